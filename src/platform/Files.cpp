@@ -1,0 +1,120 @@
+#include "platform/Files.h"
+
+#include "platform/Random.h"
+
+#include <algorithm>
+#include <fstream>
+
+#ifdef _WIN32
+#include "platform/WindowsHeaders.h"
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace platform
+{
+namespace
+{
+#ifdef _WIN32
+bool writeNewFile (const Path& file, std::string_view content, Access)
+{
+    const auto handle =
+        CreateFileW (file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+
+    constexpr size_t longestWrite = 1 << 30;
+    DWORD written = 0;
+
+    while (! content.empty()
+           && WriteFile (handle, content.data(), (DWORD) std::min (content.size(), longestWrite), &written, nullptr))
+        content.remove_prefix (written);
+
+    const bool isComplete = content.empty() && FlushFileBuffers (handle);
+    return CloseHandle (handle) && isComplete;
+}
+
+bool renameOver (const Path& source, const Path& target)
+{
+    return MoveFileExW (source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+#else
+bool writeNewFile (const Path& file, std::string_view content, Access access)
+{
+    const int handle =
+        open (file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, access == Access::ownerOnly ? 0600 : 0666);
+
+    if (handle < 0)
+        return false;
+
+    while (! content.empty())
+    {
+        const auto written = write (handle, content.data(), content.size());
+
+        if (written > 0)
+            content.remove_prefix ((size_t) written);
+        else if (written == 0 || errno != EINTR)
+            break;
+    }
+
+    const bool isComplete = content.empty() && fsync (handle) == 0;
+    return close (handle) == 0 && isComplete;
+}
+
+bool renameOver (const Path& source, const Path& target)
+{
+    return rename (source.c_str(), target.c_str()) == 0;
+}
+#endif
+} // namespace
+
+std::optional<std::string> readFile (const Path& file, std::uintmax_t maximumBytes)
+{
+    std::error_code error;
+
+    if (! std::filesystem::is_regular_file (file, error))
+        return std::nullopt;
+
+    // The size is taken from the open file: another process may replace the one of that name at any moment.
+    std::ifstream stream (file, std::ios::binary | std::ios::ate);
+    const std::streamoff size = stream.tellg();
+
+    if (size < 0 || (std::uintmax_t) size > maximumBytes)
+        return std::nullopt;
+
+    std::string content ((size_t) size, '\0');
+
+    if (! stream.seekg (0).read (content.data(), size))
+        return std::nullopt;
+
+    return content;
+}
+
+bool replaceFile (const Path& file, std::string_view content, Access access)
+{
+    const auto temporary = file.parent_path() / ("." + std::to_string (getRandomNumber()) + ".tmp");
+
+    if (writeNewFile (temporary, content, access) && renameOver (temporary, file))
+        return true;
+
+    std::error_code ignored;
+    std::filesystem::remove (temporary, ignored);
+    return false;
+}
+
+bool createFileIfMissing (const Path& file, Access access)
+{
+    std::error_code error;
+    return writeNewFile (file, {}, access) || std::filesystem::is_regular_file (file, error);
+}
+
+bool createFolder (const Path& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories (folder, error);
+    return std::filesystem::is_directory (folder, error);
+}
+} // namespace platform

@@ -1,0 +1,72 @@
+#include "support/AllocationCounter.h"
+
+#include <cerrno>
+#include <cstddef>
+
+namespace
+{
+__attribute__ ((tls_model ("initial-exec"))) thread_local long operationCount = 0;
+}
+
+long support::getHeapOperationCount()
+{
+    return operationCount;
+}
+
+#pragma GCC visibility push(default)
+
+extern "C"
+{
+#ifdef KORVEX_SANITIZED
+    // The sanitizers own the heap, and report to hooks.
+    int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, size_t),
+                                                   void (*) (const volatile void*));
+
+    [[maybe_unused]] static const int hooks = __sanitizer_install_malloc_and_free_hooks (
+        [] (const volatile void*, size_t) { ++operationCount; }, [] (const volatile void*) { ++operationCount; });
+#else
+    void* __libc_malloc (size_t);
+    void* __libc_calloc (size_t, size_t);
+    void* __libc_realloc (void*, size_t);
+    void* __libc_memalign (size_t, size_t);
+    void __libc_free (void*);
+
+    void* malloc (size_t size)
+    {
+        ++operationCount;
+        return __libc_malloc (size);
+    }
+
+    void* calloc (size_t count, size_t size)
+    {
+        ++operationCount;
+        return __libc_calloc (count, size);
+    }
+
+    void* realloc (void* block, size_t size)
+    {
+        ++operationCount;
+        return __libc_realloc (block, size);
+    }
+
+    void* aligned_alloc (size_t alignment, size_t size)
+    {
+        ++operationCount;
+        return __libc_memalign (alignment, size);
+    }
+
+    int posix_memalign (void** block, size_t alignment, size_t size)
+    {
+        *block = aligned_alloc (alignment, size);
+        return *block != nullptr ? 0 : ENOMEM;
+    }
+
+    void free (void* block)
+    {
+        operationCount += block != nullptr;
+        __libc_free (block);
+    }
+#endif
+}
+
+#pragma GCC visibility pop

@@ -1,0 +1,10 @@
+#include "support/ScratchHome.h"
+
+#include <gtest/gtest.h>
+
+int main (int argc, char** argv)
+{
+    testing::InitGoogleTest (&argc, argv);
+    const support::ScratchHome home;
+    return RUN_ALL_TESTS();
+}

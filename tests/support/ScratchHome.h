@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/Path.h"
+
+namespace support
+{
+/** An empty folder that is deleted with this object. */
+class ScratchFolder
+{
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+
+    ScratchFolder (const ScratchFolder&) = delete;
+    ScratchFolder& operator= (const ScratchFolder&) = delete;
+
+    const platform::Path& getPath() const { return path; }
+    platform::Path operator/ (const platform::Path& child) const { return path / child; }
+
+private:
+    platform::Path path;
+};
+
+/** An empty home folder, with the built resource archives installed, that is this process's home for as long as the
+    object lives. Every test program runs inside one; a test makes another when it needs a clean one.
+*/
+class ScratchHome : public ScratchFolder
+{
+public:
+    ScratchHome();
+    ~ScratchHome();
+
+private:
+    std::string previousHome;
+};
+
+/** The build folder: programs lie in its "bin", the archives in its "resources". */
+platform::Path getBuildFolder();
+} // namespace support

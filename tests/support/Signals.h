@@ -1,0 +1,123 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <numbers>
+#include <random>
+#include <vector>
+
+// Test signals, and measurements in plain double precision that share nothing with the code under test.
+namespace support
+{
+template <typename Sample = double>
+std::vector<Sample> makeSine (double frequency, double sampleRate, size_t length, double amplitude = 1)
+{
+    std::vector<Sample> signal (length);
+
+    for (size_t i = 0; i < length; ++i)
+        signal[i] = (Sample) (amplitude * std::sin (2 * std::numbers::pi * frequency * (double) i / sampleRate));
+
+    return signal;
+}
+
+template <typename Sample = double>
+std::vector<Sample> makeNoise (size_t length, double amplitude = 1, unsigned seed = 1)
+{
+    std::mt19937 generator (seed);
+    std::vector<Sample> signal (length);
+
+    for (auto& sample : signal)
+        sample = (Sample) (amplitude * ((double) generator() * 0x1p-31 - 1));
+
+    return signal;
+}
+
+template <typename Sample = double>
+std::vector<Sample> makeImpulse (size_t length, size_t position = 0, double amplitude = 1)
+{
+    std::vector<Sample> signal (length);
+    signal[position] = (Sample) amplitude;
+    return signal;
+}
+
+inline double toDecibels (double gain)
+{
+    return 20 * std::log10 (gain);
+}
+
+inline double fromDecibels (double decibels)
+{
+    return std::pow (10.0, decibels / 20);
+}
+
+bool isFinite (const auto& signal)
+{
+    return std::ranges::all_of (signal, [] (auto sample) { return std::isfinite (sample); });
+}
+
+size_t findPeakIndex (const auto& signal)
+{
+    return (size_t) (std::ranges::max_element (signal, {}, [] (auto sample) { return std::abs (sample); })
+                     - std::begin (signal));
+}
+
+double getPeak (const auto& signal)
+{
+    return std::abs (signal[findPeakIndex (signal)]);
+}
+
+double getRms (const auto& signal)
+{
+    double energy = 0;
+
+    for (const double sample : signal)
+        energy += sample * sample;
+
+    return std::sqrt (energy / (double) std::size (signal));
+}
+
+/** The largest difference over the shorter signal's length; infinite where either is not finite. */
+double getLargestDifference (const auto& a, const auto& b)
+{
+    double largest = 0;
+
+    for (size_t i = 0; i < std::min (std::size (a), std::size (b)); ++i)
+    {
+        const auto difference = std::abs ((double) a[i] - (double) b[i]);
+        largest = std::isnan (difference) ? std::numeric_limits<double>::infinity() : std::max (largest, difference);
+    }
+
+    return largest;
+}
+
+/** One point of a plain Fourier transform. Of an impulse response, that is its gain and phase. */
+std::complex<double> getSpectrumAt (const auto& signal, double frequency, double sampleRate)
+{
+    std::complex<double> sum;
+
+    for (size_t i = 0; i < std::size (signal); ++i)
+        sum += (double) signal[i] * std::polar (1.0, -2 * std::numbers::pi * frequency * (double) i / sampleRate);
+
+    return sum;
+}
+
+/** The amplitude of a sine in a signal that holds a whole number of its periods. */
+double getAmplitudeAt (const auto& signal, double frequency, double sampleRate)
+{
+    return 2 * std::abs (getSpectrumAt (signal, frequency, sampleRate)) / (double) std::size (signal);
+}
+
+/** Direct convolution, cut to the signal's length. */
+std::vector<double> convolve (const auto& signal, const auto& response)
+{
+    std::vector<double> output (std::size (signal));
+
+    for (size_t i = 0; i < output.size(); ++i)
+        for (size_t tap = 0; tap < std::min (i + 1, std::size (response)); ++tap)
+            output[i] += (double) response[tap] * (double) signal[i - tap];
+
+    return output;
+}
+} // namespace support
