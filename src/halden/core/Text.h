@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Halden
+{
+
+/** Removes leading and trailing ASCII white space. */
+void trimWhiteSpace (std::string& text);
+
+/** Changes only the letters A to Z, so UTF-8 stays intact. */
+std::string toLowerCase (std::string text);
+
+/** Keeps empty parts: there is always one part more than there are separators. */
+std::vector<std::string> splitText (std::string_view text, char separator);
+
+/** Whether the whole text is one number. The decimal mark is a point, whatever the host's locale. */
+bool isNumber (const std::string& text);
+
+/** The number that the text starts with, or 0. */
+float parseFloat (const std::string& text);
+
+} // namespace Halden

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "halden/core/Json.h"
+#include "halden/core/RelaxedAtomic.h"
+#include "halden/core/containers/PointersSet.h"
+#include "halden/core/parameters/ParameterRange.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Halden
+{
+
+/** An ordered list of named parameters with normalised values, and a map of JSON entries. Validates nothing.
+
+    Parameter values may be read and set by index from any thread, without allocation or locks, even while another
+    thread assigns a component of the same size to this one. Everything else is for one thread at a time.
+    Indices are not checked; a metadata key that does not exist throws `std::out_of_range`.
+*/
+class ParametricComponent
+{
+public:
+    using Flags = std::uint64_t;
+    static constexpr Flags notSavedFlag = 2; ///< left out of the program document
+    static constexpr Flags lockedFlag = 4;   ///< a programmable component refuses changes
+
+    struct ParameterDescriptor
+    {
+        ParameterDescriptor() = default;
+        ParameterDescriptor (float min, float max, CurveType curve, std::string unitsText, int numDecimals);
+        ParameterDescriptor (std::vector<std::string> texts, std::string unitsText);
+        ParameterDescriptor (std::string offText, std::string onText);
+
+        ParameterRange range;
+        int numValueTexts = 1; ///< two or more make the parameter a choice
+        int decimals = 2;
+        std::string units;
+        std::vector<std::string> valueTexts;
+        Flags flags = 0;
+    };
+
+    struct Parameter
+    {
+        Parameter (std::string parameterName, float initialValue, const ParameterRange& range = {});
+        Parameter (std::string parameterName, float initialValue, ParameterDescriptor parameterDescriptor);
+
+        void setValue (float newValue) { value = newValue; }
+        void setDefaultValue (float newDefault) { defaultValue = newDefault; }
+        void storeValueAsDefault() { defaultValue = value; }
+        void resetValueToDefault() { value = defaultValue; }
+
+        bool operator== (const Parameter& other) const { return name == other.name; }
+
+        std::string name;
+        RelaxedAtomic<float> value;
+        float defaultValue;
+        ParameterDescriptor descriptor;
+    };
+
+    struct MetadataEntry
+    {
+        MetadataEntry (std::string entryKey, const Json& initialValue);
+
+        void setValue (const Json& newValue) { value = newValue; }
+        void setDefaultValue (const Json& newDefault) { defaultValue = newDefault; }
+        void storeValueAsDefault() { defaultValue = value; }
+        void resetValueToDefault() { value = defaultValue; }
+
+        std::string key;
+        Json value;
+        Json defaultValue;
+        Flags flags = 0;
+    };
+
+    using MetadataMap = std::map<std::string, MetadataEntry, std::less<>>;
+
+    /** Starts with placeholders named "Parameter 0", "Parameter 1" and so on. */
+    ParametricComponent (int numParameters, float defaultValue);
+    ParametricComponent (const ParametricComponent& other);
+    ParametricComponent& operator= (const ParametricComponent& other);
+    virtual ~ParametricComponent();
+
+    /** Replaces the parameter at that index; an index past the end changes nothing. */
+    void defineParameter (int index, std::string name, float defaultValue, const ParameterRange& range);
+    void defineParameterWithDescriptor (int index, std::string name, float defaultValue,
+                                        ParameterDescriptor descriptor);
+
+    int getNumParameters() const { return parameters.size(); }
+
+    /** The first parameter of that name, or -1. */
+    int indexOfParameter (std::string_view name) const;
+    bool hasParameter (std::string_view name) const { return indexOfParameter (name) >= 0; }
+
+    const Parameter& getParameter (int index) const { return *parameters[index]; }
+    const ParameterDescriptor& getParameterDescriptor (int index) const { return getParameter (index).descriptor; }
+    const ParameterRange& getParameterRange (int index) const { return getParameterDescriptor (index).range; }
+    Flags getParameterFlags (int index) const { return getParameterDescriptor (index).flags; }
+    float getParameterValue (int index) const { return getParameter (index).value; }
+    float getParameterDefaultValue (int index) const { return getParameter (index).defaultValue; }
+    float getParameterPlainDefaultValue (int index) const;
+
+    /** Throws `std::out_of_range` for an unknown name. */
+    float getParameterValue (std::string_view name) const;
+
+    virtual void setParameterValue (int index, float value);
+    void setParameterDefaultValue (int index, float value);
+    void setParameterRange (int index, const ParameterRange& range);
+    void addParameterFlags (int index, Flags bits);
+
+    /** Clamps to the range, and stores the position without passing through `setParameterValue`. */
+    void setParameterPlainValue (int index, float plainValue);
+
+    // The setters by name ignore an unknown name.
+    void setParameterValue (std::string_view name, float value);
+    void setParameterDefaultValue (std::string_view name, float value);
+    void setParameterRange (std::string_view name, const ParameterRange& range);
+    void setParameterPlainValue (std::string_view name, float plainValue);
+    void addParameterFlags (std::string_view name, Flags bits);
+
+    /** An entry that already exists stays as it is. */
+    void addMetadata (std::string_view key, const Json& value);
+
+    bool hasMetadata (std::string_view key) const { return metadata.contains (key); }
+    const MetadataMap& getMetadataMap() const { return metadata; }
+    const MetadataEntry& getMetadataEntry (std::string_view key) const;
+    const Json& getMetadataValue (std::string_view key) const { return getMetadataEntry (key).value; }
+    Flags getMetadataFlags (std::string_view key) const { return getMetadataEntry (key).flags; }
+
+    /** The entry's text, or the fallback when it is missing or of another kind. */
+    std::string getMetadataText (std::string_view key, std::string_view fallback = {}) const;
+
+    virtual void setMetadataValue (std::string_view key, const Json& value);
+    void setMetadataDefaultValue (std::string_view key, const Json& value);
+    void addMetadataFlags (std::string_view key, Flags bits);
+
+    /** With notify, every value then passes through the virtual setters. */
+    virtual void resetToDefaults (bool notify);
+    virtual void storeCurrentAsDefaults();
+
+    /** Passes every value through the virtual setters: parameters in index order, then entries in key order. */
+    void resendAllValues();
+
+protected:
+    MetadataEntry& entryFor (std::string_view key);
+
+private:
+    using NameIndex = std::map<std::string, int, std::less<>>;
+
+    void indexName (const std::string& name);
+
+    OwnedPointersSet<Parameter> parameters;
+    MetadataMap metadata;
+    std::shared_ptr<NameIndex> nameIndex; // shared between copies until one of them defines a parameter
+};
+
+} // namespace Halden

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "halden/core/processors/AudioProcessor.h"
+
+#include <algorithm>
+#include <bit>
+#include <type_traits>
+#include <vector>
+
+namespace Halden
+{
+
+/** A processor with one scratch buffer per channel, which grows with the maximum block size and never shrinks. */
+template <typename Sample>
+class BaseSpecializedAudioProcessor : public AudioProcessor
+{
+public:
+    BaseSpecializedAudioProcessor (int numInputs, int numOutputs, float sampleRate)
+        : AudioProcessor (numInputs, numOutputs, sampleRate)
+    {
+        // At least a pair each, so that a mono processor can be given any kind of block.
+        growTable (inputBuffers, std::max (numInputs, 2));
+        growTable (outputBuffers, std::max (numOutputs, 2));
+    }
+
+    void setSampleRate (float rate) final { AudioProcessor::setSampleRate (rate); }
+    void reset() final { AudioProcessor::reset(); }
+
+    void setMaximumBlockSize (int numSamples) final
+    {
+        if (numSamples > bufferCapacity)
+        {
+            bufferCapacity = static_cast<int> (std::bit_ceil (static_cast<unsigned> (numSamples)));
+
+            for (auto* table : { &inputBuffers, &outputBuffers })
+                for (auto& buffer : *table)
+                    buffer.assign (static_cast<std::size_t> (bufferCapacity), Sample {});
+        }
+
+        AudioProcessor::setMaximumBlockSize (numSamples);
+    }
+
+    int getBufferCapacity() const { return bufferCapacity; }
+
+protected:
+    void ensureInputBufferCount (int count) override { growTable (inputBuffers, count); }
+    void ensureOutputBufferCount (int count) override { growTable (outputBuffers, count); }
+
+    Sample* getInputBuffer (std::size_t channel) { return inputBuffers[channel].data(); }
+    Sample* getOutputBuffer (std::size_t channel) { return outputBuffers[channel].data(); }
+
+private:
+    using BufferTable = std::vector<std::vector<Sample>>;
+    static_assert (__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= 16, "The buffers rely on the heap's alignment");
+
+    void growTable (BufferTable& table, int count) const
+    {
+        while (static_cast<int> (table.size()) < count)
+            table.emplace_back (static_cast<std::size_t> (bufferCapacity));
+    }
+
+    int bufferCapacity = initialMaximumBlockSize;
+    BufferTable inputBuffers;
+    BufferTable outputBuffers;
+};
+
+/** A processor that renders in one sample type. Blocks of the other type are converted on their way in and out. */
+template <typename Sample>
+class SpecializedAudioProcessor : public BaseSpecializedAudioProcessor<Sample>
+{
+public:
+    using BaseSpecializedAudioProcessor<Sample>::BaseSpecializedAudioProcessor;
+
+private:
+    using OtherSample = std::conditional_t<std::is_same_v<Sample, float>, double, float>;
+
+    void processPiece (const AudioProcessor::Block<Sample>& piece) final { this->renderInCurrentState (piece); }
+
+    void processPiece (const AudioProcessor::Block<OtherSample>& piece) final
+    {
+        AudioProcessor::Block<Sample> converted { piece.kind, {}, {}, piece.numSamples };
+
+        for (std::size_t channel = 0; channel < piece.inputs.size(); ++channel)
+        {
+            if (piece.inputs[channel] != nullptr)
+            {
+                convert (piece.inputs[channel], this->getInputBuffer (channel), piece.numSamples);
+                converted.inputs[channel] = this->getInputBuffer (channel);
+            }
+
+            if (piece.outputs[channel] != nullptr)
+                converted.outputs[channel] = this->getOutputBuffer (channel);
+        }
+
+        this->renderInCurrentState (converted);
+
+        for (std::size_t channel = 0; channel < piece.outputs.size(); ++channel)
+            if (piece.outputs[channel] != nullptr)
+                convert (converted.outputs[channel], piece.outputs[channel], piece.numSamples);
+    }
+
+    template <typename From, typename To>
+    static void convert (const From* source, To* destination, int numSamples)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            destination[i] = static_cast<To> (source[i]);
+    }
+};
+
+} // namespace Halden
