@@ -9,6 +9,9 @@ target_include_directories(korvex_options INTERFACE "${PROJECT_SOURCE_DIR}/src")
 target_compile_options(korvex_options INTERFACE ${KORVEX_WARNINGS})
 target_link_libraries(korvex_options INTERFACE Threads::Threads)
 
+# Programs are compiled as libraries are, so that both can use one precompiled header.
+target_compile_options(korvex_options INTERFACE $<$<PLATFORM_ID:Linux>:-fPIC>)
+
 file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/Empty.cpp" CONTENT "")
 
 # Declares a precompiled header that other targets share through REUSE_FROM.
