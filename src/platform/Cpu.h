@@ -12,6 +12,15 @@
 #define KORVEX_INLINE inline __attribute__ ((always_inline))
 #endif
 
+// Put before a loop whose iterations touch different memory, so that it is vectorised without overlap checks.
+#if defined(__clang__)
+#define KORVEX_INDEPENDENT_ITERATIONS _Pragma ("clang loop vectorize(assume_safety)")
+#elif defined(_MSC_VER)
+#define KORVEX_INDEPENDENT_ITERATIONS __pragma (loop (ivdep))
+#else
+#define KORVEX_INDEPENDENT_ITERATIONS _Pragma ("GCC ivdep")
+#endif
+
 namespace platform
 {
 /** Whether AVX2, fused multiply-adds and half-precision conversions can all be used. Cheap enough for every block. */

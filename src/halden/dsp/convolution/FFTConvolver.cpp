@@ -1,0 +1,207 @@
+#include "halden/dsp/convolution/FFTConvolver.h"
+
+#include "halden/dsp/SampleCounts.h"
+#include "halden/dsp/VectorOperations.h"
+
+namespace Halden
+{
+namespace
+{
+constexpr int shortestTrimmedKernel = 64;
+}
+
+template <typename T, int channels>
+FFTConvolver<T, channels>::FFTConvolver()
+    : FFTConvolver (unitImpulse<T>.data(), static_cast<int> (unitImpulse<T>.size()), defaultBlockSize)
+{
+}
+
+template <typename T, int channels>
+FFTConvolver<T, channels>::FFTConvolver (const T* initialKernel, int length, int initialBlockSize, T trimThreshold)
+{
+    setKernelAndBlockSize (initialKernel, length, initialBlockSize, trimThreshold);
+}
+
+template <typename T, int channels>
+FFTConvolver<T, channels>::FFTConvolver (const FFTConvolver& other)
+    : FFTConvolver (other.kernel.data(), other.getKernelLength(), other.blockSize)
+{
+}
+
+template <typename T, int channels>
+FFTConvolver<T, channels>& FFTConvolver<T, channels>::operator= (const FFTConvolver& other)
+{
+    if (this != &other)
+        setKernelAndBlockSize (other.kernel.data(), other.getKernelLength(), other.blockSize);
+
+    return *this;
+}
+
+template <typename T, int channels>
+void FFTConvolver<T, channels>::setKernelAndBlockSize (const T* newKernel, int length, int newBlockSize,
+                                                       T trimThreshold)
+{
+    setBlockSize (newBlockSize, Repartition::later);
+    setKernel (newKernel, length, trimThreshold, Repartition::now);
+}
+
+template <typename T, int channels>
+void FFTConvolver<T, channels>::setBlockSize (int newBlockSize, Repartition repartition)
+{
+    blockSize = powerOfTwoAtLeast (newBlockSize);
+
+    if (repartition == Repartition::now)
+        partitionKernel();
+}
+
+template <typename T, int channels>
+void FFTConvolver<T, channels>::setKernel (const T* newKernel, int length, T trimThreshold, Repartition repartition)
+{
+    while (length > shortestTrimmedKernel && std::abs (newKernel[length - 1]) < std::abs (trimThreshold))
+        --length;
+
+    kernel = std::vector<T> (newKernel, newKernel + length);
+
+    if (repartition == Repartition::now)
+        partitionKernel();
+}
+
+template <typename T, int channels>
+void FFTConvolver<T, channels>::partitionKernel()
+{
+    const auto fftSize = 2 * static_cast<std::size_t> (blockSize);
+    const int bins = blockSize + 1;
+
+    // An empty kernel gets one segment of zeros, and so gives silence.
+    segmentCount = std::max (1, (getKernelLength() + blockSize - 1) / blockSize);
+
+    fft.setSize (fftSize);
+    inputSpectra.setSize (segmentCount, bins);
+    kernelSpectra.setSize (segmentCount, bins);
+    accumulator.setSize (1, bins);
+    product.setSize (1, bins);
+    paddedInput.resize (fftSize);
+    staging.resize (fftSize);
+    overlap.resize (fftSize / 2);
+
+    for (int segment = 0; segment < segmentCount; ++segment)
+        transformKernelSegment (segment);
+
+    reset();
+}
+
+template <typename T, int channels>
+void FFTConvolver<T, channels>::updateKernelValues (const T* values)
+{
+    for (int segment = 0; segment < segmentCount; ++segment)
+        updateKernelSegment (values, segment);
+}
+
+template <typename T, int channels>
+void FFTConvolver<T, channels>::updateKernelSegment (const T* values, int segment)
+{
+    if (segment < 0 || segment >= segmentCount)
+        return;
+
+    const int start = segment * blockSize;
+    std::copy_n (values + start, std::min (blockSize, getKernelLength() - start), kernel.begin() + start);
+    transformKernelSegment (segment);
+}
+
+template <typename T, int channels>
+void FFTConvolver<T, channels>::process (const T* input, T* output, int n)
+{
+    for (int done = 0; done < n;)
+    {
+        const int count = std::min (n - done, blockSize - fillPosition);
+        takeInput (input + done, count);
+        giveOutput (output + done, count);
+        done += count;
+    }
+}
+
+template <typename T, int channels>
+void FFTConvolver<T, channels>::beginBlock (const T* input)
+{
+    takeInput (input, blockSize);
+}
+
+template <typename T, int channels>
+void FFTConvolver<T, channels>::accumulateUpTo (int endSegment)
+{
+    for (; nextToAccumulate < std::min (endSegment, segmentCount); ++nextToAccumulate)
+        addProduct (accumulator, nextToAccumulate);
+}
+
+template <typename T, int channels>
+void FFTConvolver<T, channels>::finishBlock (T* output)
+{
+    giveOutput (output, blockSize);
+}
+
+template <typename T, int channels>
+void FFTConvolver<T, channels>::reset()
+{
+    inputSpectra.clear();
+    accumulator.clear();
+    std::ranges::fill (paddedInput, T {});
+    std::ranges::fill (overlap, T {});
+    currentSegment = 0;
+    nextToAccumulate = 1;
+    fillPosition = 0;
+}
+
+template <typename T, int channels>
+void FFTConvolver<T, channels>::transformKernelSegment (int segment)
+{
+    const int start = segment * blockSize;
+    const int count = std::min (blockSize, getKernelLength() - start);
+    std::fill (std::copy_n (kernel.begin() + start, count, staging.begin()), staging.end(), T {});
+    fft.performRealForwardSplit (staging.data(), kernelSpectra.re (segment), kernelSpectra.im (segment));
+}
+
+template <typename T, int channels>
+void FFTConvolver<T, channels>::addProduct (SplitComplexBuffer<T>& sum, int segment)
+{
+    int past = currentSegment + segment;
+
+    if (past >= segmentCount)
+        past -= segmentCount;
+
+    complexMultiplyAccumulate (sum.re(), sum.im(), kernelSpectra.re (segment), kernelSpectra.im (segment),
+                               inputSpectra.re (past), inputSpectra.im (past), sum.getPaddedBinCount());
+}
+
+template <typename T, int channels>
+void FFTConvolver<T, channels>::takeInput (const T* input, int count)
+{
+    // The block is transformed again each time it grows: that is what spares the latency.
+    std::copy_n (input, count, paddedInput.begin() + fillPosition);
+    fft.performRealForwardSplit (paddedInput.data(), inputSpectra.re (currentSegment),
+                                 inputSpectra.im (currentSegment));
+}
+
+template <typename T, int channels>
+void FFTConvolver<T, channels>::giveOutput (T* output, int count)
+{
+    accumulateUpTo (segmentCount);
+    product = accumulator;
+    addProduct (product, 0);
+    fft.performRealInverseSplit (staging.data(), product.re(), product.im());
+    addVectors (output, staging.data() + fillPosition, overlap.data() + fillPosition, count);
+    fillPosition += count;
+
+    if (fillPosition < blockSize)
+        return;
+
+    std::copy_n (staging.begin() + blockSize, blockSize, overlap.begin());
+    std::fill_n (paddedInput.begin(), blockSize, T {});
+    accumulator.clear();
+    currentSegment = (currentSegment == 0 ? segmentCount : currentSegment) - 1;
+    nextToAccumulate = 1;
+    fillPosition = 0;
+}
+
+template class FFTConvolver<float, 1>;
+template class FFTConvolver<double, 1>;
+} // namespace Halden

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "halden/dsp/convolution/SplitComplexBuffer.h"
+#include "halden/dsp/spectral/RealFFTProcessor.h"
+
+#include <array>
+#include <span>
+
+namespace Halden
+{
+/** The kernel of a convolver that changes nothing. */
+template <typename T>
+inline constexpr std::array<T, 64> unitImpulse { 1 };
+
+/** Whether a change to a convolver's kernel or block size is followed by partitionKernel at once. */
+enum class Repartition
+{
+    later,
+    now
+};
+
+/** Convolves one channel without latency, for any call length, by uniformly partitioned overlap-add.
+
+    A call costs two transforms of twice the block size for each block it touches, and every new block one spectral
+    product for each segment of the kernel. Setting a kernel or block size allocates; processing, updating the
+    kernel's values and resetting do not.
+*/
+template <typename T, int channels = 1>
+class FFTConvolver
+{
+    static_assert (channels == 1);
+
+public:
+    static constexpr int defaultBlockSize = 64;
+
+    /** Passes its input through. */
+    FFTConvolver();
+    FFTConvolver (const T* kernel, int length, int blockSize, T trimThreshold = 0);
+
+    /** A copy has the same kernel and block size, and no history. */
+    FFTConvolver (const FFTConvolver& other);
+    FFTConvolver& operator= (const FFTConvolver& other);
+
+    void setKernelAndBlockSize (const T* newKernel, int length, int newBlockSize, T trimThreshold = 0);
+
+    /** Rounds up to a power of two. */
+    void setBlockSize (int newBlockSize, Repartition repartition);
+
+    /** Drops the trailing taps that are below the threshold, as long as 64 remain. */
+    void setKernel (const T* newKernel, int length, T trimThreshold, Repartition repartition);
+
+    /** Rebuilds everything for the stored kernel and block size, with an empty history. */
+    void partitionKernel();
+
+    /** Replaces the values of the kernel, not its length, without a break in the convolution. */
+    void updateKernelValues (const T* values);
+
+    /** The same for one block of the kernel. The values are indexed like the whole kernel. */
+    void updateKernelSegment (const T* values, int segment);
+
+    /** Input and output may be the same array. */
+    void process (const T* input, T* output, int n);
+
+    /** process in three steps, for one whole block whose output is not needed yet: beginBlock takes the input,
+        accumulateUpTo does a part of the work, and finishBlock does the rest and gives the output.
+    */
+    void beginBlock (const T* input);
+    void accumulateUpTo (int endSegment);
+    void finishBlock (T* output);
+
+    /** Forgets all input. */
+    void reset();
+
+    std::span<const T> getKernel() const { return kernel; }
+    int getKernelLength() const { return static_cast<int> (kernel.size()); }
+    int getBlockSize() const { return blockSize; }
+    int getSegmentCount() const { return segmentCount; }
+
+private:
+    void transformKernelSegment (int segment);
+    void addProduct (SplitComplexBuffer<T>& sum, int segment);
+    void takeInput (const T* input, int count);
+    void giveOutput (T* output, int count);
+
+    std::vector<T> kernel;
+    int blockSize = defaultBlockSize, segmentCount = 0;
+
+    int currentSegment = 0;   // the input of j blocks ago is at (currentSegment + j) modulo segmentCount
+    int nextToAccumulate = 1; // the first kernel segment that the accumulator lacks
+    int fillPosition = 0;
+
+    RealFFTProcessor fft;
+    SplitComplexBuffer<T> inputSpectra, kernelSpectra, accumulator, product;
+    AlignedVector<T> paddedInput, staging, overlap;
+};
+
+extern template class FFTConvolver<float, 1>;
+extern template class FFTConvolver<double, 1>;
+} // namespace Halden

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "halden/core/RelaxedAtomic.h"
+#include "halden/dsp/SampleCounts.h"
+
+#include <vector>
+
+namespace Halden
+{
+enum class DelayUnit
+{
+    samples,
+    milliseconds,
+    seconds
+};
+
+/** A delay of a whole number of samples, which keeps its duration when the sample rate changes.
+
+    A delay that fits the ring may be set from any thread; it applies from the next block. A longer one replaces the
+    ring by an empty one, which must not happen while audio runs: call ensureCapacity when preparing.
+*/
+template <typename T>
+class DelayLine
+{
+public:
+    /** The ring gets twice this length. */
+    DelayLine (int delaySamples, float initialSampleRate)
+        : sampleRate (initialSampleRate),
+          ring (static_cast<std::size_t> (std::max (2 * delaySamples, 2))),
+          delay (std::max (delaySamples, 0))
+    {
+    }
+
+    int getDelay() const { return delay; }
+    int getRingSize() const { return static_cast<int> (ring.size()); }
+    float getSampleRate() const { return sampleRate; }
+
+    void setDelaySamples (int samples)
+    {
+        ensureCapacity (samples);
+        delay = std::max (samples, 0);
+    }
+
+    void setDelayMilliseconds (T milliseconds)
+    {
+        setDelaySamples (millisecondsToSamples<T> (milliseconds, sampleRate));
+    }
+
+    /** Samples are truncated; times are rounded to the nearest sample. */
+    void setDelay (float value, DelayUnit unit)
+    {
+        switch (unit)
+        {
+            case DelayUnit::samples: return setDelaySamples (static_cast<int> (value));
+            case DelayUnit::milliseconds: return setDelaySamples (millisecondsToSamples (value, sampleRate));
+            case DelayUnit::seconds: return setDelaySamples (roundToSamples (value * sampleRate));
+        }
+    }
+
+    void setSampleRate (float newRate)
+    {
+        setDelaySamples (roundToSamples (static_cast<double> (getDelay()) * newRate / sampleRate));
+        sampleRate = newRate;
+    }
+
+    /** Doubles the ring until this delay fits. A ring that grows is emptied. */
+    void ensureCapacity (int samples)
+    {
+        auto size = ring.size();
+
+        while (static_cast<std::ptrdiff_t> (size) <= samples)
+            size *= 2;
+
+        if (size != ring.size())
+        {
+            ring.assign (size, T {});
+            writeIndex = 0;
+        }
+    }
+
+    /** Moves into a larger ring of zeros that was allocated elsewhere, keeping the history, and leaves the old
+        ring in its place. Never allocates or frees.
+    */
+    void exchangeRing (std::vector<T>& larger)
+    {
+        std::rotate_copy (ring.begin(), ring.begin() + writeIndex, ring.end(), larger.begin());
+        writeIndex = getRingSize();
+        ring.swap (larger);
+    }
+
+    void clear()
+    {
+        std::ranges::fill (ring, T {});
+        writeIndex = 0;
+    }
+
+    /** Takes over the history of a line whose ring has the same size. */
+    void copyStateFrom (const DelayLine& other)
+    {
+        std::ranges::copy (other.ring, ring.begin());
+        writeIndex = other.writeIndex;
+    }
+
+    /** Input and output may be the same array. */
+    void process (const T* input, T* output, int n)
+    {
+        const int size = getRingSize(), blockDelay = getDelay();
+
+        for (int done = 0; done < n;)
+        {
+            const int readIndex = indexBehind (blockDelay);
+            const int run = std::min ({ n - done, size - writeIndex, size - readIndex, size - blockDelay });
+            std::copy_n (input + done, run, ring.begin() + writeIndex);
+            std::copy_n (ring.begin() + readIndex, run, output + done);
+            advance (run);
+            done += run;
+        }
+    }
+
+    T processSample (T input)
+    {
+        push (input);
+        return read (getDelay() + 1);
+    }
+
+    void push (T input)
+    {
+        ring[static_cast<std::size_t> (writeIndex)] = input;
+        advance (1);
+    }
+
+    /** A past input, up to the ring's size: 1 is the one pushed last. */
+    T read (int age) const { return ring[static_cast<std::size_t> (indexBehind (age))]; }
+
+    /** The same between two inputs, by linear interpolation; the age must be below the ring's size. */
+    T readInterpolated (T age) const
+    {
+        const int whole = static_cast<int> (age);
+        const T newer = read (whole), older = read (whole + 1);
+        return (older - newer) * (age - static_cast<T> (whole)) + newer;
+    }
+
+private:
+    int indexBehind (int age) const { return writeIndex >= age ? writeIndex - age : writeIndex - age + getRingSize(); }
+
+    void advance (int count)
+    {
+        writeIndex += count;
+
+        if (writeIndex == getRingSize())
+            writeIndex = 0;
+    }
+
+    float sampleRate;
+    std::vector<T> ring;
+    int writeIndex = 0;
+    RelaxedAtomic<int> delay;
+};
+} // namespace Halden

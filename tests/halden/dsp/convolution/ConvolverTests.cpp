@@ -1,0 +1,108 @@
+#include "halden/dsp/InPieces.h"
+#include "halden/dsp/convolution/FFTConvolverDualBlock.h"
+#include "halden/dsp/convolution/KernelAnalysis.h"
+#include "support/AllocationCounter.h"
+#include "support/Signals.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Convolver = Halden::FFTConvolver<float, 1>;
+using DualBlock = Halden::FFTConvolverDualBlock<float, 1>;
+
+const std::vector<int> unevenPieces { 1, 63, 0, 64, 65, 197, 2500, 7 };
+constexpr double tolerance = 2e-5;
+
+std::vector<float> makeKernel (int length, unsigned seed = 2)
+{
+    return support::makeNoise<float> ((size_t) length, 1 / std::sqrt (length), seed);
+}
+} // namespace
+
+TEST (Convolvers, MatchDirectConvolutionInPlaceForAnySplit)
+{
+    for (const int length : { 1, 100, 2047, 2048, 2049, 4095, 4096, 4097, 13000 })
+    {
+        SCOPED_TRACE (length);
+        const auto kernel = makeKernel (length);
+        const auto signal = support::makeNoise<float> ((size_t) length + 5000);
+        const auto expected = support::convolve (signal, kernel);
+
+        Convolver uniform (kernel.data(), length, 100);
+        DualBlock dual;
+        dual.init (64, 2048, kernel.data(), length);
+
+        // The second round also shows that a reset leaves nothing of the first.
+        for (const auto& pieces : { unevenPieces, std::vector { 64 } })
+        {
+            EXPECT_LT (support::getLargestDifference (processInPieces (uniform, signal, pieces), expected), tolerance);
+            EXPECT_LT (support::getLargestDifference (processInPieces (dual, signal, pieces), expected), tolerance);
+            uniform.reset();
+            dual.reset();
+        }
+    }
+}
+
+TEST (Convolvers, DoublePrecisionIsExactToItsRounding)
+{
+    const auto kernel = support::makeNoise (300, 1, 2), signal = support::makeNoise (1000);
+    Halden::FFTConvolver<double, 1> convolver (kernel.data(), 300, 1);
+    const auto output = processInPieces (convolver, signal, unevenPieces);
+    EXPECT_LT (support::getLargestDifference (output, support::convolve (signal, kernel)), 1e-12);
+}
+
+TEST (Convolvers, NewValuesApplyToTheOldHistoryWithoutAllocating)
+{
+    constexpr int length = 1000, half = 2000, settled = 3 * 128;
+    const auto first = makeKernel (length), second = makeKernel (length, 3);
+    auto signal = support::makeNoise<float> (2 * half);
+    const auto expected = support::convolve (signal, second);
+
+    DualBlock dual;
+    dual.init (128, 16, first.data(), length);
+    EXPECT_EQ (dual.getHeadBlockSize(), 16);
+
+    const auto heapOperations = support::countHeapOperations (
+        [&]
+        {
+            dual.process (signal.data(), signal.data(), half);
+            dual.updateEarlyValues (second.data());
+
+            for (int segment = 0; segment < dual.getLateTailSegmentCount(); ++segment)
+                dual.updateLateTailSegment (second.data() + dual.getEarlyLength(), segment);
+
+            dual.process (signal.data() + half, signal.data() + half, half);
+        });
+
+    EXPECT_EQ (heapOperations, 0);
+    EXPECT_LT (support::getLargestDifference (std::span (signal).subspan (half + settled),
+                                              std::span (expected).subspan (half + settled)),
+               tolerance);
+
+    DualBlock copy (dual);
+    copy.setBlockSizes (32, 32);
+    const auto response = processInPieces (copy, support::makeImpulse<float> (length), unevenPieces);
+    EXPECT_LT (support::getLargestDifference (response, second), tolerance);
+}
+
+TEST (Convolvers, TrimmingKeepsSixtyFourTapsAndStopsAtTheThreshold)
+{
+    std::vector<float> kernel (200);
+    EXPECT_EQ (Convolver (kernel.data(), 200, 64, 1e-6f).getKernelLength(), 64);
+    EXPECT_EQ (Convolver (kernel.data(), 40, 64, 1e-6f).getKernelLength(), 40);
+    EXPECT_EQ (Convolver (kernel.data(), 200, 64, 0).getKernelLength(), 200);
+
+    kernel[120] = -1e-6f;
+    EXPECT_EQ (Convolver (kernel.data(), 200, 64, 1e-6f).getKernelLength(), 121);
+}
+
+TEST (KernelAnalysis, FindsPeaksAndBinMagnitudes)
+{
+    EXPECT_EQ (findPeakIndex (std::array { 0.2f, -0.9f, 0.9f }.data(), 3), 2);
+    EXPECT_EQ (findPeakIndex (std::array { 0.2f, -0.95f, 0.9f }.data(), 3), 1);
+
+    const auto kernel = makeKernel (4096);
+    EXPECT_NEAR (std::abs (goertzel (kernel.data(), 4096, 440, 44100)),
+                 std::abs (support::getSpectrumAt (kernel, 41, 4096)), 1e-5);
+}

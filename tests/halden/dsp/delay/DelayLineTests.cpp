@@ -1,0 +1,52 @@
+#include "halden/dsp/InPieces.h"
+#include "halden/dsp/delay/DelayLine.h"
+#include "support/Signals.h"
+
+#include <gtest/gtest.h>
+
+using Halden::DelayUnit;
+
+TEST (DelayLine, DelaysByEveryLengthThatFitsOrOutgrowsItsRing)
+{
+    const auto signal = support::makeNoise (200);
+
+    for (const int delay : { 0, 1, 4, 7, 8, 17 })
+    {
+        Halden::DelayLine<double> line (4, 44100);
+        line.setDelaySamples (delay);
+        const auto expected = support::convolve (signal, support::makeImpulse (20, (size_t) delay));
+        EXPECT_EQ (processInPieces (line, signal, { 1, 0, 5, 40 }), expected) << delay;
+
+        line.clear();
+
+        for (size_t i = 0; i < signal.size(); ++i)
+            ASSERT_EQ (line.processSample (signal[i]), expected[i]);
+    }
+}
+
+TEST (DelayLine, RoundsTimesToEvenAndKeepsThemAcrossRates)
+{
+    Halden::DelayLine<double> line (1, 44100);
+    line.setDelayMilliseconds (5);
+    EXPECT_EQ (line.getDelay(), 220);
+    line.setDelay (2.7f, DelayUnit::samples);
+    EXPECT_EQ (line.getDelay(), 2);
+    line.setDelay (60, DelayUnit::seconds);
+    line.setSampleRate (48000);
+    EXPECT_EQ (line.getDelay(), 60 * 48000);
+}
+
+TEST (DelayLine, KeepsItsHistoryInALargerRing)
+{
+    Halden::DelayLine<float> line (2, 44100);
+
+    for (const float sample : { 1, 2, 3, 4, 5 })
+        line.push (sample);
+
+    std::vector<float> larger (10);
+    line.exchangeRing (larger);
+    line.push (6);
+    EXPECT_EQ (line.read (5), 2);
+    EXPECT_EQ (line.read (6), 0);
+    EXPECT_EQ (line.readInterpolated (1.25f), 5.75f);
+}
