@@ -1,0 +1,160 @@
+#include "halden/juce_ext/net/HttpRequest.h"
+
+#include "halden/juce_ext/net/JsonVar.h"
+#include "halden/juce_ext/net/WebAddress.h"
+#include "platform/Path.h"
+
+namespace Halden::juce_ext
+{
+namespace
+{
+constexpr int chunkBytes = 1 << 16;
+
+/** Cancels a stream when the calling thread, or the pool job that it runs, is asked to exit. */
+class CancelOnExit final : private juce::Thread::Listener
+{
+public:
+    explicit CancelOnExit (juce::WebInputStream& openStream) : stream (openStream)
+    {
+        if (thread != nullptr)
+            thread->addListener (this);
+
+        if (job != nullptr)
+            job->addListener (this);
+    }
+
+    ~CancelOnExit() override
+    {
+        if (thread != nullptr)
+            thread->removeListener (this);
+
+        if (job != nullptr)
+            job->removeListener (this);
+    }
+
+private:
+    void exitSignalSent() override { stream.cancel(); }
+
+    juce::WebInputStream& stream;
+    juce::Thread* const thread = juce::Thread::getCurrentThread();
+    juce::ThreadPoolJob* const job = juce::ThreadPoolJob::getCurrentThreadPoolJob();
+};
+
+bool mayBeSent (const HttpRequest& request)
+{
+    const auto address = request.url.toString (false);
+    return request.headers.containsIgnoreCase ("authorization:") ? isSecureWebAddress (address)
+                                                                 : isWebAddress (address);
+}
+
+bool copyBody (juce::WebInputStream& stream, juce::OutputStream& destination, juce::int64 byteLimit)
+{
+    const auto announcedBytes = stream.getTotalLength();
+    std::vector<char> chunk (chunkBytes);
+    juce::int64 totalBytes = 0;
+
+    for (int numRead = 0; (numRead = stream.read (chunk.data(), chunkBytes)) > 0;)
+    {
+        totalBytes += numRead;
+
+        if (totalBytes > byteLimit || ! destination.write (chunk.data(), static_cast<size_t> (numRead)))
+            return false;
+    }
+
+    return totalBytes >= announcedBytes;
+}
+
+HttpResponse exchange (const HttpRequest& request, juce::OutputStream& destination, juce::int64 byteLimit,
+                       RequestCanceller* canceller)
+{
+    if (! mayBeSent (request))
+        return {};
+
+    juce::WebInputStream stream (request.url, request.parametersInBody);
+    stream.withExtraHeaders (request.headers)
+        .withConnectionTimeout (request.timeoutMs)
+        .withNumRedirectsToFollow (request.followRedirects ? HttpRequest::maximumRedirects : 0);
+
+    if (request.verb.isNotEmpty())
+        stream.withCustomRequestCommand (request.verb);
+
+    const auto isCancelled = [canceller]
+    { return currentWorkerShouldExit() || (canceller != nullptr && canceller->isCancelled()); };
+
+    HttpResponse response;
+    {
+        const CancelOnExit cancelOnExit (stream);
+        std::optional<RequestCanceller::Registration> registration;
+
+        if (canceller != nullptr)
+            registration.emplace (*canceller, stream);
+
+        if (isCancelled() || ! stream.connect (nullptr))
+            return {};
+
+        response.statusCode = stream.getStatusCode();
+        response.headers = stream.getResponseHeaders();
+        response.completed = response.statusCode > 0 && copyBody (stream, destination, byteLimit);
+    }
+
+    response.completed = response.completed && ! stream.isError() && ! isCancelled();
+    return response;
+}
+
+platform::Path toPath (const juce::File& file)
+{
+    return platform::toPath (file.getFullPathName().toStdString());
+}
+} // namespace
+
+std::optional<juce::var> HttpResponse::parseJson() const
+{
+    return parseJsonAsVar (body);
+}
+
+HttpRequest HttpRequest::get (const juce::String& address)
+{
+    return { .url = juce::URL::createWithoutParsing (address) };
+}
+
+HttpRequest HttpRequest::post (const juce::String& address, const juce::String& body)
+{
+    return { .url = juce::URL::createWithoutParsing (address).withPOSTData (body), .verb = "POST" };
+}
+
+HttpResponse HttpRequest::send (RequestCanceller* canceller) const
+{
+    juce::MemoryOutputStream body;
+    auto response = exchange (*this, body, maximumBodyBytes, canceller);
+
+    if (response.completed)
+        response.body.assign (static_cast<const char*> (body.getData()), body.getDataSize());
+
+    return response;
+}
+
+HttpResponse HttpRequest::downloadTo (const juce::File& target, RequestCanceller* canceller) const
+{
+    const juce::TemporaryFile partial (target.getSiblingFile ("download"), juce::TemporaryFile::useHiddenFile);
+    HttpResponse response;
+    {
+        juce::FileOutputStream output (partial.getFile());
+
+        if (output.failedToOpen())
+            return {};
+
+        response = exchange (*this, output, maximumFileBytes, canceller);
+        output.flush();
+        response.completed = response.completed && output.getStatus().wasOk();
+    }
+
+    if (response.isSuccess())
+    {
+        std::error_code error;
+        std::filesystem::rename (toPath (partial.getFile()), toPath (target), error);
+        response.completed = ! error;
+    }
+
+    return response;
+}
+} // namespace Halden::juce_ext

@@ -1,0 +1,111 @@
+#include "halden/juce_ext/net/HttpRequest.h"
+
+#include "exchange-standin/http/HttpServer.h"
+#include "halden/juce_ext/net/JsonVar.h"
+#include "halden/juce_ext/net/WebAddress.h"
+#include "support/MessageLoop.h"
+#include "support/ScratchHome.h"
+
+using namespace Halden::juce_ext;
+using standin::Reply;
+
+namespace
+{
+struct Http : testing::Test
+{
+    juce::String address (const char* path) const { return server.getAddress() + path; }
+
+    standin::HttpServer server;
+};
+} // namespace
+
+TEST_F (Http, SendsALargeBodyAndReadsStatusHeadersAndBody)
+{
+    server.route ("POST", "/echo",
+                  [] (const standin::Request& request) {
+                      return Reply { .status = 418, .body = request.body, .headers = { { "X-Kind", "teapot" } } };
+                  });
+
+    const std::string body (2'000'000, 'x');
+    const auto response = HttpRequest::post (address ("/echo?signature=a%2Bb+c"), body).send();
+
+    EXPECT_TRUE (response.completed);
+    EXPECT_FALSE (response.isSuccess());
+    EXPECT_EQ (response.statusCode, 418);
+    EXPECT_EQ (response.headers["x-kind"], "teapot");
+    EXPECT_TRUE (response.body == body);
+    EXPECT_EQ (server.getRequests().at (0).target, "/echo?signature=a%2Bb+c");
+}
+
+TEST_F (Http, OnlyAWholeSuccessfulDownloadTouchesTheFile)
+{
+    server.route ("GET", "/whole", Reply::file ("new content"));
+    server.route ("GET", "/cut", Reply { .body = "new content", .delivery = Reply::Delivery::cutShort });
+
+    const support::ScratchFolder folder;
+    const juce::File target (platform::toUtf8 (folder / "pack.zip"));
+    target.replaceWithText ("old");
+
+    for (const auto& source : { address ("/cut"), address ("/missing"), "file://" + target.getFullPathName() })
+    {
+        EXPECT_FALSE (HttpRequest::get (source).downloadTo (target).isSuccess()) << source;
+        EXPECT_EQ (target.loadFileAsString(), "old");
+    }
+
+    EXPECT_TRUE (HttpRequest::get (address ("/whole")).downloadTo (target).isSuccess());
+    EXPECT_EQ (target.loadFileAsString(), "new content");
+    EXPECT_EQ (target.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 1);
+}
+
+TEST_F (Http, AStalledRequestEndsWhenCancelledOrWhenItsJobIsStopped)
+{
+    server.route ("GET", "/stall", Reply::stalled());
+    auto request = HttpRequest::get (address ("/stall"));
+    request.timeoutMs = 3'600'000;
+
+    RequestCanceller canceller;
+    auto cancelled = std::async (std::launch::async, [&] { return request.send (&canceller); });
+
+    juce::ThreadPool pool (1);
+    pool.addJob ([&] { request.send(); });
+
+    ASSERT_TRUE (support::pumpUntil ([&] { return server.getRequests().size() == 2; }));
+    canceller.cancel();
+
+    EXPECT_FALSE (cancelled.get().completed);
+    EXPECT_TRUE (pool.removeAllJobs (true, 30000));
+    EXPECT_FALSE (request.send (&canceller).completed);
+    EXPECT_EQ (server.getRequests().size(), 2u);
+}
+
+TEST (WebAddress, SecretsNeedHttpsOrLoopback)
+{
+    const std::tuple<const char*, bool, bool> cases[] = {
+        { "https://example.com/a?b=c@d", true, true },
+        { "HTTP://localhost:8080/a", true, true },
+        { "http://127.0.0.1", true, true },
+        { "http://example.com", true, false },
+        { "http://127.0.0.1.example.com/", true, false },
+        { "http://127.0.0.1:80@example.com/", false, false },
+        { "https://example.com/a\r\nb", false, false },
+        { "file:///etc/passwd", false, false },
+        { "https:///a", false, false },
+        { "", false, false },
+    };
+
+    for (const auto& [address, isWeb, isSecure] : cases)
+    {
+        EXPECT_EQ (isWebAddress (address), isWeb) << address;
+        EXPECT_EQ (isSecureWebAddress (address), isSecure) << address;
+    }
+}
+
+TEST (JsonVar, KeepsEveryKindOfValueAndRefusesWhatIsMalformedOrTooDeep)
+{
+    const std::string text = R"({"a":[1,2.5,true,null,"\ud83c\udfb8"],"b":{"c":-9000000000}})";
+    EXPECT_EQ (toJson (parseJsonAsVar (text).value()), nlohmann::json::parse (text));
+
+    for (const auto& bad :
+         { std::string(), std::string ("<html>"), std::string (100000, '[') + std::string (100000, ']') })
+        EXPECT_FALSE (parseJsonAsVar (bad).has_value());
+}

@@ -1,0 +1,126 @@
+#include "exchange-standin/http/HttpConnection.h"
+
+#include <array>
+#include <sstream>
+
+namespace standin
+{
+namespace
+{
+constexpr std::string_view endOfHead = "\r\n\r\n";
+constexpr size_t chunkBytes = 1 << 14;
+
+Request parseHead (const std::string& head)
+{
+    Request request;
+    std::istringstream lines (head);
+    std::string line;
+
+    lines >> request.verb >> request.target;
+    std::getline (lines, line);
+
+    while (std::getline (lines, line))
+    {
+        const auto text = juce::String::fromUTF8 (line.c_str());
+        const auto name = text.upToFirstOccurrenceOf (":", false, false).toLowerCase();
+        request.headers[name.toStdString()] = text.fromFirstOccurrenceOf (":", false, false).trim().toStdString();
+    }
+
+    return request;
+}
+} // namespace
+
+HttpConnection::HttpConnection (juce::StreamingSocket& acceptedSocket, const std::atomic<bool>& stopFlag)
+    : socket (acceptedSocket),
+      stopping (stopFlag)
+{
+}
+
+std::optional<Request> HttpConnection::readRequest()
+{
+    while (received.find (endOfHead) == std::string::npos)
+        if (! receiveMore())
+            return std::nullopt;
+
+    const auto headLength = received.find (endOfHead);
+    auto request = parseHead (received.substr (0, headLength));
+    received.erase (0, headLength + endOfHead.size());
+
+    if (request.getHeader ("expect") == "100-continue")
+        send ("HTTP/1.1 100 Continue\r\n\r\n");
+
+    const auto bodyLength = std::strtoull (request.getHeader ("content-length").c_str(), nullptr, 10);
+
+    while (received.size() < bodyLength)
+        if (! receiveMore())
+            return std::nullopt;
+
+    request.body = received.substr (0, static_cast<size_t> (bodyLength));
+    return request;
+}
+
+void HttpConnection::writeReply (const Reply& reply)
+{
+    if (reply.delivery == Reply::Delivery::stall)
+    {
+        while (receiveMore())
+            received.clear();
+
+        return;
+    }
+
+    std::ostringstream head;
+    head << "HTTP/1.1 " << reply.status << " Status\r\n"
+         << "Content-Type: " << reply.contentType << "\r\n"
+         << "Content-Length: " << reply.body.size() << "\r\n";
+
+    for (const auto& [name, value] : reply.headers)
+        head << name << ": " << value << "\r\n";
+
+    head << "Connection: close" << endOfHead;
+
+    const auto length = reply.delivery == Reply::Delivery::cutShort ? reply.body.size() / 2 : reply.body.size();
+    send (head.str() + reply.body.substr (0, length));
+}
+
+bool HttpConnection::receiveMore()
+{
+    while (! stopping)
+    {
+        const auto ready = socket.waitUntilReady (true, pollMs);
+
+        if (ready == 0)
+            continue;
+
+        std::array<char, chunkBytes> chunk;
+        const auto numRead = ready < 0 ? -1 : socket.read (chunk.data(), static_cast<int> (chunk.size()), false);
+
+        if (numRead <= 0)
+            return false;
+
+        received.append (chunk.data(), static_cast<size_t> (numRead));
+        return true;
+    }
+
+    return false;
+}
+
+void HttpConnection::send (std::string_view bytes)
+{
+    while (! bytes.empty() && ! stopping)
+    {
+        const auto ready = socket.waitUntilReady (false, pollMs);
+
+        if (ready == 0)
+            continue;
+
+        const auto numToWrite = static_cast<int> (std::min (bytes.size(), chunkBytes));
+        const auto numWritten = ready < 0 ? -1 : socket.write (bytes.data(), numToWrite);
+
+        if (numWritten <= 0)
+            return;
+
+        bytes.remove_prefix (static_cast<size_t> (numWritten));
+    }
+}
+} // namespace standin
