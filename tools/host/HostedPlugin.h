@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/AudioFile.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace host
+{
+using Audio = platform::AudioFile<float>;
+
+/** One instance of a VST3 plug-in, loaded from its file as any host would. */
+class HostedPlugin
+{
+public:
+    /** Throws std::runtime_error if the file holds no plug-in that loads. */
+    explicit HostedPlugin (const platform::Path& file);
+
+    juce::AudioPluginInstance& getInstance() { return *instance; }
+
+    /** The bytes that the plug-in itself writes and reads, without the host's wrapping. */
+    std::string getState();
+    void setState (std::string_view state);
+
+    /** Plays mono or stereo audio through the plug-in. The result is stereo, as long as the input and aligned with it.
+     */
+    Audio render (const Audio& input, const std::function<void (double fraction)>& reportProgress = {});
+
+private:
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+};
+} // namespace host
