@@ -38,12 +38,12 @@ void drawLampSwitch (juce::Graphics& g, Area area, int frame)
 }
 
 /** The face under a selector's label. These pictures are shown at about half their size. */
-void drawSelectorFace (juce::Graphics& g, Area face, int frame)
+void drawSelectorFace (juce::Graphics& g, Area face, juce::Colour edge)
 {
     constexpr float cornerRadius = 10.0f;
     constexpr float edgeWidth = 2.0f;
 
-    g.setColour (frame == 1 ? Palette::accent : Palette::tick);
+    g.setColour (edge);
     g.fillRoundedRectangle (face, cornerRadius);
     g.setColour (Palette::chrome);
     g.fillRoundedRectangle (face.reduced (edgeWidth), cornerRadius - edgeWidth);
@@ -51,12 +51,14 @@ void drawSelectorFace (juce::Graphics& g, Area face, int frame)
 
 void drawRoutingButton (juce::Graphics& g, Area area, int frame)
 {
-    drawSelectorFace (g, area.reduced (0.0f, 4.0f), frame);
+    drawSelectorFace (g, area.reduced (0.0f, 4.0f), frame == 1 ? Palette::accent : Palette::tick);
 }
 
+/** These selectors rest in their "on" frame, so it is as quiet as the other. */
 void drawViewSelector (juce::Graphics& g, Area area, int frame)
 {
-    drawSelectorFace (g, area.withSizeKeepingCentre (area.getWidth(), 38.0f), frame);
+    drawSelectorFace (g, area.withSizeKeepingCentre (area.getWidth(), 38.0f),
+                      frame == 1 ? Palette::outline : Palette::tick);
 }
 
 /** Its button is inverted: the upper frame shows while the global controls are open. */

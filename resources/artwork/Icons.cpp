@@ -44,7 +44,7 @@ std::vector<BitmapIcon> bitmapIcons()
 
         { "ButtonEQOnOff.png", { 64, 64 }, 56, lightsUp (power, caption) },
         { "ButtonEQListen.png", { 64, 64 }, 54, lightsUp (headphones, caption) },
-        { "ButtonEQClose.png", { 64, 64 }, 54, lightsUp (cross, caption) },
+        { "ButtonEQClose.png", { 64, 64 }, 54, { { cross, caption }, { cross, icon } } },
         { "IconUpArrow.png", { 40, 40 }, 28, lightsUp (stepUp, dim) },
         { "IconDownArrow.png", { 40, 40 }, 28, lightsUp (stepDown, dim) },
         { "IconEQShape0.png", { 40, 40 }, 32, lightsUp (lowPass) },
@@ -62,9 +62,9 @@ std::vector<BitmapIcon> bitmapIcons()
         { "LM_Bookmark_Icon_Filmstrip.png", { 60, 60 }, 36, { { bookmark, light }, { bookmark.solid(), accent } } },
         // The tick stands on the green disc of an item that has been downloaded.
         { "LM_Download_Icon_Filmstrip.png", { 60, 60 }, 36, { { download, light }, { check, Palette::well } } },
-        { "LM_Folder_Icon_Filmstrip.png", { 60, 60 }, 36, lightsUp (folder, light) },
+        { "LM_Folder_Icon_Filmstrip.png", { 60, 60 }, 36, { { folder, light }, { folder, white } } },
         { "LM_Follow_Icon_Filmstrip.png", { 60, 60 }, 36, { { follow, light }, { following, accent } } },
-        { "Trash_Icon.png", { 60, 60 }, 36, lightsUp (trash, light) },
+        { "Trash_Icon.png", { 60, 60 }, 36, { { trash, light }, { trash, white } } },
         { "LM_Browser_Back_Icon.png", { 80, 80 }, 52, { { chevronLeft, light } } },
         { "LM_Monetization_Icon.png", { 64, 64 }, 62, { { coin, white } } },
 

@@ -131,7 +131,7 @@ void drawMeterPair (juce::Graphics& g, const Lettering& lettering, const MeterPa
         for (const auto side : { -1.0f, 1.0f })
             g.fillRect (centredArea ({ pair.x + side * tickOffset, y }, 3.5f, 1.0f));
 
-        lettering.drawCentred (g, pair.marks[index], { pair.x - markOffset, y }, markStyle);
+        lettering.drawCentred (g, pair.marks[index], { pair.x + markOffset, y }, markStyle);
     }
 }
 

@@ -20,13 +20,13 @@ struct Space
 
 constexpr Space spaces[] = {
     { "Heaven/Chamber 1", { 1.0, 1.6, 2.4 }, 1.05, 9000.0, 7.0, 35.0, 18 },
-    { "Heaven/Chamber 2", { 1.1, 1.8, 2.7 }, 1.1, 6500.0, 10.0, 45.0, 14 },
+    { "Heaven/Chamber 2", { 1.3, 1.9, 2.8 }, 1.1, 7500.0, 10.0, 45.0, 14 },
     { "Heaven/Hall", { 1.7, 2.6, 3.8 }, 1.2, 6500.0, 18.0, 85.0, 20 },
     { "Studio/Plate", { 1.1, 1.9, 3.0 }, 0.85, 14000.0, 1.0, 6.0, 0 },
-    { "Studio/Room", { 0.6, 0.75, 0.95 }, 0.95, 11000.0, 3.0, 24.0, 14 },
+    { "Studio/Room", { 0.65, 0.8, 1.0 }, 0.9, 11000.0, 3.0, 24.0, 14 },
 };
 
-constexpr double bandEdgesHz[] = { 90.0, 250.0, 2000.0, 4000.0, 7000.0, 11000.0, 18000.0 };
+constexpr double bandEdgesHz[] = { 110.0, 250.0, 2000.0, 4000.0, 7000.0, 11000.0, 18000.0 };
 constexpr double bassLimitHz = 250.0;
 constexpr double lengthInDecayTimes = 1.05;
 constexpr double reflectionShare = 0.12; // of the tail's energy
