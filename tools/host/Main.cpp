@@ -105,6 +105,8 @@ void run (Arguments words)
 
 int main (int argc, char** argv)
 {
+    // Marks this as an application of its own, for which JUCE handles Ctrl-C and survives the X server's errors.
+    juce::JUCEApplicationBase::createInstance = [] { return static_cast<juce::JUCEApplicationBase*> (nullptr); };
     const juce::ScopedJuceInitialiser_GUI juce;
 
     try
