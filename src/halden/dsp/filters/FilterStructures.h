@@ -1,0 +1,93 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace Halden
+{
+/** A transfer function: denominator a and numerator b, in ascending powers of s (analogue) or 1/z (digital). */
+template <typename T, int order = 2>
+struct TFilterCoefficients
+{
+    void clear() { *this = {}; }
+
+    std::array<T, order + 1> a {}, b {};
+};
+
+/** The state of a section in transposed direct form II. */
+template <typename T, int order>
+class TDFII
+{
+public:
+    static_assert (order == 2);
+
+    void reset() { *this = {}; }
+
+    /** True once the state has died away to far below anything that can be heard. */
+    bool isAtRest() const { return std::abs (s1) + std::abs (s2) < T (1e-20); }
+
+    T process (T x, const TFilterCoefficients<T, order>& c)
+    {
+        const T y = c.b[0] * x + s1;
+        s1 = c.b[1] * x + s2 - c.a[1] * y;
+        s2 = c.b[2] * x - c.a[2] * y;
+        return y;
+    }
+
+private:
+    T s1 = 0, s2 = 0;
+};
+
+/** The state of a section in direct form I. */
+template <typename T, int order>
+class DFI
+{
+public:
+    static_assert (order == 2);
+
+    void reset() { *this = {}; }
+
+    T process (T x, const TFilterCoefficients<T, order>& c)
+    {
+        // The newest output comes last, which keeps the feedback path to one product and one sum.
+        const T y = c.b[0] * x + c.b[1] * x1 + c.b[2] * x2 - c.a[2] * y2 - c.a[1] * y1;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+
+private:
+    T x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+};
+
+/** Digital coefficients together with the structure that runs them. */
+template <typename T, int order, template <typename, int> class Structure>
+struct TStructuredFilter : TFilterCoefficients<T, order>
+{
+    T processSample (T input) { return state.process (input, *this); }
+
+    /** The input may be the output. */
+    void processBlock (const T* input, T* output, int count)
+    {
+        auto local = *this; // The output cannot alias a local, so it all stays in registers.
+
+        for (int i = 0; i < count; ++i)
+            output[i] = local.processSample (input[i]);
+
+        state = local.state;
+    }
+
+    Structure<T, order> state;
+};
+
+/** What a filter does while it is switched off. The input may be the output. */
+template <typename T>
+void passThrough (const T* input, T* output, int count)
+{
+    if (input != output && count > 0)
+        std::copy_n (input, count, output);
+}
+} // namespace Halden

@@ -1,0 +1,116 @@
+#include "halden/dsp/dynamics/PeakEnvelopeFollower.h"
+#include "halden/dsp/dynamics/StaticCurve.h"
+#include "halden/dsp/dynamics/TransientDesignerCore.h"
+#include "support/Signals.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace support;
+
+TEST (EnvelopeDetector, CoversAStepByItsTimeConstant)
+{
+    Halden::EnvelopeDetector<double> detector (10, 22050);
+    detector.setSampleRate (44100);
+    std::vector<double> step (441, -1.0);
+    detector.processBlockMagnitude (step.data(), step.data(), 441);
+
+    EXPECT_NEAR (step.back(), 1 - std::exp (-1.0), 1e-12);
+}
+
+TEST (Compressor, SettlesOnItsSlopeAboveTheThresholdOnly)
+{
+    for (const auto& [levelDb, gainDb] : { std::pair { 0.0, -7.5 }, { -6.0, -3.0 }, { -10.5, 0.0 } })
+    {
+        Halden::Compressor<double> compressor (0.25, -10, 1, 50, 44100);
+        std::vector<double> block (4000, fromDecibels (levelDb));
+        compressor.processBlock (block.data(), block.data(), 4000);
+
+        EXPECT_NEAR (toDecibels (compressor.getGain()), gainDb, 1e-9);
+        EXPECT_NEAR (toDecibels (block.back()), levelDb + gainDb, 1e-9);
+    }
+}
+
+TEST (Limiter, MakesUpQuietSignalsAndHoldsLoudOnesToFullScale)
+{
+    Halden::Limiter<double> limiter (48000);
+    limiter.configure (-1.2, 100);
+    EXPECT_NEAR (limiter.processSample (0.01), 0.01 * fromDecibels (1.2 + 3.75), 1e-12);
+
+    for (const double sample : makeNoise (2000, 30))
+        EXPECT_LE (std::abs (limiter.processSample (sample)), 1);
+}
+
+TEST (StaticCurve, HasAQuadraticKneeAndAllowsNegativeRatios)
+{
+    const struct
+    {
+        double ratio, kneeDb, overDb, gainDb;
+    } cases[] = { { 2, 0, 10, -5 }, { 2, 6, 2, -25.0 / 24 }, { 2, 6, -2, -1.0 / 24 }, { 2, 6, -3.1, 0 },
+                  { 2, 6, 4, -2 },  { 2, 0.1, 0, 0 },        { -2, 0, 10, -15 },      { 4, 30, -200, 0 } };
+
+    for (const auto& [ratio, kneeDb, overDb, gainDb] : cases)
+    {
+        const Halden::StaticCurve<double> curve (-20, ratio, kneeDb);
+        EXPECT_NEAR (curve.getGainDb (overDb - 20), gainDb, 1e-12);
+        EXPECT_NEAR (curve.getGainDbForPower (std::pow (10, (overDb - 20) / 10)), gainDb, 1e-12);
+    }
+}
+
+TEST (PeakEnvelopeFollower, RisesAtOnceHoldsAndFalls)
+{
+    PeakEnvelopeFollower follower (200, 200, 48000);
+    follower.process (-1);
+    EXPECT_EQ (follower.getEnvelope(), 1);
+    EXPECT_NEAR (follower.getMeanSquare(), 1 - std::exp (-1.0 / 14400), 1e-15);
+
+    const std::vector<double> silence (9600);
+    follower.processBlock (silence.data(), 9600);
+    EXPECT_EQ (follower.getHeldPeak(), 1);
+    EXPECT_NEAR (follower.getEnvelope(), std::exp (-1.0), 1e-9);
+
+    follower.processBlock (silence.data(), 3200);
+    EXPECT_NEAR (follower.getHeldPeak(), std::exp (-1.0), 1e-3);
+    EXPECT_EQ (follower.getSampleCount(), 12801);
+    EXPECT_EQ (follower.getSumOfSquares(), 1);
+}
+
+TEST (PeakEnvelopeFollower, ResetKeepsTheEnvelopeUnlessItIsNotFinite)
+{
+    PeakEnvelopeFollower follower (200, 200);
+    follower.process (0.5);
+    follower.reset();
+    EXPECT_EQ (follower.getEnvelope(), 0.5);
+    EXPECT_EQ (follower.getMaximum(), 0);
+
+    follower.process (std::nan (""));
+    follower.reset();
+    EXPECT_EQ (follower.getEnvelope(), 0);
+}
+
+TEST (EnvelopeShaper, SettlesOnTheDifferenceOfItsEnvelopesWhenUnfiltered)
+{
+    Halden::EnvelopeShaper<double> shaper (44100,
+                                           { .attackA = 1, .decayA = 9, .attackB = 3, .decayB = 7, .highPassHz = 0 });
+
+    for (int i = 0; i < 5000; ++i)
+        shaper.process (1);
+
+    // Each envelope settles where its charge equals its leak, at decay / (attack + decay).
+    EXPECT_NEAR (shaper.process (1).lead, 0.9 - 0.7, 1e-3);
+}
+
+TEST (TransientDesignerCore, LeavesSilenceAtItsOutputGain)
+{
+    TransientDesignerCore core;
+    core.outputGain = 0.5;
+    core.sideChainEnabled = true;
+    EXPECT_EQ (core.computeGain (0), 0.5);
+    EXPECT_GT (core.computeGain (1), 0.5);
+
+    core.reset();
+    EXPECT_EQ (core.computeGain (0), 0.5);
+    EXPECT_EQ (core.getDisplayGain(), 1);
+}
+} // namespace

@@ -1,0 +1,246 @@
+#include "halden/dsp/filters/ButterworthFilter.h"
+#include "halden/dsp/filters/MatchedBiquad.h"
+#include "halden/dsp/filters/PreampEqFilter.h"
+#include "halden/dsp/filters/StudioEqBand.h"
+#include "support/AllocationCounter.h"
+#include "support/Signals.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace support;
+using Matched = MatchedBiquad::Type;
+using Shape = StudioEqBand::Shape;
+
+constexpr float rate = 48000.0f;
+constexpr double nyquist = rate / 2;
+
+/** The gain in dB of whatever filters a block in place, measured from its impulse response. */
+double measureDb (auto&& process, double frequency, double sampleRate = rate)
+{
+    auto response = makeImpulse (16384);
+    process (response.data(), (int) response.size());
+    return toDecibels (std::abs (getSpectrumAt (response, frequency, sampleRate)));
+}
+
+double measureBlockDb (auto filter, double frequency, double sampleRate = rate)
+{
+    return measureDb ([&] (double* block, int n) { filter.processBlock (block, block, n); }, frequency, sampleRate);
+}
+
+double measureProcessDb (auto filter, double frequency)
+{
+    return measureDb ([&] (double* block, int n) { filter.process (block, block, n); }, frequency);
+}
+
+double butterworthLowPassDb (int order, double frequency, double cutoff, double sampleRate = rate)
+{
+    const auto warp = [&] (double f) { return std::tan (std::numbers::pi * f / sampleRate); };
+    return -10 * std::log10 (1 + std::pow (warp (frequency) / warp (cutoff), 2 * order));
+}
+
+MatchedBiquad makeMatched (Matched type, float frequency = 1000, float outputGainDb = 0)
+{
+    MatchedBiquad filter;
+    filter.init (type, frequency, MatchedBiquad::butterworthQ, (float) toDecibels (4), outputGainDb, rate);
+    return filter;
+}
+
+TEST (MatchedBiquad, MatchesItsAnaloguePrototype)
+{
+    const struct
+    {
+        Matched type;
+        double frequency, expectedDb;
+    } cases[] = {
+        { Matched::lowPass, 0, 0 },         { Matched::lowPass, 1000, -3.01 },      { Matched::highPass, 1000, -3.01 },
+        { Matched::highPass, nyquist, 0 },  { Matched::bandPass, 1000, 0 },         { Matched::peaking, 0, 0 },
+        { Matched::peaking, 1000, 12.04 },  { Matched::peaking, nyquist, 0.09 },    { Matched::highShelf, 0, 0 },
+        { Matched::highShelf, 1000, 1.37 }, { Matched::highShelf, nyquist, 11.77 }, { Matched::lowShelf, 0, 12.04 },
+        { Matched::lowShelf, 1000, 10.67 }, { Matched::lowShelf, nyquist, 0.27 }
+    };
+
+    for (const auto& [type, frequency, expectedDb] : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "type " << (int) type << " at " << frequency);
+        EXPECT_NEAR (measureProcessDb (makeMatched (type), frequency), expectedDb, 0.01);
+        EXPECT_NEAR (measureProcessDb (makeMatched (type, 1000, -6), frequency), expectedDb - 6, 0.01);
+    }
+
+    EXPECT_NEAR (makeMatched (Matched::lowPass).b1, 0.0033015223, 1e-9);
+    EXPECT_EQ (makeMatched (Matched::lowPass, 40000).b0, makeMatched (Matched::lowPass, 33600).b0);
+}
+
+TEST (MatchedBiquad, MixesTheSameWayPerSampleAndPerBlock)
+{
+    const auto input = makeNoise<float> (300);
+    auto wet = input, mixed = input;
+    auto filter = makeMatched (Matched::highPass), half = filter;
+    half.mix = 0.5f;
+    auto perSample = half;
+
+    filter.process (wet.data(), wet.data(), 300);
+    half.process (mixed.data(), mixed.data(), 300);
+
+    for (size_t i = 0; i < input.size(); ++i)
+    {
+        EXPECT_NEAR (mixed[i], (input[i] + wet[i]) / 2, 1e-6);
+        EXPECT_NEAR (mixed[i], perSample.processSample (input[i]), 1e-6);
+    }
+}
+
+TEST (ButterworthFilter, FollowsTheClosedFormAtEveryOrder)
+{
+    ButterworthFilter<16> low (ButterworthType::lowPass, rate), high (ButterworthType::highPass, rate);
+
+    for (int order = 1; order <= 16; ++order)
+    {
+        low.setOrder (order);
+        high.setOrder (order);
+
+        for (const double frequency : { 700.0, 1000.0, 1500.0 })
+        {
+            EXPECT_NEAR (measureBlockDb (low, frequency), butterworthLowPassDb (order, frequency, 1000), 1e-5);
+            EXPECT_NEAR (measureBlockDb (high, frequency), butterworthLowPassDb (order, 1000, frequency), 1e-5);
+            EXPECT_NEAR (toDecibels (low.getMagnitudeForFrequency (frequency)), measureBlockDb (low, frequency), 1e-5);
+        }
+    }
+
+    low.setOrder (17);
+    EXPECT_EQ (low.getOrder(), 16);
+}
+
+TEST (ButterworthFilter, PassesOrStopsItsCentre)
+{
+    EXPECT_NEAR (measureBlockDb (ButterworthFilter<4> (ButterworthType::bandPass, rate), 1000), 0, 1e-6);
+    EXPECT_LT (measureBlockDb (ButterworthFilter<4> (ButterworthType::bandStop, rate), 1000), -150);
+}
+
+TEST (ButterworthFilter, KeepsItsCornerAcrossRatesAndBelowNyquist)
+{
+    ButterworthFilter<4> filter (ButterworthType::lowPass, 44100);
+    filter.setCutoff (18000);
+    filter.setSampleRate (96000);
+    EXPECT_NEAR (measureBlockDb (filter, 18000, 96000), -3.0103, 1e-3);
+
+    filter.setSampleRate (22050);
+    EXPECT_NEAR (measureBlockDb (filter, 5000, 22050), 0, 1e-3);
+
+    filter.setSampleRate (96000);
+    filter.setBypassed (true);
+    EXPECT_NEAR (measureBlockDb (filter, 18000, 96000), 0, 1e-9);
+    EXPECT_NEAR (filter.getMagnitudeForFrequency (18000), std::sqrt (0.5), 1e-6);
+}
+
+TEST (PreampEqFilter, IsFlatWhenCentredAndReachesItsRanges)
+{
+    using Filter = Halden::PreampEqFilter;
+
+    const struct
+    {
+        int control;
+        float position;
+        double frequency, expectedDb;
+    } cases[] = { { Filter::bass, 0.5f, 300, 0 },        { Filter::bass, 1, 0, 14.88 },
+                  { Filter::bass, 0, 0, -14.88 },        { Filter::treble, 0, nyquist, -15.75 },
+                  { Filter::treble, 1, nyquist, 15.75 }, { Filter::level, 1, 2000, 18 } };
+
+    for (const auto& [control, position, frequency, expectedDb] : cases)
+    {
+        Filter filter (rate);
+        filter.setParameter (control, position);
+        EXPECT_NEAR (measureBlockDb (filter, frequency), expectedDb, 0.01) << control << " at " << position;
+    }
+}
+
+TEST (IIRFilter, GivesItsImpulseResponseAtAnotherRateWithoutChanging)
+{
+    Halden::IIRFilter<double, 2, Halden::DFI> filter;
+    filter.setSampleRate (rate);
+    EXPECT_EQ (filter.processSample (1), 0);
+
+    filter.setPrototype (designButterworthSection (ButterworthType::lowPass, 2, 0, 1000, 96000));
+    const auto before = filter.getCoefficients().b;
+    std::vector<double> response (8192);
+    filter.getImpulseResponse (response.data(), (int) response.size(), 96000);
+
+    EXPECT_NEAR (std::abs (getSpectrumAt (response, 1000, 96000)), std::sqrt (0.5), 1e-9);
+    EXPECT_EQ (filter.getCoefficients().b, before);
+}
+
+TEST (StudioEqBand, HasTheCookbookShapes)
+{
+    const double qAtCorner = toDecibels (0.7071);
+
+    const struct
+    {
+        Shape shape;
+        int order;
+        double frequency, expectedDb;
+    } cases[] = { { Shape::lowPass, 2, 1000, qAtCorner },
+                  { Shape::lowPass, 8, 1500, butterworthLowPassDb (8, 1500, 1000) },
+                  { Shape::highPass, 5, 700, butterworthLowPassDb (6, 1000, 700) },
+                  { Shape::bandPass, 4, 1000, 0 },
+                  { Shape::notch, 4, 0, 0 },
+                  { Shape::lowShelf, 8, 0, 9 },
+                  { Shape::lowShelf, 2, 1000, 4.5 },
+                  { Shape::highShelf, 2, nyquist, 9 },
+                  { Shape::highShelf, 2, 1000, 4.5 },
+                  { Shape::peaking, 16, 1000, 9 },
+                  { Shape::peaking, 2, 0, 0 },
+                  { Shape::allPass, 4, 1234, 0 } };
+
+    for (const auto& [shape, order, frequency, expectedDb] : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "shape " << (int) shape << " at " << frequency);
+        StudioEqBand band (1000, 2, 9, -6, rate);
+        band.setType (shape);
+        band.setOrder (order);
+
+        EXPECT_NEAR (measureProcessDb (band, frequency), expectedDb - 6, 0.005);
+        EXPECT_NEAR (toDecibels (band.getMagnitudeForFrequency (frequency)), expectedDb - 6, 0.005);
+    }
+}
+
+TEST (StudioEqBand, LimitsItsOrderAndResonatesOnRequest)
+{
+    StudioEqBand band (1000, 1, 0, 0, rate);
+    band.setType (Shape::lowPass);
+
+    for (const auto& [asked, given] : { std::pair { 5, 6 }, { 0, 2 }, { 20, 16 } })
+    {
+        band.setOrder (asked);
+        EXPECT_EQ (band.getOrder(), given);
+    }
+
+    band.setType (Shape::lowShelf);
+    band.firstSectionQ = 4;
+    band.setType (Shape::lowPass);
+    EXPECT_NEAR (measureProcessDb (band, 1000), toDecibels (4), 1e-6);
+
+    band.enabled = false;
+    EXPECT_NEAR (measureProcessDb (band, 1000), 0, 1e-9);
+    EXPECT_EQ (band.getMagnitudeForFrequency (1000), 1);
+}
+
+TEST (Filters, NeitherDesignNorProcessingAllocates)
+{
+    auto block = makeNoise (64);
+    auto matched = makeMatched (Matched::peaking);
+    ButterworthFilter<16> butterworth (ButterworthType::highPass, rate);
+    StudioEqBand band (1000, 1, 3, 0, rate);
+
+    const auto redesignAndProcess = [&]
+    {
+        matched.setFrequency (500);
+        matched.process (block.data(), block.data(), 64);
+        butterworth.setOrder (7);
+        butterworth.processBlock (block.data(), block.data(), 64);
+        band.setType (Shape::notch);
+        band.process (block.data(), block.data(), 64);
+    };
+
+    EXPECT_EQ (countHeapOperations (redesignAndProcess), 0);
+}
+} // namespace
