@@ -1,0 +1,180 @@
+#include "halden/core/processors/SpecializedAudioProcessorStereoWrapper.h"
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+using namespace Halden;
+
+namespace
+{
+constexpr float sampleRate = 1000.0f;
+
+/** Multiplies by its "Gain" and adds 1, so that even its answer to silence shows. */
+struct GainPlusOne : ProgrammableSpecializedAudioProcessor<double>
+{
+    GainPlusOne() : ProgrammableSpecializedAudioProcessor ("Gain", 1, 1, 1, sampleRate)
+    {
+        defineParameter (0, "Gain", 0.5f, { 0.0f, 4.0f });
+        addMetadata ("Model", "Tape");
+    }
+
+    float getLatency() const override { return 5.0f; }
+
+    void renderMono (const double* input, double* output, int numSamples) override
+    {
+        longestBlock = std::max (longestBlock, numSamples);
+        samplesRendered += numSamples;
+
+        for (int i = 0; i < numSamples; ++i)
+            output[i] = input[i] * getParameterPlainValue (0) + 1.0;
+    }
+
+    int longestBlock = 0;
+    int samplesRendered = 0;
+};
+
+struct Pair : SpecializedAudioProcessorStereoWrapper<double>
+{
+    explicit Pair (std::unique_ptr<GainPlusOne> left = std::make_unique<GainPlusOne>())
+        : SpecializedAudioProcessorStereoWrapper (std::move (left), std::make_unique<GainPlusOne>())
+    {
+    }
+};
+
+template <typename Sample = double>
+std::vector<Sample> playThrees (AudioProcessor& processor, int numSamples)
+{
+    std::vector<Sample> block (static_cast<std::size_t> (numSamples), Sample { 3 });
+    processor.processMono (block.data(), block.data(), numSamples);
+    return block;
+}
+
+template <typename Sample = double>
+std::vector<Sample> constant (Sample value, int numSamples)
+{
+    return std::vector<Sample> (static_cast<std::size_t> (numSamples), value);
+}
+} // namespace
+
+TEST (AudioProcessor, TakesAnyBlockLengthInEitherTypePreparedOrNot)
+{
+    for (const int preparedSize : { 0, 16, 300 })
+    {
+        GainPlusOne processor;
+        processor.setMaximumBlockSize (preparedSize);
+
+        for (const int length : { 0, 1, 901 })
+        {
+            EXPECT_EQ (playThrees<double> (processor, length), constant (7.0, length));
+            EXPECT_EQ (playThrees<float> (processor, length), constant (7.0f, length));
+        }
+
+        EXPECT_EQ (processor.longestBlock, preparedSize > 0 ? preparedSize : 128);
+    }
+}
+
+TEST (AudioProcessor, EachStateGivesItsOutputAndAForcedOneWins)
+{
+    const struct
+    {
+        ProcessingState state;
+        double output;
+        int samplesRendered;
+        float latency;
+    } cases[] {
+        { ProcessingState::Bypassed, 3.0, 0, 0.0f },
+        { ProcessingState::Muted, 0.0, 0, 5.0f },
+        { ProcessingState::MutedRunning, 0.0, 40, 5.0f },
+        { ProcessingState::BypassedWithTail, 4.0, 40, 5.0f },
+    };
+
+    for (const auto& [state, output, samplesRendered, latency] : cases)
+    {
+        GainPlusOne own, forced;
+        own.setProcessingState (state);
+        forced.setForcedProcessingState (state);
+
+        for (auto* processor : { &own, &forced })
+        {
+            EXPECT_EQ (playThrees (*processor, 40), constant (output, 40));
+            EXPECT_EQ (processor->samplesRendered, samplesRendered);
+            EXPECT_EQ (processor->getCurrentLatency(), latency);
+        }
+    }
+}
+
+TEST (AudioProcessor, ATailLastsItsTimeAtANewRateAndEndsBypassed)
+{
+    GainPlusOne processor;
+    processor.setTailTime (50.0f);
+    processor.setSampleRate (2 * sampleRate);
+    processor.setProcessingState (ProcessingState::BypassedWithTail);
+
+    EXPECT_EQ (playThrees (processor, 64), constant (4.0, 64));
+    EXPECT_EQ (playThrees (processor, 64), constant (4.0, 64));
+    EXPECT_EQ (playThrees (processor, 64), constant (3.0, 64));
+    EXPECT_EQ (processor.getProcessingState(), ProcessingState::Bypassed);
+}
+
+TEST (StereoWrapper, FeedsItsPairAsTheRoutingSaysEvenInPlace)
+{
+    const struct
+    {
+        Routing routing;
+        float left, right;
+    } cases[] {
+        { Routing::Mono, 3, 10 },   { Routing::MonoToDualMono, 3, 3 }, { Routing::MonoToStereo, 3, 5 },
+        { Routing::Stereo, 3, 41 }, { Routing::StereoVariant, 3, 41 }, { static_cast<Routing> (7), 0, 0 },
+    };
+
+    for (const auto& expected : cases)
+    {
+        Pair pair;
+        pair.getRightProcessor().setParameterValue (0, 1.0f);
+        pair.setRouting (expected.routing);
+
+        float left = 1, right = 10;
+        float* channels[] { &left, &right };
+        pair.process<float> (channels, channels, 2, 2, 1);
+
+        EXPECT_EQ (left, expected.left);
+        EXPECT_EQ (right, expected.right);
+    }
+}
+
+TEST (StereoWrapper, AdoptsTheLeftStateAndRepeatsChangesOnBoth)
+{
+    auto left = std::make_unique<GainPlusOne>();
+    left->setProcessingState (ProcessingState::Bypassed);
+    Pair pair (std::move (left));
+    const auto& right = pair.getRightProcessor();
+    EXPECT_EQ (right.getProcessingState(), ProcessingState::Bypassed);
+
+    pair.setProcessingState (ProcessingState::Active);
+    pair.setParameterValue (0, 0.7f);
+    pair.setMetadataValue ("Model", "Valve");
+    pair.setTempo (90.0f);
+    pair.setMaximumBlockSize (1000);
+
+    EXPECT_EQ (pair.getCurrentLatency(), 5.0f);
+    EXPECT_EQ (right.getParameterValue (0), 0.7f);
+    EXPECT_EQ (right.getMetadataValue ("Model"), "Valve");
+    EXPECT_EQ (right.getTempo(), 90.0f);
+    EXPECT_EQ (right.getMaximumBlockSize(), 1000);
+}
+
+TEST (StereoWrapper, AutomationAndProcessingStayOffTheHeap)
+{
+    Pair pair;
+    std::vector<float> left (2000), right (2000);
+
+    const auto automateAndPlay = [&]
+    {
+        pair.setParameterValue (0, 0.25f);
+        pair.processMonoToStereo (left.data(), left.data(), right.data(), 2000);
+        pair.setProcessingState (ProcessingState::BypassedWithTail);
+        pair.processStereo (left.data(), right.data(), left.data(), right.data(), 2000);
+    };
+
+    EXPECT_EQ (support::countHeapOperations (automateAndPlay), 0);
+}
