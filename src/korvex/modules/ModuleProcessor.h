@@ -29,6 +29,13 @@ constexpr bool isSwitchOn (float normalisedValue)
     return normalisedValue >= 0.5f;
 }
 
+/** Which of some choices a value selects, each having an equal share of the range. */
+constexpr std::size_t choiceFromNormalised (float normalisedValue, std::size_t numChoices)
+{
+    const float position = std::max (0.0f, normalisedValue) * static_cast<float> (numChoices);
+    return static_cast<std::size_t> (std::min (position, static_cast<float> (numChoices - 1)));
+}
+
 /** The base of the effect modules. Parameter 0 switches a module on and off at once.
 
     Any thread may change a parameter while a block is running, so the other changes (of up to 64 parameters) are only

@@ -11,6 +11,13 @@ Real onePoleCoefficient (Real timeMs, Real sampleRate)
     return 1 - std::exp (-1000 / (sampleRate * timeMs));
 }
 
+/** The step per sample, in dB, of a gain that moves by 10 dB in this time. */
+template <typename Real>
+Real tenDecibelStep (Real timeMs, Real sampleRate)
+{
+    return 10000 / (sampleRate * timeMs);
+}
+
 /** Moves a value by `step`, or onto the target if that is nearer. */
 template <typename Real>
 Real stepTowards (Real value, Real target, Real step)

@@ -63,6 +63,28 @@ private:
     T x1 = 0, x2 = 0, y1 = 0, y2 = 0;
 };
 
+/** The state of a section in direct form II. */
+template <typename T, int order>
+class DFII
+{
+public:
+    static_assert (order == 2);
+
+    void reset() { *this = {}; }
+
+    T process (T x, const TFilterCoefficients<T, order>& c)
+    {
+        const T w = x - c.a[2] * w2 - c.a[1] * w1;
+        const T y = c.b[0] * w + c.b[1] * w1 + c.b[2] * w2;
+        w2 = w1;
+        w1 = w;
+        return y;
+    }
+
+private:
+    T w1 = 0, w2 = 0;
+};
+
 /** Digital coefficients together with the structure that runs them. */
 template <typename T, int order, template <typename, int> class Structure>
 struct TStructuredFilter : TFilterCoefficients<T, order>

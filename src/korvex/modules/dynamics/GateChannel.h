@@ -1,0 +1,58 @@
+#pragma once
+
+#include "halden/core/processors/TemporaryBufferHolder.h"
+#include "halden/dsp/dynamics/PeakEnvelopeFollower.h"
+#include "halden/dsp/filters/MatchedBiquad.h"
+
+namespace Halden
+{
+/** One channel of the gate. Times are in milliseconds. Allocates only in setBlockSize(). */
+class GateChannel
+{
+public:
+    GateChannel();
+
+    void setSampleRate (double rate);
+    void setBlockSize (int numSamples);
+
+    void setAttack (float ms);
+    void setRelease (float ms);
+    void setHold (float ms) { holdSeconds = ms / 1000.0f; }
+    void setThreshold (float decibels);
+
+    /** How far the gate closes: at 100 to silence. */
+    void setRange (float percent) { closedGain = 1.0 - percent * 0.01; }
+
+    /** The detector's high-pass, which is off below 10 Hz. */
+    void setCutoff (float frequency);
+
+    /** Clears what the editor sees. The gate stays as open or closed as it was. */
+    void reset();
+
+    /** The input may be the output. */
+    void process (const double* input, double* output, int numSamples);
+
+    /** For meters on any thread. */
+    double getOutputLevel() const { return outputFollower.getEnvelope(); }
+
+    /** The latest block. For the audio thread, until the next one. */
+    const double* getInputCopy() const { return inputCopy.getBuffer(); }
+    const double* getOutputCopy() const { return outputCopy.getBuffer(); }
+
+private:
+    void updateCoefficients();
+
+    double sampleRate = 44100.0;
+    float attackMs = 1.0f, releaseMs = 1.0f, holdSeconds = 0.0f;
+    float attackCoefficient = 0.0f, releaseCoefficient = 0.0f;
+    double threshold = 0.0, closedGain = 0.0;
+    bool isFilterOn = false;
+
+    MatchedBiquad sideChainFilter;
+    double gain = 1.0;
+    float holdTimer = 0.0f;
+
+    TemporaryBufferHolder<double, 1> inputCopy, outputCopy;
+    PeakEnvelopeFollower outputFollower { 200.0, 200.0 };
+};
+} // namespace Halden

@@ -1,0 +1,173 @@
+#include "korvex/modules/dynamics/limiter/StudioLimiterModel.h"
+
+#include "halden/dsp/VectorOperations.h"
+
+namespace Halden
+{
+namespace
+{
+constexpr double latencyMs = 5.0;
+constexpr double shortestLookAheadMs = 0.1;
+constexpr float limitDb = -0.2f;
+constexpr float limitRatio = 100.0f;
+constexpr float attackMs = 1.0f;
+constexpr double highestSample = 0.999999;
+} // namespace
+
+StudioLimiterModel::StudioLimiterModel (float sampleRate) : KorvexLimiterModel ("Studio Limiter", sampleRate)
+{
+    gainComputer.setThreshold (limitDb);
+    gainComputer.setRatio (limitRatio);
+    gainComputer.setKnee (0.0f);
+    gainComputer.setAttack (attackMs);
+
+    defineParameters ({
+        { Index::status, "Status", 1.0f },
+        { Index::threshold, "Threshold", 1.0f, { -30.0f, 0.0f } },
+        { Index::release, "Release", 1.0f, { 50.0f, 500.0f } },
+        { Index::lookAhead, "Look Ahead", 0.0f, { 1.2f, 4.9f } },
+        { Index::ceiling, "Ceiling", 1.0f, { -30.0f, 0.0f } },
+        { Index::stereoLink, "Stereo Link", 0.0f },
+    });
+
+    sampleRateChanged (sampleRate);
+    notifyAllValues();
+}
+
+void StudioLimiterModel::applyParameter (int index)
+{
+    const float value = getParameterPlainValue (index);
+
+    switch (index)
+    {
+        case Index::threshold: drive = decibelsToGain (-value); break;
+        case Index::release: gainComputer.setRelease (value); break;
+        case Index::lookAhead: setLookAhead (value); break;
+        case Index::ceiling: ceiling = decibelsToGain (value); break;
+        case Index::stereoLink: gainComputer.setStereoLink (value); break;
+        default: break;
+    }
+}
+
+void StudioLimiterModel::setLookAhead (double milliseconds)
+{
+    for (auto& [lookAhead, compensation, bypass] : lines)
+    {
+        lookAhead.setDelayMilliseconds (std::clamp (milliseconds, shortestLookAheadMs, latencyMs));
+        compensation.setDelaySamples (bypass.getDelay() - lookAhead.getDelay());
+    }
+}
+
+// Every line gets room for the whole latency, so that a new look-ahead never allocates.
+void StudioLimiterModel::prepareLines (float rate)
+{
+    for (auto& [lookAhead, compensation, bypass] : lines)
+    {
+        for (auto* line : { &lookAhead, &compensation, &bypass })
+        {
+            line->setSampleRate (rate);
+            line->setDelayMilliseconds (latencyMs);
+        }
+    }
+
+    setLookAhead (getParameterPlainValue (Index::lookAhead));
+}
+
+void StudioLimiterModel::sampleRateChanged (float rate)
+{
+    KorvexLimiterModel::sampleRateChanged (rate);
+    gainComputer.setSampleRate (rate);
+    prepareLines (rate);
+}
+
+void StudioLimiterModel::maximumBlockSizeChanged (int numSamples)
+{
+    gainBuffers.setSize (numSamples);
+}
+
+void StudioLimiterModel::resetState()
+{
+    KorvexLimiterModel::resetState();
+    gainComputer.resetIfNotFinite();
+
+    for (auto& [lookAhead, compensation, bypass] : lines)
+        for (auto* line : { &lookAhead, &compensation, &bypass })
+            line->clear();
+}
+
+void StudioLimiterModel::driveChannel (int channel, const double* input, double* driven, int numSamples)
+{
+    followers[channel].input.processBlock (input, numSamples);
+    vectorScaleCopy (drive, input, driven, numSamples);
+}
+
+void StudioLimiterModel::limitChannel (int channel, double* signal, int numSamples)
+{
+    const double* gains = gainBuffers.getBuffer (channel);
+    const double level = ceiling;
+
+    lines[channel].lookAhead.process (signal, signal, numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+        signal[i] = std::clamp (signal[i] * gains[i], -highestSample, highestSample) * level;
+
+    followers[channel].output.processBlock (signal, numSamples);
+    lines[channel].compensation.process (signal, signal, numSamples);
+    meters[channel] = gains[numSamples - 1];
+}
+
+void StudioLimiterModel::bypassChannel (int channel, const double* input, double* output, int numSamples)
+{
+    followers[channel].input.processBlock (input, numSamples);
+    lines[channel].bypass.process (input, output, numSamples);
+    std::fill_n (gainBuffers.getBuffer (0), numSamples, 1.0);
+    std::fill_n (gainBuffers.getBuffer (1), numSamples, 1.0);
+}
+
+void StudioLimiterModel::renderMono (const double* input, double* output, int numSamples)
+{
+    applyPendingParameters();
+    driveChannel (0, input, output, numSamples);
+
+    double* gains = gainBuffers.getBuffer (0);
+
+    for (int i = 0; i < numSamples; ++i)
+        gains[i] = gainComputer.processMono (static_cast<float> (output[i]));
+
+    limitChannel (0, output, numSamples);
+}
+
+void StudioLimiterModel::renderStereo (const double* inLeft, const double* inRight, double* outLeft, double* outRight,
+                                       int numSamples)
+{
+    applyPendingParameters();
+    driveChannel (0, inLeft, outLeft, numSamples);
+    driveChannel (1, inRight, outRight, numSamples);
+
+    double* gainsLeft = gainBuffers.getBuffer (0);
+    double* gainsRight = gainBuffers.getBuffer (1);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto gains =
+            gainComputer.processStereo (static_cast<float> (outLeft[i]), static_cast<float> (outRight[i]));
+        gainsLeft[i] = gains.left;
+        gainsRight[i] = gains.right;
+    }
+
+    limitChannel (0, outLeft, numSamples);
+    limitChannel (1, outRight, numSamples);
+}
+
+void StudioLimiterModel::renderMonoBypassed (const double* input, double* output, int numSamples)
+{
+    bypassChannel (0, input, output, numSamples);
+}
+
+void StudioLimiterModel::renderStereoBypassed (const double* inLeft, const double* inRight, double* outLeft,
+                                               double* outRight, int numSamples)
+{
+    bypassChannel (0, inLeft, outLeft, numSamples);
+    bypassChannel (1, inRight, outRight, numSamples);
+}
+} // namespace Halden

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "halden/core/processors/TemporaryBufferHolder.h"
+#include "halden/dsp/delay/DelayLine.h"
+#include "korvex/modules/dynamics/limiter/KorvexLimiterModel.h"
+#include "korvex/modules/dynamics/limiter/LimiterGainComputer.h"
+
+namespace Halden
+{
+/** A look-ahead peak limiter. It drives the signal by the inverse of its threshold into a fixed limit, clamps what is
+    left, and scales the result to the ceiling. Its latency is 5 ms at any look-ahead, also while bypassed.
+*/
+class StudioLimiterModel final : public KorvexLimiterModel
+{
+public:
+    explicit StudioLimiterModel (float sampleRate);
+
+    float getLatency() const override { return static_cast<float> (lines[0].bypass.getDelay()); }
+    float getBypassedLatency() const override { return getLatency(); }
+
+    double getGainLeft() const override { return meters[0]; }
+    double getGainRight() const override { return meters[1]; }
+    const double* getGainBufferLeft() const override { return gainBuffers.getBuffer (0); }
+    const double* getGainBufferRight() const override { return gainBuffers.getBuffer (1); }
+
+private:
+    /** One channel's delays. The look-ahead and the compensation add up to the bypass. */
+    struct Lines
+    {
+        static constexpr int initialLength = 1024;
+
+        DelayLine<double> lookAhead { initialLength, 44100.0f };
+        DelayLine<double> compensation { initialLength, 44100.0f };
+        DelayLine<double> bypass { initialLength, 44100.0f };
+    };
+
+    void applyParameter (int index) override;
+    void sampleRateChanged (float rate) override;
+    void maximumBlockSizeChanged (int numSamples) override;
+    void resetState() override;
+    void renderMono (const double* input, double* output, int numSamples) override;
+    void renderStereo (const double* inLeft, const double* inRight, double* outLeft, double* outRight,
+                       int numSamples) override;
+    void renderMonoBypassed (const double* input, double* output, int numSamples) override;
+    void renderStereoBypassed (const double* inLeft, const double* inRight, double* outLeft, double* outRight,
+                               int numSamples) override;
+
+    void prepareLines (float rate);
+    void setLookAhead (double milliseconds);
+    void driveChannel (int channel, const double* input, double* driven, int numSamples);
+    void limitChannel (int channel, double* signal, int numSamples);
+    void bypassChannel (int channel, const double* input, double* output, int numSamples);
+
+    LimiterGainComputer gainComputer;
+    Lines lines[2];
+    TemporaryBufferHolder<double, 2> gainBuffers;
+    RelaxedAtomic<double> meters[2];
+    double drive = 1.0, ceiling = 1.0;
+};
+} // namespace Halden

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "korvex/modules/equaliser/KorvexEqModel.h"
+#include "korvex/modules/equaliser/StudioEqSolo.h"
+
+namespace Halden
+{
+/** One channel of the studio equaliser: a high-pass, three bands of seven shapes, and a low-pass. A filter's solo
+    plays only the region that it works on, and asks the chain to end there.
+*/
+class StudioEqModel final : public KorvexEqModel
+{
+public:
+    static constexpr int numBands = 3;
+    static constexpr int numShapes = 7;
+
+    static StudioEqBand::Shape shapeFromNormalised (float value);
+    static float normalisedFromShape (StudioEqBand::Shape shape);
+    static int cutOrderFromNormalised (float value);
+    static int bandOrderFromNormalised (float value);
+    static float qFromNormalised (float value);
+
+    explicit StudioEqModel (float sampleRate);
+
+    bool isSoloActive() const override { return findSoloedFilter().has_value(); }
+    void getMagnitudeResponse (int filter, const std::vector<float>& frequencies,
+                               std::vector<float>& decibels) const override;
+
+private:
+    using CutFilter = ButterworthFilter<16>;
+
+    /** What a band keeps from earlier changes, and so cannot be read from its parameters. */
+    struct BandMemory
+    {
+        RelaxedAtomic<int> order { StudioEqBand::minimumOrder };
+        RelaxedAtomic<float> firstSectionQ; ///< 0 until the Q is set while the shape is a cascade.
+    };
+
+    void parameterChanged (int index, float value) override;
+    void applyParameter (int index) override;
+    void sampleRateChanged (float rate) override;
+    void resetState() override;
+    void renderMono (const double* input, double* output, int numSamples) override;
+
+    void defineAllParameters();
+    void rememberBandChange (int filter, int index, float value);
+    void configureCut (CutFilter& cut, int filter) const;
+    void configureBand (StudioEqBand& band, int filter) const;
+    std::optional<int> findSoloedFilter() const;
+    void updateSoloFilters();
+
+    BandMemory bandMemories[numBands];
+
+    CutFilter highPass, lowPass;
+    StudioEqBand bands[numBands];
+    StudioEqSolo solo;
+    std::optional<int> soloedFilter;
+};
+} // namespace Halden
