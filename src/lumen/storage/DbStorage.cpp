@@ -1,0 +1,240 @@
+#include "lumen/storage/DbStorage.h"
+
+#include "LumenBuildSettings.h"
+#include "halden/juce_ext/net/RequestCanceller.h"
+#include "lumen/storage/DbSchema.h"
+#include "lumen/support/SharedInstance.h"
+#include "lumen/support/Workers.h"
+#include "platform/FileLock.h"
+#include "platform/Files.h"
+
+#include <iostream>
+
+namespace
+{
+using namespace std::chrono_literals;
+
+constexpr int maximumTries = 5;
+constexpr int openPauseMs = 200;
+constexpr int transactionPauseMs = 1000;
+constexpr auto lockFileTimeout = 20s;
+constexpr auto lockFileStep = 100ms;
+
+// In the order of toValues() and toEntry().
+constexpr auto entryColumns = "mUserEmail, mTotalUsec, mSamplerate, mTotalNumSamples, mPluginInstanceId, "
+                              "mInitialTstamp, mLastCallTstamp, mEntryState, mUsageEntitiesJson, mUsageSignature, "
+                              "mSystemInformationWrapperType, mSystemInformationOsType, mSystemInformationHostType";
+constexpr auto entryMarks = "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?";
+constexpr auto closedEntriesOfAccount = " FROM extended_report WHERE mUserEmail = ? AND mEntryState = 2";
+
+std::vector<SqlConnection::Value> toValues (const ExtendedReportEntry& entry)
+{
+    return { entry.accountIdentity,     entry.totalMicroseconds,
+             entry.sampleRate,          entry.totalNumSamples,
+             entry.pluginInstanceId,    entry.initialTimestampMs,
+             entry.lastCallTimestampMs, static_cast<std::int64_t> (entry.state),
+             entry.usage.entitiesJson,  entry.usage.signature,
+             entry.system.wrapperType,  entry.system.osType,
+             entry.system.hostType };
+}
+
+ExtendedReportEntry toEntry (const SqlConnection::Row& row)
+{
+    const auto getInt = [&row] (size_t column) { return static_cast<int> (row.getInteger (column)); };
+
+    return { .accountIdentity = row.getText (0),
+             .totalMicroseconds = getInt (1),
+             .sampleRate = getInt (2),
+             .totalNumSamples = row.getInteger (3),
+             .pluginInstanceId = getInt (4),
+             .initialTimestampMs = row.getInteger (5),
+             .lastCallTimestampMs = row.getInteger (6),
+             .state = static_cast<ExtendedReportEntry::State> (getInt (7)),
+             .usage = { row.getText (8), row.getText (9) },
+             .system = { getInt (10), getInt (11), getInt (12) },
+             .primaryId = row.getInteger (13) };
+}
+
+/** Only one process at a time opens the database, so that none deletes a file that another is creating. */
+std::unique_ptr<platform::FileLock> lockForOpening (platform::Path file)
+{
+    const auto deadline = std::chrono::steady_clock::now() + lockFileTimeout;
+    file += ".quillonlock";
+
+    do
+    {
+        if (auto lock = std::make_unique<platform::FileLock> (file, lockFileStep); lock->isLocked())
+            return lock;
+    } while (std::chrono::steady_clock::now() < deadline && ! Halden::juce_ext::currentWorkerShouldExit());
+
+    throw std::runtime_error ("Failed to acquire file lock");
+}
+} // namespace
+
+std::shared_ptr<DbStorage> DbStorage::create (const std::string& path)
+{
+    std::shared_ptr<DbStorage> storage;
+    runAndPrintErrors ([&] { storage = SharedInstance<DbStorage>::obtain (path); });
+    return storage;
+}
+
+DbStorage::DbStorage (const std::string& path) : file (platform::toPath (path))
+{
+    // Asked before the lock, which would be waited for in vain in a folder that cannot be written.
+    if (! file.is_absolute() || ! platform::createFolder (file.parent_path())
+        || ! juce::File (platform::toUtf8 (file.parent_path())).hasWriteAccess())
+        throw std::runtime_error ("Failed to create db file: " + path);
+
+    const auto lock = lockForOpening (file);
+    runWithRetriesAndExceptionHandling ([this] { openOrRepair(); }, openPauseMs, "DbStorage-open");
+}
+
+void DbStorage::openOrRepair()
+{
+    try
+    {
+        open();
+    }
+    catch (const SqlError& error)
+    {
+        if (! error.meansDamage())
+            throw;
+
+        std::cout << error.what() << " - Trying to delete database file" << std::endl;
+
+        if (std::error_code failure; ! std::filesystem::remove (file, failure))
+            throw std::runtime_error ("Failed to remove db file: " + platform::toUtf8 (file));
+
+        open();
+    }
+}
+
+void DbStorage::open()
+{
+    if (! platform::createFileIfMissing (file, platform::Access::ownerOnly))
+        throw std::runtime_error ("Failed to create db file: " + platform::toUtf8 (file));
+
+    auto candidate = std::make_unique<SqlConnection> (file, LumenBuildSettings::databasePassphrase);
+    DbSchema::synchronise (*candidate);
+    DbSchema::checkIntegrity (*candidate);
+    connection = std::move (candidate);
+}
+
+void DbStorage::writeEntry (ExtendedReportEntry& entry)
+{
+    const std::scoped_lock lock (mutex);
+    const std::string columns = entryColumns;
+    auto values = toValues (entry);
+
+    if (entry.primaryId == ExtendedReportEntry::notStored)
+    {
+        execute ("INSERT INTO extended_report (" + columns + ") VALUES (" + entryMarks + ")", values);
+        entry.primaryId = connection->getLastInsertedRowId();
+        return;
+    }
+
+    values.emplace_back (entry.primaryId);
+    execute ("REPLACE INTO extended_report (" + columns + ", mPrimaryId) VALUES (" + entryMarks + ", ?)", values);
+}
+
+void DbStorage::removeEntry (std::int64_t primaryId)
+{
+    execute ("DELETE FROM extended_report WHERE mPrimaryId = ?", { primaryId });
+}
+
+int DbStorage::countClosedEntries (const std::string& accountIdentity)
+{
+    const auto rows = execute (std::string ("SELECT COUNT(*)") + closedEntriesOfAccount, { accountIdentity });
+    return static_cast<int> (rows.at (0).getInteger (0));
+}
+
+std::vector<ExtendedReportEntry> DbStorage::getClosedEntries (const std::string& accountIdentity, int limit)
+{
+    const auto sql = std::string ("SELECT ") + entryColumns + ", mPrimaryId" + closedEntriesOfAccount + " LIMIT ?";
+    std::vector<ExtendedReportEntry> entries;
+
+    for (const auto& row : execute (sql, { accountIdentity, limit }))
+        entries.push_back (toEntry (row));
+
+    return entries;
+}
+
+std::optional<std::string> DbStorage::readNamespace (const std::string& user, const std::string& name)
+{
+    const auto rows =
+        execute ("SELECT mItems FROM config_namespaces WHERE mUserId = ? AND mNamespace = ?", { user, name });
+    return rows.empty() ? std::nullopt : std::optional (rows.front().getText (0));
+}
+
+void DbStorage::writeNamespace (const std::string& user, const std::string& name, const std::string& itemsJson,
+                                bool dirty)
+{
+    execute ("REPLACE INTO config_namespaces (mNamespace, mItems, mUserId, mDirty) VALUES (?, ?, ?, ?)",
+             { name, itemsJson, user, dirty ? 1 : 0 });
+}
+
+std::vector<SqlConnection::Row> DbStorage::execute (const std::string& sql,
+                                                    const std::vector<SqlConnection::Value>& values)
+{
+    const std::scoped_lock lock (mutex);
+    return connection->execute (sql, values);
+}
+
+void DbStorage::closeTransactionIfOpen() noexcept
+{
+    // What cannot be committed is rolled back, or the file would stay locked against every other process.
+    for (const auto* ending : { "COMMIT", "ROLLBACK" })
+    {
+        try
+        {
+            if (connection->isInTransaction())
+                execute (ending);
+        }
+        catch (const std::exception& error)
+        {
+            std::cout << "Exception in closeTransactionIfOpen: " << error.what() << std::endl;
+        }
+    }
+}
+
+DbStorage::ExclusiveTransaction::ExclusiveTransaction (DbStorage& database) : storage (database)
+{
+    const auto begin = [this]
+    {
+        std::unique_lock attempt (storage.mutex);
+        storage.execute ("BEGIN EXCLUSIVE TRANSACTION");
+        lock = std::move (attempt);
+    };
+
+    runAndPrintErrors (
+        [&]
+        {
+            runWithRetriesAndExceptionHandling (begin, transactionPauseMs,
+                                                "ExclusiveTransaction-begin_exclusive_transaction");
+        });
+}
+
+DbStorage::ExclusiveTransaction::~ExclusiveTransaction()
+{
+    if (began())
+        storage.closeTransactionIfOpen();
+}
+
+void runWithRetriesAndExceptionHandling (const std::function<void()>& action, int pauseMs, const std::string& name)
+{
+    for (int tries = 0; tries < maximumTries; ++tries)
+    {
+        try
+        {
+            return action();
+        }
+        catch (const std::exception& error)
+        {
+            std::cout << "Exception in runWithRetriesAndExceptionHandling (" << name << "): " << error.what()
+                      << std::endl;
+            pauseWorker (pauseMs);
+        }
+    }
+
+    throw std::runtime_error ("runWithRetriesAndExceptionHandling (" + name + ") failed");
+}

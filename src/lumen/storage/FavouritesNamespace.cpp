@@ -1,0 +1,25 @@
+#include "lumen/storage/FavouritesNamespace.h"
+
+#include "lumen/storage/SyncConfigManager.h"
+
+std::vector<std::string> FavouritesNamespace::getAll (const SyncConfigManager& manager) const
+{
+    std::vector<std::string> presetNames;
+
+    for (const auto& [key, item] : manager.copyNamespaceItems (manager.getPresetFavouritesName()))
+        if (key.starts_with (keyPrefix) && item.value == true)
+            presetNames.push_back (key.substr (keyPrefix.size()));
+
+    return presetNames;
+}
+
+bool FavouritesNamespace::isFavourite (const std::string& presetName, const SyncConfigManager& manager) const
+{
+    return manager.getItem (manager.getPresetFavouritesName(), keyPrefix + presetName) == true;
+}
+
+void FavouritesNamespace::setFavourite (const std::string& presetName, bool favourite, SyncConfigManager& manager) const
+{
+    // An unmarked preset keeps its key, or the next merge would mark it again.
+    manager.setItemAndSave (manager.getPresetFavouritesName(), keyPrefix + presetName, favourite);
+}

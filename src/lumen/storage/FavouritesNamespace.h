@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class SyncConfigManager;
+
+/** The favourite marks of one artist pack's presets. They belong to the logged-in user, on every machine. */
+class FavouritesNamespace
+{
+public:
+    explicit FavouritesNamespace (const std::string& packName) : keyPrefix (packName + ";") {}
+
+    /** The names of the marked presets, in no particular order. */
+    std::vector<std::string> getAll (const SyncConfigManager& manager) const;
+
+    bool isFavourite (const std::string& presetName, const SyncConfigManager& manager) const;
+    void setFavourite (const std::string& presetName, bool favourite, SyncConfigManager& manager) const;
+
+private:
+    std::string keyPrefix;
+};

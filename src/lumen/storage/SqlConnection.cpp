@@ -1,0 +1,114 @@
+#include "lumen/storage/SqlConnection.h"
+
+#include "platform/SharedLibrary.h"
+
+#include <cstdlib>
+
+namespace
+{
+constexpr int okCode = 0, errorCode = 1, rowCode = 100, doneCode = 101;
+constexpr int readWriteOrCreate = 0x2 | 0x4;
+} // namespace
+
+/** The entry points of SQLite's C interface that we call. */
+struct SqlConnection::Library
+{
+    Library()
+    {
+        const auto complete =
+            module.isLoaded() && module.bind (open, "sqlite3_open_v2") && module.bind (close, "sqlite3_close")
+            && module.bind (setKey, "sqlite3_key_v2") && module.bind (describeError, "sqlite3_errmsg")
+            && module.bind (prepare, "sqlite3_prepare_v2") && module.bind (finalise, "sqlite3_finalize")
+            && module.bind (step, "sqlite3_step") && module.bind (bindInteger, "sqlite3_bind_int64")
+            && module.bind (bindText, "sqlite3_bind_text") && module.bind (countColumns, "sqlite3_column_count")
+            && module.bind (getColumn, "sqlite3_column_text") && module.bind (getLastRowId, "sqlite3_last_insert_rowid")
+            && module.bind (isAutocommit, "sqlite3_get_autocommit");
+        if (! complete)
+            throw SqlError (errorCode, "SQLCipher is not installed");
+    }
+
+    platform::SharedLibrary module { platform::SharedLibrary::getFileName ("sqlcipher", "0") };
+
+    int (*open) (const char* path, void** database, int flags, const char* fileSystem) = nullptr;
+    int (*close) (void* database) = nullptr;
+    int (*setKey) (void* database, const char* schema, const void* key, int length) = nullptr;
+    const char* (*describeError) (void* database) = nullptr;
+    int (*prepare) (void* database, const char* sql, int length, void** statement, const char** rest) = nullptr;
+    int (*finalise) (void* statement) = nullptr;
+    int (*step) (void* statement) = nullptr;
+    int (*bindInteger) (void* statement, int index, long long value) = nullptr;
+    int (*bindText) (void* statement, int index, const char* text, int length, void (*release) (void*)) = nullptr;
+    int (*countColumns) (void* statement) = nullptr;
+    const unsigned char* (*getColumn) (void* statement, int column) = nullptr;
+    long long (*getLastRowId) (void* database) = nullptr;
+    int (*isAutocommit) (void* database) = nullptr;
+};
+
+std::int64_t SqlConnection::Row::getInteger (size_t column) const
+{
+    return std::strtoll (getText (column).c_str(), nullptr, 10);
+}
+
+SqlConnection::SqlConnection (const platform::Path& file, std::string_view passphrase)
+    : library (std::make_unique<Library>()),
+      database (nullptr, library->close)
+{
+    void* handle = nullptr;
+    const auto result = library->open (platform::toUtf8 (file).c_str(), &handle, readWriteOrCreate, nullptr);
+    database.reset (handle);
+
+    // Keying a connection that failed to open would crash.
+    check (result);
+    check (library->setKey (handle, "main", passphrase.data(), static_cast<int> (passphrase.size())));
+}
+
+SqlConnection::~SqlConnection() = default;
+
+std::vector<SqlConnection::Row> SqlConnection::execute (const std::string& sql, const std::vector<Value>& values)
+{
+    void* statement = nullptr;
+    check (library->prepare (database.get(), sql.c_str(), -1, &statement, nullptr));
+    const std::unique_ptr<void, int (*) (void*)> finaliser (statement, library->finalise);
+
+    for (int index = 1; const auto& value : values)
+    {
+        if (const auto* text = std::get_if<std::string> (&value))
+            check (library->bindText (statement, index++, text->c_str(), static_cast<int> (text->size()), nullptr));
+        else
+            check (library->bindInteger (statement, index++, std::get<std::int64_t> (value)));
+    }
+
+    std::vector<Row> rows;
+
+    for (auto result = library->step (statement); result != doneCode; result = library->step (statement))
+    {
+        if (result != rowCode)
+            throw SqlError (result, library->describeError (database.get()));
+
+        auto& row = rows.emplace_back();
+
+        for (int column = 0; column < library->countColumns (statement); ++column)
+        {
+            const auto* text = library->getColumn (statement, column);
+            row.columns.emplace_back (text != nullptr ? reinterpret_cast<const char*> (text) : "");
+        }
+    }
+
+    return rows;
+}
+
+std::int64_t SqlConnection::getLastInsertedRowId() const
+{
+    return library->getLastRowId (database.get());
+}
+
+bool SqlConnection::isInTransaction() const
+{
+    return library->isAutocommit (database.get()) == 0;
+}
+
+void SqlConnection::check (int resultCode) const
+{
+    if (resultCode != okCode)
+        throw SqlError (resultCode, library->describeError (database.get()));
+}

@@ -1,0 +1,70 @@
+#include "lumen/support/Workers.h"
+
+#include "halden/juce_ext/net/RequestCanceller.h"
+
+#include <iostream>
+
+namespace
+{
+constexpr int forever = -1;
+constexpr int pauseWhileExitingMs = 10;
+} // namespace
+
+WorkerThread::WorkerThread (const juce::String& name, std::function<void (WorkerThread&)> function)
+    : juce::Thread (name),
+      body (std::move (function))
+{
+    startThread();
+}
+
+WorkerThread::~WorkerThread()
+{
+    stopThread (forever);
+}
+
+void WorkerThread::run()
+{
+    runAndPrintErrors ([this] { body (*this); });
+}
+
+JobPool::JobPool() : juce::ThreadPool (1)
+{
+    addJob ([this] { thread = juce::Thread::getCurrentThread(); });
+}
+
+JobPool::~JobPool()
+{
+    removeAllJobs (true, 0);
+
+    // The base class would kill a thread that is slow to stop.
+    if (auto* worker = thread.load())
+        worker->stopThread (forever);
+
+    removeAllJobs (true, forever);
+}
+
+bool runAndPrintErrors (const std::function<void()>& work)
+{
+    try
+    {
+        work();
+        return true;
+    }
+    catch (const std::exception& error)
+    {
+        std::cout << error.what() << std::endl;
+        return false;
+    }
+}
+
+void pauseWorker (int milliseconds)
+{
+    auto* thread = juce::Thread::getCurrentThread();
+
+    if (Halden::juce_ext::currentWorkerShouldExit())
+        juce::Thread::sleep (std::min (milliseconds, pauseWhileExitingMs));
+    else if (thread != nullptr)
+        thread->wait (milliseconds);
+    else
+        juce::Thread::sleep (milliseconds);
+}

@@ -1,0 +1,234 @@
+#include "halden/core/encoding/AES.h"
+#include "halden/core/programs/IdentitySource.h"
+#include "lumen/ExchangeFixture.h"
+#include "lumen/usage/ExtendedPluginProcessorReporter.h"
+#include "platform/Files.h"
+#include "platform/System.h"
+
+#include <juce_cryptography/juce_cryptography.h>
+
+using namespace exchange_test;
+
+namespace
+{
+constexpr auto loginPath = "/v1/login_v2";
+constexpr int hourMs = 3'600'000;
+
+struct Login : ExchangeFixture
+{
+    static bool isUserLoggedIn() { return LumenSession::getUserSession().getState().isComplete(); }
+    bool hasStoredLogin() const { return std::filesystem::exists (home / ".lm"); }
+};
+
+using Checks = ExchangeFixture;
+} // namespace
+
+TEST_F (Login, StartingUpLogsInOnlyWhenTheStoredLoginWillNotDo)
+{
+    struct Case
+    {
+        const char* situation;
+        std::function<void()> arrange;
+        size_t numLogins;
+        const char* displayName;
+    };
+
+    const Case cases[] = {
+        { "nothing changed", [] {}, 0, "mara_vale" },
+        { "token expired", [] { advance (2 * hourMs); }, 0, "mara_vale" },
+        { "product updated", [&] { endpoints.productVersion = "4"; }, 1, "mara_vale" },
+        { "another account", [&] { signIn (tom); }, 1, "tom_okafor" },
+        { "signed out", [&] { provider->signOut(); }, 0, "" },
+        { "file missing", [&] { std::filesystem::remove (home / ".lm"); }, 1, "mara_vale" },
+        { "file cut", [&] { std::filesystem::resize_file (home / ".lm", 21); }, 1, "mara_vale" },
+        { "file empty", [&] { std::filesystem::resize_file (home / ".lm", 0); }, 1, "mara_vale" },
+    };
+
+    for (const auto& [situation, arrange, numLogins, displayName] : cases)
+    {
+        SCOPED_TRACE (situation);
+        startAs (mara);
+        manager.reset();
+        arrange();
+        restart();
+
+        EXPECT_EQ (countRequests (loginPath), numLogins);
+        EXPECT_EQ (Halden::getSignedInUser().userName, displayName);
+        EXPECT_EQ (isUserLoggedIn(), *displayName != 0);
+        EXPECT_EQ (hasStoredLogin(), *displayName != 0);
+    }
+}
+
+TEST_F (Login, TheStoredFilesAreTheOwnersAloneAndHoldNoPassword)
+{
+    startAs (mara).getSyncConfigManager();
+
+    const auto key = juce::MD5 (endpoints.storedLoginFile.toUTF8()).toHexString().substring (0, 16).toStdString();
+    const auto text =
+        Halden::AES::decryptEcb (platform::readFile (home / ".lm", 4096).value(), Halden::AES::toBlock (key));
+    EXPECT_EQ (text, LumenSession::getAccountSession().getState().token.toStdString() + "|" + mara
+                         + "|3.1.2 2025.12|mara_vale|false");
+    EXPECT_EQ (CipheredFile (pathOf (".account")).read().find ("secret"), std::string::npos);
+
+    using std::filesystem::perms;
+
+    for (const auto* name : { ".lm", ".dblm", ".account" })
+        EXPECT_TRUE (platform::thisSystem == platform::System::windows
+                     || std::filesystem::status (home / name).permissions() == (perms::owner_read | perms::owner_write))
+            << name;
+}
+
+TEST_F (Login, AnExpiredSessionIsRenewedAndAFailureForgetsIt)
+{
+    auto& login = startAs (mara);
+    advance (hourMs - 181'000);
+    login.refreshLoginIfNeeded (false);
+    EXPECT_EQ (countRequests (loginPath), 1u);
+
+    advance (1000);
+    login.refreshLoginIfNeeded (false);
+    EXPECT_EQ (countRequests ("/account/renew"), 1u);
+    EXPECT_EQ (countRequests (loginPath), 2u);
+
+    MessageLog log (login);
+    server.route ("POST", loginPath, Reply { 500 });
+    advance (hourMs);
+    login.refreshLoginIfNeeded (false);
+
+    EXPECT_TRUE (log.receive ("USER_ID_CHANGED"));
+    EXPECT_EQ (LumenSession::getUserName(), "");
+    EXPECT_FALSE (hasStoredLogin());
+}
+
+TEST_F (Login, AnAccountWithoutAUserNameDoesNotInheritThePreviousUser)
+{
+    startAs (mara);
+    EXPECT_EQ (provider->signIn (mara, "wrong"), "Wrong e-mail address or password.");
+    EXPECT_TRUE (isUserLoggedIn());
+
+    signIn ("new@example.com");
+    EXPECT_FALSE (isUserLoggedIn());
+    EXPECT_NE (LumenSession::getUserName(), "");
+    EXPECT_EQ (LumenSession::getDisplayUserName(), "");
+
+    restart();
+    EXPECT_EQ (countRequests (loginPath), 0u);
+    EXPECT_FALSE (isUserLoggedIn());
+}
+
+TEST_F (Login, InstancesShareOneContextAndUnloadWithoutWaitingForStalledRequests)
+{
+    endpoints.timeoutMs = hourMs;
+    auto& login = startAs (mara);
+    auto second = makeManager();
+    EXPECT_EQ (second->autoLoginManager, manager->autoLoginManager);
+
+    server.route ("", "/", Reply::stalled());
+    advance (2 * hourMs);
+    manager->getExtendedReportHandler();
+    manager->preInitSyncConfigManager();
+    login.requestNotificationCheck (false);
+    manager->profileImageCache->getImage ("key", service.getAddress() + "/picture", nullptr,
+                                          manager->getImageCacheFolder());
+    ASSERT_TRUE (waitForRequests ("/account/renew", 1));
+    ASSERT_TRUE (waitForRequests ("/picture", 1));
+
+    manager.reset();
+    second.reset();
+    EXPECT_TRUE (hasStoredLogin());
+}
+
+TEST_F (Login, EverythingLoadsWithoutAServiceAnAccountOrADatabase)
+{
+    endpoints.baseAddress = {};
+    endpoints.databaseFile = {};
+
+    auto& login = restart();
+    MessageLog log (login);
+    ExtendedPluginProcessorReporter (manager->getExtendedReportHandler()).reportBlock (48000, 512);
+    login.requestNotificationCheck (false);
+
+    EXPECT_TRUE (log.receive ("NUM_NOTIFICATIONS_UPDATED"));
+    EXPECT_EQ (login.getBroadcastData()["error"], "Could not find configuration data");
+    EXPECT_EQ (countRequests ("/"), 0u);
+}
+
+TEST_F (Checks, AnnouncementsAreFetchedOnceMarkedSeenAndEmptiedByAFailure)
+{
+    constexpr auto message = "NUM_NOTIFICATIONS_UPDATED";
+    auto& login = startAs (mara);
+    MessageLog log (login);
+
+    for (int i = 0; i < 2; ++i)
+    {
+        login.requestNotificationCheck (false);
+        ASSERT_TRUE (log.receive (message));
+    }
+
+    EXPECT_EQ (countRequests ("/v1/user_announcements"), 1u);
+    EXPECT_EQ (login.getUnseenCount(), 2);
+    ASSERT_EQ (login.getDownloadablePackAnnouncements().size(), 1u);
+    EXPECT_NE (login.getDownloadablePackAnnouncements()[0].fileNameInBucket, "");
+
+    login.markAllNotificationsSeen();
+    ASSERT_TRUE (log.receive (message));
+    EXPECT_EQ (login.getUnseenCount(), 0);
+    EXPECT_EQ (login.getAnnouncements().size(), 2u);
+
+    // A sign-in repeats this check, and none that nobody has asked for.
+    server.route ("GET", "/v1/user_announcements", Reply { 500 });
+    signIn (tom);
+    ASSERT_TRUE (log.receive (message));
+    EXPECT_TRUE (login.getAnnouncements().empty());
+    EXPECT_EQ (countRequests ("/v1/usage_reports/popular") + countRequests ("/v1/downloadable_packs"), 0u);
+
+    login.requestDownloadableContentCheck();
+    ASSERT_TRUE (log.receive ("DOWNLOADABLE_CONTENT_UPDATED"));
+    EXPECT_EQ (login.getDownloadablePacks().value().at (0).title, "Mara Vale Essentials");
+}
+
+TEST_F (Checks, CachedResultsOutliveTheProcessUntilTheirLastMoment)
+{
+    const std::tuple<void (AutoLoginManager::*) (bool), const char*, const char*, std::int64_t, int> checks[] = {
+        { &AutoLoginManager::requestPopularPacksCheck, "POPULAR_PACKS_UPDATED", "/v1/usage_reports/popular",
+          604'800'000, 1 },
+        { &AutoLoginManager::requestAssistantBroadcastDataCheck, "ASSISTANT_BROADCAST_DATA_UPDATED",
+          "/v1/product_data_broadcast", 60'000, 1000 },
+    };
+
+    signIn (mara);
+
+    for (const auto& [request, message, path, lifetimeMs, resolutionMs] : checks)
+    {
+        const std::tuple<std::int64_t, bool, size_t> steps[] = {
+            { 0, false, 1 }, { lifetimeMs, false, 0 }, { resolutionMs, false, 1 }, { 0, true, 1 }
+        };
+
+        for (const auto& [elapsedMs, force, numFetches] : steps)
+        {
+            advance (elapsedMs);
+            auto& login = restart();
+            MessageLog log (login);
+
+            (login.*request) (force);
+            ASSERT_TRUE (log.receive (message));
+            EXPECT_EQ (countRequests (path), numFetches) << path << " after " << elapsedMs;
+        }
+    }
+
+    EXPECT_EQ (manager->autoLoginManager->getBroadcastData()["endpointURL"], service.getAddress() + "/chat");
+}
+
+TEST_F (Checks, AFailedFetchOfTheProductDataIsHarmlessInTheNextRun)
+{
+    server.route ("GET", "/v1/product_data_broadcast", jsonReply ({ { "detail", "Closed" } }, 503));
+    {
+        auto& login = startAs (mara);
+        MessageLog log (login);
+        login.requestAssistantBroadcastDataCheck (false);
+        ASSERT_TRUE (log.receive ("ASSISTANT_BROADCAST_DATA_UPDATED"));
+        EXPECT_EQ (login.getBroadcastData()["error"], "Closed");
+    }
+
+    EXPECT_EQ (restart().getBroadcastData()["error"], "Could not find configuration data");
+}

@@ -1,0 +1,66 @@
+#include "lumen/ExchangeFixture.h"
+
+using namespace exchange_test;
+
+namespace
+{
+struct Pictures : ExchangeFixture
+{
+    Pictures()
+    {
+        juce::MemoryOutputStream stream;
+        juce::PNGImageFormat().writeImageToStream (juce::Image (juce::Image::RGB, 7, 5, true), stream);
+        png.assign (static_cast<const char*> (stream.getData()), stream.getDataSize());
+        server.route ("GET", "/picture", Reply::file (png));
+    }
+
+    juce::Image* ask (const std::string& key)
+    {
+        return cache.getImage (key, service.getAddress() + "/picture", nullptr, folder);
+    }
+
+    const juce::File folder = endpoints.imageCacheFolder;
+    std::string png;
+    ProfileImageCache cache;
+};
+} // namespace
+
+TEST_F (Pictures, AreDownloadedOnceAnnouncedAndFoundAgainInTheNextRun)
+{
+    MessageLog log (cache);
+    EXPECT_EQ (ask ("key"), nullptr);
+    ask ("key");
+
+    ASSERT_TRUE (log.receive ("key"));
+    EXPECT_EQ (ask ("key")->getWidth(), 7);
+    EXPECT_EQ (ProfileImageCache().getImage ("key", "", nullptr, folder)->getHeight(), 5);
+    EXPECT_EQ (countRequests ("/picture"), 1u);
+}
+
+TEST_F (Pictures, AFailedDownloadIsNotKept)
+{
+    for (const auto& failure : { Reply { 404, "gone" }, Reply { .body = png, .delivery = Reply::Delivery::cutShort } })
+    {
+        server.route ("GET", "/picture", failure);
+        server.clearRequests();
+        EXPECT_TRUE (support::pumpUntil ([&] { return ask ("key") == nullptr && countRequests ("/picture") > 1; }));
+        server.removeLastRoute();
+    }
+
+    ASSERT_TRUE (support::pumpUntil ([&] { return ask ("key") != nullptr; }));
+    EXPECT_TRUE (ask ("key")->isValid());
+}
+
+TEST_F (Pictures, NoKeyOrAddressReachesOutsideTheFolder)
+{
+    for (const auto& key : { std::string ("../escaped"), std::string (".."), pathOf ("escaped").toStdString() })
+        ASSERT_TRUE (support::pumpUntil ([&] { return ask (key) != nullptr; }));
+
+    const auto localFile = folder.findChildFiles (juce::File::findFiles, false)[0];
+    EXPECT_EQ (cache.getImage ("local", "file://" + localFile.getFullPathName().toStdString(), nullptr, folder),
+               nullptr);
+    ASSERT_TRUE (support::pumpUntil ([&] { return ask ("later") != nullptr; }));
+
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 4);
+    EXPECT_FALSE (std::filesystem::exists (home / "escaped"));
+}

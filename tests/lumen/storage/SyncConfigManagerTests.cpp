@@ -1,0 +1,103 @@
+#include "lumen/ExchangeFixture.h"
+#include "lumen/storage/FavouritesNamespace.h"
+
+using namespace exchange_test;
+
+namespace
+{
+constexpr auto syncPath = "/v1/user_config_sync";
+constexpr int postIntervalMs = 120'000;
+
+struct Favourites : ExchangeFixture
+{
+    SyncConfigManager& config() { return manager->getSyncConfigManager(); }
+
+    /** Lets time pass until a post holds the text. */
+    bool waitForPostOf (const std::string& text)
+    {
+        const auto holdsText = [&] (const standin::Request& post)
+        { return post.body.find (text) != std::string::npos; };
+
+        return support::pumpUntil (
+            [&]
+            {
+                if (std::ranges::any_of (server.getRequests (syncPath), holdsText))
+                    return true;
+
+                advance (postIntervalMs);
+                support::pumpFor (100);
+                return false;
+            });
+    }
+
+    const FavouritesNamespace pack { "Pack" };
+};
+} // namespace
+
+TEST_F (Favourites, SurviveARestartReachASecondHomeAndStayWithTheirUser)
+{
+    server.route ("POST", syncPath, Reply { 500 });
+    startAs (mara);
+    pack.setFavourite ("Lead; dry", true, config());
+    pack.setFavourite ("Bass", true, config());
+    pack.setFavourite ("Bass", false, config());
+    FavouritesNamespace ("Pack two").setFavourite ("Keys", true, config());
+    config().setItemAndSave ("local_def", "private", 1);
+
+    manager.reset();
+    server.removeLastRoute();
+    restart();
+    EXPECT_EQ (pack.getAll (config()), std::vector<std::string> { "Lead; dry" });
+    ASSERT_TRUE (waitForPostOf (R"("Pack;Lead; dry":{"timestamp":1800000000000,"value":true})"));
+    EXPECT_EQ (server.getRequests (syncPath).back().body.find ("local_def"), std::string::npos);
+
+    moveToHome ("second");
+    startAs (mara);
+    EXPECT_TRUE (support::pumpUntil ([&] { return pack.isFavourite ("Lead; dry", config()); }));
+    EXPECT_FALSE (pack.isFavourite ("Bass", config()));
+
+    signIn (tom);
+    support::pumpPendingMessages();
+    EXPECT_TRUE (pack.getAll (config()).empty());
+
+    provider->signOut();
+    support::pumpPendingMessages();
+    pack.setFavourite ("Bass", true, config());
+    EXPECT_FALSE (pack.isFavourite ("Bass", config()));
+}
+
+TEST_F (Favourites, AChangeDuringAPostGoesOutWithTheNext)
+{
+    startAs (mara);
+    support::pumpPendingMessages();
+
+    server.route ("POST", syncPath,
+                  [this, isFirst = true] (const standin::Request&) mutable
+                  {
+                      if (std::exchange (isFirst, false))
+                          pack.setFavourite ("Late", true, config());
+
+                      return jsonReply (Json::array());
+                  });
+    config();
+
+    EXPECT_TRUE (waitForPostOf ("Pack;Late"));
+}
+
+TEST (ConfigNamespaceCache, TheLaterItemWinsAndATieKeepsOurs)
+{
+    const std::tuple<const char*, std::int64_t, bool> cases[] = {
+        { "me", 9, false }, { "me", 10, false }, { "me", 11, true }, { "you", 11, false }
+    };
+
+    for (const auto& [user, timestamp, theirsWins] : cases)
+    {
+        ConfigNamespaceCache ours ("name", "me"), theirs ("name", user);
+        ours.items["key"] = { "ours", 10 };
+        theirs.items["key"] = { "theirs", timestamp };
+        ours.mergeFrom (theirs);
+
+        EXPECT_EQ (ours.items["key"].value, theirsWins ? "theirs" : "ours");
+        EXPECT_EQ (ours.dirty, theirsWins);
+    }
+}
