@@ -18,10 +18,27 @@ namespace platform
 namespace
 {
 #ifdef _WIN32
-bool writeNewFile (const Path& file, std::string_view content, Access)
+HANDLE createNewFile (const Path& file, Access access)
 {
+    // Inherits nothing from the folder, and gives all rights to the owner.
+    constexpr auto ownerOnlyRights = L"D:P(A;;FA;;;OW)";
+    SECURITY_ATTRIBUTES security { sizeof (SECURITY_ATTRIBUTES), nullptr, FALSE };
+
+    if (access == Access::ownerOnly
+        && ! ConvertStringSecurityDescriptorToSecurityDescriptorW (ownerOnlyRights, SDDL_REVISION_1,
+                                                                   &security.lpSecurityDescriptor, nullptr))
+        return INVALID_HANDLE_VALUE;
+
     const auto handle =
-        CreateFileW (file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CreateFileW (file.c_str(), GENERIC_WRITE, 0, &security, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+
+    LocalFree (security.lpSecurityDescriptor);
+    return handle;
+}
+
+bool writeNewFile (const Path& file, std::string_view content, Access access)
+{
+    const auto handle = createNewFile (file, access);
 
     if (handle == INVALID_HANDLE_VALUE)
         return false;

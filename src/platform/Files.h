@@ -10,7 +10,7 @@ namespace platform
 enum class Access
 {
     ordinary,
-    ownerOnly ///< Has no effect on Windows, where the folder decides.
+    ownerOnly
 };
 
 /** A whole regular file; nothing if it cannot be read or is longer than the limit. */

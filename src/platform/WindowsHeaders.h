@@ -9,5 +9,6 @@
 #include <windows.h>
 
 #include <bcrypt.h>
+#include <sddl.h>
 #include <shellapi.h>
 #include <shlobj.h>

@@ -52,6 +52,11 @@ juce::File getServiceUrlFile()
     return inDocuments ("lumen_service_url.txt");
 }
 
+juce::File getAccountFile()
+{
+    return inDocuments (".account");
+}
+
 juce::File getTracerToneV1File()
 {
     return inDocuments ("Tones/TracerToneV1.wav");

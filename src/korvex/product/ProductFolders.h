@@ -10,6 +10,7 @@
 // In the user's Documents.
 juce::File getSettingsFile();
 juce::File getServiceUrlFile();
+juce::File getAccountFile();
 juce::File getTracerToneV1File();
 juce::File getTracerToneV2File();
 juce::File getUserPresetsFolder();

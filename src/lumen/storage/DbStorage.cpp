@@ -7,6 +7,7 @@
 #include "lumen/support/Workers.h"
 #include "platform/FileLock.h"
 #include "platform/Files.h"
+#include "platform/System.h"
 
 #include <iostream>
 
@@ -19,6 +20,10 @@ constexpr int openPauseMs = 200;
 constexpr int transactionPauseMs = 1000;
 constexpr auto lockFileTimeout = 20s;
 constexpr auto lockFileStep = 100ms;
+
+// On Windows the database lies in the public Documents, and all users of the machine share it.
+constexpr auto databaseAccess =
+    platform::thisSystem == platform::System::windows ? platform::Access::ordinary : platform::Access::ownerOnly;
 
 // In the order of toValues() and toEntry().
 constexpr auto entryColumns = "mUserEmail, mTotalUsec, mSamplerate, mTotalNumSamples, mPluginInstanceId, "
@@ -111,7 +116,7 @@ void DbStorage::openOrRepair()
 
 void DbStorage::open()
 {
-    if (! platform::createFileIfMissing (file, platform::Access::ownerOnly))
+    if (! platform::createFileIfMissing (file, databaseAccess))
         throw std::runtime_error ("Failed to create db file: " + platform::toUtf8 (file));
 
     auto candidate = std::make_unique<SqlConnection> (file, LumenBuildSettings::databasePassphrase);
