@@ -1,0 +1,73 @@
+#include "halden/core/timing/TimingStatistics.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace TimingLog
+{
+namespace
+{
+constexpr auto relaxed = std::memory_order_relaxed;
+
+void addTo (ProbeStats& entry, double sample) noexcept
+{
+    const auto count = static_cast<double> (entry.count.fetch_add (1, relaxed) + 1);
+
+    if (sample < entry.min.load (relaxed))
+        entry.min.store (sample, relaxed);
+
+    if (sample > entry.max.load (relaxed))
+        entry.max.store (sample, relaxed);
+
+    entry.mean.store (((count - 1.0) * entry.mean.load (relaxed) + sample) / count, relaxed);
+}
+} // namespace
+
+ProbeStats& Probe::getEntry() noexcept
+{
+    const auto thisThread = std::this_thread::get_id();
+
+    for (std::size_t i = 0; i < maxThreads; ++i)
+    {
+        auto owner = owners[i].load (relaxed);
+
+        if (owner == thisThread)
+            return entries[i];
+
+        if (owner == std::thread::id() && owners[i].compare_exchange_strong (owner, thisThread))
+        {
+            entries[i].start.store (ProbeStats::Clock::now(), relaxed);
+            return entries[i];
+        }
+    }
+
+    return entryOfFurtherThreads;
+}
+
+void Probe::start() noexcept
+{
+    getEntry().start.store (ProbeStats::Clock::now(), relaxed);
+}
+
+void Probe::stop() noexcept
+{
+    auto& entry = getEntry();
+    const std::chrono::duration<double> elapsed = ProbeStats::Clock::now() - entry.start.load (relaxed);
+    addTo (entry, elapsed.count());
+}
+
+void Probe::addSample (double value) noexcept
+{
+    addTo (getEntry(), value);
+}
+
+Probe& getProbe (std::string_view name)
+{
+    static std::mutex mutex;
+    static std::map<std::string, Probe> table;
+
+    const std::scoped_lock lock (mutex);
+    return table[std::string (name)];
+}
+} // namespace TimingLog

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <thread>
+
+namespace TimingLog
+{
+/** The running statistics of one probe on one thread. That thread writes them; any thread may read them. */
+struct ProbeStats
+{
+    using Clock = std::chrono::steady_clock;
+
+    std::atomic<std::uint64_t> count { 0 };
+    std::atomic<double> mean { 0.0 };
+    std::atomic<double> min { std::numeric_limits<double>::max() };
+    std::atomic<double> max { std::numeric_limits<double>::min() };
+    std::atomic<Clock::time_point> start { Clock::now() };
+};
+
+/** One named probe, with separate statistics for each thread that uses it. Never locks or allocates, so the audio
+    thread's owner looks the probe up once and keeps the reference. */
+class Probe
+{
+public:
+    /** The calling thread's statistics. */
+    ProbeStats& getEntry() noexcept;
+
+    void start() noexcept;
+
+    /** Adds the seconds since start() as a sample. */
+    void stop() noexcept;
+
+    void addSample (double value) noexcept;
+
+private:
+    static constexpr std::size_t maxThreads = 64;
+
+    std::array<std::atomic<std::thread::id>, maxThreads> owners {};
+    std::array<ProbeStats, maxThreads> entries;
+    ProbeStats entryOfFurtherThreads;
+};
+
+/** Finds or creates a probe of the process-wide table, under its lock. Probes live until the library is unloaded. */
+Probe& getProbe (std::string_view name);
+
+/** Times the scope that it lives in. */
+class ScopedProbe
+{
+public:
+    explicit ScopedProbe (Probe& probeToUse) noexcept : probe (probeToUse) { probe.start(); }
+    ~ScopedProbe() { probe.stop(); }
+
+    ScopedProbe (const ScopedProbe&) = delete;
+    ScopedProbe& operator= (const ScopedProbe&) = delete;
+
+private:
+    Probe& probe;
+};
+} // namespace TimingLog
+
+namespace Halden
+{
+/** The timing table by name, for the calling thread. Each call takes the table's lock: the audio thread holds a
+    TimingLog::Probe instead. */
+struct TimingStatistics
+{
+    static TimingLog::ProbeStats& getEntry (std::string_view name) { return TimingLog::getProbe (name).getEntry(); }
+    static void start (std::string_view name) { TimingLog::getProbe (name).start(); }
+    static void stop (std::string_view name) { TimingLog::getProbe (name).stop(); }
+    static void addSample (std::string_view name, double value) { TimingLog::getProbe (name).addSample (value); }
+};
+} // namespace Halden

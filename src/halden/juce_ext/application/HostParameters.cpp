@@ -1,0 +1,67 @@
+#include "halden/juce_ext/application/HostParameters.h"
+
+#include "halden/juce_ext/Conversions.h"
+
+namespace Halden::juce_ext
+{
+namespace
+{
+using Descriptor = ParametricComponent::ParameterDescriptor;
+
+constexpr int versionHint = 1;
+
+// Hosts have always been given these texts: truncated at no decimals, and with the blank even without units.
+juce::String formatValue (float plainValue, int decimals, const juce::String& units, int maximumLength)
+{
+    const auto number = decimals > 0 ? juce::String (static_cast<double> (plainValue), decimals)
+                                     : juce::String (static_cast<int> (plainValue));
+    const auto text = number + " " + units;
+
+    if (maximumLength <= 0 || text.length() <= maximumLength)
+        return text;
+
+    return number.substring (0, maximumLength - static_cast<int> (units.getNumBytesAsUTF8()) - 1) + units;
+}
+
+std::unique_ptr<juce::AudioProcessorParameter> createChoice (const juce::String& name, const Descriptor& descriptor,
+                                                             float plainDefault)
+{
+    juce::StringArray choices;
+
+    for (const auto& text : descriptor.valueTexts)
+        choices.add (toJuceString (text));
+
+    const auto position = static_cast<int> (static_cast<float> (choices.size()) * plainDefault);
+    const auto attributes = juce::AudioParameterChoiceAttributes().withLabel (toJuceString (descriptor.units));
+
+    return std::make_unique<juce::AudioParameterChoice> (juce::ParameterID (name, versionHint), name, choices,
+                                                         std::min (position, choices.size() - 1), attributes);
+}
+
+std::unique_ptr<juce::AudioProcessorParameter> createContinuous (const juce::String& name, const Descriptor& descriptor,
+                                                                 float plainDefault)
+{
+    const auto range = descriptor.range;
+    const auto toPlain = [range] (float, float, float position) { return range.toPlainValue (position); };
+    const auto toPosition = [range] (float, float, float plain) { return range.normalise (plain, false); };
+
+    const auto toText = [decimals = descriptor.decimals, units = toJuceString (descriptor.units)] (
+                            float value, int length) { return formatValue (value, decimals, units, length); };
+
+    return std::make_unique<juce::AudioParameterFloat> (
+        juce::ParameterID (name, versionHint), name,
+        juce::NormalisableRange<float> (range.min, range.max, toPlain, toPosition), plainDefault,
+        juce::AudioParameterFloatAttributes().withStringFromValueFunction (toText));
+}
+} // namespace
+
+std::unique_ptr<juce::AudioProcessorParameter> createHostParameter (const ParametricComponent::Parameter& parameter)
+{
+    const auto& descriptor = parameter.descriptor;
+    const auto name = toJuceString (parameter.name);
+    const auto plainDefault = descriptor.range.toPlainValue (parameter.defaultValue);
+
+    return descriptor.numValueTexts >= 2 ? createChoice (name, descriptor, plainDefault)
+                                         : createContinuous (name, descriptor, plainDefault);
+}
+} // namespace Halden::juce_ext
