@@ -4,6 +4,7 @@
 #include "halden/core/programs/AbstractUndoRedoHandler.h"
 #include "halden/core/programs/Program.h"
 #include "halden/juce_ext/application/AudioApplicationStateEncryptor.h"
+#include "halden/juce_ext/application/BackgroundJobOwner.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -18,10 +19,13 @@ namespace Halden::juce_ext
 
     Parameter changes may arrive on any thread, and neither lock nor allocate. Programs, metadata and undo belong to
     the message thread, but a host may save the state from any thread.
+
+    It owns the jobs that its views start: the derived destructor begins with stopBackgroundJobs().
 */
 class AudioApplication : public juce::AudioProcessor,
                          public juce::AudioProcessorParameter::Listener,
-                         public juce::ActionBroadcaster
+                         public juce::ActionBroadcaster,
+                         public BackgroundJobOwner
 {
 public:
     static constexpr auto programReloadedMessage = "Performed reloadCurrentProgram";

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+namespace support
+{
+enum class Search
+{
+    visibleOnly,
+    includeHidden
+};
+
+/** Every descendant of the type, parents before their children and in z-order. */
+template <typename Type = juce::Component>
+std::vector<Type*> findChildren (juce::Component& root, Search search = Search::visibleOnly)
+{
+    std::vector<Type*> found;
+
+    for (auto* child : root.getChildren())
+    {
+        if (search == Search::visibleOnly && ! child->isVisible())
+            continue;
+
+        if (auto* match = dynamic_cast<Type*> (child))
+            found.push_back (match);
+
+        const auto deeper = findChildren<Type> (*child, search);
+        found.insert (found.end(), deeper.begin(), deeper.end());
+    }
+
+    return found;
+}
+
+/** The first descendant of the type, or null. */
+template <typename Type>
+Type* findChild (juce::Component& root, Search search = Search::visibleOnly)
+{
+    const auto found = findChildren<Type> (root, search);
+    return found.empty() ? nullptr : found.front();
+}
+
+/** The text that a button, label, text editor or combo box shows; empty for anything else. */
+juce::String getShownText (const juce::Component& component);
+
+/** Whether the text is the component's shown text, name, accessibility title or tooltip. */
+bool isKnownBy (juce::Component& component, const juce::String& text);
+
+/** The first descendant of the type that is known by the text, or null. */
+template <typename Type = juce::Component>
+Type* findByText (juce::Component& root, const juce::String& text, Search search = Search::visibleOnly)
+{
+    for (auto* candidate : findChildren<Type> (root, search))
+        if (isKnownBy (*candidate, text))
+            return candidate;
+
+    return nullptr;
+}
+
+/** The texts that the visible descendants show. */
+juce::StringArray getShownTexts (juce::Component& root);
+
+/** Clicks the visible button that is known by the text. The test fails when there is none. */
+void clickButton (juce::Component& root, const juce::String& text);
+} // namespace support
