@@ -133,11 +133,11 @@ public:
     T read (int age) const { return ring[static_cast<std::size_t> (indexBehind (age))]; }
 
     /** The same between two inputs, by linear interpolation; the age must be below the ring's size. */
-    T readInterpolated (T age) const
+    T readInterpolated (double age) const
     {
         const int whole = static_cast<int> (age);
         const T newer = read (whole), older = read (whole + 1);
-        return (older - newer) * (age - static_cast<T> (whole)) + newer;
+        return (older - newer) * static_cast<T> (age - whole) + newer;
     }
 
 private:

@@ -57,6 +57,17 @@ public:
         return 0;
     }
 
+    /** The value nearest to this one that can be set without growing the ring. */
+    float limitToRing (Parameter parameter, float value) const
+    {
+        const auto longest = static_cast<float> (line.getRingSize() - 1);
+
+        if (parameter == Parameter::mix)
+            return value;
+
+        return std::min (value, parameter == Parameter::delayMs ? (longest - 1) * 1000 / getSampleRate() : longest);
+    }
+
     /** Only while no audio runs. */
     void setSampleFunction (SampleFunction function) { sampleFunction = function; }
     void setSampleRate (float newRate) { line.setSampleRate (newRate); }
@@ -65,7 +76,6 @@ public:
     float getSampleRate() const { return line.getSampleRate(); }
 
     void reset() { line.clear(); }
-    void copyStateFrom (const DelayMixer& other) { line.copyStateFrom (other.line); }
 
     /** Input and output may be the same array. */
     void process (const T* input, T* output, int n)

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "halden/dsp/delay/BaseMultichannelDelayEffect.h"
+#include "halden/dsp/delay/LowFrequencyOscillator.h"
+#include "halden/dsp/delay/ToneFilters.h"
+
+namespace Halden
+{
+/** A stereo feedback delay whose repeats alternate between the sides or stay on their own. What is heard is modulated
+    and filtered; what is fed back is not.
+*/
+template <typename T>
+class FilteredPingPongDelayEffect : public BaseMultichannelDelayEffect<T, 2>
+{
+public:
+    FilteredPingPongDelayEffect (std::string name, float minimumDelayMs, float maximumDelayMs, float sampleRate);
+
+private:
+    using Base = BaseMultichannelDelayEffect<T, 2>;
+
+    struct WetPath
+    {
+        ToneFilters filters;
+        LowFrequencyOscillator modulator;
+    };
+
+    void applyParameters() override;
+    void sampleRateChanged (float rate) override;
+    void resetState() override;
+
+    void renderMono (const T* input, T* output, int n) override;
+    void renderMonoToStereo (const T* input, T* left, T* right, int n) override;
+    void renderStereo (const T* inLeft, const T* inRight, T* outLeft, T* outRight, int n) override;
+
+    /** In ping-pong, the left line takes the left input and this much of the right one. */
+    void renderPair (const T* inLeft, const T* inRight, T* outLeft, T* outRight, int n, T rightShare);
+    T mixOutput (const DelayLine<T>& line, WetPath& path, T dry);
+
+    const float constructionRate;
+    const int spanAtConstructionRate;
+    int modulationSpan; // how far, in samples, the modulation can shorten the delay
+    std::array<WetPath, 2> wetPaths;
+    bool pingPong = true;
+};
+
+extern template class FilteredPingPongDelayEffect<float>;
+} // namespace Halden

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "halden/dsp/filters/MatchedBiquad.h"
+#include "halden/dsp/filters/Nyquist.h"
+
+namespace Halden
+{
+/** The high-pass and low-pass in one channel's wet path of the delay or the reverb. They start wide open. */
+class ToneFilters
+{
+public:
+    explicit ToneFilters (float sampleRate) { setSampleRate (sampleRate); }
+
+    void setSampleRate (float rate)
+    {
+        design (highPass, MatchedBiquad::Type::highPass, highPassHz, rate);
+        design (lowPass, MatchedBiquad::Type::lowPass, lowPassHz, rate);
+    }
+
+    void setHighPassFrequency (float hertz)
+    {
+        highPassHz = hertz;
+        design (highPass, highPass.type, hertz, highPass.sampleRate);
+    }
+
+    void setLowPassFrequency (float hertz)
+    {
+        lowPassHz = hertz;
+        design (lowPass, lowPass.type, hertz, lowPass.sampleRate);
+    }
+
+    void reset()
+    {
+        highPass.reset();
+        lowPass.reset();
+    }
+
+    float processSample (float input)
+    {
+        return static_cast<float> (highPass.processSample (lowPass.processSample (input)));
+    }
+
+private:
+    static void design (MatchedBiquad& filter, MatchedBiquad::Type type, float hertz, float rate)
+    {
+        filter.type = type;
+        filter.sampleRate = rate;
+        filter.frequency = keepBelowNyquist (hertz, rate);
+        filter.computeCoefficients();
+    }
+
+    float highPassHz = 10, lowPassHz = 22000;
+    MatchedBiquad highPass, lowPass;
+};
+} // namespace Halden

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "halden/core/processors/SpecializedAudioProcessor.h"
+#include "halden/dsp/resampling/Polyphase.h"
+#include "halden/dsp/spectral/WindowFunctions.h"
+
+#include <memory>
+
+namespace Halden
+{
+/** The two half-band filters of a resampling wrapper. */
+struct FIRFilterDescriptor
+{
+    int upLength = 129, downLength = 129;
+    WindowType upWindow = WindowType::kaiser, downWindow = WindowType::kaiser;
+};
+
+/** Runs a processor that it owns at twice or half its own rate, between linear-phase filters. At factor 1 it calls
+    that processor directly. Blocks may have any length, and processing never allocates.
+*/
+template <typename T>
+class FIRResamplingWrapper : public SpecializedAudioProcessor<T>
+{
+public:
+    /** Must precede the first block. It passes on the rate; the block size follows with setMaximumBlockSize. */
+    void setProcessor (std::unique_ptr<AudioProcessor> newProcessor);
+    AudioProcessor* getProcessor() const { return inner.get(); }
+
+    int getFactor() const { return factor; }
+    int getMaximumFactor() const { return maximumFactor; }
+
+    /** 1 or 2. A change prepares the inner processor anew, and resets. */
+    void setFactor (int newFactor);
+
+    /** The filters' latency plus the inner processor's current one, in samples of the wrapper's own rate. */
+    float getLatency() const override;
+
+protected:
+    enum class Direction
+    {
+        innerRateIsHigher,
+        innerRateIsLower
+    };
+
+    FIRResamplingWrapper (Direction innerDirection, int largestFactor, const FIRFilterDescriptor& filters,
+                          float sampleRate);
+
+private:
+    using Inputs = std::span<const T* const>;
+    using Outputs = std::span<T* const>;
+
+    struct Channel
+    {
+        Interpolator<T> up;
+        Decimator<T> down;
+        std::vector<T> innerInput, innerOutput;
+    };
+
+    void sampleRateChanged (float rate) override;
+    void maximumBlockSizeChanged (int n) override;
+    void resetState() override;
+    void tempoChanged (float beatsPerMinute) override;
+
+    void renderMono (const T* input, T* output, int n) override;
+    void renderMonoToStereo (const T* input, T* left, T* right, int n) override;
+    void renderStereo (const T* inLeft, const T* inRight, T* outLeft, T* outRight, int n) override;
+
+    bool isOversampling() const { return direction == Direction::innerRateIsHigher; }
+    float getInnerRateRatio() const;
+    void render (Inputs inputs, Outputs outputs, int n);
+    void runInner (Inputs inputs, Outputs outputs, int n);
+
+    const Direction direction;
+    const int maximumFactor;
+    int factor, filterLatency = 0;
+    std::vector<Channel> channels;
+    std::unique_ptr<AudioProcessor> inner;
+};
+
+extern template class FIRResamplingWrapper<float>;
+extern template class FIRResamplingWrapper<double>;
+} // namespace Halden

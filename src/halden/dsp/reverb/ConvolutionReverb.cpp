@@ -1,0 +1,232 @@
+#include "halden/dsp/reverb/ConvolutionReverb.h"
+
+#include "halden/dsp/convolution/KernelAnalysis.h"
+
+namespace Halden
+{
+namespace
+{
+constexpr int chunkSize = 64;
+constexpr float longestFadeInMs = 250;
+
+/** One segment of the late tail is reshaped per channel in this time. */
+int reshapeIntervalAt (float sampleRate)
+{
+    return rescaleSamplesUp (64, 44100, sampleRate);
+}
+} // namespace
+
+template <typename T, int kernelChannels>
+void ConvolutionReverb<T, kernelChannels>::DefaultKernelNormalizer::normalize (T* left, int leftLength, T* right,
+                                                                               int rightLength, float)
+{
+    const T gain = unitSumGain (left, leftLength);
+    vectorScale (gain, left, leftLength);
+    vectorScale (gain, right, rightLength);
+}
+
+template <typename T, int kernelChannels>
+ConvolutionReverb<T, kernelChannels>::ConvolutionReverb (float sampleRate)
+    : SpecializedAudioProcessor<T> (2, 2, sampleRate),
+      channels { ReverbChannel (sampleRate), ReverbChannel (sampleRate) },
+      reshapeInterval (reshapeIntervalAt (sampleRate))
+{
+    const auto length = static_cast<int> (unitImpulse<T>.size());
+    setImpulseResponse (unitImpulse<T>.data(), length, unitImpulse<T>.data(), length);
+    responses.acquire();
+
+    for (auto& channel : channels)
+        channel.setMaximumBlockSize (this->getMaximumBlockSize());
+}
+
+template <typename T, int kernelChannels>
+void ConvolutionReverb<T, kernelChannels>::setImpulseResponse (const T* left, int leftLength, const T* right,
+                                                               int rightLength)
+{
+    std::vector<T> leftKernel (left, left + leftLength), rightKernel (right, right + rightLength);
+
+    const std::scoped_lock lock (impulseResponseLock);
+    kernelNormalizer->normalize (leftKernel.data(), leftLength, rightKernel.data(), rightLength, this->getSampleRate());
+    publish (std::move (leftKernel), std::move (rightKernel), wetMakeUpGain);
+}
+
+template <typename T, int kernelChannels>
+void ConvolutionReverb<T, kernelChannels>::setNeutralResponse()
+{
+    const std::vector<T> kernel (unitImpulse<T>.begin(), unitImpulse<T>.end());
+
+    const std::scoped_lock lock (impulseResponseLock);
+    publish (kernel, kernel, 1);
+}
+
+template <typename T, int kernelChannels>
+void ConvolutionReverb<T, kernelChannels>::setKernelNormalizer (std::unique_ptr<KernelNormalizer> newNormalizer)
+{
+    const std::scoped_lock lock (impulseResponseLock);
+    kernelNormalizer = std::move (newNormalizer);
+}
+
+template <typename T, int kernelChannels>
+void ConvolutionReverb<T, kernelChannels>::setPreDelay (float milliseconds)
+{
+    for (auto& channel : channels)
+        ReverbChannel::setDelay (channel.preDelay, milliseconds);
+}
+
+template <typename T, int kernelChannels>
+void ConvolutionReverb<T, kernelChannels>::setShimmerDelay (float milliseconds)
+{
+    for (auto& channel : channels)
+        ReverbChannel::setDelay (channel.shimmerDelay, milliseconds);
+}
+
+template <typename T, int kernelChannels>
+void ConvolutionReverb<T, kernelChannels>::setShimmerStep (DelayLinePitchShifter::Step step)
+{
+    for (auto& channel : channels)
+        channel.pitchShifter.setStep (step);
+}
+
+template <typename T, int kernelChannels>
+void ConvolutionReverb<T, kernelChannels>::setModulationDepth (float depth)
+{
+    for (auto& channel : channels)
+        channel.modulation.setDepth (depth);
+}
+
+template <typename T, int kernelChannels>
+void ConvolutionReverb<T, kernelChannels>::setModulationRate (float hertz)
+{
+    for (auto& channel : channels)
+        channel.modulation.setRate (hertz);
+}
+
+template <typename T, int kernelChannels>
+void ConvolutionReverb<T, kernelChannels>::setHighPassFrequency (float hertz)
+{
+    for (auto& channel : channels)
+        channel.filters.setHighPassFrequency (hertz);
+}
+
+template <typename T, int kernelChannels>
+void ConvolutionReverb<T, kernelChannels>::setLowPassFrequency (float hertz)
+{
+    for (auto& channel : channels)
+        channel.filters.setLowPassFrequency (hertz);
+}
+
+template <typename T, int kernelChannels>
+void ConvolutionReverb<T, kernelChannels>::sampleRateChanged (float rate)
+{
+    for (auto& channel : channels)
+        channel.setSampleRate (rate);
+
+    reshapeInterval = reshapeIntervalAt (rate);
+}
+
+template <typename T, int kernelChannels>
+void ConvolutionReverb<T, kernelChannels>::maximumBlockSizeChanged (int n)
+{
+    for (auto& channel : channels)
+        channel.setMaximumBlockSize (n);
+
+    for (auto& convolver : responses.read()->convolvers)
+        convolver.reset();
+}
+
+template <typename T, int kernelChannels>
+void ConvolutionReverb<T, kernelChannels>::resetState()
+{
+    for (auto& channel : channels)
+        channel.reset();
+
+    for (auto& convolver : responses.read()->convolvers)
+        convolver.reset();
+
+    reshapeCounter = 0;
+}
+
+template <typename T, int kernelChannels>
+void ConvolutionReverb<T, kernelChannels>::renderMono (const T* input, T* output, int n)
+{
+    render (std::array { input }, std::array { output }, n);
+}
+
+template <typename T, int kernelChannels>
+void ConvolutionReverb<T, kernelChannels>::renderMonoToStereo (const T* input, T* left, T* right, int n)
+{
+    render (std::array { input, input }, std::array { left, right }, n);
+}
+
+template <typename T, int kernelChannels>
+void ConvolutionReverb<T, kernelChannels>::renderStereo (const T* inLeft, const T* inRight, T* outLeft, T* outRight,
+                                                         int n)
+{
+    render (std::array { inLeft, inRight }, std::array { outLeft, outRight }, n);
+}
+
+template <typename T, int kernelChannels>
+void ConvolutionReverb<T, kernelChannels>::publish (std::vector<T> left, std::vector<T> right, T makeUpGain)
+{
+    responses.publish (std::make_unique<Response> (std::move (left), std::move (right), makeUpGain));
+}
+
+template <typename T, int kernelChannels>
+auto ConvolutionReverb<T, kernelChannels>::takeResponse() -> Response&
+{
+    responses.acquire();
+    auto& response = *responses.read();
+    const int fadeInSamples = millisecondsToSamples (fadeInFraction * longestFadeInMs, this->getSampleRate());
+
+    for (auto& convolver : response.convolvers)
+        convolver.setShape ({ decayRate, fadeInSamples });
+
+    return response;
+}
+
+template <typename T, int kernelChannels>
+void ConvolutionReverb<T, kernelChannels>::advanceReshaping (Response& response, int n)
+{
+    for (reshapeCounter += n; reshapeCounter >= reshapeInterval; reshapeCounter -= reshapeInterval)
+        for (auto& convolver : response.convolvers)
+            convolver.reshapeNextSegment();
+}
+
+template <typename T, int kernelChannels>
+void ConvolutionReverb<T, kernelChannels>::render (std::span<const T* const> inputs, std::span<T* const> outputs, int n)
+{
+    auto& response = takeResponse();
+    const auto sides = outputs.size();
+
+    // Every input is saved before any output is written, because they may be the same arrays.
+    for (std::size_t side = 0; side < sides; ++side)
+        std::copy_n (inputs[side], n, channels[side].dry.begin());
+
+    for (std::size_t side = 0; side < sides; ++side)
+    {
+        channels[side].preDelay.process (channels[side].dry.data(), outputs[side], n);
+        vectorScale (inputGain, outputs[side], n);
+    }
+
+    for (int start = 0; start < n; start += chunkSize)
+    {
+        const int count = std::min (chunkSize, n - start);
+
+        // The shimmer crosses sides. The left one hears the right one's feed of the block before.
+        for (std::size_t side = 0; side < sides; ++side)
+        {
+            const T* feed = channels[sides - 1 - side].shimmerFeed.data();
+            vectorAddScaled (shimmerAmount * response.makeUpGain, feed + start, outputs[side] + start, count);
+            response.convolvers[side].process (outputs[side] + start, count);
+            channels[side].makeShimmerFeed (outputs[side], start, count);
+        }
+
+        advanceReshaping (response, count);
+    }
+
+    for (std::size_t side = 0; side < sides; ++side)
+        channels[side].finish (outputs[side], wetLevel * outputGain * response.makeUpGain, dryLevel, n);
+}
+
+template class ConvolutionReverb<float, 1>;
+} // namespace Halden

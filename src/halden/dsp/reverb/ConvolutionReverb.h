@@ -1,0 +1,107 @@
+#pragma once
+
+#include "halden/core/processors/SpecializedAudioProcessor.h"
+#include "halden/dsp/reverb/ReshapableConvolver.h"
+#include "halden/dsp/reverb/ReverbChannel.h"
+
+#include <mutex>
+
+namespace Halden
+{
+/** A stereo convolution reverb with pre-delay, an envelope on the response, shimmer, tone filters and vibrato.
+
+    A response may be loaded on any thread while audio runs; it replaces the old one at the start of the next block.
+    The other settings never allocate, and belong to the thread that processes.
+*/
+template <typename T, int kernelChannels = 1>
+class ConvolutionReverb : public SpecializedAudioProcessor<T>
+{
+public:
+    class KernelNormalizer
+    {
+    public:
+        virtual ~KernelNormalizer() = default;
+        virtual void normalize (T* left, int leftLength, T* right, int rightLength, float sampleRate) = 0;
+    };
+
+    /** Scales both kernels by what brings the left one's sum of magnitudes to 1. */
+    class DefaultKernelNormalizer : public KernelNormalizer
+    {
+    public:
+        void normalize (T* left, int leftLength, T* right, int rightLength, float sampleRate) override;
+    };
+
+    /** A normalised response is very quiet, so the wet and shimmer paths are raised by this. */
+    static constexpr T wetMakeUpGain = 100;
+
+    /** Starts with a unit impulse as its response. */
+    explicit ConvolutionReverb (float sampleRate);
+
+    /** The kernels must be at the processor's rate. */
+    void setImpulseResponse (const T* left, int leftLength, const T* right, int rightLength);
+
+    /** Makes the wet path the input at its own level, without the make-up gain, until a response is set. */
+    void setNeutralResponse();
+
+    /** Used from the next setImpulseResponse on. */
+    void setKernelNormalizer (std::unique_ptr<KernelNormalizer> newNormalizer);
+
+    void setInputGain (T gain) { inputGain = gain; }
+    void setOutputGain (T gain) { outputGain = gain; }
+    void setDryLevel (T level) { dryLevel = level; }
+    void setWetLevel (T level) { wetLevel = level; }
+
+    /** Sample i of the response is multiplied by exp (-i * rate). */
+    void setDecayRate (float rate) { decayRate = rate; }
+
+    /** 1 fades the response in over its first 250 ms. */
+    void setFadeInFraction (float fraction) { fadeInFraction = fraction; }
+
+    void setPreDelay (float milliseconds);
+    void setShimmerAmount (T amount) { shimmerAmount = amount; }
+    void setShimmerDelay (float milliseconds);
+    void setShimmerStep (DelayLinePitchShifter::Step step);
+    void setModulationDepth (float depth);
+    void setModulationRate (float hertz);
+    void setHighPassFrequency (float hertz);
+    void setLowPassFrequency (float hertz);
+
+private:
+    /** What crosses to the audio thread in one piece. */
+    struct Response
+    {
+        Response (std::vector<T> left, std::vector<T> right, T gain)
+            : convolvers { ReshapableConvolver (std::move (left)), ReshapableConvolver (std::move (right)) },
+              makeUpGain (gain)
+        {
+        }
+
+        std::array<ReshapableConvolver, 2> convolvers;
+        T makeUpGain;
+    };
+
+    void sampleRateChanged (float rate) override;
+    void maximumBlockSizeChanged (int n) override;
+    void resetState() override;
+
+    void renderMono (const T* input, T* output, int n) override;
+    void renderMonoToStereo (const T* input, T* left, T* right, int n) override;
+    void renderStereo (const T* inLeft, const T* inRight, T* outLeft, T* outRight, int n) override;
+
+    void publish (std::vector<T> left, std::vector<T> right, T makeUpGain);
+    Response& takeResponse();
+    void advanceReshaping (Response& response, int n);
+    void render (std::span<const T* const> inputs, std::span<T* const> outputs, int n);
+
+    std::array<ReverbChannel, 2> channels;
+    T inputGain = 1, outputGain = 1, dryLevel = 1, wetLevel = 0.5, shimmerAmount = 0;
+    float decayRate = 0, fadeInFraction = 0;
+    int reshapeInterval, reshapeCounter = 0;
+
+    ConcurrentObject<std::unique_ptr<Response>> responses;
+    std::unique_ptr<KernelNormalizer> kernelNormalizer = std::make_unique<DefaultKernelNormalizer>();
+    std::mutex impulseResponseLock;
+};
+
+extern template class ConvolutionReverb<float, 1>;
+} // namespace Halden

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "halden/dsp/delay/DelayLine.h"
+#include "halden/dsp/delay/LowFrequencyOscillator.h"
+
+/** A vibrato: a delay of about 1 ms that a sine shortens, at full depth to nothing. At depth 0 the delay stays. */
+class ModulatedDelay
+{
+public:
+    explicit ModulatedDelay (float sampleRate)
+    {
+        setDepth (0);
+        setSampleRate (sampleRate);
+    }
+
+    /** From 0 to 1. */
+    void setDepth (float depth) { oscillator.setDepthAndOffset (0.5f * depth, 0.5f * depth); }
+    void setRate (float hertz) { oscillator.setRate (hertz); }
+
+    void setSampleRate (float rate)
+    {
+        oscillator.setSampleRate (rate);
+        line.setDelaySamples (std::max (1, Halden::roundToSamples (delayAtReferenceRate * rate / referenceRate)));
+    }
+
+    void reset()
+    {
+        oscillator.reset();
+        line.clear();
+    }
+
+    float processSample (float input)
+    {
+        const auto longest = static_cast<float> (line.getDelay());
+        line.push (input);
+        return line.readInterpolated (longest - oscillator.next() * (longest - 1));
+    }
+
+private:
+    static constexpr float referenceRate = 44100;
+    static constexpr int delayAtReferenceRate = 45;
+
+    LowFrequencyOscillator oscillator { 1, referenceRate };
+    Halden::DelayLine<float> line { delayAtReferenceRate, referenceRate };
+};

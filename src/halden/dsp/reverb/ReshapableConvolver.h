@@ -1,0 +1,41 @@
+#pragma once
+
+#include "halden/dsp/convolution/FFTConvolverDualBlock.h"
+
+namespace Halden
+{
+/** An envelope for an impulse response. */
+struct ResponseShape
+{
+    float decayRate = 0; ///< Sample i is multiplied by exp (-i * decayRate).
+    int fadeInSamples = 0;
+
+    bool operator== (const ResponseShape&) const = default;
+};
+
+/** A long convolver whose response can be given another envelope while it plays: the early part at once, the late
+    tail a segment at a time. Only the constructor allocates.
+*/
+class ReshapableConvolver
+{
+public:
+    explicit ReshapableConvolver (std::vector<float> response);
+
+    /** Does nothing when the shape is the one in use. */
+    void setShape (const ResponseShape& newShape);
+
+    /** Brings one more segment of the late tail into shape, if any is left. */
+    void reshapeNextSegment();
+
+    void process (float* samples, int n) { convolver.process (samples, samples, n); }
+    void reset() { convolver.reset(); }
+
+private:
+    void shapeRange (int start, int end);
+
+    std::vector<float> unshaped, shaped;
+    FFTConvolverDualBlock<float, 1> convolver;
+    ResponseShape shape;
+    int pendingSegments = 0;
+};
+} // namespace Halden
