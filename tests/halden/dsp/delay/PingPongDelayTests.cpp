@@ -1,0 +1,104 @@
+#include "halden/dsp/delay/FilteredPingPongDelayEffect.h"
+#include "support/AllocationCounter.h"
+#include "support/Signals.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Halden::DelayParameter;
+using Signal = std::vector<float>;
+
+struct PingPongDelay : testing::Test
+{
+    PingPongDelay()
+    {
+        effect.setParameterPlainValue (DelayParameter::delayTime, 100);
+        effect.setParameterValue (DelayParameter::dryLevel, 0);
+        effect.setParameterValue (DelayParameter::wetLevel, 1);
+    }
+
+    std::pair<Signal, Signal> run (Signal left, Signal right)
+    {
+        const auto process = [&]
+        { effect.processStereo (left.data(), right.data(), left.data(), right.data(), (int) left.size()); };
+        EXPECT_EQ (support::countHeapOperations (process), 0);
+        return { left, right };
+    }
+
+    int delayOfNextBlock()
+    {
+        run (Signal (1), Signal (1));
+        return effect.getDelaySamples();
+    }
+
+    static constexpr size_t delay = 4410, length = 4 * delay;
+    Halden::FilteredPingPongDelayEffect<float> effect { "Delay", 0.01f, 1000, 44100 };
+};
+} // namespace
+
+TEST_F (PingPongDelay, RepeatsAlternateOrStayOnTheirSide)
+{
+    const auto [left, right] = run (Signal (length), support::makeImpulse<float> (length));
+    const float first = left[delay - 1];
+    EXPECT_EQ (support::findPeakIndex (left), delay - 1);
+    EXPECT_EQ (support::findPeakIndex (right), 2 * delay - 1);
+    EXPECT_NEAR (right[2 * delay - 1], first / 2, 1e-4);
+    EXPECT_NEAR (left[2 * delay - 1], 0, 1e-4);
+    EXPECT_NEAR (left[3 * delay - 1], first / 4, 1e-4);
+
+    effect.reset();
+    effect.setParameterValue (DelayParameter::pingPong, 0);
+    const auto [silent, repeating] = run (Signal (length), support::makeImpulse<float> (length));
+    EXPECT_EQ (support::getPeak (silent), 0);
+    EXPECT_NEAR (repeating[2 * delay - 1], first / 2, 1e-4);
+}
+
+TEST_F (PingPongDelay, ModulationShortensTheDelayByItsSpan)
+{
+    effect.setParameterValue (DelayParameter::modulationDepth, 1);
+    effect.setParameterValue (DelayParameter::modulationType, 0.3f); // a square, high for its first five seconds
+    EXPECT_EQ (support::findPeakIndex (run (support::makeImpulse<float> (length), Signal (length)).first),
+               delay - 1 - 9);
+}
+
+TEST_F (PingPongDelay, FollowsTheTempoAndGetsLargerRingsFromAnotherThread)
+{
+    effect.setSampleRate (48000);
+    effect.setParameterValue (DelayParameter::bpmSync, 1);
+    EXPECT_EQ (delayOfNextBlock(), 24000);
+
+    effect.setTempo (0);
+    effect.setParameterValue (DelayParameter::delayTempo, 0);
+    EXPECT_EQ (delayOfNextBlock(), 2000);
+
+    effect.setTempo (60);
+    effect.setParameterValue (DelayParameter::delayTempo, 1);
+    EXPECT_EQ (delayOfNextBlock(), 12 * 48000);
+
+    effect.setTempo (30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+
+    while (delayOfNextBlock() != 24 * 48000 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+
+    EXPECT_EQ (effect.getDelaySamples(), 24 * 48000);
+}
+
+TEST_F (PingPongDelay, SwitchingOffRingsOutOnlyWithSpillover)
+{
+    effect.setParameterValue (DelayParameter::feedback, 0);
+    EXPECT_EQ (effect.getTransitionLength(), 8 * (int) delay);
+
+    for (const float spillover : { 1.0f, 0.0f })
+    {
+        effect.setParameterValue (DelayParameter::tailSpillover, spillover);
+        run ({ 1 }, { 0 });
+        effect.setParameterValue (DelayParameter::status, 0);
+        EXPECT_EQ (support::getPeak (run (Signal (9 * delay), Signal (9 * delay)).first) > 0.5, spillover == 1);
+        EXPECT_EQ (effect.getProcessingState(), Halden::ProcessingState::Bypassed);
+
+        effect.setParameterValue (DelayParameter::status, 1);
+        EXPECT_LT (support::getPeak (run (Signal (length), Signal (length)).first), 1e-6);
+    }
+}

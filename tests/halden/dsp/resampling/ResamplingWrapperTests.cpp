@@ -1,0 +1,133 @@
+#include "halden/dsp/InPieces.h"
+#include "halden/dsp/resampling/FFTConvolutionFIROversamplerWrapper.h"
+#include "halden/dsp/resampling/FFTConvolutionFIRUndersamplerWrapper.h"
+#include "platform/Cpu.h"
+#include "support/AllocationCounter.h"
+#include "support/Signals.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Oversampler = Halden::FFTConvolutionFIROversamplerWrapper<double, 1>;
+using Undersampler = Halden::FFTConvolutionFIRUndersamplerWrapper<float, 1>;
+
+const std::vector<int> oddPieces { 1, 1, 63, 0, 2, 300, 7, 1001 };
+
+/** Passes audio through, but claims a latency while it is active. */
+struct Wire : Halden::AudioProcessor
+{
+    Wire() : AudioProcessor (2, 2, 1) { setProcessingState (Halden::ProcessingState::Bypassed); }
+    float getLatency() const override { return 3; }
+};
+
+template <typename Wrapper>
+std::unique_ptr<Wrapper> wrap (std::unique_ptr<Halden::AudioProcessor> inner = std::make_unique<Wire>())
+{
+    auto wrapper = std::make_unique<Wrapper> (2, Halden::FIRFilterDescriptor {}, 48000.0f);
+    wrapper->setProcessor (std::move (inner));
+    wrapper->setMaximumBlockSize (601);
+    return wrapper;
+}
+
+/** Runs the signal through the right side, with silence on the left. */
+std::vector<double> runRight (Halden::AudioProcessor& processor, std::vector<double> right)
+{
+    std::vector<double> left (right.size());
+    const auto run = [&] (size_t at, int n)
+    { processor.processStereo (&left[at], &right[at], &left[at], &right[at], n); };
+
+    EXPECT_EQ (support::countHeapOperations ([&] { forEachPiece (right.size(), oddPieces, run); }), 0);
+    EXPECT_EQ (support::getPeak (left), 0);
+    return right;
+}
+
+std::vector<double> halfBand (const std::vector<double>& signal)
+{
+    constexpr double pi = std::numbers::pi;
+    std::vector<double> taps;
+
+    for (int t = -64; t <= 64; ++t)
+    {
+        const double window =
+            std::cyl_bessel_i (0, 3 * pi * std::sqrt (1 - t * t / 4096.0)) / std::cyl_bessel_i (0, 3 * pi);
+        taps.push_back (window * (t == 0 ? 0.5 : std::sin (pi * t / 2) / (pi * t)));
+    }
+
+    return support::convolve (signal, taps);
+}
+
+std::vector<double> doubleRate (const std::vector<double>& signal)
+{
+    std::vector<double> stuffed;
+
+    for (const double sample : signal)
+        stuffed.insert (stuffed.end(), { 2 * sample, 0.0 });
+
+    return halfBand (stuffed);
+}
+
+std::vector<double> halveRate (const std::vector<double>& signal)
+{
+    const auto filtered = halfBand (signal);
+    std::vector<double> kept;
+
+    for (size_t i = 0; i < filtered.size(); i += 2)
+        kept.push_back (filtered[i]);
+
+    return kept;
+}
+} // namespace
+
+TEST (ResamplingWrappers, EqualPlainFilteringWithOddBlocksAndAfterAReset)
+{
+    const auto signal = support::makeNoise (3001);
+    const auto over = wrap<Oversampler>();
+    const auto under = wrap<Undersampler>();
+
+    for (const bool portable : { true, false })
+    {
+        platform::setPortableKernelsOnly (portable);
+        EXPECT_LT (support::getLargestDifference (runRight (*over, signal), halveRate (doubleRate (signal))), 1e-12);
+        EXPECT_LT (support::getLargestDifference (runRight (*under, signal), doubleRate (halveRate (signal))), 1e-5);
+        over->reset();
+        under->reset();
+    }
+}
+
+TEST (ResamplingWrappers, AnImpulseArrivesAtTheReportedLatency)
+{
+    const std::pair<std::shared_ptr<Halden::AudioProcessor>, size_t> cases[] {
+        { wrap<Oversampler>(), 64 },
+        { wrap<Undersampler>(), 128 },
+        { wrap<Undersampler> (wrap<Undersampler>()), 384 },
+    };
+
+    for (const auto& [wrapper, latency] : cases)
+    {
+        EXPECT_EQ (wrapper->getLatency(), (float) latency);
+        EXPECT_EQ (support::findPeakIndex (runRight (*wrapper, support::makeImpulse (1000, 5))), 5 + latency);
+    }
+}
+
+TEST (ResamplingWrappers, TheInnerProcessorFollowsTheFactor)
+{
+    const auto over = wrap<Oversampler>();
+    const auto under = wrap<Undersampler>();
+    EXPECT_EQ (over->getProcessor()->getSampleRate(), 96000);
+    EXPECT_EQ (under->getProcessor()->getSampleRate(), 24000);
+    EXPECT_EQ (under->getProcessor()->getMaximumBlockSize(), 301);
+
+    over->getProcessor()->setProcessingState (Halden::ProcessingState::Active);
+    under->getProcessor()->setProcessingState (Halden::ProcessingState::Active);
+    EXPECT_EQ (over->getLatency(), 65.5);
+    EXPECT_EQ (under->getLatency(), 134);
+
+    over->getProcessor()->setProcessingState (Halden::ProcessingState::Bypassed);
+    over->setOversamplingFactor (1);
+    over->setTempo (90);
+    EXPECT_EQ (over->getProcessor()->getSampleRate(), 48000);
+    EXPECT_EQ (over->getProcessor()->getTempo(), 90);
+    EXPECT_EQ (over->getLatency(), 0);
+    EXPECT_EQ (runRight (*over, support::makeNoise (100)), support::makeNoise (100));
+}
