@@ -1,5 +1,6 @@
 #include "platform/Folders.h"
 
+#include <iostream>
 #include <mutex>
 
 #ifdef _WIN32
@@ -93,6 +94,20 @@ void setBaseFolders (std::optional<BaseFolders> replacement)
 
 Path getResourcesFolder()
 {
+    // Never in a release: whoever chooses the host's working folder would choose what the plug-in loads.
+    if constexpr (KORVEX_DEVELOPMENT_BUILD)
+    {
+        std::error_code error;
+        const auto workingFolder = std::filesystem::current_path (error);
+        const auto archives = workingFolder / "ResourceArchives";
+
+        if (workingFolder.filename() == "build" && std::filesystem::exists (archives, error))
+        {
+            std::cout << "Using temporary resource archives directory: " << toUtf8 (archives) << std::endl;
+            return archives;
+        }
+    }
+
     return getBaseFolders().sharedApplicationData / "Quillon" / "Korvex" / "Resources";
 }
 

@@ -3,13 +3,10 @@
 #include "korvex/product/ProgramTypes.h"
 #include "platform/Folders.h"
 
-#include <iostream>
 #include <mutex>
 
 namespace
 {
-constexpr bool isDevelopmentBuild = KORVEX_DEVELOPMENT_BUILD;
-
 juce::File toFile (platform::Path path)
 {
     return path.is_absolute() ? juce::File (juce::String (platform::toUtf8 (path.make_preferred()))) : juce::File();
@@ -144,17 +141,5 @@ juce::File getTracerCompressorsFolder()
 
 juce::File getResourceArchivesFolder()
 {
-    if constexpr (isDevelopmentBuild)
-    {
-        const auto workingFolder = juce::File::getCurrentWorkingDirectory();
-        const auto archives = workingFolder.getChildFile ("ResourceArchives");
-
-        if (workingFolder.getFileName() == "build" && archives.exists())
-        {
-            std::cout << "Using temporary resource archives directory: " << archives.getFullPathName() << std::endl;
-            return archives;
-        }
-    }
-
     return toFile (platform::getResourcesFolder());
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "halden/juce_ext/Conversions.h"
+#include "korvex/product/PrototypeProgram.h"
+#include "korvex/product/keys/ProgramKeys.h"
+#include "platform/Files.h"
+
+#include <gtest/gtest.h>
+
+inline Halden::Program makeProgram (float inputLevel, const char* type = ProgramValues::userPreset)
+{
+    auto program = getPrototypeProgram();
+    program.setParameterValue (0, inputLevel);
+    program.setMetadataValue (ProgramKeys::tracerPresetType, type);
+    return program;
+}
+
+inline void writeFile (const platform::Path& file, std::string_view content)
+{
+    ASSERT_TRUE (platform::createFolder (file.parent_path()));
+    ASSERT_TRUE (platform::replaceFile (file, content));
+}
+
+inline Halden::Json makeBankDocument (const std::string& name, const std::string& application, Halden::Json programs,
+                                      int version = 3300)
+{
+    return { { "Name", name },
+             { "Application", { { "Name", application } } },
+             { "Attributes", { { "Version", version } } },
+             { "Programs", std::move (programs) } };
+}
+
+inline Halden::Json makeProgramDocument (const std::string& name, double inputLevel)
+{
+    return { { "Name", name }, { "Parameters", Halden::Json::array ({ { { "Input Level", inputLevel } } }) } };
+}
