@@ -8,7 +8,7 @@
 namespace Halden
 {
 /** One channel of the clipper: every sample is held to the ceiling by its own level, through a soft knee. */
-class KorvexClipperProcessor final : public ModuleProcessor<double>
+class KorvexClipperProcessor : public ModuleProcessor<double>
 {
 public:
     struct Index

@@ -6,7 +6,7 @@
 namespace Halden
 {
 /** The gate: attack, hold and release, with a detector for each channel and no link. It starts switched off. */
-class KorvexGateProcessor final : public ModuleProcessor<double>
+class KorvexGateProcessor : public ModuleProcessor<double>
 {
 public:
     struct Index

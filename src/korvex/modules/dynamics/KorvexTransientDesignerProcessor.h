@@ -8,7 +8,7 @@ namespace Halden
 /** The transient shaper: raises or lowers attacks and sustain, by one gain for both channels, before an optional
     limiter.
 */
-class KorvexTransientDesignerProcessor final : public ModuleProcessor<double>
+class KorvexTransientDesignerProcessor : public ModuleProcessor<double>
 {
 public:
     struct Index

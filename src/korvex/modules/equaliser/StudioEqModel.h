@@ -8,7 +8,7 @@ namespace Halden
 /** One channel of the studio equaliser: a high-pass, three bands of seven shapes, and a low-pass. A filter's solo
     plays only the region that it works on, and asks the chain to end there.
 */
-class StudioEqModel final : public KorvexEqModel
+class StudioEqModel : public KorvexEqModel
 {
 public:
     static constexpr int numBands = 3;

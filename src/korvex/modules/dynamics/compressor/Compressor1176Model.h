@@ -6,7 +6,7 @@
 namespace Halden
 {
 /** The "1176" compressor, with a feedback detector. Its knee comes from the loop, so it ignores "Knee". */
-class Compressor1176Model final : public CompressorModelWith<Compressor1176GainComputer>
+class Compressor1176Model : public CompressorModelWith<Compressor1176GainComputer>
 {
 public:
     explicit Compressor1176Model (float sampleRate);

@@ -7,7 +7,7 @@ namespace Halden
 /** The "SSL" compressor. "Auto Release" has four positions: manual times, then three in which the gain follows at
     once and only the detector's smoothing shapes attack and release.
 */
-class CompressorSSLModel final : public FeedForwardCompressorModel
+class CompressorSSLModel : public FeedForwardCompressorModel
 {
 public:
     explicit CompressorSSLModel (float sampleRate);

@@ -7,7 +7,7 @@ namespace Halden
 /** The compressor that plays a capture. The capture supplies the detector's smoothing time and four divisors, which
     turn "Attack" and "Release" into the gain computer's linear (FF) and proportional (FB) times.
 */
-class CompressorTracerModel final : public FeedForwardCompressorModel
+class CompressorTracerModel : public FeedForwardCompressorModel
 {
 public:
     explicit CompressorTracerModel (float sampleRate);

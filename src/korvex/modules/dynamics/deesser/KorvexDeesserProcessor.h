@@ -6,7 +6,7 @@
 namespace Halden
 {
 /** The de-esser. While "Listen" is on it plays the band alone and asks the chain to end after it. */
-class KorvexDeesserProcessor final : public ModuleProcessor<double>
+class KorvexDeesserProcessor : public ModuleProcessor<double>
 {
 public:
     struct Index

@@ -10,7 +10,7 @@ namespace Halden
 /** A look-ahead peak limiter. It drives the signal by the inverse of its threshold into a fixed limit, clamps what is
     left, and scales the result to the ceiling. Its latency is 5 ms at any look-ahead, also while bypassed.
 */
-class StudioLimiterModel final : public KorvexLimiterModel
+class StudioLimiterModel : public KorvexLimiterModel
 {
 public:
     explicit StudioLimiterModel (float sampleRate);
