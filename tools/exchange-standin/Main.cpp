@@ -1,3 +1,4 @@
+#include "exchange-standin/product/ProductContent.h"
 #include "exchange-standin/service/ExchangeService.h"
 
 #include <juce_events/juce_events.h>
@@ -21,9 +22,9 @@ int main (int argc, char** argv)
     try
     {
         const juce::ScopedJuceInitialiser_GUI juce;
-        standin::ExchangeService service ({}, argc > 1 ? std::stoi (argv[1]) : defaultPort);
+        standin::ExchangeService service (standin::makeProductContent(), argc > 1 ? std::stoi (argv[1]) : defaultPort);
 
-        std::cout << service.getAddress() << "\n"
+        std::cout << "Serving at " << service.getAddress() << "\n"
                   << "Put that address into Documents/Quillon/Korvex/lumen_service_url.txt, then sign in with any\n"
                   << "e-mail address and a password of your choice. Ctrl+C stops the service." << std::endl;
 
