@@ -13,8 +13,12 @@
 #include "korvex/modules/dynamics/compressor/CompressorTracerModel.h"
 #include "korvex/modules/dynamics/deesser/KorvexDeesserProcessor.h"
 #include "korvex/modules/dynamics/limiter/StudioLimiterModel.h"
+#include "korvex/modules/equaliser/KorvexMatchingEqIRConvolver.h"
 #include "korvex/modules/equaliser/StudioEqModel.h"
+#include "korvex/modules/space/KorvexConvolutionReverbProcessor.h"
+#include "korvex/modules/space/KorvexDelayProcessor.h"
 #include "support/ModelDocuments.h"
+#include "support/Signals.h"
 
 #include <functional>
 
@@ -40,12 +44,29 @@ Module makeStereo (float sampleRate)
     return std::make_unique<Processor> (sampleRate, moreArguments...);
 }
 
+template <typename Processor>
+Module makeNamed (float sampleRate)
+{
+    return std::make_unique<Processor> ("Module", sampleRate);
+}
+
 /** A one-channel module, paired as the chain pairs it. */
 template <typename Processor, typename Sample = double>
 Module makePair (float sampleRate)
 {
     return std::make_unique<Halden::SpecializedAudioProcessorStereoWrapper<Sample>> (
         std::make_unique<Processor> (sampleRate), std::make_unique<Processor> (sampleRate));
+}
+
+inline void loadMatchingFilter (Module& module)
+{
+    auto& pair = dynamic_cast<Halden::SpecializedAudioProcessorStereoWrapper<float>&> (*module.processor);
+    auto response = makeNoise<float> (4096, 0.005);
+    response[0] = 1;
+
+    for (auto* channel : { &pair.getLeftProcessor(), &pair.getRightProcessor() })
+        dynamic_cast<Halden::KorvexMatchingEqIRConvolver<float>&> (*channel).setImpulseResponse (
+            response.data(), (int) response.size(), pair.getSampleRate());
 }
 
 struct ModuleRow
@@ -145,6 +166,18 @@ inline std::vector<ModuleRow> getModuleTable()
         { .name = "lofi",
           .make = makeStereo<KorvexLofiProcessor, seed>,
           .settings = { { "Quality", 0.5f }, { "Bits", 0.5f }, { "Resolution", 0.5f } } },
+        { .name = "delay",
+          .make = makeNamed<KorvexDelayProcessor>,
+          .settings = { { "Delay Time", 0.02f }, { "Ping Pong", 1 }, { "Modulation Depth", 0.3f } },
+          .splitTolerance = 1e-5 },
+        { .name = "reverb",
+          .make = makeNamed<KorvexConvolutionReverbProcessor>,
+          .settings = { { "Pre Delay", 0.02f }, { "Modulation Factor", 0.3f } },
+          .splitTolerance = 1e-5 },
+        { .name = "matchingEq",
+          .make = makePair<KorvexMatchingEqIRConvolver<float>, float>,
+          .load = loadMatchingFilter,
+          .splitTolerance = 1e-5 },
     };
 }
 } // namespace support
