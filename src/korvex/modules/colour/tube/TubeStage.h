@@ -1,20 +1,22 @@
 #pragma once
 
+#include "halden/core/NumericConstants.h"
+
 #include <optional>
 
 /** The laws of a triode, in volts, amperes and farads. The defaults are the preamp's tube. */
 struct TriodeConstants
 {
-    double gridCurrentCoefficient = 0.0002152147111422227;
-    double gridKneeVoltage = 5.0;
-    double gridSlopeAboveKnee = 0.002152147111422227;
-    double gridCurrentAtKnee = 0.005380367778555568;
-    double mu = 79.334984;
-    double transconductanceSlope = 2.202666576e-07;
-    double plateKneeVoltage = 0.42;
-    double transconductanceBase = 1.6743249e-06;
-    double voltageOffset = 14.645;
-    double gridPlateCapacitance = 2.4e-12;
+    double gridCurrentCoefficient = Halden::valveStageConstants[0];
+    double gridKneeVoltage = Halden::valveStageConstants[1];
+    double gridSlopeAboveKnee = Halden::valveStageConstants[2];
+    double gridCurrentAtKnee = Halden::valveStageConstants[3];
+    double mu = Halden::valveStageConstants[4];
+    double transconductanceSlope = Halden::valveStageConstants[5];
+    double plateKneeVoltage = Halden::valveStageConstants[6];
+    double transconductanceBase = Halden::valveStageConstants[7];
+    double voltageOffset = Halden::valveStageConstants[8];
+    double gridPlateCapacitance = Halden::valveStageConstants[11];
 };
 
 /** The parts around the tube, in volts, ohms and farads. */
