@@ -1,5 +1,6 @@
 #include "halden/dsp/InPieces.h"
-#include "halden/dsp/delay/DelayLine.h"
+#include "halden/dsp/delay/DelayMixer.h"
+#include "halden/dsp/delay/StereoDelayLineProcessor.h"
 #include "support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -49,4 +50,28 @@ TEST (DelayLine, KeepsItsHistoryInALargerRing)
     EXPECT_EQ (line.read (5), 2);
     EXPECT_EQ (line.read (6), 0);
     EXPECT_EQ (line.readInterpolated (1.25f), 5.75f);
+}
+
+TEST (DelayMixer, BlendsTheDelayedSignalWithItsInput)
+{
+    using Mixer = Halden::DelayMixer<double>;
+    Mixer mixer (48000.0f);
+    mixer.setParameter (Mixer::Parameter::delaySamples, 2);
+    EXPECT_EQ (processInPieces (mixer, std::vector<double> { 1, 2, 3 }, { 3 }), (std::vector<double> { 0, 0, 1 }));
+
+    mixer.setParameter (Mixer::Parameter::mix, 0.25f);
+    EXPECT_EQ (processInPieces (mixer, std::vector<double> { 4, 0 }, { 1 }), (std::vector { 3.5, 0.75 }));
+}
+
+TEST (StereoDelayLineProcessor, HoldsASecondUntilItsDelayIsSet)
+{
+    Halden::StereoDelayLineProcessor<double> processor (44100);
+    processor.setSampleRate (48000);
+    EXPECT_EQ (processor.getDelay(), 48000);
+
+    std::vector<double> left { 1, 2, 3 }, right { 4, 5, 6 };
+    processor.setDelay (1.9f);
+    processor.processStereo (left.data(), right.data(), left.data(), right.data(), 3);
+    EXPECT_EQ (left, (std::vector<double> { 0, 1, 2 }));
+    EXPECT_EQ (right, (std::vector<double> { 0, 4, 5 }));
 }
