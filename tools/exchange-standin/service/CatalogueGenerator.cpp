@@ -28,7 +28,7 @@ std::string drawPicture (const std::string& name, int size)
 {
     const auto hue = juce::Random (juce::String (name).hashCode64()).nextFloat();
     const auto colour = juce::Colour::fromHSV (hue, 0.6f, 0.85f, 1.0f);
-    const juce::Image image (juce::Image::RGB, size, size, false, juce::SoftwareImageType());
+    const juce::Image image (juce::Image::RGB, size, size, true, juce::SoftwareImageType());
     {
         const auto bounds = image.getBounds().toFloat();
         juce::Graphics g (image);
