@@ -33,7 +33,9 @@ ParametricComponent::Parameter::Parameter (std::string parameterName, float init
       value (initialValue),
       defaultValue (initialValue)
 {
-    descriptor.range = range;
+    ParameterDescriptor placeholder;
+    placeholder.range = range;
+    descriptor = std::make_shared<const ParameterDescriptor> (std::move (placeholder));
 }
 
 ParametricComponent::Parameter::Parameter (std::string parameterName, float initialValue,
@@ -41,7 +43,7 @@ ParametricComponent::Parameter::Parameter (std::string parameterName, float init
     : name (std::move (parameterName)),
       value (initialValue),
       defaultValue (initialValue),
-      descriptor (std::move (parameterDescriptor))
+      descriptor (std::make_shared<const ParameterDescriptor> (std::move (parameterDescriptor)))
 {
 }
 
@@ -164,12 +166,16 @@ void ParametricComponent::setParameterDefaultValue (int index, float value)
 
 void ParametricComponent::setParameterRange (int index, const ParameterRange& range)
 {
-    parameters[index]->descriptor.range = range;
+    auto changed = std::make_shared<ParameterDescriptor> (getParameterDescriptor (index));
+    changed->range = range;
+    parameters[index]->descriptor = std::move (changed);
 }
 
 void ParametricComponent::addParameterFlags (int index, Flags bits)
 {
-    parameters[index]->descriptor.flags |= bits;
+    auto changed = std::make_shared<ParameterDescriptor> (getParameterDescriptor (index));
+    changed->flags |= bits;
+    parameters[index]->descriptor = std::move (changed);
 }
 
 void ParametricComponent::setParameterPlainValue (int index, float plainValue)

@@ -58,7 +58,7 @@ public:
         std::string name;
         RelaxedAtomic<float> value;
         float defaultValue;
-        ParameterDescriptor descriptor;
+        std::shared_ptr<const ParameterDescriptor> descriptor; ///< never null; copies of a program share it
     };
 
     struct MetadataEntry
@@ -96,7 +96,7 @@ public:
     bool hasParameter (std::string_view name) const { return indexOfParameter (name) >= 0; }
 
     const Parameter& getParameter (int index) const { return *parameters[index]; }
-    const ParameterDescriptor& getParameterDescriptor (int index) const { return getParameter (index).descriptor; }
+    const ParameterDescriptor& getParameterDescriptor (int index) const { return *getParameter (index).descriptor; }
     const ParameterRange& getParameterRange (int index) const { return getParameterDescriptor (index).range; }
     Flags getParameterFlags (int index) const { return getParameterDescriptor (index).flags; }
     float getParameterValue (int index) const { return getParameter (index).value; }

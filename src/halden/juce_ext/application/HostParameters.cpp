@@ -57,7 +57,7 @@ std::unique_ptr<juce::AudioProcessorParameter> createContinuous (const juce::Str
 
 std::unique_ptr<juce::AudioProcessorParameter> createHostParameter (const ParametricComponent::Parameter& parameter)
 {
-    const auto& descriptor = parameter.descriptor;
+    const auto& descriptor = *parameter.descriptor;
     const auto name = toJuceString (parameter.name);
     const auto plainDefault = descriptor.range.toPlainValue (parameter.defaultValue);
 
