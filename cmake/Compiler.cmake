@@ -34,7 +34,7 @@ if(KORVEX_WARNINGS_AS_ERRORS)
 endif()
 
 if(KORVEX_SANITIZERS)
-    set(CMAKE_CXX_FLAGS_RELEASE "-O1 -g1 -DNDEBUG")
+    set(CMAKE_CXX_FLAGS_RELEASE "-Og -g1 -DNDEBUG")
     add_compile_options(-fsanitize=${KORVEX_SANITIZERS} -fno-sanitize=vptr -fno-sanitize-recover=undefined
                         -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${KORVEX_SANITIZERS})

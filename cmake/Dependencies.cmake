@@ -27,6 +27,11 @@ target_compile_definitions(korvex_juce
     INTERFACE $<TARGET_PROPERTY:korvex_juce,COMPILE_DEFINITIONS>)
 target_include_directories(korvex_juce SYSTEM INTERFACE $<TARGET_PROPERTY:korvex_juce,INCLUDE_DIRECTORIES>)
 
+if(KORVEX_SANITIZERS)
+    # JUCE's own undefined behaviour is not ours to mend; its memory accesses are still watched.
+    target_compile_options(korvex_juce PRIVATE -O1 -fno-sanitize=undefined)
+endif()
+
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     pkg_check_modules(juce_codecs REQUIRED IMPORTED_TARGET libpng libjpeg flac vorbis vorbisfile vorbisenc ogg zlib
                                                            libcurl)
