@@ -1,0 +1,71 @@
+#pragma once
+
+#include "halden/core/parameters/ParameterRange.h"
+#include "ui/panels/controls/ModuleLabels.h"
+
+#include <optional>
+
+/** The rows of the tables in which the panels describe their controls. Positions are centres in design pixels. */
+namespace PanelLayout
+{
+constexpr int width = 229;
+constexpr int height = 415;
+
+constexpr int leftColumn = 45;
+constexpr int centreColumn = 114;
+constexpr int rightColumn = 184;
+
+/** What a knob's value label prints. */
+struct ValueRange
+{
+    float minimum, maximum;
+    int decimals;
+    const char* units;
+    Halden::CurveType curve = Halden::CurveType::linear;
+};
+
+constexpr ValueRange wholePercent { 0.0f, 100.0f, 0, "%" };
+constexpr ValueRange finePercent { 0.0f, 100.0f, 1, "%" };
+
+struct Knob
+{
+    int parameter;
+    const char* caption; ///< stands below the knob; may be null
+    int strip;           ///< which of the four knob pictures, from 1
+    int x, y;
+    int labelY = 0; ///< 0 for a knob without a value label
+    std::optional<ValueRange> range = {};
+    int captionWidth = 72;
+};
+
+struct Caption
+{
+    const char* text;
+    int x, y;
+    int width = 72;
+    CaptionStyle style = CaptionStyle::standard;
+    int height = CustomModuleGUILabel::designHeight;
+};
+
+struct SwitchPicture
+{
+    const char* image;
+    float scale;
+    bool inverted = false;
+};
+
+constexpr SwitchPicture smallSwitch { "ButtonOnOffSmall.png", 0.2f };
+
+enum class Fill
+{
+    upwards,
+    downwards
+};
+
+struct Meters
+{
+    int x, y, height;
+    Fill fill;
+    int segments = 48;
+};
+} // namespace PanelLayout
