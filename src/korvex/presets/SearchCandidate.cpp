@@ -1,15 +1,14 @@
 #include "korvex/presets/SearchCandidate.h"
 
-#include "halden/core/Text.h"
+#include "korvex/presets/search/SearchText.h"
 #include "korvex/product/keys/ProgramKeys.h"
 
 SearchCandidate::SearchCandidate (std::string sectionName, std::string name, std::string textToSearch)
     : section (std::move (sectionName)),
       itemName (std::move (name)),
       searchText (std::move (textToSearch)),
-      matchName (Halden::toLowerCase (itemName))
+      matchName (toSearchQuery (itemName))
 {
-    Halden::trimWhiteSpace (matchName);
 }
 
 std::string makeTraceSearchText (const std::string& section, const Halden::Program& program)
@@ -20,5 +19,5 @@ std::string makeTraceSearchText (const std::string& section, const Halden::Progr
     for (const auto* key : { traceCategory, tracePreamp, traceCompressor, traceMasterEq, traceEffect, traceNotes })
         text += " " + program.getMetadataText (key);
 
-    return Halden::toLowerCase (std::move (text));
+    return toSearchCase (std::move (text));
 }

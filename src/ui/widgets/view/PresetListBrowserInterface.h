@@ -1,11 +1,9 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
-
 #include <optional>
 #include <string>
 
-/** What the editor offers the preset tabs and the exchange views. None of these calls hides the exchange window. */
+/** What the editor offers the views that lead to the pack browser. */
 class PresetListBrowserInterface
 {
 public:
@@ -13,11 +11,9 @@ public:
 
     virtual void closePackBrowser() = 0;
 
-    /** Shows the pack browser on one pack. */
+    /** Shows the pack browser on one pack, in place of the other browsers and the preset tabs. */
     virtual void showPackContents (const std::string& packName) = 0;
 
-    /** Shows the pack browser on all packs. A text, even an empty one, replaces that of its search field. */
-    virtual void showPackBrowser ([[maybe_unused]] std::optional<std::string> searchText) {}
-
-    virtual void presetTabChanged ([[maybe_unused]] int tabIndex, [[maybe_unused]] const juce::String& tabName) {}
+    /** Shows it on all packs, with this text in its search field if one is given. */
+    virtual void showPackBrowser (const std::optional<std::string>& /*searchText*/) {}
 };
