@@ -1,6 +1,6 @@
 #include "korvex/presets/GlobalSearchResultRow.h"
 
-#include "halden/core/Text.h"
+#include "korvex/presets/search/SearchText.h"
 
 #include <algorithm>
 
@@ -9,15 +9,16 @@ bool GlobalSearchResultRow::rankBefore (const GlobalSearchResultRow& a, const Gl
     if (a.score != b.score)
         return a.score > b.score;
 
-    if (a.title != b.title)
-        return Halden::toLowerCase (a.title) < Halden::toLowerCase (b.title);
+    if (const auto order = compareInSearchCase (a.title, b.title); order != 0)
+        return order < 0;
 
-    return Halden::toLowerCase (a.sectionLabel) < Halden::toLowerCase (b.sectionLabel);
+    return compareInSearchCase (a.sectionLabel, b.sectionLabel) < 0;
 }
 
 void GlobalSearchResultRow::sortByRank (std::vector<GlobalSearchResultRow>& rows)
 {
-    std::ranges::stable_sort (rows, rankBefore);
+    if (! std::ranges::is_sorted (rows, rankBefore))
+        std::ranges::stable_sort (rows, rankBefore);
 
     for (auto& row : rows)
         sortByRank (row.children);

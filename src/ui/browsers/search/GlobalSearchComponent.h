@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/browsers/search/ExchangeSearch.h"
+#include "ui/browsers/search/DiscoverSearch.h"
 #include "ui/browsers/search/MyTreeView.h"
 #include "ui/browsers/search/SearchFilterBar.h"
 #include "ui/browsers/search/SearchLook.h"
@@ -17,10 +17,10 @@ public:
     explicit GlobalSearchComponent (LumenManager&);
     ~GlobalSearchComponent() override;
 
-    LocalSearchFunction localSearch;
+    LocalSearchProvider localSearch;
 
     /** The exchange is searched only once it has these. */
-    void setExchangeActions (ExchangeSearch::Actions actions) { exchangeSearch.setActions (std::move (actions)); }
+    void setExchangeActions (DiscoverSearch::Actions actions) { discoverSearch.setActions (std::move (actions)); }
 
     /** Called after every edit of the text: the editor hides the assistant here. */
     std::function<void()> onTextChange;
@@ -56,5 +56,5 @@ private:
     MyPopUpComponent popup;
     FilterBarComponent filterBar;
     MyTreeView tree;
-    ExchangeSearch exchangeSearch;
+    DiscoverSearch discoverSearch;
 };

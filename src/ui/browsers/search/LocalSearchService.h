@@ -1,6 +1,6 @@
 #pragma once
 
-#include "korvex/presets/search/GlobalSearchResultRow.h"
+#include "korvex/presets/GlobalSearchResultRow.h"
 #include "ui/browsers/BrowserLibrary.h"
 
 /** The fuzzy search over the artist packs and the user's presets and traces. The actions of the rows that it makes

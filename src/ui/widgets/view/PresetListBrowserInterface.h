@@ -1,9 +1,11 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <optional>
 #include <string>
 
-/** What the editor offers the views that lead to the pack browser. */
+/** What the editor offers the preset tabs and the exchange views. None of these calls hides the exchange window. */
 class PresetListBrowserInterface
 {
 public:
@@ -11,9 +13,11 @@ public:
 
     virtual void closePackBrowser() = 0;
 
-    /** Shows the pack browser on one pack, in place of the other browsers and the preset tabs. */
+    /** Shows the pack browser on one pack. */
     virtual void showPackContents (const std::string& packName) = 0;
 
-    /** Shows it on all packs, with this text in its search field if one is given. */
-    virtual void showPackBrowser (const std::optional<std::string>& /*searchText*/) {}
+    /** Shows the pack browser on all packs. A text, even an empty one, replaces that of its search field. */
+    virtual void showPackBrowser ([[maybe_unused]] std::optional<std::string> searchText) {}
+
+    virtual void presetTabChanged ([[maybe_unused]] int tabIndex, [[maybe_unused]] const juce::String& tabName) {}
 };

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "korvex/presets/search/GlobalSearchResultRow.h"
+#include "korvex/presets/GlobalSearchResultRow.h"
 #include "lumen/LumenManager.h"
 
 /** Asks the exchange for items once a text has stayed the same for a while, one request at a time. A reply is
     delivered only while its text is still the present one. Message thread only. */
-class ExchangeSearch final : private juce::Timer
+class DiscoverSearch final : private juce::Timer
 {
 public:
     using Rows = std::vector<GlobalSearchResultRow>;
@@ -17,10 +17,10 @@ public:
         std::function<void (const LumenEntity&)> saveItem;
     };
 
-    ExchangeSearch (LumenManager&, std::function<void (Rows)> resultCallback);
+    DiscoverSearch (LumenManager&, std::function<void (Rows)> resultCallback);
 
     /** Cancels a running request, and waits for it. */
-    ~ExchangeSearch() override;
+    ~DiscoverSearch() override;
 
     void setActions (Actions newActions) { actions = std::move (newActions); }
 
@@ -40,5 +40,5 @@ private:
     std::string query;
     std::unique_ptr<Job> job;
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (ExchangeSearch)
+    JUCE_DECLARE_WEAK_REFERENCEABLE (DiscoverSearch)
 };
