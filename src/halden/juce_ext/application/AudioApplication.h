@@ -68,6 +68,9 @@ public:
     /** Sends the whole current program to the host and the hooks, and clears the undo history. */
     virtual void reloadCurrentProgram();
 
+    /** Tells the host and the hooks. Unlike the parameter's own setter, it lets a stored value outside 0..1 through. */
+    void setHostParameter (int index, float value);
+
     /** Throws std::out_of_range, as the two setters do, for a key that the prototype lacks. */
     virtual const Json& getProgramMetadata (const std::string& key) const;
     virtual Result setProgramMetadata (const std::string& key, const Json& value);
@@ -146,7 +149,6 @@ private:
     using BlockRoutine = void (AudioApplication::*) (juce::AudioBuffer<float>&, juce::MidiBuffer&);
 
     void registerParameters();
-    void setHostParameter (int index, float value);
     void processFramed (BlockRoutine routine, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
 
     const AudioApplicationDescriptor descriptor;

@@ -21,9 +21,10 @@ SaturationTracerModel::SaturationTracerModel (float sampleRate)
     notifyAllValues();
 }
 
-SaturationTracerModel::LoadedModel SaturationTracerModel::load (const Json& text)
+SaturationTracerModel::LoadedModel SaturationTracerModel::load (const Json& file)
 {
-    const auto document = json::parse (json::asString (text));
+    const auto document =
+        file.is_object() ? std::optional<Json> (std::in_place, file) : json::parse (json::asString (file));
 
     if (! document)
         return {};

@@ -11,8 +11,8 @@ class WaveNetModel;
 
 namespace Halden
 {
-/** The tone stack, then the traced model whose file is the text of the "SaturationModel" entry. Without a readable
-    model it is the tone stack alone.
+/** The tone stack, then the traced model whose file is the "SaturationModel" entry, as text or parsed. Without a
+   readable model it is the tone stack alone.
 
     A model is built on the thread that sets the entry and reaches the audio thread without a lock.
 */
@@ -42,7 +42,7 @@ private:
     void renderMono (const double* input, double* output, int numSamples) override;
     void programEntryChanged (const std::string& key, const Json& value) override;
 
-    static LoadedModel load (const Json& text);
+    static LoadedModel load (const Json& file);
     void publishPlayer();
     void play (Player& current, double* samples, int numSamples) const;
 

@@ -26,6 +26,13 @@ public:
 
     int getVersion() const { return installer.getMetadata().version.value_or (0); }
 
+    /** How the usage reports name the pack: by its id on the exchange, or else by its name. */
+    std::string getUsageId() const
+    {
+        const auto id = installer.getMetadata().id;
+        return id.empty() ? getName() : id;
+    }
+
     /** Null unless the pack is installed; never waits. It stays valid for as long as the pack lives. */
     const Halden::ProgramBank* getBank() const;
 

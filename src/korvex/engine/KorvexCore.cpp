@@ -1,0 +1,305 @@
+#include "korvex/engine/KorvexCore.h"
+
+#include "halden/dsp/Decibels.h"
+#include "korvex/product/keys/ProgramKeys.h"
+
+#include <iostream>
+
+namespace Halden
+{
+namespace
+{
+constexpr auto unnamedStage = "Unknown";
+
+enum class SwitchedBy
+{
+    ownState,
+    forcedState
+};
+
+struct ModuleSwitch
+{
+    ModuleId module;
+    int statusIndex;
+    SwitchedBy switchedBy;
+};
+
+constexpr ModuleSwitch moduleSwitches[] {
+    { ModuleId::eq1, ChainIndex::preEqStatus, SwitchedBy::forcedState },
+    { ModuleId::color, ChainIndex::preampStatus, SwitchedBy::forcedState },
+    { ModuleId::shaper, ChainIndex::transientDesignerStatus, SwitchedBy::ownState },
+    { ModuleId::compressor, ChainIndex::compressorStatus, SwitchedBy::forcedState },
+    { ModuleId::deesser, ChainIndex::deesserStatus, SwitchedBy::ownState },
+    { ModuleId::eq2, ChainIndex::postEqStatus, SwitchedBy::forcedState },
+    { ModuleId::delay, ChainIndex::delayStatus, SwitchedBy::ownState },
+    { ModuleId::reverb, ChainIndex::reverbStatus, SwitchedBy::ownState },
+    { ModuleId::limiter, ChainIndex::limiterStatus, SwitchedBy::ownState },
+    { ModuleId::clipper, ChainIndex::clipperStatus, SwitchedBy::ownState },
+    { ModuleId::eq3, ChainIndex::eq3Status, SwitchedBy::forcedState },
+    { ModuleId::compressor2, ChainIndex::compressor2Status, SwitchedBy::forcedState },
+    { ModuleId::lofi, ChainIndex::lofiStatus, SwitchedBy::ownState },
+    { ModuleId::cassette, ChainIndex::cassetteStatus, SwitchedBy::ownState },
+    { ModuleId::gate, ChainIndex::gateStatus, SwitchedBy::ownState },
+};
+
+ProcessingState toState (bool isActive)
+{
+    return isActive ? ProcessingState::Active : ProcessingState::Bypassed;
+}
+} // namespace
+
+KorvexCore::KorvexCore (float sampleRate)
+    : ProgrammableSpecializedAudioProcessor ("Korvex Core", ChainIndex::count, 2, 2, sampleRate),
+      modules (sampleRate),
+      matchingEq (sampleRate),
+      limiterStandIn (sampleRate),
+      colourCompensation (sampleRate),
+      matchingEqStage { &matchingEq.getProcessor(), &TimingLog::getProbe (unnamedStage) },
+      limiterStandInStage { &limiterStandIn, &TimingLog::getProbe (unnamedStage) }
+{
+    for (const auto& module : ModuleDescriptions::getAll())
+        for (const auto& [processor, component] : modules.getModels (module.id))
+            getSlot (module.id).models.push_back ({ processor, &TimingLog::getProbe (component->getName()) });
+
+    limiterStandIn.setDelay (modules.limiter.getCurrentLatency());
+
+    defineChainLayout (*this);
+    notifyAllValues();
+    beginBlock();
+}
+
+float KorvexCore::getLatency() const
+{
+    return modules.limiter.getCurrentLatency() + colourLatency + matchingEq.getLatency()
+           + modules.lofi.getCurrentLatency();
+}
+
+const StudioEqModel& KorvexCore::getEq (ModuleId eq) const
+{
+    const auto& pair = eq == ModuleId::eq1 ? modules.eq1 : (eq == ModuleId::eq2 ? modules.eq2 : modules.eq3);
+    return pair.getChannel (0);
+}
+
+const KorvexCompressorModel& KorvexCore::getCompressor (ModuleId compressor) const
+{
+    const auto& models = compressor == ModuleId::compressor2 ? modules.compressor2Models : modules.compressorModels;
+    return *models[static_cast<std::size_t> (getModelIndex (compressor))];
+}
+
+bool KorvexCore::isClipperLastAndActive() const
+{
+    return isModuleActive (ModuleId::clipper) && order.read().isLast (ModuleId::clipper);
+}
+
+Result KorvexCore::validateProgramEntry (const std::string& key, const Json& value)
+{
+    if (key == ProgramKeys::reverbModel)
+        return modules.reverb.checkProgramEntry (ProgramKeys::irName, value);
+
+    if (key == ProgramKeys::delayModel)
+        return modules.delay.checkProgramEntry (ProgramKeys::model, value);
+
+    return Result::success();
+}
+
+void KorvexCore::parameterChanged (int index, float value)
+{
+    if (index == ChainIndex::status)
+        setProcessingState (toState (isSwitchOn (value)));
+    else if (index == ChainIndex::preLimiterOutputLevel)
+        matchingEq.setOutputGain (decibelsToGain (getParameterPlainValue (index)));
+    else
+        routes.send (index, value);
+}
+
+void KorvexCore::programEntryChanged (const std::string& key, const Json& value)
+{
+    if (key == ProgramKeys::tracerSaturationDescription)
+        loadColourTrace (json::asString (value));
+    else if (key == ProgramKeys::matchingEq)
+        matchingEq.setResponses (json::asString (value));
+    else if (key == ProgramKeys::delayModel)
+        modules.delay.setMetadataValue (ProgramKeys::model, value);
+    else if (key == ProgramKeys::reverbModel)
+        modules.reverb.setMetadataValue (ProgramKeys::irName, value);
+    else
+        setPosition (key, value);
+}
+
+void KorvexCore::loadColourTrace (const std::string& modelText)
+{
+    // Parsed here, once for all four channels.
+    auto document = json::parse (modelText).value_or (Json());
+
+    if (! document.is_object())
+        document = "";
+
+    for (const std::size_t index : { ColourModelIndex::savedTrace, ColourModelIndex::ownTrace })
+        modules.colourModels[index]->setMetadataValue (ProgramKeys::saturationModel, document);
+
+    if (modules.colourModels[ColourModelIndex::ownTrace]->getLeftProcessor().getLatency() > colourLatency)
+        std::cerr << "The colour model is late by more than the " << colourLatency << " samples reported" << std::endl;
+}
+
+void KorvexCore::setPosition (const std::string& key, const Json& value)
+{
+    for (const auto& module : ModuleDescriptions::getAll())
+    {
+        if (module.positionKey == key)
+        {
+            const int defaultPosition = json::asInt (getDefaultsProgram().getMetadataValue (key));
+            writtenOrder.setPosition (module.id, json::asInt (value, defaultPosition));
+            limiterLast = writtenOrder.isLast (ModuleId::limiter);
+            order.publish (writtenOrder);
+        }
+    }
+}
+
+void KorvexCore::sampleRateChanged (float rate)
+{
+    for (const auto& slot : slots)
+        for (const auto& model : slot.models)
+            model.processor->setSampleRate (rate);
+
+    matchingEq.setSampleRate (rate);
+
+    // The two plain delays count in samples, so they need not know the rate.
+    limiterStandIn.setDelay (modules.limiter.getCurrentLatency());
+}
+
+void KorvexCore::maximumBlockSizeChanged (int numSamples)
+{
+    for (const auto& slot : slots)
+        for (const auto& model : slot.models)
+            model.processor->setMaximumBlockSize (numSamples);
+
+    matchingEq.getProcessor().setMaximumBlockSize (numSamples);
+    limiterStandIn.setMaximumBlockSize (numSamples);
+    colourCompensation.setMaximumBlockSize (numSamples);
+}
+
+void KorvexCore::resetState()
+{
+    for (const auto& slot : slots)
+        for (const auto& model : slot.models)
+            model.processor->reset();
+
+    matchingEq.getProcessor().reset();
+    limiterStandIn.reset();
+    colourCompensation.reset();
+}
+
+void KorvexCore::tempoChanged (float beatsPerMinute)
+{
+    modules.delay.setTempo (beatsPerMinute);
+    modules.reverb.setTempo (beatsPerMinute);
+}
+
+void KorvexCore::beginBlock()
+{
+    order.acquire();
+    updateModuleStates();
+    updateColourCompensation();
+}
+
+void KorvexCore::updateModuleStates()
+{
+    for (const auto& [module, statusIndex, switchedBy] : moduleSwitches)
+    {
+        auto& slot = getSlot (module);
+        slot.isActive = isSwitchOn (getParameterValue (statusIndex)) && order.read().contains (module);
+
+        for (const auto& model : slot.models)
+        {
+            if (switchedBy == SwitchedBy::forcedState)
+                model.processor->setForcedProcessingState (toState (slot.isActive));
+            else
+                model.processor->setProcessingState (toState (slot.isActive));
+        }
+    }
+}
+
+void KorvexCore::updateColourCompensation()
+{
+    const auto& slot = getSlot (ModuleId::color);
+    colourStage = &slot.models[static_cast<std::size_t> (slot.modelIndex)];
+
+    const float unused = colourLatency - colourStage->processor->getCurrentLatency();
+    colourCompensation.setDelay (std::clamp<float> (unused, 0, colourLatency));
+}
+
+const KorvexCore::Stage& KorvexCore::getStage (ModuleId id) const
+{
+    if (id == ModuleOrder::matchingEqSlot)
+        return matchingEqStage;
+
+    if (id == ModuleId::color)
+        return *colourStage;
+
+    if (id == ModuleId::limiter && isLimiterLeftToEngine())
+        return limiterStandInStage;
+
+    const auto& slot = getSlot (id);
+    return slot.models[static_cast<std::size_t> (slot.modelIndex)];
+}
+
+template <typename Run>
+void KorvexCore::runInOrder (Run&& run)
+{
+    for (const auto id : order.read().getSlots())
+    {
+        const auto& stage = getStage (id);
+        run (id, stage);
+        soloListening = order.read().contains (id) && stage.processor->isSoloActive();
+
+        if (soloListening)
+            return;
+    }
+}
+
+void KorvexCore::renderMono (const double* input, double* output, int numSamples)
+{
+    beginBlock();
+    colourCompensation.processMono (input, output, numSamples);
+    runInOrder ([&] (ModuleId, const Stage& stage) { stage.processor->processMono (output, output, numSamples); });
+}
+
+void KorvexCore::renderMonoToStereo (const double* input, double* left, double* right, int numSamples)
+{
+    beginBlock();
+    colourCompensation.processMono (input, left, numSamples);
+    bool isStereo = false;
+
+    runInOrder (
+        [&] (ModuleId id, const Stage& stage)
+        {
+            const bool widens = id == ModuleId::delay || id == ModuleId::reverb;
+
+            if (isStereo)
+                stage.processor->processStereo (left, right, left, right, numSamples);
+            else if (widens)
+                stage.processor->processMonoToStereo (left, left, right, numSamples);
+            else
+                stage.processor->processMono (left, left, numSamples);
+
+            isStereo = isStereo || widens;
+        });
+
+    if (! isStereo)
+        std::copy_n (left, numSamples, right);
+}
+
+void KorvexCore::renderStereo (const double* inLeft, const double* inRight, double* outLeft, double* outRight,
+                               int numSamples)
+{
+    beginBlock();
+    colourCompensation.processStereo (inLeft, inRight, outLeft, outRight, numSamples);
+
+    runInOrder (
+        [&] (ModuleId, const Stage& stage)
+        {
+            const TimingLog::ScopedProbe probe (*stage.probe);
+            stage.processor->processStereo (outLeft, outRight, outLeft, outRight, numSamples);
+        });
+}
+} // namespace Halden

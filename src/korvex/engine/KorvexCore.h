@@ -1,0 +1,112 @@
+#pragma once
+
+#include "halden/core/timing/TimingStatistics.h"
+#include "halden/dsp/ConcurrentObject.h"
+#include "halden/dsp/delay/StereoDelayLineProcessor.h"
+#include "korvex/engine/MatchingEq.h"
+#include "korvex/engine/ModuleOrder.h"
+#include "korvex/engine/ParameterRoutes.h"
+
+namespace Halden
+{
+/** The chain: runs the modules in the order of their positions. Its latency is the same whatever they are.
+
+    Parameters and model indices may be set from any thread, and entries from one at a time, while blocks run. The
+    audio thread takes up the order, the switches and the models at the start of a block, and never waits.
+*/
+class KorvexCore final : public ProgrammableSpecializedAudioProcessor<double>
+{
+public:
+    /** The colour module's fixed share of the latency. What its model does not use of it is a plain delay. */
+    static constexpr int colourLatency = 300;
+
+    explicit KorvexCore (float sampleRate);
+
+    /** A value of ColourModelIndex or CompressorModelIndex. */
+    void setColourModelIndex (int index) { getSlot (ModuleId::color).modelIndex = index; }
+    void setCompressorModelIndex (int index) { getSlot (ModuleId::compressor).modelIndex = index; }
+    void setCompressor2ModelIndex (int index) { getSlot (ModuleId::compressor2).modelIndex = index; }
+
+    int getModelIndex (ModuleId module) const { return getSlot (module).modelIndex; }
+
+    float getLatency() const override;
+
+    /** For displays: each module says which of its read-outs any thread may use. */
+    const ChainModules& getModules() const { return modules; }
+
+    /** The first channel of eq1, eq2 or eq3, for its response. */
+    const StudioEqModel& getEq (ModuleId eq) const;
+
+    /** The model that compressor or compressor2 plays, for its meters. */
+    const KorvexCompressorModel& getCompressor (ModuleId compressor) const;
+
+    /** A limiter that is last is not run here, but by the engine after the oversampling. For any thread. */
+    bool isLimiterLast() const { return limiterLast; }
+
+    // What held during the latest block. For the audio thread.
+    bool isModuleActive (ModuleId module) const { return getSlot (module).isActive; }
+    bool isLimiterLeftToEngine() const { return order.read().isLast (ModuleId::limiter); }
+    bool isClipperLastAndActive() const;
+
+    /** A module's solo ended the chain early. */
+    bool isSoloListening() const { return soloListening; }
+
+private:
+    struct Stage
+    {
+        AudioProcessor* processor;
+        TimingLog::Probe* probe;
+    };
+
+    struct Slot
+    {
+        std::vector<Stage> models;
+        RelaxedAtomic<int> modelIndex;
+        bool isActive = false;
+    };
+
+    Result validateProgramEntry (const std::string& key, const Json& value) override;
+    void parameterChanged (int index, float value) override;
+    void programEntryChanged (const std::string& key, const Json& value) override;
+
+    void sampleRateChanged (float rate) override;
+    void maximumBlockSizeChanged (int numSamples) override;
+    void resetState() override;
+    void tempoChanged (float beatsPerMinute) override;
+
+    void renderMono (const double* input, double* output, int numSamples) override;
+    void renderMonoToStereo (const double* input, double* left, double* right, int numSamples) override;
+    void renderStereo (const double* inLeft, const double* inRight, double* outLeft, double* outRight,
+                       int numSamples) override;
+
+    Slot& getSlot (ModuleId id) { return slots[static_cast<std::size_t> (id)]; }
+    const Slot& getSlot (ModuleId id) const { return slots[static_cast<std::size_t> (id)]; }
+
+    void loadColourTrace (const std::string& modelText);
+    void setPosition (const std::string& key, const Json& value);
+
+    void beginBlock();
+    void updateModuleStates();
+    void updateColourCompensation();
+    const Stage& getStage (ModuleId id) const;
+
+    /** Calls run (slot, stage) in order, up to the first module that is soloed. */
+    template <typename Run>
+    void runInOrder (Run&& run);
+
+    ChainModules modules;
+    MatchingEq matchingEq;
+    StereoDelayLineProcessor<double> limiterStandIn, colourCompensation;
+    const ParameterRoutes routes { modules };
+
+    std::array<Slot, numModules> slots;
+    const Stage matchingEqStage, limiterStandInStage;
+
+    ModuleOrder writtenOrder;
+    ConcurrentObject<ModuleOrder> order;
+    RelaxedAtomic<bool> limiterLast;
+
+    const Stage* colourStage = nullptr; // chosen once a block, so that the compensation is that of the model which runs
+    bool soloListening = false;
+};
+} // namespace Halden

@@ -1,0 +1,211 @@
+#include "korvex/engine/KorvexTracer.h"
+
+#include "halden/dsp/Decibels.h"
+#include "halden/dsp/VectorOperations.h"
+
+namespace Halden
+{
+namespace
+{
+// Exactly -3 dB rather than the root of a half, so there and back gains 0.02 dB. Stored sessions sound that way.
+constexpr double midSideFactor = 0.7079457843841379;
+
+/** Left and right to mid and side, and by the same sums back again. */
+void convertMidSide (const std::array<const double*, 2>& inputs, const std::array<double*, 2>& outputs, int numSamples)
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const double first = inputs[0][i], second = inputs[1][i];
+        outputs[0][i] = (first + second) * midSideFactor;
+        outputs[1][i] = (first - second) * midSideFactor;
+    }
+}
+
+/** The channels that a block has. */
+template <typename Sample>
+std::span<Sample* const> present (const std::array<Sample*, 2>& channels)
+{
+    return { channels.data(), channels[1] != nullptr ? 2u : 1u };
+}
+
+void processInPlace (AudioProcessor& processor, double* left, double* right, int numSamples)
+{
+    if (right != nullptr)
+        processor.processStereo (left, right, left, right, numSamples);
+    else
+        processor.processMono (left, left, numSamples);
+}
+
+void runStep (TimingLog::Probe& probe, bool isTimed, auto&& step)
+{
+    if (isTimed)
+        probe.start();
+
+    step();
+
+    if (isTimed)
+        probe.stop();
+}
+} // namespace
+
+void KorvexTracer::renderMono (const double* input, double* output, int numSamples)
+{
+    render ({ Routing::Mono, { input }, { output }, numSamples });
+}
+
+void KorvexTracer::renderMonoToStereo (const double* input, double* left, double* right, int numSamples)
+{
+    render ({ Routing::MonoToStereo, { input }, { left, right }, numSamples });
+}
+
+void KorvexTracer::renderStereo (const double* inLeft, const double* inRight, double* outLeft, double* outRight,
+                                 int numSamples)
+{
+    render ({ Routing::Stereo, { inLeft, inRight }, { outLeft, outRight }, numSamples });
+}
+
+void KorvexTracer::render (Block<double> block)
+{
+    if (resetRequested.exchange (false))
+        reset();
+
+    switch (const OutputMode mode = outputMode)
+    {
+        case OutputMode::stream: return renderEffect (block, mode);
+
+        case OutputMode::loopReference:
+            return playRecording (LoopPlayers::Recording::reference, EngineIndex::referenceLevel, block);
+
+        case OutputMode::loopDirect:
+            playRecording (LoopPlayers::Recording::direct, EngineIndex::directInputLevel, block);
+            block.inputs = { block.outputs[0], block.kind == Routing::Stereo ? block.outputs[1] : nullptr };
+            return renderEffect (block, mode);
+    }
+}
+
+void KorvexTracer::playRecording (LoopPlayers::Recording recording, int levelIndex, const Block<double>& block)
+{
+    const auto& [kind, inputs, outputs, numSamples] = block;
+    const float start = getParameterValue (EngineIndex::regionStart), end = getParameterValue (EngineIndex::regionEnd);
+
+    players.setRegion (start, end);
+    players.play (recording, outputs[0], kind == Routing::Stereo ? outputs[1] : nullptr, numSamples);
+    setParameterValue (EngineIndex::regionPlayHead, std::min (std::max (players.getPosition(), start), end));
+
+    if (kind == Routing::MonoToStereo)
+        std::copy_n (outputs[0], numSamples, outputs[1]);
+
+    applyLevel (levelIndex, block);
+}
+
+void KorvexTracer::renderEffect (Block<double> block, OutputMode mode)
+{
+    const bool isStereo = block.kind == Routing::Stereo;
+    const bool isMidSide = isStereo && isSwitchOn (getParameterValue (EngineIndex::midSideProcessing));
+    const bool isTimed = isStereo && ! isMidSide && mode == OutputMode::stream;
+
+    if (isTimed)
+        probes.samples.addSample (block.numSamples);
+
+    if (isMidSide)
+    {
+        convertMidSide (block.inputs, block.outputs, block.numSamples);
+        block.inputs = { block.outputs[0], block.outputs[1] };
+    }
+
+    runStep (probes.dryCopy, isTimed, [&] { copyDry (block); });
+    runStep (probes.dryDelay, isTimed, [&] { delayDry (block); });
+    runStep (probes.chain, isTimed, [&] { runChain (block); });
+
+    if (chain.isSoloListening())
+        return;
+
+    runStep (probes.limiter, isTimed, [&] { runLimiterOrItsDelay (block); });
+
+    // The downsampling filter overshoots what the clipper has clipped.
+    if (mode == OutputMode::stream && chain.isClipperLastAndActive())
+        clipOutput (block);
+
+    const int balanceIndex = isMidSide ? EngineIndex::midSideBalance : EngineIndex::stereoBalance;
+    runStep (probes.mix, isTimed, [&] { mixWithDry (block, balanceIndex); });
+
+    if (isMidSide)
+        convertMidSide ({ block.outputs[0], block.outputs[1] }, block.outputs, block.numSamples);
+
+    if (mode == OutputMode::loopDirect)
+        applyLevel (EngineIndex::directOutputLevel, block);
+}
+
+void KorvexTracer::copyDry (const Block<double>& block)
+{
+    int channel = 0;
+
+    for (const auto* input : present (block.inputs))
+        std::copy_n (input, block.numSamples, dryBuffers.getBuffer (channel++));
+}
+
+void KorvexTracer::delayDry (const Block<double>& block)
+{
+    auto* right = block.kind == Routing::Stereo ? dryBuffers.getBuffer (1) : nullptr;
+    processInPlace (dryDelay, dryBuffers.getBuffer (0), right, block.numSamples);
+}
+
+void KorvexTracer::runChain (const Block<double>& block)
+{
+    const auto& [kind, in, out, numSamples] = block;
+
+    if (kind == Routing::Stereo)
+        oversampler.processStereo (in[0], in[1], out[0], out[1], numSamples);
+    else if (kind == Routing::MonoToStereo)
+        oversampler.processMonoToStereo (in[0], out[0], out[1], numSamples);
+    else
+        oversampler.processMono (in[0], out[0], numSamples);
+}
+
+void KorvexTracer::runLimiterOrItsDelay (const Block<double>& block)
+{
+    const bool isOn = chain.isModuleActive (ModuleId::limiter);
+    limiter.setProcessingState (isOn ? ProcessingState::Active : ProcessingState::Bypassed);
+
+    if (chain.isLimiterLeftToEngine())
+        processInPlace (limiter, block.outputs[0], block.outputs[1], block.numSamples);
+    else
+        processInPlace (limiterBypassDelay, block.outputs[0], block.outputs[1], block.numSamples);
+}
+
+void KorvexTracer::clipOutput (const Block<double>& block) const
+{
+    using Clipper = KorvexClipperProcessor;
+
+    const double ceilingDb = Clipper::ceilingDbFromNormalised (getParameterValue (EngineIndex::clipperCeiling));
+    const double gainDb = Clipper::outputGainDbFromNormalised (getParameterValue (EngineIndex::clipperOutputGain));
+    const double level = decibelsToGain (ceilingDb + gainDb);
+
+    for (auto* output : present (block.outputs))
+        for (int i = 0; i < block.numSamples; ++i)
+            output[i] = std::clamp (output[i], -level, level);
+}
+
+void KorvexTracer::mixWithDry (const Block<double>& block, int balanceIndex)
+{
+    const bool isStereo = block.kind == Routing::Stereo;
+    const double mix = getParameterValue (EngineIndex::mixLevel);
+    const double balance = isStereo ? getParameterValue (balanceIndex) : 0.5;
+    const std::array shares { mix * std::min (1.0, 2 - 2 * balance), mix * std::min (1.0, 2 * balance) };
+
+    for (std::size_t channel = 0; channel < present (block.outputs).size(); ++channel)
+    {
+        const auto* dry = dryBuffers.getBuffer (isStereo ? static_cast<int> (channel) : 0);
+        auto* wet = block.outputs[channel];
+        vectorMix (shares[channel], 1 - shares[channel], wet, dry, wet, block.numSamples);
+    }
+}
+
+void KorvexTracer::applyLevel (int levelIndex, const Block<double>& block) const
+{
+    const float gain = decibelsToGain (getParameterPlainValue (levelIndex));
+
+    for (auto* output : present (block.outputs))
+        vectorScale (gain, output, block.numSamples);
+}
+} // namespace Halden

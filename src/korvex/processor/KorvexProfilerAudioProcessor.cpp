@@ -1,0 +1,208 @@
+#include "korvex/processor/KorvexProfilerAudioProcessor.h"
+
+#include "halden/core/timing/Stopwatch.h"
+#include "korvex/exchange/LumenPluginImpl.h"
+#include "korvex/processor/program/UsageEntities.h"
+#include "korvex/product/ParameterIndex.h"
+#include "korvex/product/PrototypeProgram.h"
+#include "korvex/product/keys/ProgramKeys.h"
+#include "korvex/product/keys/SessionKeys.h"
+
+using Halden::Json;
+using Halden::Result;
+
+namespace
+{
+constexpr float initialSampleRate = 48000.0f;
+constexpr float gainAtFullTravel = 2.0f;
+constexpr double slowestTempo = 1.0, fastestTempo = 10000.0;
+constexpr auto retiredSessionKey = "Profile";
+
+struct RoutingChoice
+{
+    const char* name;
+    RoutingMode mode;
+    Halden::Routing engineRouting;
+};
+
+constexpr RoutingChoice routingChoices[] {
+    { ProgramValues::routingMono, RoutingMode::mono, Halden::Routing::Mono },
+    { ProgramValues::routingMonoToStereo, RoutingMode::monoToStereo, Halden::Routing::MonoToStereo },
+    { ProgramValues::routingStereo, RoutingMode::stereo, Halden::Routing::Stereo },
+};
+
+float toGain (float normalisedLevel)
+{
+    return gainAtFullTravel * std::clamp (normalisedLevel, 0.0f, 1.0f);
+}
+} // namespace
+
+KorvexProfilerAudioProcessor::KorvexProfilerAudioProcessor (std::unique_ptr<KorvexUserInterface> views)
+    : AudioApplication (PluginProperties(), getProcessorPrototypeProgram()),
+      engine ("Korvex Tracer", initialSampleRate),
+      lumenManager (std::make_unique<LumenPluginImpl>()),
+      userInterface (std::move (views)),
+      engineBinding (currentProgram, engine, *bankStore),
+      usageReporter (lumenManager.getExtendedReportHandler())
+{
+    lumenManager.preInitSyncConfigManager();
+    profilesManager->attachLoginContext (lumenManager.autoLoginManager);
+    reportLatency();
+
+    for (const auto& [key, value] : SessionKeys::getDefaults())
+        setSessionMetadata (key, value);
+
+    reloadCurrentProgram();
+
+    const juce::MessageManagerLock lock;
+    profilesManager->addChangeListener (this);
+}
+
+KorvexProfilerAudioProcessor::~KorvexProfilerAudioProcessor()
+{
+    stopBackgroundJobs();
+    profilesManager->removeChangeListener (this);
+}
+
+juce::AudioProcessorEditor* KorvexProfilerAudioProcessor::createEditor()
+{
+    if (userInterface == nullptr)
+        return nullptr;
+
+    const Halden::Stopwatch stopwatch;
+    auto editor = userInterface->createEditor (*this);
+    editorNotifier.sendAudioSettings (editor.get());
+    setEditorOpen (true);
+    stopwatch.print ("createEditor");
+
+    return editor.release();
+}
+
+void KorvexProfilerAudioProcessor::showSavedProgram (ProgramBankManager& manager, const std::string& bank,
+                                                     const std::string& name)
+{
+    if (auto* editor = dynamic_cast<KorvexEditorInterface*> (getActiveEditor()))
+        editor->showSavedProgram (manager, bank, name);
+}
+
+void KorvexProfilerAudioProcessor::parameterChangedInternal (int index, float value)
+{
+    switch (index)
+    {
+        case ParameterIndex::inputLevel: return signalPath.setInputGain (toGain (value));
+        case ParameterIndex::outputLevel: return signalPath.setOutputGain (toGain (value));
+        case ParameterIndex::phaseInvert: return signalPath.setPhaseInverted (Halden::isSwitchOn (value));
+        default: return engineBinding.sendParameter (index, value);
+    }
+}
+
+Result KorvexProfilerAudioProcessor::validateProgramMetadata (const std::string& key, const Json& value)
+{
+    if (key == ProgramKeys::profileReference && std::ranges::count (Halden::json::asString (value), '|') != 1)
+        return Result::failure ("ProfileReference is not valid");
+
+    return engineBinding.validateEntry (key, value);
+}
+
+void KorvexProfilerAudioProcessor::programMetadataChanged (const std::string& key, const Json& value)
+{
+    if (key == ProgramKeys::routing)
+        applyRouting (Halden::json::asString (value, prototypeProgram.getMetadataText (key)));
+    else
+        engineBinding.sendEntry (key, value);
+
+    if (affectsUsageEntities (key))
+        updateUsageEntities();
+}
+
+void KorvexProfilerAudioProcessor::applyRouting (const std::string& routingName)
+{
+    const auto choice = std::ranges::find (routingChoices, routingName, &RoutingChoice::name);
+
+    if (choice == std::end (routingChoices))
+        return signalPath.setRoutingMode (RoutingMode::mono);
+
+    engine.setRouting (choice->engineRouting);
+    signalPath.setRoutingMode (choice->mode);
+}
+
+void KorvexProfilerAudioProcessor::updateUsageEntities()
+{
+    usageReporter.setEntities (findUsageEntities (currentProgram, *profilesManager, *bankStore));
+}
+
+Result KorvexProfilerAudioProcessor::validateSessionMetadata (const std::string& key, const Json&)
+{
+    return key == retiredSessionKey ? Result::failure ("We no longer want to save this field") : Result::success();
+}
+
+void KorvexProfilerAudioProcessor::setSessionMetadata (const std::string& key, const Json& value)
+{
+    AudioApplication::setSessionMetadata (key, value);
+    updateWaveformSource();
+}
+
+void KorvexProfilerAudioProcessor::sessionMetadataChanged (const std::string&, const Json&)
+{
+    updateWaveformSource();
+}
+
+void KorvexProfilerAudioProcessor::updateWaveformSource()
+{
+    using Source = AnalyserFeeds::WaveformSource;
+
+    const auto isSet = [this] (const char* key) { return Halden::json::asBool (getSessionMetadata (key)); };
+    const bool showsLimiter = isSet (SessionKeys::waveformViewIsLimiter);
+    const bool showsGate = isSet (SessionKeys::waveformViewIsGate);
+
+    if (isSet (SessionKeys::waveformViewIsClipper) || showsLimiter == showsGate)
+        analysers.setWaveformSource (Source::clipper);
+    else
+        analysers.setWaveformSource (showsLimiter ? Source::limiter : Source::gate);
+}
+
+void KorvexProfilerAudioProcessor::setBlockSizeInternal (int maximumBlockSize)
+{
+    engine.setMaximumBlockSize (maximumBlockSize);
+}
+
+void KorvexProfilerAudioProcessor::prepareInternal (float sampleRate)
+{
+    signalPath.setSampleRate (sampleRate);
+    reportLatency();
+    editorNotifier.postAudioSettings (sampleRate, engine.getMaximumBlockSize());
+}
+
+void KorvexProfilerAudioProcessor::reportLatency()
+{
+    const auto latency = static_cast<int> (engine.getCurrentLatency());
+    signalPath.setBypassDelay (latency);
+    setLatencySamples (latency);
+}
+
+void KorvexProfilerAudioProcessor::resetProcessingInternal()
+{
+    signalPath.reset();
+}
+
+void KorvexProfilerAudioProcessor::processBlockInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const TimingLog::ScopedProbe probe (blockProbe);
+
+    usageReporter.reportBlock (engine.getSampleRate(), buffer.getNumSamples());
+    followHostTempo();
+
+    if (! signalPath.process (buffer, getTotalNumInputChannels(), getTotalNumOutputChannels()))
+        resetProcessing();
+}
+
+void KorvexProfilerAudioProcessor::processBypassedInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    signalPath.processBypassed (buffer, getTotalNumInputChannels());
+}
+
+void KorvexProfilerAudioProcessor::followHostTempo()
+{
+    if (const double tempo = getPositionInfo().bpm; tempo >= slowestTempo && tempo <= fastestTempo)
+        engine.setTempo (static_cast<float> (tempo));
+}

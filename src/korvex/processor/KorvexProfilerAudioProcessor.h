@@ -1,0 +1,131 @@
+#pragma once
+
+#include "halden/juce_ext/application/AudioApplication.h"
+#include "halden/juce_ext/resources/ParallelResourceLoader.h"
+#include "korvex/engine/KorvexTracer.h"
+#include "korvex/exchange/KorvexProcessorInterface.h"
+#include "korvex/presets/banks/ProgramBankManagerStore.h"
+#include "korvex/presets/packs/KorvexProfilesManager.h"
+#include "korvex/processor/EditorNotifier.h"
+#include "korvex/processor/audio/SignalPath.h"
+#include "korvex/processor/program/ChainEditor.h"
+#include "korvex/processor/program/EngineBinding.h"
+#include "korvex/processor/program/ProfileLoader.h"
+#include "korvex/settings/BrowserLayouts.h"
+#include "lumen/LumenManager.h"
+#include "lumen/usage/ExtendedPluginProcessorReporter.h"
+
+/** One instance of the plug-in: what a host drives, and what every view is built with.
+
+    Blocks and parameter changes never allocate or wait. Programs, profiles and the chain are changed on the message
+    thread, or by a host's restore; the meters and the engine's read-outs may be read from any thread.
+*/
+class KorvexProfilerAudioProcessor final : public Halden::juce_ext::AudioApplication,
+                                           public juce::ChangeListener,
+                                           public KorvexProcessorInterface
+{
+public:
+    static constexpr auto profileLoadedMessage = "Performed loadProfile";
+
+    /** Without a user interface there is no editor. */
+    explicit KorvexProfilerAudioProcessor (std::unique_ptr<KorvexUserInterface> views = nullptr);
+    ~KorvexProfilerAudioProcessor() override;
+
+    bool hasEditor() const override { return userInterface != nullptr; }
+    juce::AudioProcessorEditor* createEditor() override;
+
+    /** The analysers are fed only while this is set. */
+    void setEditorOpen (bool isOpen) { analysers.setEnabled (isOpen); }
+    bool isEditorOpen() const { return analysers.isEnabled(); }
+
+    /** What the program's "Routing" entry asks for. */
+    RoutingMode getRoutingMode() const { return signalPath.getRoutingMode(); }
+
+    void setSessionMetadata (const std::string& key, const Halden::Json& value) override;
+
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    void reloadCurrentProgram() override;
+    std::unique_ptr<Halden::Program::BackwardCompatibilityHandler> createProgramUpdateHandler() override;
+
+    /** Applies a pack's program to every module that is not locked. Without notifyHost, only the values that the engine
+        alone holds are applied.
+    */
+    Halden::Result loadProfile (const Halden::Program& profile, bool notifyHost = true);
+    Halden::Result loadProfileByName (const std::string& packName, const std::string& profileName,
+                                      bool notifyHost = true);
+
+    bool hasProfileInPack (const std::string& packName, const std::string& profileName) override;
+    void loadProfileFromPack (const std::string& packName, const std::string& profileName, bool notifyHost) override;
+    void showSavedProgram (ProgramBankManager& manager, const std::string& bank, const std::string& name) override;
+
+    /** 1 is the first place; 0 is outside the chain. */
+    int getModulePosition (ModuleId module) const { return chainEditor.getPosition (module); }
+    int getHighestModulePosition() const { return chainEditor.getHighestPosition(); }
+
+    /** Each of these three is one undo step at most. */
+    void swapModulePositions (ModuleId a, ModuleId b) { chainEditor.swap (a, b); }
+    void removeModule (ModuleId module, Undoable undoable = Undoable::yes) { chainEditor.remove (module, undoable); }
+
+    void insertModule (ModuleId module, int position, SwitchOn switchOn = SwitchOn::yes,
+                       Undoable undoable = Undoable::yes)
+    {
+        chainEditor.insert (module, position, switchOn, undoable);
+    }
+
+    void normaliseModulePositions() { chainEditor.normalise(); }
+
+    /** Works out what the usage reports name. Loads and entry changes do this by themselves; call it when the current
+        program, or a trace that it plays, has got an exchange id.
+    */
+    void updateUsageEntities();
+
+    const juce::SharedResourcePointer<ParallelResourceLoader> resourceLoader;
+    const juce::SharedResourcePointer<KorvexProfilesManager> profilesManager;
+    const juce::SharedResourcePointer<ProgramBankManagerStore> bankStore;
+
+    /** Views read its meters and responses; changes go through the host parameters and the program's entries. */
+    Halden::KorvexTracer engine;
+
+    LevelMeters meters;
+    AnalyserFeeds analysers;
+    LumenManager lumenManager;
+    BrowserLayouts browserLayouts;
+
+private:
+    void parameterChangedInternal (int index, float value) override;
+    Halden::Result validateProgramMetadata (const std::string& key, const Halden::Json& value) override;
+    Halden::Result validateSessionMetadata (const std::string& key, const Halden::Json& value) override;
+    void programMetadataChanged (const std::string& key, const Halden::Json& value) override;
+    void sessionMetadataChanged (const std::string& key, const Halden::Json& value) override;
+
+    void resetProcessingInternal() override;
+    void prepareInternal (float sampleRate) override;
+    void setBlockSizeInternal (int maximumBlockSize) override;
+    void processBlockInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override;
+    void processBypassedInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override;
+
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+
+    void reportLatency();
+    void followHostTempo();
+    void applyRouting (const std::string& routingName);
+    void updateWaveformSource();
+
+    Halden::Json readStateDocument (std::string_view bytes) const;
+    bool equalsStoredPreset (const Halden::Program& program) const;
+    void applyEngineOnlyValues();
+    const Halden::Program* findProfile (const std::string& packName, const std::string& profileName) const;
+
+    const std::unique_ptr<KorvexUserInterface> userInterface;
+    EditorNotifier editorNotifier { *this };
+    SignalPath signalPath { engine, meters, analysers };
+    EngineBinding engineBinding;
+    ChainEditor chainEditor { *this };
+    ProfileLoader profileLoader { *this, engine, chainEditor };
+    ExtendedPluginProcessorReporter usageReporter;
+    TimingLog::Probe& blockProbe = TimingLog::getProbe ("total_onProcessBlock");
+
+    std::recursive_mutex restoreMutex; // keeps a restore on the host's thread apart from loads on the message thread
+
+    JUCE_DECLARE_NON_COPYABLE (KorvexProfilerAudioProcessor)
+};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "halden/core/RelaxedAtomic.h"
+
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+
+/** The levels of one channel, all linear. The audio thread measures them; any thread may read and clear them. */
+class LevelMeterState
+{
+public:
+    static constexpr float holdTimeMs = 1000.0f;
+    static constexpr float releaseTimeMs = 300.0f;
+    static constexpr float rmsTimeMs = 300.0f;
+
+    LevelMeterState() { computeCoefficients (44100.0f); }
+
+    /** The largest sample since the last clear. */
+    float getPeak() const { return shown.peak; }
+
+    /** Rises at once, holds, and then falls three times as fast as the envelope. */
+    float getHeldPeak() const { return shown.heldPeak; }
+
+    /** Rises at once and falls by the release time. */
+    float getEnvelope() const { return shown.envelope; }
+
+    float getMeanSquare() const { return shown.meanSquare; }
+    float getRms() const { return std::sqrt (getMeanSquare()); }
+
+    /** Both since the last clear. */
+    float getSumOfSquares() const { return shown.sumOfSquares; }
+    std::int64_t getSampleCount() const { return shown.sampleCount; }
+
+    /** For a click on a display. */
+    void clearPeak();
+    void clearRms();
+
+    // The rest is for the audio thread, or while it stands still.
+    void computeCoefficients (float sampleRate);
+    void update (const float* samples, int numSamples);
+
+    /** Clears everything but the envelope. */
+    void clear();
+
+    /** Takes over everything but the envelope. */
+    void mirror (const LevelMeterState& other);
+
+private:
+    template <template <typename> typename Holder>
+    struct Levels
+    {
+        Holder<float> peak {}, heldPeak {}, envelope {}, meanSquare {}, sumOfSquares {};
+        Holder<std::int64_t> sampleCount {};
+    };
+
+    template <typename Value>
+    using Plain = Value;
+
+    void takeClearRequests();
+    void publish();
+
+    Levels<Plain> measured;
+    Levels<Halden::RelaxedAtomic> shown;
+    std::atomic<bool> shouldClearPeak { false }, shouldClearRms { false };
+
+    float rmsCoefficient = 0.0f, releaseCoefficient = 0.0f;
+    std::int64_t holdSamples = 0, holdCounter = 0;
+};
+
+/** The input is measured after its gain, the output after its gain and phase. */
+struct LevelMeters
+{
+    std::array<LevelMeterState*, 4> getAll() { return { &inputLeft, &inputRight, &outputLeft, &outputRight }; }
+
+    LevelMeterState inputLeft, inputRight, outputLeft, outputRight;
+};

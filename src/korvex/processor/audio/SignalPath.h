@@ -1,0 +1,54 @@
+#pragma once
+
+#include "halden/dsp/delay/DelayLine.h"
+#include "korvex/processor/audio/AnalyserFeeds.h"
+#include "korvex/processor/audio/LevelMeterState.h"
+
+enum class RoutingMode
+{
+    mono = 0,
+    monoToStereo = 1,
+    stereo = 2
+};
+
+/** The way of a block around the engine: gains, routing, meters, the guard against samples that are not finite, and
+    the delay that keeps a bypassed signal in time. Any thread may set the gains and the routing.
+*/
+class SignalPath
+{
+public:
+    SignalPath (Halden::KorvexTracer& engineToRun, LevelMeters& metersToFeed, AnalyserFeeds& analysersToFeed);
+
+    void setInputGain (float gain) { inputGain = gain; }
+    void setOutputGain (float gain) { outputGain = gain; }
+    void setPhaseInverted (bool isInverted) { phaseSign = isInverted ? -1.0f : 1.0f; }
+
+    void setRoutingMode (RoutingMode mode) { routingMode = mode; }
+    RoutingMode getRoutingMode() const { return routingMode; }
+
+    // While no block runs.
+    void setSampleRate (float rate);
+    void setBypassDelay (int numSamples);
+
+    /** False when the output had to be mended, which calls for a reset. */
+    [[nodiscard]] bool process (juce::AudioBuffer<float>& buffer, int numInputs, int numOutputs);
+    void processBypassed (juce::AudioBuffer<float>& buffer, int numInputs);
+    void reset();
+
+private:
+    static constexpr int initialBypassDelay = 2048;
+
+    RoutingMode choosePath (int numInputs, int numOutputs) const;
+    void takeInput (float* samples, int numSamples, LevelMeterState& meter) const;
+    bool finishOutput (float* samples, int numSamples, LevelMeterState& meter) const;
+
+    Halden::KorvexTracer& engine;
+    LevelMeters& meters;
+    AnalyserFeeds& analysers;
+
+    Halden::RelaxedAtomic<float> inputGain { 1.0f }, outputGain { 1.0f }, phaseSign { 1.0f };
+    Halden::RelaxedAtomic<RoutingMode> routingMode { RoutingMode::stereo };
+
+    Halden::DelayLine<float> bypassDelayLeft { initialBypassDelay, 44100.0f };
+    Halden::DelayLine<float> bypassDelayRight { initialBypassDelay, 44100.0f };
+};
