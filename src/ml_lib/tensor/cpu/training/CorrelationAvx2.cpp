@@ -1,0 +1,210 @@
+#include "ml_lib/runtime/kernels/FastTanhAvx2.h"
+#include "ml_lib/tensor/cpu/training/Correlation.h"
+
+#include <algorithm>
+
+// Both kernels keep a block of 4 x 3 vectors of sums in registers, which leaves four for the operands and is enough
+// to keep two multiply-add units busy. Smaller blocks take the channels and samples that remain.
+namespace tl_kernels
+{
+namespace
+{
+constexpr int lanes = 8, blockOutputs = 4, blockWidth = 3;
+
+/** Moves whole vectors. */
+struct Whole
+{
+    KORVEX_TARGET_AVX2 __m256 load (const float* source) const { return _mm256_loadu_ps (source); }
+    KORVEX_TARGET_AVX2 void store (float* destination, __m256 values) const { _mm256_storeu_ps (destination, values); }
+};
+
+/** Moves the first lanes of a vector, and touches no memory beyond them. */
+struct Partial
+{
+    KORVEX_TARGET_AVX2 explicit Partial (std::int64_t count)
+        : mask (_mm256_cmpgt_epi32 (_mm256_set1_epi32 (static_cast<int> (std::min<std::int64_t> (count, lanes))),
+                                    _mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7)))
+    {
+    }
+
+    KORVEX_TARGET_AVX2 __m256 load (const float* source) const { return _mm256_maskload_ps (source, mask); }
+    KORVEX_TARGET_AVX2 void store (float* destination, __m256 values) const
+    {
+        _mm256_maskstore_ps (destination, mask, values);
+    }
+
+    __m256i mask;
+};
+
+/** Some vectors of samples from t on, for some output channels from the first on: bias, injected signal, all taps
+    and the tanh in one pass. */
+template <int Outputs, int Vectors, typename Access>
+KORVEX_TARGET_AVX2 KORVEX_INLINE void correlateBlock (const Correlation& job, std::int64_t first, std::int64_t t,
+                                                      const Access& access)
+{
+    __m256 sums[Outputs][Vectors];
+
+    for (int o = 0; o < Outputs; ++o)
+    {
+        const auto bias = _mm256_set1_ps (job.bias.first != nullptr ? *job.bias[first + o] : 0.0f);
+
+        for (int v = 0; v < Vectors; ++v)
+            sums[o][v] = job.injected.first != nullptr
+                             ? _mm256_add_ps (bias, access.load (job.injected[first + o] + t + v * lanes))
+                             : bias;
+    }
+
+    for (std::int64_t tap = 0; tap < job.signal.numTaps; ++tap)
+    {
+        const float* tapSamples = job.signal.channels.first + tap * job.signal.step + t;
+        const float* tapWeights = job.weights + tap * job.tapStride + first * job.outputStride;
+
+        for (std::int64_t c = 0; c < job.signal.channels.count; ++c)
+        {
+            __m256 samples[Vectors];
+
+            for (int v = 0; v < Vectors; ++v)
+                samples[v] = access.load (tapSamples + c * job.signal.channels.stride + v * lanes);
+
+            for (int o = 0; o < Outputs; ++o)
+            {
+                const auto weight = _mm256_set1_ps (tapWeights[c * job.inputStride + o * job.outputStride]);
+
+                for (int v = 0; v < Vectors; ++v)
+                    sums[o][v] = _mm256_fmadd_ps (weight, samples[v], sums[o][v]);
+            }
+        }
+    }
+
+    for (int o = 0; o < Outputs; ++o)
+        for (int v = 0; v < Vectors; ++v)
+            access.store (job.output[first + o] + t + v * lanes,
+                          job.applyTanh ? fastTanhAvx2 (sums[o][v]) : sums[o][v]);
+}
+
+template <int Outputs>
+KORVEX_TARGET_AVX2 void correlateTile (const Correlation job, std::int64_t first, std::int64_t begin, std::int64_t end)
+{
+    auto t = begin;
+
+    for (; t + blockWidth * lanes <= end; t += blockWidth * lanes)
+        correlateBlock<Outputs, blockWidth> (job, first, t, Whole {});
+
+    for (; t < end; t += lanes)
+        correlateBlock<Outputs, 1> (job, first, t, Partial (end - t));
+}
+
+template <int Outputs, int Rows, typename Access>
+KORVEX_TARGET_AVX2 KORVEX_INLINE void
+addProducts (__m256 (&sums)[Outputs][Rows], const float* const (&gradients)[Outputs], const float* const (&rows)[Rows],
+             std::int64_t t, const Access& access)
+{
+    __m256 samples[Rows];
+
+    for (int r = 0; r < Rows; ++r)
+        samples[r] = access.load (rows[r] + t);
+
+    for (int o = 0; o < Outputs; ++o)
+    {
+        const auto gradient = access.load (gradients[o] + t);
+
+        for (int r = 0; r < Rows; ++r)
+            sums[o][r] = _mm256_fmadd_ps (gradient, samples[r], sums[o][r]);
+    }
+}
+
+KORVEX_TARGET_AVX2 KORVEX_INLINE float sumOfLanes (__m256 values)
+{
+    const auto four = _mm_add_ps (_mm256_castps256_ps128 (values), _mm256_extractf128_ps (values, 1));
+    const auto two = _mm_add_ps (four, _mm_movehl_ps (four, four));
+    return _mm_cvtss_f32 (_mm_add_ss (two, _mm_movehdup_ps (two)));
+}
+
+/** The dot products of some gradient channels with some rows, a row being one tap of one signal channel. */
+template <int Outputs, int Rows>
+KORVEX_TARGET_AVX2 void addDotProducts (const FilterGradient& job, std::int64_t firstOutput,
+                                        const float* const (&rows)[Rows], float* const (&results)[Rows],
+                                        std::int64_t begin, std::int64_t end)
+{
+    const float* gradients[Outputs];
+    __m256 sums[Outputs][Rows];
+
+    for (int o = 0; o < Outputs; ++o)
+    {
+        gradients[o] = job.gradient[firstOutput + o];
+
+        for (int r = 0; r < Rows; ++r)
+            sums[o][r] = _mm256_setzero_ps();
+    }
+
+    const auto wholeEnd = end - (end - begin) % lanes;
+
+    if (wholeEnd < end)
+        addProducts (sums, gradients, rows, wholeEnd, Partial (end - wholeEnd));
+
+    for (auto t = begin; t < wholeEnd; t += lanes)
+        addProducts (sums, gradients, rows, t, Whole {});
+
+    for (int o = 0; o < Outputs; ++o)
+        for (int r = 0; r < Rows; ++r)
+            results[r][firstOutput + o] += sumOfLanes (sums[o][r]);
+}
+
+template <int Rows>
+void addRowGradients (const FilterGradient& job, std::int64_t firstRow, std::int64_t begin, std::int64_t end)
+{
+    const float* rows[Rows];
+    float* results[Rows];
+
+    for (int r = 0; r < Rows; ++r)
+    {
+        const auto channel = (firstRow + r) / job.signal.numTaps, tap = (firstRow + r) % job.signal.numTaps;
+        rows[r] = job.signal.channels[channel] + tap * job.signal.step;
+        results[r] = job.result + (tap * job.signal.channels.count + channel) * job.gradient.count;
+    }
+
+    std::int64_t o = 0;
+
+    for (; o + blockOutputs <= job.gradient.count; o += blockOutputs)
+        addDotProducts<blockOutputs> (job, o, rows, results, begin, end);
+
+    for (; o < job.gradient.count; ++o)
+        addDotProducts<1> (job, o, rows, results, begin, end);
+}
+} // namespace
+
+void computeWithAvx2 (const Correlation& job)
+{
+    constexpr std::int64_t tileLength = 40 * blockWidth * lanes; // The signal stays cached for all output channels.
+
+    for (std::int64_t begin = 0; begin < job.length; begin += tileLength)
+    {
+        const auto end = std::min (begin + tileLength, job.length);
+        std::int64_t o = 0;
+
+        for (; o + blockOutputs <= job.output.count; o += blockOutputs)
+            correlateTile<blockOutputs> (job, o, begin, end);
+
+        for (; o < job.output.count; ++o)
+            correlateTile<1> (job, o, begin, end);
+    }
+}
+
+void computeWithAvx2 (const FilterGradient& job)
+{
+    constexpr std::int64_t tileLength = 2048; // The gradient stays cached for all rows.
+    const auto numRows = job.signal.channels.count * job.signal.numTaps;
+
+    for (std::int64_t begin = 0; begin < job.length; begin += tileLength)
+    {
+        const auto end = std::min (begin + tileLength, job.length);
+        std::int64_t row = 0;
+
+        for (; row + blockWidth <= numRows; row += blockWidth)
+            addRowGradients<blockWidth> (job, row, begin, end);
+
+        for (; row < numRows; ++row)
+            addRowGradients<1> (job, row, begin, end);
+    }
+}
+} // namespace tl_kernels
