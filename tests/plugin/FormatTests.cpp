@@ -42,6 +42,6 @@ TEST (Vst2, LoadsWithItsIdentityAndPlays)
 
     plugin.prepare (sampleRate, 512);
 
-    for (const auto& channel : plugin.process ({ tone, tone }, 512))
+    for (const auto& channel : plugin.process ({ tone, tone }))
         expectTone (channel);
 }

@@ -1,18 +1,14 @@
 #pragma once
 
 #include "platform/SharedLibrary.h"
+#include "plugin/PluginUnderTest.h"
 
 #include <pluginterfaces/fst/aeffectx.h>
 
-#include <array>
-#include <vector>
-
 /** The least of a VST2 host: one instance, driven through the format's C interface. */
-class Vst2Plugin
+class Vst2Plugin final : public PluginUnderTest
 {
 public:
-    using Stereo = std::array<std::vector<float>, 2>;
-
     explicit Vst2Plugin (const platform::Path& file) : library (file)
     {
         AEffect* (*entry) (audioMasterCallback) = nullptr;
@@ -23,31 +19,29 @@ public:
         dispatch (effOpen);
     }
 
-    ~Vst2Plugin() { dispatch (effClose); }
+    ~Vst2Plugin() override { dispatch (effClose); }
 
     const AEffect* operator->() const { return effect; }
 
-    void prepare (float sampleRate, int blockSize)
+    void prepare (double sampleRate, int blockSize) override
     {
         dispatch (effMainsChanged);
-        dispatch (effSetSampleRate, 0, 0, nullptr, sampleRate);
+        dispatch (effSetSampleRate, 0, 0, nullptr, (float) sampleRate);
         dispatch (effSetBlockSize, 0, blockSize);
         dispatch (effMainsChanged, 0, 1);
     }
 
-    Stereo process (Stereo audio, size_t blockSize)
+    void processBlock (float** channels, int numSamples) override
     {
-        for (size_t start = 0; start < audio[0].size(); start += blockSize)
-        {
-            float* channels[] = { &audio[0][start], &audio[1][start] };
-            effect->processReplacing (effect, channels, channels, (int) std::min (blockSize, audio[0].size() - start));
-        }
-
-        return audio;
+        effect->processReplacing (effect, channels, channels, numSamples);
     }
+    int getLatency() override { return effect->initialDelay; }
 
-    float getParameter (int index) { return effect->getParameter (effect, index); }
-    void setParameter (int index, float value) { effect->setParameter (effect, index, value); }
+    int getNumParameters() override { return effect->numParams; }
+    std::string getParameterName (int index) override { return getText (effGetParamName, index); }
+    std::string getParameterText (int index) override { return getText (effGetParamDisplay, index); }
+    float getParameter (int index) override { return effect->getParameter (effect, index); }
+    void setParameter (int index, float value) override { effect->setParameter (effect, index, value); }
 
     std::string getText (int opcode, int index = 0)
     {
@@ -56,14 +50,17 @@ public:
         return text.data();
     }
 
-    std::string getState()
+    std::string getState() override
     {
         char* bytes = nullptr;
         const auto size = dispatch (effGetChunk, 0, 0, &bytes);
         return { bytes, (size_t) size };
     }
 
-    void setState (std::string state) { dispatch (effSetChunk, 0, std::ssize (state), state.data()); }
+    void setState (const std::string& state) override
+    {
+        dispatch (effSetChunk, 0, std::ssize (state), std::string (state).data());
+    }
 
 private:
     static t_fstPtrInt answerPlugin (AEffect*, int opcode, int, t_fstPtrInt, void*, float)

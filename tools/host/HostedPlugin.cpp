@@ -24,6 +24,14 @@ HostedPlugin::HostedPlugin (const platform::Path& file)
         throw std::runtime_error ("Cannot load the plug-in " + platform::toUtf8 (file));
 }
 
+void HostedPlugin::prepare (double sampleRate, int maximumBlockSize)
+{
+    // JUCE's host asks for the latency before it activates the plug-in, and would hear of a change only later.
+    instance->prepareToPlay (sampleRate, maximumBlockSize);
+    instance->releaseResources();
+    instance->prepareToPlay (sampleRate, maximumBlockSize);
+}
+
 std::string HostedPlugin::getState()
 {
     juce::MemoryBlock wrapped, state;
@@ -49,7 +57,7 @@ void HostedPlugin::setState (std::string_view state)
 Audio HostedPlugin::render (const Audio& input, const std::function<void (double)>& reportProgress)
 {
     instance->setNonRealtime (true);
-    instance->prepareToPlay (input.sampleRate, blockSize);
+    prepare (input.sampleRate, blockSize);
 
     const int latency = instance->getLatencySamples();
     const int length = input.getNumSamplesPerChannel() + latency;

@@ -17,6 +17,9 @@ public:
 
     juce::AudioPluginInstance& getInstance() { return *instance; }
 
+    /** Prepares the plug-in, so that its latency at that rate can be read at once. */
+    void prepare (double sampleRate, int maximumBlockSize);
+
     /** The bytes that the plug-in itself writes and reads, without the host's wrapping. */
     std::string getState();
     void setState (std::string_view state);

@@ -1,0 +1,68 @@
+#include "platform/AudioFile.h"
+#include "platform/Files.h"
+#include "plugin/BuiltPlugins.h"
+#include "plugin/PluginUnderTest.h"
+#include "support/Signals.h"
+
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+namespace
+{
+class HostCommand : public testing::Test
+{
+protected:
+    HostCommand() { EXPECT_TRUE (platform::writeWavFile (folder / "in.wav", input)); }
+
+    /** Runs the host on files of the scratch folder, and gives its exit code. */
+    int run (const char* command, const std::vector<const char*>& files)
+    {
+        juce::StringArray words { (support::getBuildFolder() / "bin/korvex-host").c_str(), getBuiltVst3().c_str(),
+                                  command };
+
+        for (const auto* file : files)
+            words.add ((folder / file).c_str());
+
+        juce::ChildProcess host;
+        EXPECT_TRUE (host.start (words, juce::ChildProcess::wantStdErr));
+        errors = host.readAllProcessOutput();
+        EXPECT_TRUE (host.waitForProcessToFinish (-1));
+        return (int) host.getExitCode();
+    }
+
+    const support::ScratchFolder folder;
+    const platform::AudioFile<float> input { .samples = { support::makeNoise<float> (20000, 0.3) },
+                                             .sampleRate = 44100,
+                                             .bitDepth = 32 };
+    juce::String errors;
+};
+} // namespace
+
+TEST_F (HostCommand, RendersAFileWithAPresetAndRemovesTheLatency)
+{
+    const auto plugin = PluginUnderTest::load (PluginFormat::vst2);
+    plugin->setParameter (plugin->findParameter ("Mix Level"), 0);
+    ASSERT_TRUE (platform::replaceFile (folder / "Dry.kxup", plugin->getState().c_str()));
+
+    ASSERT_EQ (run ("render", { "in.wav", "out.wav", "Dry.kxup" }), 0) << errors;
+    EXPECT_TRUE (errors.contains ("100 %"));
+
+    const auto output = platform::readAudioFile<float> (folder / "out.wav").value();
+    EXPECT_EQ (output.sampleRate, input.sampleRate);
+    ASSERT_EQ (output.getNumChannels(), 2);
+    EXPECT_EQ (output.getNumSamplesPerChannel(), input.getNumSamplesPerChannel());
+    EXPECT_LT (support::getLargestDifference (output.samples[1], input.samples[0]), 1e-6);
+}
+
+TEST_F (HostCommand, AnUnreadableFileGivesOneLineAndNoOutput)
+{
+    ASSERT_TRUE (platform::replaceFile (folder / "junk", "junk"));
+
+    for (const auto& files :
+         { std::vector { "missing.wav", "out.wav" }, { "junk", "out.wav" }, { "in.wav", "out.wav", "junk" } })
+    {
+        EXPECT_EQ (run ("render", files), 1);
+        EXPECT_TRUE (errors.startsWith ("Cannot read ") && ! errors.trimEnd().contains ("\n")) << errors;
+        EXPECT_FALSE (exists (folder / "out.wav"));
+    }
+}

@@ -1,0 +1,143 @@
+#include "plugin/BuiltPlugins.h"
+#include "plugin/PluginUnderTest.h"
+#include "support/Signals.h"
+
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+#include <nlohmann/json.hpp>
+
+#include <dlfcn.h>
+
+namespace
+{
+using Stereo = PluginUnderTest::Stereo;
+
+constexpr size_t length = 16384, settled = 8192;
+const Stereo noise { support::makeNoise<float> (length, 0.3, 1), support::makeNoise<float> (length, 0.3, 2) };
+
+void expectDelayedNoise (const Stereo& output, int delay)
+{
+    for (size_t channel = 0; channel < 2; ++channel)
+        EXPECT_LT (support::getLargestDifference (std::span (output[channel]).subspan (settled),
+                                                  std::span (noise[channel]).subspan (settled - (size_t) delay)),
+                   1e-6);
+}
+
+class Hosted : public testing::TestWithParam<PluginFormat>
+{
+protected:
+    void set (const std::string& name, float value) { plugin->setParameter (plugin->findParameter (name), value); }
+    float get (const std::string& name) { return plugin->getParameter (plugin->findParameter (name)); }
+
+    std::unique_ptr<PluginUnderTest> plugin = PluginUnderTest::load (GetParam());
+};
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P (Formats, Hosted, testing::Values (PluginFormat::vst3, PluginFormat::vst2),
+                          [] (const auto& test) { return test.param == PluginFormat::vst3 ? "Vst3" : "Vst2"; });
+
+TEST_P (Hosted, ShowsEveryParameterWithItsNameDefaultAndText)
+{
+    const std::tuple<int, const char*, float, const char*> rows[] = {
+        { 0, "Input Level", 0.5f, "0.50" },
+        { 4, "TransientDesigner Status", 0, "Off" },
+        { 12, "Limiter Status", 1, "On" },
+        { 15, "PreEq HPFrequency", 0, "20 Hz" },
+        { 20, "PreEq Band1Gain", 0.5f, "0.0 dB" },
+        { 110, "Parameter 110", 0.5f, "0.50" },
+        { 116, "Mix Level", 1, "100 %" },
+        { 127, "CompressorTracer Attack", 0.5f, "200.25 ms" },
+        { 232, "Gate In Sidechain HP Cutoff", 0, "0 Hz" },
+    };
+
+    EXPECT_EQ (plugin->getNumParameters(), GetParam() == PluginFormat::vst3 ? 234 : 233); // VST3 adds its bypass.
+
+    for (const auto& [index, name, value, text] : rows)
+    {
+        EXPECT_EQ (plugin->getParameterName (index), name);
+        EXPECT_FLOAT_EQ (plugin->getParameter (index), value) << name;
+        EXPECT_EQ (juce::String (plugin->getParameterText (index)).trim(), text) << name;
+    }
+}
+
+TEST_P (Hosted, SavesTheSameBytesAfterARestore)
+{
+    plugin->prepare (48000, 512);
+    set ("PreEq Band1Gain", 0.8125f);
+    set ("Delay Status", 1);
+    plugin->process (noise);
+    const auto saved = plugin->getState();
+
+    plugin = PluginUnderTest::load (GetParam());
+    plugin->setState (saved);
+
+    EXPECT_EQ (plugin->getState(), saved);
+    EXPECT_FLOAT_EQ (get ("PreEq Band1Gain"), 0.8125f);
+}
+
+TEST_P (Hosted, MigratesTheSessionOfAnOlderVersion)
+{
+    auto session = nlohmann::json::parse (plugin->getState().c_str());
+    session["Attributes"]["Version"] = 2040;
+    session["Parameters"].push_back ({ { "DynamicsModule Status", 0.0 } });
+
+    ASSERT_EQ (get ("Compressor Status"), 1);
+    plugin->setState (session.dump() + '\0');
+
+    EXPECT_EQ (get ("Compressor Status"), 0);
+    EXPECT_EQ (get ("TransientDesigner Bandpass"), 1);
+}
+
+TEST_P (Hosted, ReportsTheLatencyThatAPulseShows)
+{
+    for (const auto& [sampleRate, latency] :
+         { std::pair (44100, 719), std::pair (48000, 758), std::pair (96000, 1389) })
+    {
+        plugin->prepare (sampleRate, 512);
+        const auto pulse = support::makeImpulse<float> (length, settled, 0.01);
+
+        EXPECT_EQ (plugin->getLatency(), latency);
+        EXPECT_NEAR ((double) support::findPeakIndex (plugin->process ({ pulse, pulse })[0]) - settled, latency, 1);
+    }
+}
+
+TEST_P (Hosted, AMixOfZeroGivesTheInputDelayedByTheLatency)
+{
+    set ("Mix Level", 0);
+    plugin->prepare (48000, 512);
+    expectDelayedNoise (plugin->process (noise), plugin->getLatency());
+}
+
+TEST_P (Hosted, SoundsTheSameForAnyBlockLengths)
+{
+    const auto other = PluginUnderTest::load (GetParam());
+    plugin->prepare (48000, 512);
+    other->prepare (48000, 512);
+
+    EXPECT_LT (
+        support::getLargestDifference (plugin->process (noise)[1], other->process (noise, { 1, 0, 37, 512, 255 })[1]),
+        1e-5);
+}
+
+// Only this format is really unloaded here: JUCE's host keeps a VST3 library until it shuts down.
+TEST (Vst2, LeavesNothingLoadedAndLoadsAgain)
+{
+    const auto loadAndPlay = []
+    {
+        const auto plugin = PluginUnderTest::load (PluginFormat::vst2);
+        plugin->prepare (48000, 512);
+        return plugin->process (noise);
+    };
+
+    const auto first = loadAndPlay();
+    EXPECT_EQ (dlopen (getBuiltVst2().c_str(), RTLD_LAZY | RTLD_NOLOAD), nullptr);
+    EXPECT_EQ (loadAndPlay(), first);
+}
+
+TEST (Vst3, BypassGivesTheInputDelayedByTheLatency)
+{
+    const auto plugin = PluginUnderTest::load (PluginFormat::vst3);
+    plugin->prepare (48000, 512);
+    plugin->setParameter (plugin->findParameter ("Bypass"), 1);
+    expectDelayedNoise (plugin->process (noise), plugin->getLatency());
+}

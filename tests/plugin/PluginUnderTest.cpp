@@ -1,0 +1,72 @@
+#include "plugin/PluginUnderTest.h"
+
+#include "host/HostedPlugin.h"
+#include "plugin/BuiltPlugins.h"
+#include "plugin/Vst2Plugin.h"
+
+namespace
+{
+class Vst3UnderTest final : public PluginUnderTest
+{
+public:
+    void prepare (double sampleRate, int blockSize) override { plugin.prepare (sampleRate, blockSize); }
+    int getLatency() override { return instance.getLatencySamples(); }
+
+    void processBlock (float** channels, int numSamples) override
+    {
+        juce::AudioBuffer<float> block (channels, 2, numSamples);
+        instance.processBlock (block, midi);
+    }
+
+    int getNumParameters() override { return instance.getParameters().size(); }
+    std::string getParameterName (int index) override { return parameter (index).getName (128).toStdString(); }
+    std::string getParameterText (int index) override
+    {
+        return parameter (index).getCurrentValueAsText().toStdString();
+    }
+    float getParameter (int index) override { return parameter (index).getValue(); }
+    void setParameter (int index, float value) override { parameter (index).setValue (value); }
+
+    std::string getState() override { return plugin.getState(); }
+    void setState (const std::string& state) override { plugin.setState (state); }
+
+private:
+    juce::AudioProcessorParameter& parameter (int index) { return *instance.getParameters()[index]; }
+
+    host::HostedPlugin plugin { getBuiltVst3() };
+    juce::AudioPluginInstance& instance = plugin.getInstance();
+    juce::MidiBuffer midi;
+};
+} // namespace
+
+std::unique_ptr<PluginUnderTest> PluginUnderTest::load (PluginFormat format)
+{
+    if (format == PluginFormat::vst3)
+        return std::make_unique<Vst3UnderTest>();
+
+    return std::make_unique<Vst2Plugin> (getBuiltVst2());
+}
+
+int PluginUnderTest::findParameter (const std::string& name)
+{
+    for (int index = 0; index < getNumParameters(); ++index)
+        if (getParameterName (index) == name)
+            return index;
+
+    throw std::runtime_error ("There is no parameter named " + name);
+}
+
+PluginUnderTest::Stereo PluginUnderTest::process (Stereo audio, const std::vector<int>& blockLengths)
+{
+    const auto length = (int) audio[0].size();
+
+    for (int start = 0, block = 0; start < length; ++block)
+    {
+        const int count = std::min (blockLengths[(size_t) block % blockLengths.size()], length - start);
+        float* channels[] = { audio[0].data() + start, audio[1].data() + start };
+        processBlock (channels, count);
+        start += count;
+    }
+
+    return audio;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+enum class PluginFormat
+{
+    vst3,
+    vst2
+};
+
+/** One instance of the plug-in, loaded from the built file of either format, with what a host can do to it. */
+class PluginUnderTest
+{
+public:
+    using Stereo = std::array<std::vector<float>, 2>;
+
+    static std::unique_ptr<PluginUnderTest> load (PluginFormat format);
+    virtual ~PluginUnderTest() = default;
+
+    virtual void prepare (double sampleRate, int blockSize) = 0;
+    virtual void processBlock (float** channels, int numSamples) = 0;
+    virtual int getLatency() = 0;
+
+    virtual int getNumParameters() = 0;
+    virtual std::string getParameterName (int index) = 0;
+    virtual std::string getParameterText (int index) = 0;
+    virtual float getParameter (int index) = 0;
+    virtual void setParameter (int index, float value) = 0;
+
+    virtual std::string getState() = 0;
+    virtual void setState (const std::string& state) = 0;
+
+    /** Throws if there is no parameter of that name. */
+    int findParameter (const std::string& name);
+
+    /** Plays audio in blocks whose lengths go round the list. */
+    Stereo process (Stereo audio, const std::vector<int>& blockLengths = { 512 });
+};
