@@ -78,7 +78,13 @@ public:
     void broadcastLoadedTraceId (const std::string& id);
 
     /** Scales a popup from its design size and runs it modally, at the mouse. It is deleted when it is dismissed. */
-    void showPopup (std::unique_ptr<juce::Component> popupAtDesignSize);
+    template <typename Popup>
+    void showPopup (std::unique_ptr<Popup> popupAtDesignSize)
+    {
+        auto& shown = *popupAtDesignSize;
+        runPopup (std::move (popupAtDesignSize));
+        shown.addDropShadow();
+    }
 
     juce::String getSearchBarText() const { return searchBar.getText(); }
     SearchResultsView& getSearchResultsView() const { return *searchResults; }
@@ -109,6 +115,7 @@ private:
     void updateTitle();
     void refreshList (bool fromUser);
     void onSearchTextChanged();
+    void runPopup (std::unique_ptr<juce::Component>);
     void exit() const;
 
     PresetListBrowserInterface& browser;

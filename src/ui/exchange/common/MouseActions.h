@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** Turns the mouse events of the components that it listens to into calls. Either function may be empty. */
+struct MouseActions final : juce::MouseListener
+{
+    void mouseEnter (const juce::MouseEvent&) override { reportHover (true); }
+    void mouseExit (const juce::MouseEvent&) override { reportHover (false); }
+
+    void mouseUp (const juce::MouseEvent&) override
+    {
+        if (const auto action = onRelease)
+            action();
+    }
+
+    std::function<void (bool isOver)> onHover;
+
+    /** It may delete this object. */
+    std::function<void()> onRelease;
+
+private:
+    void reportHover (bool isOver) const
+    {
+        if (onHover)
+            onHover (isOver);
+    }
+};

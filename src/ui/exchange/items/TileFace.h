@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ui/exchange/common/DesignScale.h"
+#include "ui/exchange/common/MouseActions.h"
+#include "ui/exchange/common/UserImageHelper.h"
+
+/** What the tiles of items and of artist packs have in common: the dark plate, a round picture and an author's name
+    that both lead to a profile, three rows of text, and a row of widgets from the right edge. */
+class TileFace
+{
+public:
+    // The size of a tile, and the distance between rows of them, in the exchange window's design units.
+    static constexpr int width = 440, height = 94, rowPitch = 98;
+
+    TileFace (UserImageHelperButton& tile, juce::Label& title, juce::Label& author, juce::Label& detail,
+              std::function<void()> showAuthor);
+    ~TileFace();
+
+    void paint (juce::Graphics&) const;
+
+    /** Slot 0 is the rightmost. */
+    void placeWidget (juce::Component& widget, int slot) const;
+    void placeCaption (juce::Label& caption, const juce::Component& widgetAbove) const;
+
+    /** The text ends where the widgets begin. */
+    void placePictureAndText (int numWidgets);
+
+private:
+    DesignScale getScale() const;
+    juce::Rectangle<float> getPlate() const;
+    juce::Rectangle<float> getPictureArea() const;
+    void place (juce::Component& child, juce::Rectangle<int> area) const;
+
+    UserImageHelperButton& tile;
+    juce::Label &title, &author, &detail;
+    juce::ImageButton pictureButton;
+    MouseActions tileMouse, pictureMouse, authorMouse;
+};
