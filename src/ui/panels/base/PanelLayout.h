@@ -35,14 +35,14 @@ struct Knob
     int x, y;
     int labelY = 0; ///< 0 for a knob without a value label
     std::optional<ValueRange> range = {};
-    int captionWidth = 72;
+    int captionWidth = 86;
 };
 
 struct Caption
 {
     const char* text;
     int x, y;
-    int width = 72;
+    int width = 86;
     CaptionStyle style = CaptionStyle::standard;
     int height = CustomModuleGUILabel::designHeight;
 };
@@ -55,6 +55,19 @@ struct SwitchPicture
 };
 
 constexpr SwitchPicture smallSwitch { "ButtonOnOffSmall.png", 0.2f };
+
+struct Switch
+{
+    int parameter;
+    int x, y;
+    SwitchPicture picture = smallSwitch;
+};
+
+struct Menu
+{
+    int x, y;
+    int width = 52;
+};
 
 enum class Fill
 {

@@ -56,7 +56,7 @@ protected:
     }
 
     /** The title, and the switch that turns the module on. */
-    void addHeader (const juce::String& text, int statusParameter);
+    void addHeader (const juce::String& text, int statusParameter, int titleWidth = 160);
 
     FilmStripKnob& addKnob (const PanelLayout::Knob&);
     FilmStripDetentKnob& addDetentKnob (const PanelLayout::Knob&);
@@ -66,11 +66,14 @@ protected:
     FilmStripKnob& addKnobWithReadout (const PanelLayout::Knob&, const juce::Typeface::Ptr&);
 
     FilmStripToggleButton& addButton (const PanelLayout::SwitchPicture&, int x, int y);
-    FilmStripToggleButton& addSwitch (int parameter, int x, int y,
-                                      const PanelLayout::SwitchPicture& = PanelLayout::smallSwitch);
+    FilmStripToggleButton& addSwitch (const PanelLayout::Switch&);
+    void addSwitches (std::span<const PanelLayout::Switch>);
+
     void addCaption (const PanelLayout::Caption&);
+    void addCaptions (std::span<const PanelLayout::Caption>);
+
     MeterPair addMeters (const PanelLayout::Meters&);
-    ParameterMenu& addMenu (ParameterMenu::Choices, int x, int y, int width);
+    ParameterMenu& addMenu (const PanelLayout::Menu&, ParameterMenu::Choices);
 
     void finishConstruction() { setDesignSize (PanelLayout::width, PanelLayout::height); }
 

@@ -3,10 +3,11 @@
 #include "halden/juce_ext/application/AudioApplication.h"
 #include "ui/panels/controls/ModuleTextButton.h"
 
-/** How a choice is held in a parameter. Stored presets rely on both. */
+/** How a choice is held in a parameter. Stored presets rely on each of these. */
 enum class ChoiceCoding
 {
     midSlice, ///< the middle of one of equal slices of 0 to 1
+    ends,     ///< read from equal slices, but written from 0 to 1 exactly
     index     ///< 0, 1, 2 and so on
 };
 

@@ -1,0 +1,177 @@
+#include "ui/panels/models/CompressorPanels.h"
+
+#include "korvex/processor/KorvexProfilerAudioProcessor.h"
+#include "ui/panels/controls/PanelColours.h"
+
+namespace
+{
+using namespace PanelLayout;
+using namespace ParameterIndex;
+
+constexpr ValueRange levelRange { -18.0f, 18.0f, 1, "dB" };
+constexpr ValueRange fetRatioRange { 1.5f, 20.0f, 1, "", Halden::CurveType::slowStart };
+
+// The rows name the first compressor's built-in parameters; each panel puts its own in their place.
+constexpr Knob inputRow { compressorInputLevel, "INPUT", 4, leftColumn, 356, 312, levelRange };
+constexpr Knob thresholdRow {
+    compressorThreshold, "THRESHOLD", 1, leftColumn, 105, 73, ValueRange { -40.0f, 0.0f, 1, "dB" }
+};
+constexpr Knob ratioRow { compressorRatio, "RATIO", 3, leftColumn, 271, 227, fetRatioRange };
+constexpr Knob attackRow { compressorAttack, "ATTACK", 2, leftColumn, 185, 141, ValueRange { 0.5f, 400.0f, 2, "ms" } };
+constexpr Knob releaseRow {
+    compressorRelease, "RELEASE", 2, rightColumn, 185, 141, ValueRange { 1.0f, 2000.0f, 0, "ms" }
+};
+constexpr Knob sideChainRow {
+    compressorSideChainFilter, "SIDECHAIN", 3, rightColumn, 271, 227, ValueRange { 0.0f, 500.0f, 0, "Hz" }, 74
+};
+constexpr Knob mixRow { compressorMix, "MIX", 4, rightColumn, 356, 312, finePercent };
+constexpr Knob kneeRow { compressorKnee, "KNEE", 4, centreColumn, 356, 312, ValueRange { 0.0f, 30.0f, 1, "dB" } };
+constexpr Knob makeupRow { compressorOutputLevel, "MAKEUP", 1, rightColumn, 105, 73, levelRange };
+constexpr Knob offsetRow { compressorAutoMakeupOffset,          nullptr, 1, rightColumn, 105, 73,
+                           ValueRange { -18.0f, 0.0f, 1, "dB" } };
+
+constexpr Caption autoCaption { "AUTO", rightColumn, 66 };
+constexpr juce::Point autoSwitchCentre { 215, 75 };
+constexpr Menu releaseMenu { centreColumn, 309 };
+constexpr Meters reductionRow { centreColumn, 195, 187, Fill::downwards };
+
+/** From the RELEASE caption down to the release modes. */
+constexpr auto connectorPath = "M 155 220 L 149 220 Q 146 220 146 223 L 146 306 Q 146 309 143 309 L 137 309";
+constexpr float connectorThickness = 229.0f / 488.0f;
+
+constexpr double largestShownRatio = 50.0;
+
+Knob boundTo (int parameter, Knob row)
+{
+    row.parameter = parameter;
+    return row;
+}
+
+juce::String slopeToText (float position)
+{
+    // At the middle this is an infinity.
+    const double ratio = 1.0 / (1.0 - 2.0 * position);
+
+    if (std::abs (ratio) > largestShownRatio)
+        return ratio > 0.0 ? "inf" : "-inf";
+
+    return juce::String (ratio, 2);
+}
+
+float textToSlope (const juce::String& text, float currentPosition)
+{
+    const float ratio = text.getFloatValue();
+    return std::abs (ratio) >= 1.0f ? 0.5f * (1.0f - 1.0f / ratio) : currentPosition;
+}
+} // namespace
+
+CompressorPanel::CompressorPanel (KorvexProfilerAudioProcessor& owner, PanelForm panelForm,
+                                  const CompressorSlot& slotToShow, const juce::String& name, const Curve& curve)
+    : PanelView (owner, panelForm, name),
+      ratioKnob (addKnob (boundTo (curve.ratio, ratioRow))),
+      slot (slotToShow),
+      reductionMeters (addMeters (reductionRow)),
+      makeupKnob (addKnob (boundTo (slot.map (makeupRow.parameter), makeupRow))),
+      makeupOffsetKnob (addKnob (boundTo (slot.map (offsetRow.parameter), offsetRow)))
+{
+    const auto& module = ModuleDescriptions::get (slot.moduleId);
+    addHeader (module.name, module.statusParameterIndex);
+
+    addKnob (boundTo (slot.map (inputRow.parameter), inputRow));
+    addKnob (boundTo (slot.map (thresholdRow.parameter), thresholdRow));
+    addKnob (boundTo (curve.attack, attackRow));
+    addKnob (boundTo (curve.release, releaseRow));
+    addKnob (boundTo (curve.sideChainFilter, sideChainRow));
+    addKnob (boundTo (curve.mix, mixRow));
+
+    addCaption (autoCaption);
+    addSwitch ({ slot.map (compressorAutoMakeupGain), autoSwitchCentre.x, autoSwitchCentre.y });
+}
+
+CompressorPanel::Curve CompressorPanel::getBuiltInCurve (const CompressorSlot& slot)
+{
+    return { slot.map (compressorRatio), slot.map (compressorAttack),          slot.map (compressorRelease),
+             slot.map (compressorKnee),  slot.map (compressorSideChainFilter), slot.map (compressorMix) };
+}
+
+void CompressorPanel::addKneeAndSlope (const Curve& curve)
+{
+    addKnob (boundTo (curve.knee, kneeRow));
+
+    auto& label = *ratioKnob.getValueLabel();
+    label.valueToText = slopeToText;
+    label.textToValue = [this] (const juce::String& text) { return textToSlope (text, (float) ratioKnob.getValue()); };
+    label.refresh();
+}
+
+void CompressorPanel::addReleaseModes (const juce::StringArray& modes, ChoiceCoding coding)
+{
+    addMenu (releaseMenu, { slot.map (compressorAutoRelease), modes, coding });
+    hasReleaseModes = true;
+}
+
+void CompressorPanel::paint (juce::Graphics& g)
+{
+    if (! hasReleaseModes)
+        return;
+
+    const auto scale = (float) getScale();
+    g.setColour (PanelColours::caption);
+    g.strokePath (juce::Drawable::parseSVGPath (connectorPath), juce::PathStrokeType (connectorThickness * scale),
+                  juce::AffineTransform::scale (scale));
+}
+
+void CompressorPanel::tickView()
+{
+    if (! isModuleOn())
+    {
+        reductionMeters.show (0.0f);
+        return;
+    }
+
+    const auto& model = korvex.engine.getChain().getCompressor (slot.moduleId);
+    const double left = model.getGainLeft();
+    const double right = hasRightChannel (korvex.getTotalNumInputChannels()) ? model.getGainRight() : left;
+    reductionMeters.show (MeterScale::fromReductionGain (left), MeterScale::fromReductionGain (right));
+}
+
+void CompressorPanel::refreshView()
+{
+    PanelView::refreshView();
+
+    const bool isAutomatic = isOn (slot.map (compressorAutoMakeupGain));
+    makeupKnob.setVisible (! isAutomatic);
+    makeupOffsetKnob.setVisible (isAutomatic);
+}
+
+ModuleCompressor1176Component::ModuleCompressor1176Component (KorvexProfilerAudioProcessor& owner, PanelForm panelForm,
+                                                              const CompressorSlot& slotToShow)
+    : CompressorPanel (owner, panelForm, slotToShow, "ModuleFETCompressor", getBuiltInCurve (slotToShow))
+{
+    addReleaseModes ({ "Manual", "Auto" }, ChoiceCoding::ends);
+    finishConstruction();
+}
+
+ModuleCompressorSSLComponent::ModuleCompressorSSLComponent (KorvexProfilerAudioProcessor& owner, PanelForm panelForm,
+                                                            const CompressorSlot& slotToShow)
+    : CompressorPanel (owner, panelForm, slotToShow, "ModuleVCACompressor", getBuiltInCurve (slotToShow))
+{
+    addKneeAndSlope (getBuiltInCurve (slotToShow));
+    addReleaseModes ({ "Manual", "Auto", "Slow", "Fast" }, ChoiceCoding::midSlice);
+    finishConstruction();
+}
+
+ModuleCompressorTracedComponent::ModuleCompressorTracedComponent (KorvexProfilerAudioProcessor& owner,
+                                                                  PanelForm panelForm, const CompressorSlot& slotToShow,
+                                                                  int ratioParameter)
+    : CompressorPanel (owner, panelForm, slotToShow, "ModuleTracerCompressor", getTraceCurve (ratioParameter))
+{
+    addKneeAndSlope (getTraceCurve (ratioParameter));
+
+    auto& releaseMode = add (std::make_unique<ModuleTextButton>(), releaseMenu.x, releaseMenu.y, releaseMenu.width,
+                             ModuleTextButton::designHeight);
+    releaseMode.setButtonText ("Manual");
+    releaseMode.setEnabled (false);
+
+    finishConstruction();
+}

@@ -1,0 +1,44 @@
+#include "ui/panels/space/ModuleReverbDefaultComponent.h"
+
+#include "korvex/modules/space/KorvexConvolutionReverbProcessor.h"
+#include "korvex/product/ParameterIndex.h"
+#include "korvex/product/keys/ProgramKeys.h"
+
+namespace
+{
+using namespace PanelLayout;
+using namespace ParameterIndex;
+
+constexpr Knob knobs[] {
+    { reverbMix, "MIX", 2, leftColumn, 185, 141, wholePercent },
+    { reverbPreDelay, "PREDELAY", 2, centreColumn, 185, 141, ValueRange { 0.0f, 500.0f, 1, "ms" } },
+    { reverbDecay, "LENGTH", 2, rightColumn, 185, 141, ValueRange { 50.0f, 150.0f, 1, "%" } },
+    { reverbHighPass, "HIPASS", 3, rightColumn, 271, 227, ValueRange { 10.0f, 5000.0f, 0, "Hz" } },
+    { reverbLowPass, "LOPASS", 4, rightColumn, 356, 312, ValueRange { 0.5f, 22.0f, 1, "KHz" } },
+    { reverbModulationFactor, "DEPTH", 3, leftColumn, 271, 227, finePercent },
+    { reverbModulationRate, "RATE", 4, leftColumn, 356, 312, ValueRange { 0.1f, 10.0f, 1, "Hz" } },
+};
+
+ResponseCatalogue getResponses()
+{
+    return { Halden::KorvexConvolutionReverbProcessor::getReverbIRDescriptor(), ResponseCatalogue::Layout::reverb };
+}
+} // namespace
+
+ModuleReverbDefaultComponent::ModuleReverbDefaultComponent (KorvexProfilerAudioProcessor& owner, PanelForm panelForm,
+                                                            const juce::String& name)
+    : IdentifiableModule (owner, panelForm, name, ModuleId::reverb, "ModuleReverbDark.png"),
+      selector (
+          addLayer (std::make_unique<ResponseSelector> (owner, panelForm, ProgramKeys::reverbModel, getResponses())))
+{
+    addHeader ("REVERB", reverbStatus);
+    addKnobs (knobs);
+    selector.setVisible (true);
+    finishConstruction();
+}
+
+void ModuleReverbDefaultComponent::refreshView()
+{
+    IdentifiableModule::refreshView();
+    selector.refreshView();
+}
