@@ -1,0 +1,247 @@
+#include "lumen/ExchangeFixture.h"
+#include "support/views/ViewTest.h"
+#include "ui/assistant/MixAssistantPopup.h"
+#include "ui/widgets/labels/ClickableLabel.h"
+
+namespace
+{
+using namespace exchange_test;
+
+constexpr auto failureBubble = "Vesper\nWhoops! It looks like your session timed out. Please try again.";
+
+struct Packs : LumenPluginInterface::PluginProcessorInterface
+{
+    bool hasProfileInPack (const std::string& pack, const std::string&) override { return pack != "Missing"; }
+
+    void loadProfileFromPack (const std::string& pack, const std::string& profile, bool) override
+    {
+        loaded = pack + "/" + profile;
+    }
+
+    std::string loaded;
+};
+
+struct Assistant : ExchangeFixture
+{
+    Assistant()
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel.get());
+        startAs (mara);
+    }
+
+    ~Assistant() override { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
+
+    void open()
+    {
+        popup.emplace (packs, overlay, *manager);
+        popup->setDesignSize (900, 720);
+        window.addAndMakeVisible (*popup);
+    }
+
+    bool waitFor (ChatbotComponent::State state)
+    {
+        return support::pumpUntil ([&] { return find<ChatbotComponent>().getState() == state; });
+    }
+
+    void openReady()
+    {
+        open();
+        ASSERT_TRUE (waitFor (ChatbotComponent::State::Ready));
+    }
+
+    template <typename Type>
+    Type& find()
+    {
+        return *support::findChild<Type> (*popup, support::Search::includeHidden);
+    }
+
+    void send (const juce::String& text)
+    {
+        support::click (find<juce::TextEditor>());
+        support::typeText (*popup, text);
+        support::pressKey (*popup, juce::KeyPress::returnKey);
+    }
+
+    /** The bubbles that answer a question, joined by "|". */
+    std::string ask (const juce::String& question)
+    {
+        const auto firstAnswer = support::findChildren<ChatBubbleComponent> (*popup).size() + 1;
+        send (question);
+        EXPECT_TRUE (support::pumpUntil ([&] { return ! find<ChatStackComponent>().hasLoadingAnimation(); }));
+
+        const auto bubbles = support::findChildren<ChatBubbleComponent> (*popup);
+        juce::StringArray texts;
+
+        for (auto index = firstAnswer; index < bubbles.size(); ++index)
+            texts.add (bubbles[index]->getText());
+
+        return texts.joinIntoString ("|").toStdString();
+    }
+
+    void answerWith (const std::string& text) { server.route ("POST", "/chat", jsonReply ({ { "text", text } })); }
+
+    void configure (const Json& value)
+    {
+        const Json entry {
+            { "namespace", "assistant" }, { "value", value }, { "last_modified", 0 }, { "expire_in_seconds", 0 }
+        };
+        server.route ("GET", productDataPath, jsonReply (entry));
+        manager->autoLoginManager->requestAssistantBroadcastDataCheck (true);
+    }
+
+    static constexpr auto productDataPath = "/v1/product_data_broadcast";
+
+    juce::SharedResourcePointer<KorvexLookAndFeel> lookAndFeel;
+    support::SilentProcessor processor;
+    support::ViewWindow window { processor };
+    Packs packs;
+    ModalOverlayComponent overlay { 0.5f };
+    std::optional<MixAssistantPopup> popup;
+};
+
+TEST_F (Assistant, AClickOnASuggestionLoadsIt)
+{
+    openReady();
+    EXPECT_TRUE (overlay.isVisible());
+    EXPECT_TRUE (ask ("Warm vocals").starts_with ("Vesper\nFor \"Warm vocals\" I would start with one of these:|"));
+
+    // Low in the first row, where the second row's label reaches too.
+    auto& link = find<ClickableLabel>();
+    support::renderToPng (*popup, "assistant");
+    support::click (link, juce::Point (10, link.getHeight() / 2 + 7));
+    EXPECT_TRUE (packs.loaded.ends_with ("/" + link.getText().toStdString())) << packs.loaded;
+    support::renderToPng (*popup, "assistant-hovered");
+
+    popup->setScale (0.5);
+    support::moveMouse (link);
+    support::renderToPng (*popup, "assistant-small");
+    support::clickButton (*popup, "Exit Settings");
+    EXPECT_FALSE (popup->isVisible() || overlay.isVisible());
+}
+
+TEST_F (Assistant, ALongTitleIsShortenedAndLoadedWhole)
+{
+    openReady();
+    answerWith (R"(```json {"name": "Mara's \"big\" room, it's huge", "full_name": "Rooms - a - b"}```)");
+    ask ("Rooms");
+
+    EXPECT_EQ (find<ClickableLabel>().getText(), "Mara's \"big\" room, i...");
+    support::click (find<ClickableLabel>());
+    EXPECT_EQ (packs.loaded, "Rooms/Mara\xe2\x80\x99s \xe2\x80\x9d"
+                             "big\" room, it's huge");
+}
+
+TEST_F (Assistant, RequestsFollowTheConfiguration)
+{
+    openReady();
+    configure ({ { "token", 7 } });
+    ASSERT_TRUE (waitFor (ChatbotComponent::State::Error));
+    EXPECT_TRUE (support::getShownTexts (*popup).contains ("Unexpected error"));
+    support::renderToPng (*popup, "assistant-error");
+
+    configure ({ { "chatbotId", "bot" },
+                 { "token", "key" },
+                 { "endpointURL", server.getAddress() + "/chat" },
+                 { "model", "m" },
+                 { "user", "me" },
+                 { "userInputHelper", "!" } });
+    ASSERT_TRUE (waitFor (ChatbotComponent::State::Ready));
+    ask ("a");
+    ask ("b");
+
+    const auto requests = server.getRequests ("/chat");
+    ASSERT_EQ (requests.size(), 2u);
+    const std::string id = Json::parse (requests[0].body).at ("conversationId");
+
+    EXPECT_EQ (id.size(), 36u);
+    EXPECT_EQ (requests[1].getHeader ("authorization"), "Bearer key");
+    EXPECT_EQ (nlohmann::ordered_json::parse (requests[1].body).dump(),
+               R"({"messages":[{"content":"b!","role":"me"}],"chatbotId":"bot","stream":false,"temperature":0,)"
+               R"("model":"m","conversationId":")"
+                   + id + "\"}");
+}
+
+TEST_F (Assistant, AnswersBecomeBubbles)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        { "one\r\ntwo **bold** **open", "Vesper\nonetwo bold **open" },
+        { "1. one\n2. two", "Vesper\n1. one\n2. two" },
+        { "[] a```json\n[]```b\nc", "Vesper\n[] a|bc" },
+        { "```json [{\"name\":\"x\",\"full_name\":\"Missing\"}, 3]```\r\n", "" },
+        { "a```json broken```\nb", "Vesper\na||b" },
+        { "a```json \n```", "Vesper\na```json ```" },
+        { "```json[" + std::string (100000, ' ') + "]```z", "z" },
+    };
+
+    openReady();
+
+    for (const auto& [answer, bubbles] : cases)
+    {
+        answerWith (answer);
+        EXPECT_EQ (ask ("q"), bubbles);
+    }
+
+    auto& viewport = *find<ChatStackComponent>().findParentComponentOfClass<juce::Viewport>();
+    EXPECT_EQ (viewport.getViewArea().getBottom(), find<ChatStackComponent>().getHeight());
+}
+
+TEST_F (Assistant, FailuresShowTheFailureBubble)
+{
+    const std::pair<Reply, const char*> cases[] = {
+        { { 200, "<html>" }, failureBubble },
+        { { 200, "[]" }, failureBubble },
+        { { 500, R"({"detail":"x"})" }, failureBubble },
+        { { 429, R"({"text":"Slow down"})" }, "Vesper\nSlow down" },
+        { { 200, "{}" }, "Vesper" },
+    };
+
+    openReady();
+
+    for (const auto& [reply, bubble] : cases)
+    {
+        server.route ("POST", "/chat", reply);
+        EXPECT_EQ (ask ("q"), bubble) << reply.body;
+    }
+}
+
+TEST_F (Assistant, TheTokenFollowsNoRedirectToAnotherHost)
+{
+    standin::HttpServer stranger;
+    openReady();
+
+    server.route ("POST", "/chat", Reply { .status = 307, .headers = { { "Location", stranger.getAddress() + "/" } } });
+    EXPECT_EQ (ask ("q"), failureBubble);
+    EXPECT_TRUE (stranger.getRequests().empty());
+
+    server.route ("POST", "/chat", Reply { .status = 307, .headers = { { "Location", "/moved" } } });
+    server.route ("POST", "/moved", jsonReply ({ { "text", "Here" } }));
+    EXPECT_EQ (ask ("q"), "Vesper\nHere");
+}
+
+TEST_F (Assistant, SendsNeitherBlankNorOverlongTextAndOneMessageAtATime)
+{
+    openReady();
+    server.route ("POST", "/chat", Reply::stalled());
+    auto& sendButton = find<FilmStripLMButton>();
+
+    send ("  ");
+    EXPECT_FALSE (sendButton.isEnabled());
+
+    send (juce::String::repeatedString ("ab ", 33));
+    EXPECT_TRUE (support::getShownTexts (*popup).contains ("101/100"));
+    EXPECT_FALSE (sendButton.isEnabled() || find<ChatStackComponent>().hasLoadingAnimation());
+    support::renderToPng (*popup, "assistant-overlong");
+
+    support::pressKey (*popup, juce::KeyPress::backspaceKey);
+    support::click (sendButton);
+    send ("again");
+    ASSERT_TRUE (waitForRequests ("/chat", 1));
+    EXPECT_EQ (support::findChildren<ChatBubbleComponent> (*popup).size(), 2u);
+    support::renderToPng (*popup, "assistant-waiting");
+
+    // Closing the editor now must neither wait for the service nor deliver anything.
+    popup.reset();
+    support::pumpPendingMessages();
+    EXPECT_EQ (countRequests ("/chat"), 1u);
+}
+} // namespace
