@@ -5,6 +5,7 @@
 #include "korvex/modules/dynamics/compressor/Compressor1176Model.h"
 #include "korvex/modules/dynamics/compressor/CompressorSSLModel.h"
 #include "korvex/modules/dynamics/compressor/CompressorTracerModel.h"
+#include "korvex/product/keys/ProgramKeys.h"
 
 namespace Halden
 {
@@ -50,7 +51,7 @@ ChainModules::ChainModules (float sampleRate)
       lofi (sampleRate),
       cassette (sampleRate),
       gate (sampleRate),
-      reverb ("Korvex Convolution Reverb", sampleRate),
+      reverb ("Korvex Convolution Reverb", sampleRate, ProgramValues::defaultReverbModel),
       delay ("Korvex Delay", sampleRate),
       limiter (sampleRate)
 {

@@ -52,16 +52,14 @@ KorvexCore::KorvexCore (float sampleRate)
     : ProgrammableSpecializedAudioProcessor ("Korvex Core", ChainIndex::count, 2, 2, sampleRate),
       modules (sampleRate),
       matchingEq (sampleRate),
-      limiterStandIn (sampleRate),
-      colourCompensation (sampleRate),
+      limiterStandIn (sampleRate, static_cast<int> (modules.limiter.getCurrentLatency())),
+      colourCompensation (sampleRate, colourLatency),
       matchingEqStage { &matchingEq.getProcessor(), &TimingLog::getProbe (unnamedStage) },
       limiterStandInStage { &limiterStandIn, &TimingLog::getProbe (unnamedStage) }
 {
     for (const auto& module : ModuleDescriptions::getAll())
         for (const auto& [processor, component] : modules.getModels (module.id))
             getSlot (module.id).models.push_back ({ processor, &TimingLog::getProbe (component->getName()) });
-
-    limiterStandIn.setDelay (modules.limiter.getCurrentLatency());
 
     defineChainLayout (*this);
     notifyAllValues();

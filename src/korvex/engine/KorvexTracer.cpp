@@ -13,6 +13,7 @@ namespace
 constexpr int largestOversampling = 2;
 constexpr double lowestChainRate = 88200.0; // as far as the largest factor reaches it
 constexpr float chainConstructionRate = 96000.0f;
+constexpr int initialDelay = 1024; // only sizes the rings: setting the rate sets the delays
 
 std::optional<int> findCompressorModel (const std::string& name)
 {
@@ -57,9 +58,9 @@ KorvexTracer::KorvexTracer (std::string engineName, float sampleRate)
       players (sampleRate),
       oversampler (largestOversampling, {}, sampleRate),
       chain (createChain()),
-      dryDelay (sampleRate),
+      dryDelay (sampleRate, initialDelay),
       limiter (sampleRate),
-      limiterBypassDelay (sampleRate)
+      limiterBypassDelay (sampleRate, initialDelay)
 {
     const Stopwatch stopwatch;
 

@@ -10,7 +10,13 @@ template <typename T>
 class StereoDelayLineProcessor : public SpecializedAudioProcessor<T>
 {
 public:
-    explicit StereoDelayLineProcessor (float sampleRate) : SpecializedAudioProcessor<T> (2, 2, sampleRate) {}
+    /** The rings start with room for twice the initial delay, which is in samples. */
+    explicit StereoDelayLineProcessor (float sampleRate, int initialDelay = initialRate)
+        : SpecializedAudioProcessor<T> (2, 2, sampleRate),
+          leftLine (initialDelay, initialRate),
+          rightLine (initialDelay, initialRate)
+    {
+    }
 
     /** Truncated to whole samples. DelayLine tells when it may be called. */
     void setDelay (float samples)
@@ -44,6 +50,6 @@ private:
 
     static constexpr int initialRate = 44100;
 
-    DelayLine<T> leftLine { initialRate, initialRate }, rightLine { initialRate, initialRate };
+    DelayLine<T> leftLine, rightLine;
 };
 } // namespace Halden

@@ -133,29 +133,6 @@ void StudioEqModel::defineAllParameters()
     }
 }
 
-void StudioEqModel::parameterChanged (int index, float value)
-{
-    if (const int filter = filterOfParameter (index); isBand (filter))
-        rememberBandChange (filter, index, value);
-
-    KorvexEqModel::parameterChanged (index, value);
-}
-
-// These depend on the order of the changes, so they cannot wait for the next block like the rest.
-void StudioEqModel::rememberBandChange (int filter, int index, float value)
-{
-    const auto& parameters = filterParameters[filter];
-    const auto shape = shapeFromNormalised (getParameterValue (parameters.shape));
-    auto& memory = bandMemories[filter - Filter::band1];
-
-    if (StudioEqBand::hasFixedOrder (shape))
-        memory.order = StudioEqBand::minimumOrder;
-    else if (index == parameters.order)
-        memory.order = bandOrderFromNormalised (value);
-    else if (index == parameters.q)
-        memory.firstSectionQ = qFromNormalised (value);
-}
-
 void StudioEqModel::configureCut (CutFilter& cut, int filter) const
 {
     const auto& parameters = filterParameters[filter];
@@ -168,18 +145,21 @@ void StudioEqModel::configureCut (CutFilter& cut, int filter) const
 void StudioEqModel::configureBand (StudioEqBand& band, int filter) const
 {
     const auto& parameters = filterParameters[filter];
-    const auto& memory = bandMemories[filter - Filter::band1];
+    const auto shape = shapeFromNormalised (getParameterValue (parameters.shape));
 
     band.enabled = isParameterOn (parameters.status);
     band.frequency = getParameterPlainValue (parameters.frequency);
     band.gainDb = getParameterPlainValue (parameters.gain);
     band.q = qFromNormalised (getParameterValue (parameters.q));
 
-    if (const float firstSectionQ = memory.firstSectionQ; firstSectionQ > 0.0f)
-        band.firstSectionQ = firstSectionQ;
+    // A cascade keeps its flat design until the user moves its Q.
+    const bool isQAdjusted = getParameterValue (parameters.q) != getParameterDefaultValue (parameters.q);
+    band.firstSectionQ = isQAdjusted ? std::optional<double> (band.q) : std::nullopt;
 
-    band.setType (shapeFromNormalised (getParameterValue (parameters.shape)));
-    band.setOrder (memory.order);
+    band.setType (shape);
+    band.setOrder (StudioEqBand::hasFixedOrder (shape)
+                       ? StudioEqBand::minimumOrder
+                       : bandOrderFromNormalised (getParameterValue (parameters.order)));
 }
 
 void StudioEqModel::applyParameter (int index)

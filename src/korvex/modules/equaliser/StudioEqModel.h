@@ -29,27 +29,16 @@ public:
 private:
     using CutFilter = ButterworthFilter<16>;
 
-    /** What a band keeps from earlier changes, and so cannot be read from its parameters. */
-    struct BandMemory
-    {
-        RelaxedAtomic<int> order { StudioEqBand::minimumOrder };
-        RelaxedAtomic<float> firstSectionQ; ///< 0 until the Q is set while the shape is a cascade.
-    };
-
-    void parameterChanged (int index, float value) override;
     void applyParameter (int index) override;
     void sampleRateChanged (float rate) override;
     void resetState() override;
     void renderMono (const double* input, double* output, int numSamples) override;
 
     void defineAllParameters();
-    void rememberBandChange (int filter, int index, float value);
     void configureCut (CutFilter& cut, int filter) const;
     void configureBand (StudioEqBand& band, int filter) const;
     std::optional<int> findSoloedFilter() const;
     void updateSoloFilters();
-
-    BandMemory bandMemories[numBands];
 
     CutFilter highPass, lowPass;
     StudioEqBand bands[numBands];

@@ -25,7 +25,8 @@ void KorvexConvolutionReverbProcessor::KernelNormalizer::normalize (float* left,
     vectorScale (boost * unitSumGain (right, rightLength), right, rightLength);
 }
 
-KorvexConvolutionReverbProcessor::KorvexConvolutionReverbProcessor (std::string processorName, float sampleRate)
+KorvexConvolutionReverbProcessor::KorvexConvolutionReverbProcessor (std::string processorName, float sampleRate,
+                                                                    const std::string& firstResponse)
     : ModuleProcessor (std::move (processorName), parameterCount, 2, 2, sampleRate),
       reverb (stageConstructionRate),
       response (responseKey, getReverbIRDescriptor(), reverb)
@@ -50,7 +51,7 @@ KorvexConvolutionReverbProcessor::KorvexConvolutionReverbProcessor (std::string 
         { wet, "Wet", 0.5f },
         { outputLevel, "Output level", 0.5f, { -18, 18 } },
     });
-    addMetadata (responseKey, defaultResponse);
+    addMetadata (responseKey, firstResponse);
     notifyAllValues();
 }
 

@@ -43,7 +43,9 @@ public:
         void normalize (float* left, int leftLength, float* right, int rightLength, float sampleRate) override;
     };
 
-    KorvexConvolutionReverbProcessor (std::string processorName, float sampleRate);
+    /** Loading takes long, so an owner that knows its first response should name it here. */
+    KorvexConvolutionReverbProcessor (std::string processorName, float sampleRate,
+                                      const std::string& firstResponse = defaultResponse);
 
     static std::shared_ptr<const ReverbIRDescriptor> getReverbIRDescriptor();
 

@@ -86,16 +86,19 @@ TEST (StudioEq, EveryBandSoundsAsItIsDrawnInEveryShape)
     EXPECT_EQ (Eq().queryDb (7, 1000), -20);
 }
 
-TEST (StudioEq, ABandKeepsItsOrderOnlyWhileItIsACascade)
+TEST (StudioEq, ACascadesOrderAndResonanceDoNotDependOnTheOrderOfChanges)
 {
     Eq eq { { Index::band1Frequency, 1000 }, { Index::band1Shape, 0 }, { Index::band1Order, 0.5 } };
     EXPECT_NEAR (eq.measureSineGainDb (2000), butterworthDb (8, 2000, 1000), 0.01);
 
     eq.set (Index::band1Shape, 1);
     eq.set (Index::band1Shape, 0);
-    EXPECT_NEAR (eq.measureSineGainDb (2000), butterworthDb (2, 2000, 1000), 0.01);
+    EXPECT_NEAR (eq.measureSineGainDb (2000), butterworthDb (8, 2000, 1000), 0.01);
 
+    eq.set (Index::band1Shape, 1);
+    eq.set (Index::band1Order, 0);
     eq.set (Index::band1Q, 4);
+    eq.set (Index::band1Shape, 0);
     EXPECT_NEAR (eq.measureSineGainDb (1000), toDecibels (4), 0.01);
 }
 

@@ -1,0 +1,172 @@
+#include "korvex/engine/KorvexTracer.h"
+#include "korvex/product/TraceText.h"
+#include "korvex/product/keys/ProgramKeys.h"
+
+#include <gtest/gtest.h>
+
+using namespace Halden;
+
+namespace
+{
+std::vector<ModuleId> getSlotsInChain (const ModuleOrder& order)
+{
+    std::vector<ModuleId> slots;
+    std::ranges::copy_if (order.getSlots(), std::back_inserter (slots), [&] (auto id) { return order.contains (id); });
+    return slots;
+}
+
+void setByName (ProgrammableComponent& component, const std::string& name, float value)
+{
+    const int index = component.getCurrentProgram().indexOfParameter (name);
+    ASSERT_GE (index, 0) << name;
+    component.setParameterValue (index, value);
+}
+} // namespace
+
+TEST (ModuleOrder, BreaksTiesByItsTableAndKeepsTheMatchingEqBeforeTheLimiter)
+{
+    constexpr auto matchingEq = ModuleOrder::matchingEqSlot;
+    ModuleOrder order;
+    order.setPosition (ModuleId::shaper, 3);
+    order.setPosition (ModuleId::compressor, 3);
+    order.setPosition (ModuleId::gate, 1);
+    EXPECT_EQ (getSlotsInChain (order),
+               (std::vector { ModuleId::gate, ModuleId::compressor, ModuleId::shaper, matchingEq }));
+
+    order.setPosition (ModuleId::limiter, 3);
+    EXPECT_FALSE (order.isLast (ModuleId::limiter));
+    EXPECT_EQ (getSlotsInChain (order),
+               (std::vector { ModuleId::gate, matchingEq, ModuleId::compressor, ModuleId::shaper, ModuleId::limiter }));
+
+    order.setPosition (ModuleId::limiter, 4);
+    EXPECT_TRUE (order.isLast (ModuleId::limiter));
+}
+
+TEST (EngineLayout, HasItsOwnNamesAndDefaults)
+{
+    const KorvexTracer engine ("Engine", 48000);
+    EXPECT_EQ (getHostToEngineBinder().getNumIndexBindings(), 218);
+
+    const std::tuple<int, std::string, float> rows[] {
+        { 6, "PostEq Status", 1 },          { 13, "PreEq HPFrequency", 0 },    { 36, "Preamp Mids", 0.5f },
+        { 69, "PostEq HPFrequency", 0.5f }, { 110, "Limiter LookAhead", 0 },   { 120, "Stereo Link", 0 },
+        { 159, "Eq3 LPStatus", 1 },         { 223, "Gate Hold", 14.0f / 249 },
+    };
+
+    for (const auto& [index, name, defaultValue] : rows)
+    {
+        EXPECT_EQ (engine.getParameter (index).name, name);
+        EXPECT_NEAR (engine.getParameterValue (index), defaultValue, 1e-6) << name;
+    }
+}
+
+TEST (EngineLayout, TakesEachControlToItsModuleAndNoOther)
+{
+    KorvexTracer engine ("Engine", 48000);
+    const auto& modules = engine.getChain().getModules();
+    const auto& first = modules.compressorModels;
+    const auto& second = modules.compressor2Models;
+    const auto& ownLimiter = engine.getActiveLimiter();
+
+    using Compressor = KorvexCompressorModel::Index;
+    using Eq = KorvexEqModel::Index;
+    using Reverb = KorvexConvolutionReverbProcessor;
+    constexpr float value = 0.125f, complement = 0.875f;
+
+    const struct
+    {
+        const char* control;
+        const ProgrammableComponent& module;
+        int index;
+        float expected = value;
+    } routes[] {
+        { "PreEq LPSlope", modules.eq1.getChannel (1), Eq::lowPassSlope },
+        { "PreEq Band2Slope", modules.eq1.getChannel (0), Eq::band2Order },
+        { "PostEq Band3Shape", modules.eq2.getChannel (0), Eq::band3Shape },
+        { "Eq3 Band1Slope", modules.eq3.getChannel (0), Eq::band1Order },
+        { "Preamp Level", modules.colourModels[2]->getRightProcessor(), 7 },
+        { "Compressor Ratio", *first[1], Compressor::ratio },
+        { "Compressor Ratio", *first[2], Compressor::ratio, 0.5f },
+        { "Compressor SideChainFilter", *first[0], Compressor::sideChainFrequency },
+        { "Compressor AutoMakeupOffset", *first[3], Compressor::autoMakeupOffset },
+        { "Compressor Mix", *first[0], Compressor::dryLevel, complement },
+        { "Compressor Mix", *first[3], Compressor::wetLevel, 1 },
+        { "CompressorTracer Knee", *first[2], Compressor::knee },
+        { "CompressorTraceModel Mix", *first[3], Compressor::wetLevel },
+        { "Compressor2 OutputLevel", *second[2], Compressor::outputLevel },
+        { "Compressor2TraceModel Attack", *second[3], Compressor::attack },
+        { "TransientDesigner Bandpass", modules.transientDesigner, 7 },
+        { "Deesser Frequency", modules.deesser, 4 },
+        { "Delay Mix", modules.delay, DelayParameter::dryLevel, complement },
+        { "Delay Modulation Factor", modules.delay, DelayParameter::modulationDepth },
+        { "Delay Ping Pong Mode", modules.delay, DelayParameter::pingPong },
+        { "Reverb Mix", modules.reverb, Reverb::wet },
+        { "Reverb Modulation Rate", modules.reverb, Reverb::modulationRate },
+        { "Limiter LookAhead", modules.limiter, 3 },
+        { "Limiter Ceiling", ownLimiter, 4 },
+        { "Stereo Link", ownLimiter, 5 },
+        { "Stereo Link", modules.limiter, 5 },
+        { "Stereo Link", *second[0], Compressor::stereoLink },
+        { "Clipper OutputGain", modules.clipper.getChannel (1), 3 },
+        { "LoFi Mix", modules.lofi, 6 },
+        { "Cassette Hiss", modules.cassette, 7 },
+        { "Gate In Sidechain HP Cutoff", modules.gate, 6 },
+    };
+
+    for (const auto& route : routes)
+    {
+        setByName (engine, route.control, value);
+        EXPECT_EQ (route.module.getParameterValue (route.index), route.expected) << route.control;
+    }
+}
+
+TEST (EngineEntries, SelectModelsAndIgnoreUnknownNames)
+{
+    KorvexTracer engine ("Engine", 48000);
+
+    const std::tuple<const char*, ModuleId, Json, int> steps[] {
+        { ProgramKeys::compressorModel, ModuleId::compressor, "SSL", 1 },
+        { ProgramKeys::compressorModel, ModuleId::compressor, "ssl", 1 },
+        { ProgramKeys::compressorModel, ModuleId::compressor, "Ref|a|b", 3 },
+        { ProgramKeys::compressorModel, ModuleId::compressor, 7, 0 },
+        { ProgramKeys::compressor2Model, ModuleId::compressor2, "Tracer", 2 },
+        { ProgramKeys::saturationModel, ModuleId::color, "Ref|a|b", 2 },
+        { ProgramKeys::saturationModel, ModuleId::color, "SSL", 2 },
+        { ProgramKeys::saturationModel, ModuleId::color, "Tracer", 1 },
+    };
+
+    for (const auto& [key, module, value, expected] : steps)
+    {
+        EXPECT_TRUE (engine.setMetadataValue (key, value));
+        EXPECT_EQ (engine.getChain().getModelIndex (module), expected) << key << value;
+    }
+}
+
+TEST (EngineEntries, GiveATraceToItsCompressorWithinRange)
+{
+    using Index = KorvexCompressorModel::Index;
+    KorvexTracer engine ("Engine", 48000);
+    engine.setMetadataValue (ProgramKeys::tracerCompressor2Description,
+                             encodeCompressorTrace ({ 0.1f, 0.2f, 0.3f, 9e9f, 0.5f }));
+
+    const auto& model = *engine.getChain().getModules().compressor2Models[2];
+    EXPECT_EQ (model.getParameterValue (Index::invRatioAttackFF), 0.1f);
+    EXPECT_EQ (model.getParameterValue (Index::invRatioAttackFB), 0.2f);
+    EXPECT_EQ (model.getParameterValue (Index::invRatioReleaseFF), 0.3f);
+    EXPECT_EQ (model.getParameterValue (Index::invRatioReleaseFB), 1.0f);
+    EXPECT_EQ (model.getParameterValue (Index::smoothing), 0.5f);
+}
+
+TEST (EngineEntries, RefuseMissingResponsesAndFilesAndNeverThrow)
+{
+    KorvexTracer engine ("Engine", 48000);
+
+    EXPECT_FALSE (engine.setMetadataValue (ProgramKeys::reverbModel, "No/Such/Room.wav"));
+    EXPECT_FALSE (engine.setMetadataValue (ProgramKeys::delayModel, "No/Such/Echo.wav"));
+    EXPECT_EQ (engine.getMetadataValue (ProgramKeys::reverbModel), ProgramValues::defaultReverbModel);
+    EXPECT_EQ (engine.setMetadataValue (ProgramKeys::audioDirect, "missing.wav").message, "Error loading the file");
+
+    for (const auto& [key, entry] : engine.getDefaultsProgram().getMetadataMap())
+        for (const auto& value : { Json(), Json (1e300), Json::array ({ 1 }), Json ("Raw|a"), Json ("abcd|=") })
+            EXPECT_NO_THROW (engine.setMetadataValue (key, value)) << key;
+}

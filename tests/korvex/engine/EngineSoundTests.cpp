@@ -1,0 +1,201 @@
+#include "halden/core/encoding/Base64.h"
+#include "korvex/engine/KorvexTracer.h"
+#include "korvex/product/keys/ProgramKeys.h"
+#include "support/ModelDocuments.h"
+#include "support/ScratchHome.h"
+
+#include <gtest/gtest.h>
+
+using namespace Halden;
+using namespace support;
+
+namespace
+{
+constexpr double rate = 48000;
+constexpr size_t length = 9600;
+
+using Signal = std::vector<double>;
+
+/** An engine with an empty chain. */
+class Engine : public testing::Test
+{
+protected:
+    Engine()
+    {
+        engine.setMaximumBlockSize (256);
+
+        for (const auto& module : ProgramKeys::modulePositions)
+            engine.setMetadataValue (module.key, 0);
+    }
+
+    void set (const char* name, float value)
+    {
+        engine.setParameterValue (engine.getCurrentProgram().indexOfParameter (name), value);
+    }
+
+    void play (const Signal& newLeft, const Signal& newRight)
+    {
+        left = newLeft;
+        right = newRight;
+        engine.processStereo (left.data(), right.data(), left.data(), right.data(), (int) left.size());
+    }
+
+    void playSine (double amplitude)
+    {
+        const auto sine = makeSine (1000, rate, length, amplitude);
+        play (sine, sine);
+    }
+
+    static double getLevel (const Signal& signal)
+    {
+        return getAmplitudeAt (std::span (signal).last (length / 2), 1000, rate);
+    }
+
+    size_t measureDelay()
+    {
+        engine.reset();
+        play (makeImpulse (length, 0, 0.01), Signal (length));
+        return findPeakIndex (left);
+    }
+
+    KorvexTracer engine { "Engine", rate };
+    Signal left, right;
+};
+
+std::string encodeResponse (const std::vector<float>& rateAndSamples)
+{
+    return Base64::encode ({ (const char*) rateAndSamples.data(), rateAndSamples.size() * sizeof (float) });
+}
+} // namespace
+
+TEST_F (Engine, KeepsItsDelayWhereverTheLimiterStands)
+{
+    const auto latency = (double) engine.getLatency();
+    EXPECT_NEAR ((double) measureDelay(), latency, 1);
+
+    engine.setMetadataValue (ProgramKeys::modulePositionLimiter, 1);
+    EXPECT_NE (&engine.getActiveLimiter(), &engine.getChain().getModules().limiter);
+    EXPECT_NEAR ((double) measureDelay(), latency, 1);
+
+    engine.setMetadataValue (ProgramKeys::modulePositionClipper, 2);
+    EXPECT_EQ (&engine.getActiveLimiter(), &engine.getChain().getModules().limiter);
+    EXPECT_NEAR ((double) measureDelay(), latency, 1);
+    EXPECT_EQ (engine.getLatency(), latency);
+}
+
+TEST_F (Engine, KeepsItsDelayAsATracedColourModuleComesAndGoes)
+{
+    auto model = makeDelayModel (20);
+    model["delay_compensation"] = 20;
+    engine.setMetadataValue (ProgramKeys::tracerSaturationDescription, model.dump());
+    engine.setMetadataValue (ProgramKeys::saturationModel, ProgramValues::modelTracer);
+
+    for (const int position : { 0, 1, 0 })
+    {
+        engine.setMetadataValue (ProgramKeys::modulePositionColor, position);
+        EXPECT_NEAR ((double) measureDelay(), engine.getLatency(), 1.5) << position;
+        EXPECT_EQ (engine.getChain().getModules().colourModels[1]->getCurrentLatency() > 0, position == 1);
+    }
+}
+
+TEST_F (Engine, LimitsToTheCeilingOnlyWhileTheLimiterIsInTheChainAndOn)
+{
+    const auto ceiling = fromDecibels (-15);
+    playSine (0.9);
+    EXPECT_NEAR (getLevel (left), 0.9, 0.005);
+
+    engine.setMetadataValue (ProgramKeys::modulePositionLimiter, 1);
+    playSine (0.9);
+    EXPECT_NEAR (getLevel (left), ceiling, 0.01);
+
+    set ("Limiter Status", 0);
+    playSine (0.9);
+    EXPECT_NEAR (getLevel (left), 0.9, 0.005);
+}
+
+TEST_F (Engine, HoldsALastClipperToItsCeilingExactly)
+{
+    engine.setMetadataValue (ProgramKeys::modulePositionClipper, 1);
+    set ("Clipper Status", 1);
+    set ("Clipper Ceiling", 0.5f);
+    play (makeNoise (length), makeNoise (length));
+    EXPECT_NEAR (getPeak (left), fromDecibels (-18), 1e-9);
+
+    engine.setMetadataValue (ProgramKeys::modulePositionGate, 2);
+    play (makeNoise (length), makeNoise (length));
+    EXPECT_GT (getPeak (left), fromDecibels (-17));
+}
+
+TEST_F (Engine, BalancesWetAndDryBetweenTheSidesOrMidAndSide)
+{
+    const auto wet = fromDecibels (-18);
+    set ("PreLimiter OutputLevel", 0);
+    set ("Stereo Balance", 0.25f);
+    playSine (1);
+    EXPECT_NEAR (getLevel (left), wet, 0.002);
+    EXPECT_NEAR (getLevel (right), (wet + 1) / 2, 0.002);
+
+    set ("MidSide Processing", 1);
+    set ("MidSide Balance", 1);
+    playSine (1);
+    EXPECT_NEAR (getLevel (left), 1.0023745, 1e-6);
+
+    play (makeSine (1000, rate, length, 1), makeSine (1000, rate, length, -1));
+    EXPECT_NEAR (getLevel (right), wet, 0.002);
+}
+
+TEST_F (Engine, GivesEachChannelItsOwnMatchingResponse)
+{
+    engine.setMetadataValue (ProgramKeys::matchingEq,
+                             encodeResponse ({ rate, 0.5f, 0 }) + "|" + encodeResponse ({ rate, 0.25f, 0 }));
+    playSine (1);
+    EXPECT_NEAR (getLevel (left), 0.5, 0.005);
+    EXPECT_NEAR (getLevel (right), 0.25, 0.005);
+
+    engine.setMetadataValue (ProgramKeys::matchingEq, "not Base64");
+    playSine (1);
+    EXPECT_NEAR (getLevel (left), 1, 0.005);
+}
+
+TEST_F (Engine, ASoloSkipsTheLimiterAndFillsBothSides)
+{
+    engine.setMetadataValue (ProgramKeys::modulePositionEq1, 1);
+    engine.setMetadataValue (ProgramKeys::modulePositionDelay, 2);
+    engine.setMetadataValue (ProgramKeys::modulePositionReverb, 3);
+    engine.setMetadataValue (ProgramKeys::modulePositionLimiter, 4);
+    set ("PreEq Band1Solo", 1);
+
+    left = makeNoise (length);
+    right.assign (length, 7);
+    engine.processMonoToStereo (left.data(), left.data(), right.data(), (int) length);
+
+    EXPECT_TRUE (engine.getChain().isSoloListening());
+    EXPECT_GT (getPeak (left), fromDecibels (-14));
+    EXPECT_EQ (left, right);
+}
+
+TEST_F (Engine, LoopsItsRecordingsInStep)
+{
+    const ScratchFolder folder;
+
+    for (const auto& [key, samples] : { std::pair (ProgramKeys::audioReference, Signal (1000, 0.5)),
+                                        std::pair (ProgramKeys::audioDirect, makeSine (1000, rate, length, 0.25)) })
+    {
+        ASSERT_TRUE (platform::writeWavFile (folder / key, platform::AudioFile<double> { { samples }, 48000, 32 }));
+        ASSERT_TRUE (engine.setMetadataValue (key, platform::toUtf8 (folder / key)));
+    }
+
+    engine.setMetadataValue (ProgramKeys::outputMode, ProgramValues::outputLoopReference);
+    set ("Reference Level", 1);
+    play (Signal (length / 2), Signal (length / 2));
+    EXPECT_NEAR (right[999], 0.5 * fromDecibels (18), 1e-5);
+    EXPECT_EQ (right[1000], 0);
+    EXPECT_NEAR (engine.getParameterValue (EngineIndex::regionPlayHead), 0.5, 0.001);
+
+    engine.setMetadataValue (ProgramKeys::outputMode, ProgramValues::outputLoopDirect);
+    set ("Direct Output Level", 0);
+    set ("PreLimiter OutputLevel", 0.75f);
+    engine.requestReset();
+    play (Signal (length), Signal (length));
+    EXPECT_NEAR (getLevel (right), 0.25 * fromDecibels (-9), 0.001);
+}

@@ -1,0 +1,154 @@
+#include "korvex/product/keys/SessionKeys.h"
+#include "support/MessageLoop.h"
+#include "support/PlayingProcessor.h"
+
+#include <gtest/gtest.h>
+
+using namespace support;
+
+namespace
+{
+std::vector<WaveformColumn> drain (WaveformFeed& feed)
+{
+    std::vector<WaveformColumn> columns;
+
+    for (WaveformColumn column; feed.pop (column);)
+        columns.push_back (column);
+
+    return columns;
+}
+
+struct RecordingEditor final : juce::AudioProcessorEditor, KorvexEditorInterface
+{
+    explicit RecordingEditor (juce::AudioProcessor& owner) : AudioProcessorEditor (owner) {}
+
+    void audioSettingsChanged (float rate, int blockSize) override { settings = { rate, blockSize }; }
+    void profileLoaded() override { ++numProfiles; }
+    void showSavedProgram (ProgramBankManager&, const std::string&, const std::string&) override {}
+
+    std::pair<float, int> settings;
+    int numProfiles = 0;
+};
+
+struct RecordingViews final : KorvexUserInterface
+{
+    std::unique_ptr<juce::AudioProcessorEditor> createEditor (KorvexProfilerAudioProcessor& processor) override
+    {
+        return std::make_unique<RecordingEditor> (processor);
+    }
+};
+} // namespace
+
+TEST (LevelMeter, HoldsItsPeakForASecondAndFallsByItsTimeConstants)
+{
+    LevelMeterState meter;
+    meter.computeCoefficients (1000);
+    const std::vector loud (300, -0.5f), silence (300, 0.0f);
+
+    meter.update (loud.data(), 300);
+    EXPECT_NEAR (meter.getMeanSquare(), 0.25 * (1 - std::exp (-1)), 1e-4);
+
+    meter.update (silence.data(), 300);
+    EXPECT_NEAR (meter.getEnvelope(), 0.5 * std::exp (-1), 1e-4);
+
+    meter.clearPeak();
+    meter.update (silence.data(), 300);
+    EXPECT_EQ (meter.getPeak(), 0);
+    EXPECT_EQ (meter.getHeldPeak(), 0.5f);
+
+    meter.update (silence.data(), 300);
+    meter.update (silence.data(), 300);
+    EXPECT_LT (meter.getHeldPeak(), 0.1f);
+}
+
+TEST (SpectrumFifo, HandsOverTheNewestWindowAndDropsFramesWhileOneWaits)
+{
+    std::vector<float> ramp (64);
+    std::iota (ramp.begin(), ramp.end(), 1.0f);
+
+    SpectrumAnalyserFifo fifo;
+    std::vector<float> window;
+    const auto copy = [&] (const auto& frame) { window.assign (frame.channels[1].begin(), frame.channels[1].end()); };
+
+    const auto push = [&] (int start, int count)
+    {
+        const float* channels[] { ramp.data(), ramp.data() + start, nullptr };
+        fifo.pushSamples (channels, 3, count);
+    };
+
+    fifo.setWindow (4, 2);
+    push (0, 9);
+    EXPECT_FALSE (fifo.readFrame (copy));
+
+    fifo.setShowing (true);
+    push (0, 9);
+    ASSERT_TRUE (fifo.readFrame (copy));
+    EXPECT_EQ (window, (std::vector<float> { 0, 0, 1, 2 }));
+
+    push (9, 2);
+    ASSERT_TRUE (fifo.readFrame (copy));
+    EXPECT_EQ (window, (std::vector<float> { 7, 8, 9, 10 }));
+}
+
+TEST (Waveform, ShowsTheModuleThatTheSessionChooses)
+{
+    using Kind = WaveformColumn::Kind;
+
+    PlayingProcessor plugin;
+    auto& processor = plugin.processor;
+    auto& feed = processor.analysers.waveform;
+    feed.setShowing (true);
+    feed.setSamplesPerColumn (480);
+
+    const auto playColumn = [&]
+    {
+        plugin.playSine (1000, 0.5, 0.5);
+        const auto columns = drain (feed);
+        return columns.size() == 50 ? std::optional (columns.back()) : std::nullopt;
+    };
+
+    EXPECT_FALSE (playColumn());
+    processor.setEditorOpen (true);
+
+    plugin.setChain ({ ModuleId::gate, ModuleId::limiter });
+    plugin.set (ParameterIndex::gateThreshold, 0);
+    plugin.set (ParameterIndex::limiterThreshold, 0.6f);
+    const auto limited = playColumn().value();
+    EXPECT_EQ (limited.kind, Kind::limiter);
+    EXPECT_NEAR (limited.levelDb[1].high, -0.2, 0.3);
+    EXPECT_NEAR (limited.gainDb[1].high, -6.1, 0.3);
+
+    processor.setSessionMetadata (SessionKeys::waveformViewIsLimiter, false);
+    processor.setSessionMetadataChecked (SessionKeys::waveformViewIsGate, true);
+    EXPECT_NEAR (playColumn().value().gateInputDb[0].high, -6.02, 0.1);
+
+    processor.setSessionMetadata (SessionKeys::waveformViewIsClipper, true);
+    processor.setProgramMetadata (ProgramKeys::routing, ProgramValues::routingMono);
+    plugin.setChain ({ ModuleId::clipper });
+    plugin.set (ParameterIndex::clipperCeiling, 0.5f);
+    const auto clipped = playColumn().value();
+    EXPECT_NEAR (clipped.clipperInput[0].low, -0.5, 0.01);
+    EXPECT_NEAR (clipped.clipperOutput[0].high, fromDecibels (-18), 0.005);
+    EXPECT_EQ (clipped.clipperInput[1].high, 0);
+
+    feed.setSamplesPerColumn (1);
+    plugin.playSine (1000, 0.5, 0.1);
+    EXPECT_EQ (drain (feed).size(), 2047u);
+}
+
+TEST (Editor, HearsOfPreparationsAndProfilesOnTheMessageThread)
+{
+    PlayingProcessor plugin (48000, 512, std::make_unique<RecordingViews>());
+    auto& processor = plugin.processor;
+    const std::unique_ptr<RecordingEditor> editor (dynamic_cast<RecordingEditor*> (processor.createEditorIfNeeded()));
+
+    EXPECT_TRUE (processor.isEditorOpen());
+    EXPECT_EQ (editor->settings, std::pair (48000.0f, 512));
+
+    std::thread ([&] { plugin.prepare (44100, 64); }).join();
+    processor.loadProfile (processor.profilesManager->getProfilePrototype());
+    EXPECT_EQ (editor->settings.second, 512);
+    EXPECT_TRUE (pumpUntil ([&] { return editor->settings == std::pair (44100.0f, 64) && editor->numProfiles == 1; }));
+
+    processor.editorBeingDeleted (editor.get());
+}

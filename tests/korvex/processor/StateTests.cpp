@@ -1,0 +1,173 @@
+#include "korvex/processor/program/UsageEntities.h"
+#include "korvex/product/TraceText.h"
+#include "korvex/product/keys/SessionKeys.h"
+#include "support/PlayingProcessor.h"
+#include "support/ScratchHome.h"
+
+#include <gtest/gtest.h>
+
+using namespace support;
+using Halden::Json;
+
+namespace
+{
+class State : public testing::Test
+{
+protected:
+    static std::string makeState (int version, const std::map<std::string, double>& values,
+                                  Json entries = Json::object())
+    {
+        Json document { { "Name", "Stored" },
+                        { "Attributes", { { "Version", version } } },
+                        { "Parameters", Json::array() },
+                        { "Metadata", std::move (entries) } };
+
+        for (const auto& [name, value] : values)
+            document["Parameters"].push_back (Json::object ({ { name, value } }));
+
+        return document.dump();
+    }
+
+    float getEngineValue (const char* name) const
+    {
+        return processor.engine.getCurrentProgram().getParameterValue (name);
+    }
+
+    const ScratchHome home;
+    PlayingProcessor plugin;
+    KorvexProfilerAudioProcessor& processor = plugin.processor;
+};
+} // namespace
+
+TEST_F (State, StartsWithTheDefaultProgramInTheHostAndTheEngine)
+{
+    ASSERT_EQ (processor.getParameters().size(), 233);
+    EXPECT_EQ (processor.getParameters()[110]->getName (100), "Parameter 110");
+    EXPECT_EQ (processor.getParameters()[ParameterIndex::limiterStatus]->getCurrentValueAsText(), "On");
+    EXPECT_EQ (plugin.getChain(), (std::vector { ModuleId::eq1, ModuleId::color, ModuleId::compressor, ModuleId::eq2,
+                                                 ModuleId::limiter }));
+
+    EXPECT_EQ (getEngineValue ("Limiter Threshold"), 1);
+    EXPECT_EQ (Json::parse (plugin.save().c_str())["Session Metadata"].size(), 57u);
+
+    plugin.set (ParameterIndex::limiterLookAhead, 0.75f);
+    EXPECT_EQ (getEngineValue ("Limiter LookAhead"), 0.75f);
+}
+
+TEST_F (State, RestoresTheSameBytesAndTheSameSoundInAnotherInstance)
+{
+    std::mt19937 random (3);
+    plugin.setChain ({ ModuleId::eq2, ModuleId::compressor2, ModuleId::color, ModuleId::eq1, ModuleId::reverb });
+    processor.setProgramMetadata (ProgramKeys::compressor2Model, ProgramValues::modelSsl);
+    processor.setSessionMetadata (SessionKeys::guiScalingFactor, 1.25);
+
+    // Backwards, as a user may well choose a band's shape before its bandwidth.
+    for (const auto& module : ModuleDescriptions::getAll())
+        for (auto index = module.parameterIndices.rbegin(); index != module.parameterIndices.rend(); ++index)
+            plugin.set (*index, 0.2f + (float) (random() % 600) / 1000);
+
+    PlayingProcessor other;
+    other.restore (plugin.save());
+    EXPECT_EQ (other.save(), plugin.save());
+
+    const auto noise = makeStereoNoise (8192);
+    const auto original = plugin.play (noise).left;
+    EXPECT_LT (getLargestDifference (other.play (noise).left, original), 1e-4 * getPeak (original));
+}
+
+TEST_F (State, MigratesAnOldProgram)
+{
+    plugin.restore (makeState (2999, { { "Effects Status", 0 }, { "Reverb Status", 1 }, { "Reverb Mix", 0.2 } }));
+
+    EXPECT_EQ (processor.currentProgram.getVersion(), 3300);
+    EXPECT_EQ (getEngineValue ("Reverb Status"), 0);
+    EXPECT_EQ (getEngineValue ("Reverb Mix"), 0.2f);
+}
+
+TEST_F (State, LoadsTheDefaultForGarbageAndNothingForADocumentThatIsNoProgram)
+{
+    for (const std::string garbage : { "", "\xff\xfe{{" })
+    {
+        plugin.restore (makeState (3300, { { "Input Level", 0.1 } }));
+        plugin.restore (R"({"Session Metadata": {"Profile": "x", "GUITheme": "Light", "ShowSpectrum": 3}})");
+        EXPECT_EQ (processor.currentProgram.getName(), "Stored");
+
+        plugin.restore (garbage);
+        EXPECT_EQ (processor.currentProgram.getName(), "Default");
+        EXPECT_EQ (plugin.get (ParameterIndex::inputLevel), 0.5f);
+    }
+
+    EXPECT_TRUE (processor.getSessionMetadata ("Profile").is_null());
+    EXPECT_EQ (processor.getSessionMetadata (SessionKeys::guiTheme), "Light");
+    EXPECT_EQ (processor.getSessionMetadata (SessionKeys::showSpectrum), true);
+}
+
+TEST_F (State, KeepsHostileValuesFromTheEngine)
+{
+    for (const double wild : { 1e30, -1e30 })
+    {
+        std::map<std::string, double> values;
+        Json entries { { "ProfileReference", "a|b" }, { "CompressorModel", 5 },
+                       { "ReverbModel", "../x" },     { "MatchingEq", "abc" },
+                       { "SaturationModel", "Ref|" }, { "TracerPresetType", "SignalChainPreset" } };
+
+        for (int index = 0; index < ParameterIndex::count; ++index)
+            values[processor.prototypeProgram.getParameter (index).name] = wild;
+
+        for (const auto& module : ProgramKeys::modulePositions)
+            entries[module.key] = std::numeric_limits<int>::max();
+
+        plugin.restore (makeState (3300, values, entries));
+        EXPECT_EQ (getEngineValue ("Delay Time"), wild > 0 ? 1 : 0);
+        EXPECT_EQ (getEngineValue ("LoFi Resolution Type"), wild > 0 ? 2 : 0);
+        EXPECT_TRUE (isFinite (plugin.play (makeStereoNoise (4096)).left));
+    }
+
+    EXPECT_EQ (processor.setProgramMetadata (ProgramKeys::profileReference, "a|b|c").message,
+               "ProfileReference is not valid");
+    EXPECT_FALSE (processor.setProgramMetadata (ProgramKeys::delayModel, "No/Such/Echo.wav"));
+}
+
+TEST_F (State, IsModifiedUnlessItEqualsTheStoredPreset)
+{
+    auto& presets = processor.bankStore->getUserPresetsManager();
+    plugin.set (ParameterIndex::preampDrive, 0.7f);
+    ASSERT_EQ (presets.saveProgram (processor.currentProgram, "Bank", "Mine"), "");
+    processor.loadProgram (*presets.findProgram ("Bank", "Mine"));
+
+    plugin.restore (plugin.save());
+    EXPECT_FALSE (processor.currentProgram.isModified());
+
+    plugin.set (ParameterIndex::preampDrive, 0.8f);
+    plugin.restore (plugin.save());
+    EXPECT_TRUE (processor.currentProgram.isModified());
+}
+
+TEST_F (State, PlaysAndReportsTheTraceThatTheModelEntryChooses)
+{
+    const auto ownText = encodeCompressorTrace ({ .detectorSmoothing = 0.25f });
+    const auto savedText = encodeCompressorTrace ({ .detectorSmoothing = 0.75f });
+    const auto getPlayedText = [&]
+    { return processor.engine.getMetadataValue (ProgramKeys::tracerCompressorDescription); };
+
+    auto trace = processor.prototypeProgram;
+    trace.setMetadataValue (ProgramKeys::tracerPresetType, ProgramValues::compressorPreset);
+    trace.setMetadataValue (ProgramKeys::tracerCompressorDescription, savedText);
+    trace.setExchangeId ("trace-1");
+    ASSERT_EQ (processor.bankStore->getCompressorTracesManager().saveProgram (trace, "Bank", "Bus"), "");
+
+    processor.setProgramMetadata (ProgramKeys::tracerCompressorDescription, ownText);
+    EXPECT_EQ (getPlayedText(), "");
+
+    processor.setProgramMetadata (ProgramKeys::compressorModel, "Ref|Bank|Bus");
+    EXPECT_EQ (getPlayedText(), savedText);
+
+    processor.setProgramMetadata (ProgramKeys::tracerPresetType, ProgramValues::signalChainPreset);
+    processor.currentProgram.setExchangeId ("chain-1");
+    EXPECT_EQ (findUsageEntities (processor.currentProgram, *processor.profilesManager, *processor.bankStore),
+               (std::vector<UsageEntity> {
+                   { "Default" }, { "chain-1", false, true, true }, { "trace-1", false, false, true } }));
+
+    processor.setProgramMetadata (ProgramKeys::compressorModel, ProgramValues::modelTracer);
+    EXPECT_EQ (getPlayedText(), ownText);
+}
