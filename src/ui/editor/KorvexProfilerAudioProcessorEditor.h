@@ -1,0 +1,54 @@
+#pragma once
+
+#include "korvex/processor/KorvexUserInterface.h"
+#include "ui/editor/StoredProgramLoader.h"
+#include "ui/editor/chain/ModulesComponent.h"
+#include "ui/editor/header/HeaderComponent.h"
+#include "ui/widgets/view/EditorRoot.h"
+
+/** The plug-in's window. It owns every view, scales them with its width, passes its timer's ticks on to those that
+    show, and carries what one view asks of another. Its size is kept in the host session. Message thread only. */
+class KorvexProfilerAudioProcessorEditor final : public Halden::juce_ext::AudioApplicationEditor,
+                                                 public juce::DragAndDropContainer,
+                                                 public EditorRoot,
+                                                 public KorvexEditorInterface,
+                                                 private juce::AsyncUpdater,
+                                                 private juce::ActionListener
+{
+public:
+    explicit KorvexProfilerAudioProcessorEditor (KorvexProfilerAudioProcessor&);
+    ~KorvexProfilerAudioProcessorEditor() override;
+
+    /** Leaves the capture first, which may ask the user. */
+    void loadPreset (const StoredProgramRequest&);
+
+    /** These go through the host session, which the capture view follows on the next tick. */
+    bool isCaptureViewShown() const;
+    void setCaptureViewShown (bool shouldBeShown);
+
+    void audioSettingsChanged (float sampleRate, int blockSize) override;
+    void profileLoaded() override { triggerAsyncUpdate(); }
+    void showSavedProgram (ProgramBankManager&, const std::string& bank, const std::string& name) override;
+
+    void paint (juce::Graphics&) override;
+    void refreshView() override;
+    void tickView() override;
+    void layoutComponents() override;
+
+private:
+    void addViews();
+    void restoreSize();
+
+    void actionListenerCallback (const juce::String& message) override;
+    void handleAsyncUpdate() override { modulesView.refreshChain (true); }
+
+    KorvexProfilerAudioProcessor& plugin;
+
+    // These two look at the views above as soon as they are built.
+    ModulesComponent modulesView;
+    HeaderComponent header;
+
+    juce::TooltipWindow tooltipWindow;
+    juce::ComponentBoundsConstrainer sizeLimits;
+    juce::ResizableCornerComponent resizeCorner { this, &sizeLimits };
+};

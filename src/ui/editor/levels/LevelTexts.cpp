@@ -1,0 +1,54 @@
+#include "ui/editor/levels/LevelTexts.h"
+
+#include "halden/core/Text.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+namespace
+{
+constexpr float fullFaderGain = 2.0f;
+constexpr float silenceDb = -100.0f;
+
+juce::String toSharesText (float position, const juce::String& firstName, const juce::String& secondName)
+{
+    const float first = position >= 0.5f ? 1.0f : 1.0f - (0.5f - position) * 2.0f;
+    const float second = position <= 0.5f ? 1.0f : 1.0f - (position - 0.5f) * 2.0f;
+
+    return juce::String ((int) (100.0f * first)) + "% " + firstName + " | " + juce::String ((int) (100.0f * second))
+           + "% " + secondName;
+}
+} // namespace
+
+juce::String levelToText (float amplitude)
+{
+    return { 20.0f * std::log10 (amplitude), 1 };
+}
+
+juce::String gainToText (float position)
+{
+    return levelToText (fullFaderGain * position);
+}
+
+float textToGain (const juce::String& text, float currentPosition)
+{
+    if (! Halden::isNumber (text.toStdString()))
+        return currentPosition;
+
+    const float gain = juce::Decibels::decibelsToGain (Halden::parseFloat (text.toStdString()), silenceDb);
+    return std::min (gain / fullFaderGain, 1.0f);
+}
+
+juce::String balanceToText (float position)
+{
+    return toSharesText (position, "L", "R");
+}
+
+juce::String midSideBalanceToText (float position)
+{
+    return toSharesText (position, "M", "S");
+}
+
+juce::String percentToText (float position)
+{
+    return juce::String ((int) (position * 100.0f)) + " %";
+}

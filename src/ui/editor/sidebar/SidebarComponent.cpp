@@ -1,0 +1,89 @@
+#include "ui/editor/sidebar/SidebarComponent.h"
+
+#include "korvex/processor/KorvexProfilerAudioProcessor.h"
+#include "ui/editor/KorvexProfilerAudioProcessorEditor.h"
+#include "ui/look/images/CustomImageCache.h"
+
+namespace
+{
+constexpr int designWidth = 194;
+constexpr int designHeight = 957;
+constexpr int entriesHeight = 716;
+constexpr int entryHeight = 35;
+constexpr juce::Point selectorOrigin (2, 458);
+
+using Entry = SidebarComponent::Entry;
+
+template <typename Header = CustomConcertinaPanel::PanelHeader>
+std::unique_ptr<Header> makeHeader (const char* title, const char* normalIcon, const char* highlightedIcon)
+{
+    return std::make_unique<Header> (CustomImageCache::getImage (normalIcon),
+                                     CustomImageCache::getImage (highlightedIcon), title);
+}
+} // namespace
+
+SidebarComponent::SidebarComponent (KorvexProfilerAudioProcessor& owner,
+                                    KorvexProfilerAudioProcessorEditor& parentEditor, const juce::String& name)
+    : AudioApplicationEditor (owner, name),
+      editor (parentEditor),
+      moduleSelector (owner, "ModuleSelectorComponent")
+{
+    refreshDivisor = 4;
+
+    addEntry (Entry::discover, makeHeader ("Discover", "IconSidebarDiscoverOff.png", "IconSidebarDiscoverOn.png"));
+    addEntry (Entry::library, makeHeader<PresetConcertinaPanelHeader> ("My Library", "IconSidebarPresetsOff.png",
+                                                                       "IconSidebarPresetsOn.png"));
+    addEntry (Entry::favourites,
+              makeHeader ("My Favorites", "IconSidebarFavoritesOff.png", "IconSidebarFavoritesOn.png"));
+    addEntry (Entry::capture, makeHeader ("Capture My Gear", "IconSidebarTracerOff.png", "IconSidebarTracerOn.png"));
+    addEntry (Entry::assistant,
+              makeHeader ("Mix Assistant", "IconSidebarMixAssistantOff.png", "IconSidebarMixAssistantOn.png"));
+    addEntry (Entry::profile, makeHeader ("My Profile", "IconSidebarAccountOff.png", "IconSidebarAccountOn.png"));
+
+    // The last panel takes the room that is left, which would otherwise answer clicks for the entry above it.
+    auto& filler = entries.addPanel (std::make_unique<juce::Component> ("Dummy"));
+    entries.setCustomPanelHeader (filler, std::make_unique<juce::Component>());
+
+    entries.setSize (designWidth, entriesHeight);
+    addAndMakeVisible (entries);
+    addAndMakeVisible (moduleSelector);
+
+    setDesignSize (designWidth, designHeight);
+}
+
+void SidebarComponent::addEntry (Entry entry, std::unique_ptr<CustomConcertinaPanel::PanelHeader> header)
+{
+    auto& panel = entries.addPanel ([this, entry] { entryClicked (entry); }, {});
+    entries.setCustomPanelHeader (panel, std::move (header));
+}
+
+void SidebarComponent::entryClicked (Entry entry)
+{
+    editor.setCaptureViewShown (entry == Entry::capture && ! editor.isCaptureViewShown());
+    updateSelectedEntry();
+}
+
+std::optional<Entry> SidebarComponent::findShownEntry() const
+{
+    return editor.isCaptureViewShown() ? std::optional (Entry::capture) : std::nullopt;
+}
+
+void SidebarComponent::updateSelectedEntry()
+{
+    const auto shownEntry = findShownEntry();
+
+    for (int index = 0; index < entries.getNumPanels(); ++index)
+        if (auto* header = entries.getPanelHeader (index))
+            header->setSelected (shownEntry == static_cast<Entry> (index));
+}
+
+void SidebarComponent::layoutComponents()
+{
+    auto& helper = getResizeHelper();
+    helper.setScaledBoundsXY (entries, 0, 0);
+
+    for (int index = 0; index < entries.getNumPanels(); ++index)
+        entries.setPanelHeaderSize (*entries.getPanelComponent (index), (int) (entryHeight * getScale()));
+
+    helper.setScaledBoundsXY (moduleSelector, selectorOrigin.x, selectorOrigin.y);
+}

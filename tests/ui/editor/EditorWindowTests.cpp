@@ -1,0 +1,139 @@
+#include "ui/editor/EditorTest.h"
+
+#include <thread>
+
+using namespace support;
+
+namespace
+{
+class EditorWindow : public EditorTest
+{
+protected:
+    std::vector<float> getParameterValues() const
+    {
+        std::vector<float> values;
+
+        for (const auto* hostParameter : processor.getParameters())
+            values.push_back (hostParameter->getValue());
+
+        return values;
+    }
+
+    void useEveryModule()
+    {
+        for (const auto& module : ModuleDescriptions::getAll())
+            processor.insertModule (module.id, processor.getHighestModulePosition() + 1, SwitchOn::yes, Undoable::no);
+    }
+};
+} // namespace
+
+TEST_F (EditorWindow, OpensAtTheStoredScaleWithinItsLimits)
+{
+    const std::pair<Halden::Json, juce::Point<int>> cases[] {
+        { 0.75, { 1200, 714 } },
+        { 0.01, { 800, 476 } },
+        { 1e30, { 1600, 952 } },
+        { "large", { 1200, 714 } },
+    };
+
+    for (const auto& [scale, size] : cases)
+    {
+        processor.setSessionMetadata (SessionKeys::guiScalingFactor, scale);
+        open();
+        EXPECT_EQ (editor->getLocalBounds().getBottomRight(), size) << scale;
+    }
+
+    EXPECT_EQ (find<HeaderComponent>().getPosition(), juce::Point (148, 0));
+}
+
+TEST_F (EditorWindow, ComesBackAtTheSizeThatItsCornerGaveIt)
+{
+    open();
+    auto& corner = find<juce::ResizableCornerComponent>();
+    drag (corner, { -333, -200 }, juce::Point (12, 12));
+    EXPECT_LT (editor->getWidth(), 1400);
+    EXPECT_NEAR (editor->getHeight(), editor->getWidth() * 952.0 / 1600.0, 1.0);
+
+    // 1600 * (803 / 1600.0) lies just below 803.
+    editor->setSize (803, 478);
+    tick();
+    open();
+    EXPECT_EQ (editor->getLocalBounds(), juce::Rectangle (803, 478));
+}
+
+TEST_F (EditorWindow, SessionValuesOfTheWrongKindDoNoHarm)
+{
+    for (const auto& [key, value] : SessionKeys::getDefaults())
+        processor.setSessionMetadata (key, Halden::Json::array ({ 1 }));
+
+    open();
+    EXPECT_EQ (render (*editor).getWidth(), 1200);
+}
+
+TEST_F (EditorWindow, NeitherOpeningNorALoadChangesAParameter)
+{
+    useEveryModule();
+    juce::Random random (7);
+    auto preset = processor.currentProgram;
+
+    for (const auto& module : ModuleDescriptions::getAll())
+        for (const int index : module.parameterIndices)
+            preset.setParameterValue (index, random.nextFloat());
+
+    processor.loadProgram (preset);
+    const auto loaded = getParameterValues();
+
+    open();
+    tick (20);
+    EXPECT_EQ (getParameterValues(), loaded);
+
+    processor.loadDefaultProgram();
+    tick();
+    processor.loadProgram (preset);
+    tick (20);
+    EXPECT_EQ (getParameterValues(), loaded);
+    EXPECT_FALSE (processor.undoRedoHandler.canUndo());
+}
+
+TEST_F (EditorWindow, OpensAndClosesWhileAudioRuns)
+{
+    useEveryModule();
+
+    const std::jthread audio (
+        [this] (std::stop_token stop)
+        {
+            while (! stop.stop_requested())
+                play (0.5f, 0.5f, 1);
+        });
+
+    for (int i = 0; i < 6; ++i)
+    {
+        open();
+        EXPECT_TRUE (processor.isEditorOpen());
+        render (*editor);
+        close();
+        EXPECT_FALSE (processor.isEditorOpen());
+    }
+}
+
+TEST_F (EditorWindow, CoversItsWholeAreaAtBothEndsOfItsRange)
+{
+    using enum ModuleId;
+    setChain ({ eq1, color, compressor, delay, reverb, limiter });
+    open();
+
+    for (const bool isLarge : { true, false })
+    {
+        editor->setSize (isLarge ? 1600 : 800, isLarge ? 952 : 476);
+        processor.setSessionMetadata (SessionKeys::showGlobalControls, isLarge);
+
+        for (int i = 0; i < 20; ++i)
+        {
+            play (0.5f, 0.3f, 6);
+            tick (1);
+        }
+
+        renderToPng (*editor, isLarge ? "editor-largest" : "editor-smallest");
+        EXPECT_EQ (countPixels (render (*editor), juce::Colours::transparentBlack), 0);
+    }
+}
