@@ -1,0 +1,227 @@
+#include "ui/exchange/BrowserHeader.h"
+#include "ui/exchange/ExchangeWindowFixture.h"
+#include "ui/exchange/discover/LandingPage.h"
+#include "ui/exchange/items/ArtistPackItemV2.h"
+#include "ui/exchange/items/ItemDetailsViews.h"
+
+using namespace exchange_test;
+using namespace support;
+
+namespace
+{
+using Card = DiscoverBrowserFeatureCard;
+
+constexpr auto offlineText = "Whoops! Discover requires internet access.\nClick here to load your expansions.";
+
+struct Discover : ExchangeWindowFixture
+{
+    Card& card (const juce::String& title) const { return get<Card> (window(), title); }
+
+    static juce::String listWidgets (juce::Component& view)
+    {
+        juce::StringArray names;
+
+        for (auto* widget : findChildren<ExchangeWidget> (view))
+            names.add (widget->getName());
+
+        return names.joinIntoString (" ");
+    }
+};
+} // namespace
+
+TEST_F (Discover, OneRequestFillsTheCardsAndTheRows)
+{
+    addPacks ({ "Mara Vale Essentials", "Tape Room", "Low End", "Night Drive", "Big Drums", "Choir Loft" });
+    openDiscover();
+
+    const auto requests = server.getRequests (discoverPath);
+    ASSERT_EQ (requests.size(), 1u);
+    const auto body = Json::parse (requests[0].body);
+    juce::StringArray queries;
+
+    for (const auto& query : body["preset_requests"])
+        queries.add (query["sort"].get<std::string>() + query["page_size"].dump());
+
+    EXPECT_EQ (queries.joinIntoString (" "),
+               "desc_hotness4 desc_datetime4 desc_datetime4 desc_datetime4 desc_bookmarked8");
+
+    ASSERT_EQ (count<Card> (window()), 6u);
+    EXPECT_EQ (findChildren<Card> (window()).back()->getBounds(), juce::Rectangle (1156, 70, 210, 298));
+    EXPECT_EQ (listWidgets (card ("Mara Vale Essentials")), "Folder");
+    EXPECT_EQ (listWidgets (card ("Tracking Day")), "Download Folder");
+    EXPECT_EQ (listWidgets (card ("Smooth Guitar")), "Download Audition");
+
+    for (const auto* title : { "Trending", "Latest", "Following", "Featured" })
+        EXPECT_EQ (count<LumenItem> (row (title)), 4u) << title;
+
+    EXPECT_EQ (count<ArtistPackItemV2> (row ("Artist Expansions")), 4u);
+    EXPECT_EQ (findByText (row ("Bookmarked"), "Show all"), nullptr);
+    EXPECT_FALSE (shows ("Loading..."));
+
+    takePicture ("discover");
+    scrollTo (800);
+    takePicture ("discover-scrolled");
+    scrollTo (0);
+    window().setScale (0.6);
+    takePicture ("discover-small");
+}
+
+TEST_F (Discover, SignedOutItAsksForALoginAndLoadsAfterOne)
+{
+    window().showDiscoverHome();
+    EXPECT_EQ (answerAlert ("OK"), "Error: Please log-in through the account section first.");
+    EXPECT_FALSE (shows ("Loading..."));
+    takePicture ("signed-out");
+
+    openDiscover();
+    EXPECT_EQ (count<Card> (window()), 6u);
+}
+
+TEST_F (Discover, AFailureShowsTheOfflineLinkUnlessThePageWasFilledBefore)
+{
+    server.route ("POST", discoverPath, makeRefusal());
+    openDiscover();
+    EXPECT_EQ (answerAlert ("Close"), "Error: Not today");
+    takePicture ("offline");
+
+    click (get (window(), offlineText));
+    EXPECT_EQ (editor->calls.joinIntoString (","), "exit,packs -");
+
+    server.removeLastRoute();
+    window().showDiscoverHome();
+    settle();
+    EXPECT_FALSE (shows (offlineText));
+
+    server.route ("POST", discoverPath, makeRefusal());
+    window().showArtistExpansions();
+    clickAndSettle (window(), "Back");
+    answerAlert ("Close");
+    EXPECT_EQ (count<Card> (window()), 6u);
+    EXPECT_EQ (count<LumenItem> (row ("Trending")), 4u);
+}
+
+TEST_F (Discover, CardsShowWhatTheyCanOfALyingReply)
+{
+    const Json features {
+        { { "item_type", "downloadable_pack" }, { "title", "Unknown" } },
+        { { "item_type", "preset" }, { "title", "Bare" }, { "show_release_date", true }, { "release_date", "soon" } },
+        { { "item_type", "preset" }, { "title", "A title that is far too long for a card" } },
+    };
+
+    server.route ("POST", discoverPath,
+                  jsonReply ({ { "preset_results", Json::array() }, { "discover_items", features } }));
+    openDiscover();
+
+    EXPECT_TRUE (shows ("A title that is far too ..."));
+    EXPECT_TRUE (getShownTexts (card ("Bare")).contains ("Trace"));
+
+    for (auto* shown : findChildren<Card> (window()))
+    {
+        click (*shown);
+        EXPECT_EQ (listWidgets (*shown), "");
+    }
+
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    EXPECT_EQ (count<LumenItem> (window()), 0u);
+    scrollTo (800);
+    takePicture ("discover-empty");
+}
+
+TEST_F (Discover, ABookmarkMovesIntoItsRowAndOutAgain)
+{
+    openDiscover();
+    clickAndSettle (get<LumenItem> (row ("Latest"), "Tracking Day"), "Bookmark");
+
+    for (const auto* title : { "Bookmarked", "Latest", "Trending" })
+        EXPECT_TRUE (get<juce::Button> (get<LumenItem> (row (title), "Tracking Day"), "Bookmark").getToggleState());
+
+    // The tile that is clicked is deleted by its own result.
+    scrollTo (2000);
+    clickAndSettle (get<LumenItem> (row ("Bookmarked"), "Tracking Day"), "Bookmark");
+    EXPECT_EQ (count<LumenItem> (row ("Bookmarked")), 0u);
+    EXPECT_EQ (server.getRequests (discoverPath).size(), 3u);
+}
+
+TEST_F (Discover, APopupOutlivesTheCardThatItsBookmarkReplaces)
+{
+    openDiscover();
+    click (card ("Smooth Guitar"));
+    auto* popup = findChild<LumenItemDetailsView> (window());
+    ASSERT_NE (popup, nullptr);
+    takePicture ("trace-details");
+
+    for (const bool isBookmarked : { true, false })
+    {
+        clickAndSettle (*popup, "Bookmark");
+        ASSERT_EQ (findChild<LumenItemDetailsView> (window()), popup);
+        EXPECT_EQ (popup->getEntity().bookmarked, isBookmarked);
+    }
+
+    pressKey (window(), juce::KeyPress::escapeKey);
+    EXPECT_TRUE (
+        pumpUntil ([&] { return findChild<LumenItemDetailsView> (window(), Search::includeHidden) == nullptr; }));
+    EXPECT_TRUE (editor->calls.isEmpty());
+}
+
+TEST_F (Discover, APackOpensOnlyWhenInstalledAndOffersToReloadAfterAFailure)
+{
+    addPacks ({ "Mara Vale Essentials" });
+    openDiscover();
+    auto& pack = packs.front();
+
+    for (auto* view :
+         std::initializer_list<juce::Component*> { &card (pack.name), findChild<ArtistPackItemV2> (window()) })
+    {
+        editor->calls.clear();
+        pack.status = PackInstallStatus::failed;
+        click (*view);
+        answerAlert ("No");
+        EXPECT_EQ (pack.status, PackInstallStatus::failed);
+
+        click (*view);
+        EXPECT_TRUE (answerAlert ("Yes").startsWith ("Warning: An error has occurred"));
+        EXPECT_EQ (pack.status, PackInstallStatus::installing);
+        click (*view);
+        EXPECT_EQ (editor->calls.joinIntoString (","), "exit,pack Mara Vale Essentials");
+
+        pack.status = PackInstallStatus::installed;
+        click (*view);
+        EXPECT_EQ (editor->calls.size(), 4);
+    }
+
+    clickButton (card (pack.name), "Folder");
+    EXPECT_TRUE (shows ("Artist Expansion"));
+    takePicture ("pack-details");
+}
+
+TEST_F (Discover, TheExpansionsViewListsEveryPackByNameAndFollowsItsInstallation)
+{
+    addPacks ({ "Tape Room", "Low End", "Night Drive", "Big Drums", "Choir Loft" });
+    openDiscover();
+    clickButton (row ("Artist Expansions"), "Show all");
+
+    packs.front().status = PackInstallStatus::installing;
+    packs.front().numPresets = 77;
+    packs.front().sendSynchronousChangeMessage();
+
+    const auto tiles = findChildren<ArtistPackItemV2> (window());
+    ASSERT_EQ (tiles.size(), 5u);
+    EXPECT_EQ (tiles.front()->getName(), "Big Drums");
+    EXPECT_TRUE (getShownTexts (*tiles.back()).contains ("77"));
+    takePicture ("expansions");
+
+    clickButton (window(), "Show all in browser");
+    EXPECT_EQ (editor->calls.joinIntoString (","), "exit,packs -");
+}
+
+TEST_F (Discover, TheBandOverThePageDarkensAsItScrolls)
+{
+    openDiscover();
+    auto& band = *findChild<BrowserHeader> (window());
+
+    for (const auto& [position, alpha] : { std::pair (0, 0u), std::pair (32, 128u), std::pair (200, 255u) })
+    {
+        scrollTo (position);
+        EXPECT_EQ (getPixel (band, 5, 5) >> 24, alpha);
+    }
+}

@@ -1,0 +1,209 @@
+#include "ui/exchange/ExchangeWindowFixture.h"
+#include "ui/exchange/items/ArtistPackItemV2.h"
+#include "ui/exchange/lists/ItemListViewerWithNav.h"
+#include "ui/exchange/lists/SearchResultsView.h"
+
+using namespace exchange_test;
+using namespace support;
+
+namespace
+{
+struct Navigation : ExchangeWindowFixture
+{
+    Navigation() { openDiscover(); }
+
+    /** The parameters of the latest request for a list. */
+    std::string lastQuery() const
+    {
+        const auto request = server.getRequests (listPath).back();
+        std::string text;
+
+        for (const auto* name : { "page", "sort", "search", "user_name", "entity_type" })
+            text += request.getParameter (name) + ";";
+
+        return text;
+    }
+
+    void choose (const juce::String& boxName, const juce::String& itemText) const
+    {
+        click (get<juce::ComboBox> (window(), boxName));
+        ASSERT_TRUE (pumpUntil ([] { return ! getMenuItems().isEmpty(); }));
+        ASSERT_TRUE (chooseMenuItem (itemText));
+        settle();
+    }
+
+    void search (const juce::String& text) const
+    {
+        click (*findChild<DiscoverSearchBar> (window()));
+        typeText (window(), text);
+        ASSERT_TRUE (pumpUntil ([this] { return findChild<juce::ProgressBar> (window()) == nullptr; }));
+    }
+};
+} // namespace
+
+TEST_F (Navigation, ShowAllOpensAListThatSortsAndFiltersAndLeadsBack)
+{
+    clickAndSettle (row ("Trending"), "Show all");
+    EXPECT_EQ (lastQuery(), "1;desc_hotness;;;;");
+    EXPECT_EQ (count<LumenItem> (window()), 36u);
+    EXPECT_NE (findByText<juce::Label> (window(), "Trending"), nullptr);
+    takePicture ("list");
+
+    choose ("Sort", "Oldest");
+    choose ("Filter", "Compressor");
+    EXPECT_EQ (lastQuery(), "1;asc_datetime;;;compressor;");
+
+    choose ("Sort", "Bookmarked");
+    EXPECT_TRUE (shows ("No search results found."));
+    takePicture ("list-empty");
+
+    clickAndSettle (window(), "Back");
+    EXPECT_EQ (window().getCurrentView(), View::home);
+    EXPECT_EQ (findByText (window(), "Back"), nullptr);
+
+    clickButton (window(), "Exit Discover");
+    EXPECT_EQ (editor->calls.joinIntoString (","), "exit");
+}
+
+TEST_F (Navigation, ProfilesStackUpAndBackRestoresEachQuery)
+{
+    openList (LumenSortOrder::oldest, "warm");
+    clickAndSettle (tile ("Warm Vocal"), "Bookmark");
+    click (get<juce::Label> (tile ("Warm Vocal"), "mara_vale"));
+    settle();
+    EXPECT_EQ (lastQuery(), "1;desc_datetime;;mara_vale;;");
+
+    window().showUserProfile ("ribbon_room");
+    settle();
+    EXPECT_EQ (lastQuery(), "1;desc_datetime;;ribbon_room;;");
+
+    clickAndSettle (window(), "Back");
+    EXPECT_EQ (lastQuery(), "1;desc_datetime;;mara_vale;;");
+    clickAndSettle (window(), "Back");
+    EXPECT_EQ (lastQuery(), "1;asc_datetime;warm;;;");
+    EXPECT_EQ (window().getSearchBarText(), "warm");
+
+    window().requestMyProfileScreen();
+    settle();
+    EXPECT_EQ (window().getCurrentView(), View::myProfile);
+    takePicture ("own-profile");
+    clickAndSettle (window(), "Back");
+    EXPECT_EQ (window().getCurrentView(), View::home);
+}
+
+TEST_F (Navigation, OverThePackBrowserASwitchOnlyUncoversTheCurrentView)
+{
+    editor->packBrowser.setVisible (true);
+    openList (LumenSortOrder::newest);
+    EXPECT_EQ (window().getCurrentView(), View::home);
+    EXPECT_FALSE (editor->packBrowser.isVisible());
+}
+
+TEST_F (Navigation, APageIsFetchedOnceWhenItComesIntoView)
+{
+    openList (LumenSortOrder::newest);
+    EXPECT_EQ (server.getRequests (listPath).size(), 1u);
+
+    for (int i = 0; i < 20; ++i)
+    {
+        turnWheel (window(), -0.5f);
+        settle();
+    }
+
+    EXPECT_EQ (server.getRequests (listPath).size(), 2u);
+    EXPECT_EQ (count<LumenItem> (window()), 49u);
+}
+
+TEST_F (Navigation, AListSurvivesAnEndlessOrFailingResult)
+{
+    server.route ("GET", "/v1/presets",
+                  jsonReply (makePage (Json::array ({ makeItem ("1", "One") }), 1, 2'000'000'000)));
+    openList (LumenSortOrder::newest);
+    EXPECT_EQ (count<SinglePageItemViewer> (window()), (size_t) ItemListViewerWithNav::maxPages);
+
+    server.route ("GET", "/v1/presets", makeRefusal());
+    scrollTo (5000);
+    EXPECT_EQ (answerAlert ("Close"), "Error: Not today");
+
+    server.clearRequests();
+    scrollTo (5001);
+    settle();
+    EXPECT_TRUE (server.getRequests (listPath).empty());
+}
+
+TEST_F (Navigation, AnArtistsItemsGoOnInTheRowOfTheLastPack)
+{
+    addPacks ({ "A", "B", "C", "D" }, "mara_vale");
+    addPacks ({ "Another artist's" });
+    window().showUserProfile ("mara_vale");
+    settle();
+
+    ASSERT_EQ (count<ArtistPackItemV2> (window()), 4u);
+    auto& lastPack = get<ArtistPackItemV2> (window(), "D");
+    EXPECT_EQ (findChild<LumenItem> (window())->getScreenPosition(), lastPack.getScreenPosition().translated (450, 0));
+    takePicture ("artist-profile");
+
+    click (lastPack);
+    EXPECT_EQ (editor->calls.joinIntoString (","), "exit,pack D");
+}
+
+TEST_F (Navigation, TypingSearchesPacksAtOnceAndTheExchangeAfterAPause)
+{
+    addPacks ({ "Warm Tape", "Low End" });
+    window().getSearchResultsView().setLocalSearchProvider (
+        [] (const std::string&, SearchResultCallback report) {
+            report ("Artist Expansions", { { "Warm Tape", "", {} }, { "Not installed", "", {} } }, 1.0);
+        });
+
+    search ("Warm ");
+    EXPECT_EQ (lastQuery(), "1;desc_relevance;warm;;;");
+    EXPECT_EQ (count<ArtistPackItemV2> (window()), 1u);
+    EXPECT_EQ (count<LumenItem> (window()), 6u);
+    takePicture ("search");
+
+    clickButton (window(), "Open in browser");
+    EXPECT_EQ (editor->calls.joinIntoString (","), "exit,packs warm");
+
+    clickAndSettle (row ("From the Community"), "Show all");
+    EXPECT_EQ (lastQuery(), "1;desc_datetime;warm;;;");
+}
+
+TEST_F (Navigation, FoundItemsAreGroupedByAuthorAndTheirRowsAct)
+{
+    auto items = Json::array();
+
+    for (int i = 0; i < 8; ++i)
+        items.push_back (
+            makeItem (std::to_string (i), i == 1 ? "Hit" : std::to_string (i), i % 2 == 0 ? "ann" : "zoe"));
+
+    server.route ("GET", "/v1/presets", jsonReply (makePage (items)));
+    search ("hit");
+
+    juce::StringArray names;
+
+    for (auto* found : findChildren<LumenItem> (window()))
+        names.add (found->getName());
+
+    EXPECT_EQ (names.joinIntoString (" "), "Hit 3 5 7 0 2");
+
+    const auto author = window().getSearchResultsView().getResults ("Discover").front();
+    author.children.front().action();
+    EXPECT_EQ (answerAlert ("Cancel"), "Download Trace: ");
+
+    author.action();
+    settle();
+    EXPECT_EQ (lastQuery(), "1;desc_datetime;;zoe;;");
+}
+
+TEST_F (Navigation, AFailedSearchFindsNothingAndAnEmptyFieldLeadsBack)
+{
+    server.route ("GET", "/v1/presets", makeRefusal());
+    search ("x");
+    EXPECT_TRUE (shows ("No search results found."));
+    EXPECT_EQ (findAlert(), nullptr);
+    takePicture ("search-empty");
+
+    pressKey (window(), juce::KeyPress::backspaceKey);
+    settle();
+    EXPECT_EQ (window().getCurrentView(), View::home);
+}
