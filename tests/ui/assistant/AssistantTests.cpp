@@ -1,3 +1,6 @@
+#include "exchange-standin/product/ProductContent.h"
+#include "korvex/processor/KorvexProfilerAudioProcessor.h"
+#include "korvex/product/ProductFolders.h"
 #include "lumen/ExchangeFixture.h"
 #include "support/views/ViewTest.h"
 #include "ui/assistant/MixAssistantPopup.h"
@@ -99,7 +102,36 @@ struct Assistant : ExchangeFixture
     std::optional<MixAssistantPopup> popup;
 };
 
-TEST_F (Assistant, AClickOnASuggestionLoadsIt)
+using AssistantInThePlugin = support::ViewTest;
+
+TEST_F (AssistantInThePlugin, ASuggestedProfileOfAnInstalledPackLoads)
+{
+    const support::ScratchHome home;
+    const standin::ExchangeService service (standin::makeProductContent());
+    getServiceUrlFile().create();
+    getServiceUrlFile().replaceWithText (service.getAddress());
+
+    KorvexProfilerAudioProcessor plugin;
+    ASSERT_EQ (plugin.lumenManager.getAccountTokenProvider().signIn (tom, "secret"), "");
+    plugin.lumenManager.autoLoginManager->requestNotificationCheck (true);
+    ASSERT_TRUE (support::pumpUntil ([&] { return plugin.hasProfileInPack ("Mara Vale Essentials", "Room Drums"); }));
+
+    support::ViewWindow window (plugin);
+    ChatbotComponent panel (plugin, plugin.lumenManager);
+    window.show (panel);
+    ASSERT_TRUE (support::pumpUntil ([&] { return panel.getState() == ChatbotComponent::State::Ready; }));
+
+    support::click (*support::findChild<juce::TextEditor> (panel));
+    support::typeText (panel, "Drums");
+    support::clickButton (panel, "Send Message");
+    ASSERT_TRUE (support::pumpUntil ([&] { return support::findByText (panel, "Room Drums") != nullptr; }));
+
+    MessageLog messages (plugin);
+    support::click (*support::findByText (panel, "Room Drums"));
+    EXPECT_TRUE (messages.receive (KorvexProfilerAudioProcessor::profileLoadedMessage));
+}
+
+TEST_F (Assistant, AClickReachesTheSuggestionUnderIt)
 {
     openReady();
     EXPECT_TRUE (overlay.isVisible());
@@ -110,7 +142,6 @@ TEST_F (Assistant, AClickOnASuggestionLoadsIt)
     support::renderToPng (*popup, "assistant");
     support::click (link, juce::Point (10, link.getHeight() / 2 + 7));
     EXPECT_TRUE (packs.loaded.ends_with ("/" + link.getText().toStdString())) << packs.loaded;
-    support::renderToPng (*popup, "assistant-hovered");
 
     popup->setScale (0.5);
     support::moveMouse (link);

@@ -32,7 +32,8 @@ juce::Typeface::Ptr FontsLookAndFeel::getTypefaceForFont (const juce::Font& font
     if (style.contains ("Italic") || style.contains ("Oblique"))
         return getInterItalicTypeface();
 
-    return getDefaultTypeface();
+    // JUCE caches glyphs by name and style, so "Inter" in its regular style must always be the same face.
+    return name == "Inter" ? getInterRegularTypeface() : getDefaultTypeface();
 }
 
 juce::Font FontsLookAndFeel::getComboBoxFont (juce::ComboBox& box)
