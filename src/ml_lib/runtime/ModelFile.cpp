@@ -1,21 +1,13 @@
 #include "ml_lib/runtime/ModelFile.h"
 
-#include <nlohmann/json.hpp>
-#include <stdexcept>
+#include "ml_lib/runtime/JsonFields.h"
 
 namespace
 {
 using Json = nlohmann::json;
+using JsonFields::member;
 
 constexpr float defaultSampleRate = 48000;
-
-/** A missing key reads as null, which no conversion accepts. */
-const Json& member (const Json& object, const char* key)
-{
-    static const Json missing;
-    const auto found = object.find (key);
-    return found != object.end() ? *found : missing;
-}
 
 std::size_t toSize (const Json& value)
 {

@@ -4,6 +4,7 @@
 #include "platform/AudioFile.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 

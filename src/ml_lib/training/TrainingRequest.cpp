@@ -1,6 +1,6 @@
 #include "ml_lib/training/TrainingRequest.h"
 
-#include "ml_lib/training/JsonFields.h"
+#include "ml_lib/runtime/JsonFields.h"
 #include "ml_lib/training/PredefinedConfigs.h"
 #include "ml_lib/training/TrainingSession.h"
 #include "ml_lib/training/TrainingWrapper.h"

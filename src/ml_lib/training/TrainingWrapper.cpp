@@ -1,7 +1,7 @@
 #include "ml_lib/training/TrainingWrapper.h"
 
+#include "ml_lib/runtime/JsonFields.h"
 #include "ml_lib/tensor/cpu/CpuBackend.h"
-#include "ml_lib/training/JsonFields.h"
 #include "ml_lib/training/model/WeightOrder.h"
 
 #include <cmath>

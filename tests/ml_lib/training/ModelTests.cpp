@@ -227,6 +227,18 @@ TEST (TrainingWrapper, TheGradientScaleChangesOnlyTheLoss)
     EXPECT_LT (support::getLargestDifference (weightsOf (plain.getModel()), weightsOf (scaled.getModel())), 1e-6);
 }
 
+TEST (TrainingWrapper, AskingForAGpuTrainsWhetherOrNotThereIsOne)
+{
+    auto request = makeSmallRequest();
+    request["weights"] = support::makeNoise<float> (1000, 0.3);
+    TrainingWrapper onCpu (request, 64, 2, false), onEither (request, 64, 2, true);
+    fillBatch (onCpu);
+    fillBatch (onEither);
+
+    for (int t = 1; t <= 2; ++t)
+        EXPECT_NEAR (onEither.step (t, 1), onCpu.step (t, 1), 1e-4);
+}
+
 TEST (TrainingWrapper, ResumesFromStoredMoments)
 {
     auto request = makeSmallRequest();

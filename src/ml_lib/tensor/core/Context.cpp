@@ -183,13 +183,7 @@ tl_tensor* tl_new_f32 (tl_context* ctx, float value)
 
 tl_tensor* tl_dup_tensor (tl_context* ctx, const tl_tensor* t)
 {
-    // A permuted tensor can have extents beyond its number of dimensions.
-    auto* copy = tl_new_tensor (ctx, t->type, TL_MAX_DIMS, t->ne.data());
-
-    if (copy != nullptr)
-        copy->n_dims = t->n_dims;
-
-    return copy;
+    return tl_new_tensor (ctx, t->type, t->n_dims, t->ne.data());
 }
 
 tl_tensor* tl_view_tensor (tl_context* ctx, tl_tensor* t)

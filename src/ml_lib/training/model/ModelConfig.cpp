@@ -1,7 +1,7 @@
 #include "ml_lib/training/model/ModelConfig.h"
 
+#include "ml_lib/runtime/JsonFields.h"
 #include "ml_lib/runtime/ModelFile.h"
-#include "ml_lib/training/JsonFields.h"
 
 namespace
 {

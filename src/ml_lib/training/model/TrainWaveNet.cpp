@@ -1,6 +1,6 @@
 #include "ml_lib/training/model/TrainWaveNet.h"
 
-#include "ml_lib/training/JsonFields.h"
+#include "ml_lib/runtime/JsonFields.h"
 #include "ml_lib/training/model/WeightOrder.h"
 
 #include <algorithm>

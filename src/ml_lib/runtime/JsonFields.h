@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-// Strict reading of requests: a value of the wrong type raises the JSON library's type error.
+// Strict reading of model files and training requests: a value of the wrong type raises the JSON library's type error.
 namespace JsonFields
 {
 /** A missing key reads as null, which no conversion accepts. */
