@@ -8,7 +8,6 @@ namespace
 {
 constexpr int requestTimeoutMs = 5000;
 constexpr int httpOk = 200;
-constexpr int waitForever = -1;
 constexpr auto changelogFailureText = "There was an error getting the changelog from the update server.";
 
 struct Document
@@ -53,11 +52,6 @@ PluginVersionChecker::PluginVersionChecker()
     : info { PluginProperties::getSharedInstance()->getExchangeConfiguration().productVersion }
 {
     asyncRefresh();
-}
-
-PluginVersionChecker::~PluginVersionChecker()
-{
-    pool.removeAllJobs (true, waitForever);
 }
 
 std::shared_ptr<PluginVersionChecker> PluginVersionChecker::getSharedInstance()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "korvex/settings/UpdateAddresses.h"
+#include "lumen/support/Workers.h"
 
 #include <juce_events/juce_events.h>
 
@@ -35,7 +36,6 @@ class PluginVersionChecker
 {
 public:
     PluginVersionChecker();
-    ~PluginVersionChecker();
 
     /** The process's checker, which lives for as long as someone holds it. */
     static std::shared_ptr<PluginVersionChecker> getSharedInstance();
@@ -64,7 +64,7 @@ private:
     bool refreshInProgress = false;
     juce::Array<juce::AsyncUpdater*> listeners;
 
-    juce::ThreadPool pool { 1 };
+    JobPool pool; // last, because its job uses everything above
 
     JUCE_DECLARE_NON_COPYABLE (PluginVersionChecker)
 };
