@@ -20,6 +20,4 @@ private:
     void showRowMenu (const BrowserItem&) override;
 
     void showInOwningBrowser (const BrowserItem&);
-
-    bool favouritesDirty = false;
 };

@@ -23,6 +23,7 @@ public:
 
 private:
     juce::TabBarButton* createTabButton (const juce::String& name, int index) override;
+    void currentTabChanged (int index, const juce::String& name) override;
 
     BrowserHost& host;
     const std::function<void()> onExit;

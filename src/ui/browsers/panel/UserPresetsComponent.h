@@ -51,6 +51,9 @@ public:
     /** The folder of the tree's selected item; empty when there is none. */
     const std::string& getSelectedFolder() const { return selectedFolder; }
 
+    /** Without one, the upload entries are disabled. */
+    std::unique_ptr<PresetUploader> uploader;
+
     /** Asked for each menu: only a user with this right is offered the advanced uploads. */
     std::function<bool()> mayUploadForOtherUsers = [] { return false; };
 

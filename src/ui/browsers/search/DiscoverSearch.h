@@ -17,10 +17,8 @@ public:
         std::function<void (const LumenEntity&)> saveItem;
     };
 
-    DiscoverSearch (LumenManager&, std::function<void (Rows)> resultCallback);
-
-    /** Cancels a running request, and waits for it. */
-    ~DiscoverSearch() override;
+    /** It must live as long as the view. */
+    DiscoverSearch (LumenManager&, juce::Component& ownerView, std::function<void (Rows)> resultCallback);
 
     void setActions (Actions newActions) { actions = std::move (newActions); }
 
@@ -28,17 +26,13 @@ public:
     void setQuery (const std::string& newQuery);
 
 private:
-    class Job;
-
     void timerCallback() override;
     void deliver (const std::string& searchedText, const juce::Array<LumenEntity>& items);
-    Rows groupByUser (const juce::Array<LumenEntity>& items) const;
 
     LumenManager& lumenManager;
+    juce::Component& view;
     const std::function<void (Rows)> onResults;
     std::optional<Actions> actions;
     std::string query;
-    std::unique_ptr<Job> job;
-
-    JUCE_DECLARE_WEAK_REFERENCEABLE (DiscoverSearch)
+    bool isRequestRunning = false;
 };

@@ -49,7 +49,6 @@ private:
     void moveFocusToTree();
 
     SearchResultSections sections;
-    std::string localQuery;
 
     GlobalSearchComponentTextEditorLookAndFeel fieldLook;
     IconTextEditor field;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "korvex/settings/BrowserLayouts.h"
 #include "ui/browsers/filter/BrowserFilterComponent.h"
 #include "ui/browsers/filter/BrowserFilterViewport.h"
 #include "ui/browsers/table/BrowserDescription.h"
@@ -36,7 +37,7 @@ public:
     /** The search text comes back when the empty field next gets the focus. */
     virtual void resetSearchAndFilter();
 
-    void setSearchText (const juce::String& text);
+    void setSearchText (const juce::String& text) { searchField.setSearchText (text); }
 
     /** Searches for the text, and shows it in the field. */
     void setSearchFieldText (const juce::String& text);
@@ -65,10 +66,10 @@ protected:
     /** Narrows the rows before the search and the filters do. */
     virtual bool isListed (const BrowserItem&) const { return true; }
 
-    /** Chooses, at each refresh, between the table and a message. */
+    /** At each refresh: brings the rows up to date, and chooses between the table and a message. */
     virtual void updateContent();
 
-    /** What to select on showing; without a type it stands for any. */
+    /** What to select on showing. */
     virtual std::optional<BrowserItem> getLoadedItem() const;
 
     virtual void loadItem (const BrowserItem& item) { library.load (item); }
@@ -79,13 +80,15 @@ protected:
     bool isHighlighted (const BrowserItem& item) const override { return library.isLoaded (item); }
 
     void invalidateRows() { rowsAreStale = true; }
+    void rebuildRowsIfStale();
     void applyFilterAndSearch (RefillFlags);
     void selectLoadedItemAtNextRefresh();
     void clearFilterSelections() { filterStrip.clearAllSelections(); }
     void clearSearchText() { searchField.putTextAside(); }
-    bool hasSelectedRow() const { return table.getNumSelectedRows() > 0; }
 
     void showTable();
+
+    /** In place of the table and its controls. */
     void showMessage (const juce::String& text);
 
     const BrowserContext context;
@@ -108,14 +111,16 @@ private:
 
     void setUpButtons();
     void toggleFilterView();
-    void rebuildRowsIfStale();
+    void showControls (bool shouldShow);
     void updateFilterLists (RefillFlags);
     void selectStoredItem();
     void loadRow (int row);
+    void updateFavourites();
+    BrowserLayouts::Layout& getInstanceLayout() const { return context.layouts.byBrowser[description.browser]; }
 
     const BrowserDescription description;
     BrowserRows rows;
-    BrowserItem itemToSelect;
+    BrowserItem itemToSelect, highlightedItem;
     bool rowsAreStale = true, isSelectPending = true, isFilterVisible = false;
 
     AutoResizableLabel messageLabel;

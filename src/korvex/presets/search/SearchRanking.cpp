@@ -1,0 +1,100 @@
+#include "korvex/presets/search/SearchRanking.h"
+
+#include "korvex/presets/search/PartialRatio.h"
+#include "korvex/presets/search/SearchText.h"
+
+#include <unordered_map>
+
+namespace
+{
+constexpr double nameBonus = 120.0, hitThreshold = 76.0;
+constexpr size_t maxHitsPerSection = 15000, maxHits = 600000;
+
+std::vector<PartialRatio> makeWordScorers (std::string_view query)
+{
+    std::vector<PartialRatio> scorers;
+
+    for (size_t start = 0; start < query.size();)
+    {
+        const auto end = std::min (query.find_first_of (" \n\r\t", start), query.size());
+        scorers.emplace_back (query.substr (start, end - start));
+        start = end + 1;
+    }
+
+    return scorers;
+}
+} // namespace
+
+std::vector<SearchCandidate> collectBankSearchCandidates (const ProgramBankManager::Banks& banks, TraceFields fields)
+{
+    std::vector<SearchCandidate> candidates;
+
+    for (const auto& [bank, programs] : banks)
+        for (const auto& [name, program] : programs)
+            candidates.emplace_back (bank, name,
+                                     fields == TraceFields::with ? makeTraceSearchText (bank, program)
+                                                                 : toSearchCase (bank + " " + name));
+
+    return candidates;
+}
+
+std::vector<SearchHit> scoreSearchCandidates (const std::string& query, std::span<const SearchCandidate> candidates)
+{
+    auto scorers = makeWordScorers (query);
+    std::vector<SearchHit> hits;
+
+    for (size_t index = 0; index < candidates.size(); ++index)
+    {
+        const auto& candidate = candidates[index];
+        auto score = candidate.matchName.find (query) != std::string::npos ? nameBonus : 0.0;
+
+        for (auto& scorer : scorers)
+            score += scorer.similarity (candidate.searchText);
+
+        if (score > hitThreshold)
+            hits.push_back ({ (int) index, score });
+    }
+
+    return hits;
+}
+
+std::vector<RankedSearchEntry> rankSearchCandidates (std::span<const SearchCandidate> candidates,
+                                                     const std::string& typedText)
+{
+    auto hits = scoreSearchCandidates (toSearchQuery (typedText), candidates);
+    std::ranges::stable_sort (hits, std::greater(), &SearchHit::score);
+
+    // The hits come best first, so the sections are met in the order of their best scores.
+    std::vector<std::vector<SearchHit>> sections;
+    std::unordered_map<std::string_view, size_t> sectionIndices;
+    size_t numGrouped = 0;
+
+    for (const auto& hit : hits)
+    {
+        const auto& name = candidates[(size_t) hit.candidateIndex].section;
+        const auto [found, isNew] = sectionIndices.try_emplace (name, sections.size());
+        auto& section = isNew ? sections.emplace_back() : sections[found->second];
+
+        if (section.size() == maxHitsPerSection)
+            continue;
+
+        section.push_back (hit);
+
+        if (++numGrouped == maxHits)
+            break;
+    }
+
+    std::vector<RankedSearchEntry> entries;
+    entries.reserve (sections.size() + numGrouped);
+
+    for (const auto& section : sections)
+    {
+        const auto& best = section.front();
+        entries.push_back ({ candidates[(size_t) best.candidateIndex].section, true, best.score });
+
+        for (const auto& hit : section)
+            entries.push_back ({ candidates[(size_t) hit.candidateIndex].itemName, false, hit.score });
+    }
+
+    return entries;
+}

@@ -1,0 +1,164 @@
+#include "ui/browsers/BrowserLibrary.h"
+
+#include "halden/juce_ext/Conversions.h"
+#include "korvex/product/keys/ProgramKeys.h"
+#include "lumen/storage/FavouritesNamespace.h"
+
+using Halden::juce_ext::toJuceString;
+using ProgramValues::defaultName;
+
+namespace
+{
+struct TraceField
+{
+    const char* key;
+    bool describesCompressor, describesModel;
+};
+
+constexpr std::array<TraceField, std::tuple_size_v<TraceTexts>> traceFields { {
+    { ProgramKeys::traceCategory, false, false },
+    { ProgramKeys::tracePreamp, false, true },
+    { ProgramKeys::traceCompressor, true, false },
+    { ProgramKeys::traceMasterEq, false, false },
+    { ProgramKeys::traceEffect, false, false },
+    { ProgramKeys::traceNotes, true, true },
+} };
+
+bool appliesTo (const TraceField& field, std::optional<ProgramType> type)
+{
+    if (type == ProgramType::compressorTrace)
+        return field.describesCompressor;
+
+    return type != ProgramType::tracerModel || field.describesModel;
+}
+
+BrowserItem getProfileOf (const Halden::Program& program)
+{
+    return { std::nullopt, program.getMetadataText (ProgramKeys::profilePack),
+             program.getMetadataText (ProgramKeys::profileName) };
+}
+} // namespace
+
+const ProgramBankReference* BrowserLibrary::findPack (const std::string& packName) const
+{
+    const auto index = profiles->indexOfPack (packName);
+    return index >= 0 ? &profiles->getPack (index) : nullptr;
+}
+
+const Halden::ProgramBank* BrowserLibrary::findPackBank (const std::string& packName) const
+{
+    const auto* pack = findPack (packName);
+    return pack != nullptr ? pack->getBank() : nullptr;
+}
+
+const Halden::Program* BrowserLibrary::findProgram (const BrowserItem& item) const
+{
+    if (item.type)
+        return getManager (*item.type).findProgram (item.folder, item.name);
+
+    const auto* bank = findPackBank (item.folder);
+    const auto index = bank != nullptr ? bank->indexOfProgram (item.name) : -1;
+    return index >= 0 ? &bank->getProgram (index) : nullptr;
+}
+
+void BrowserLibrary::forEachProgram (ProgramType type, const ProgramVisitor& visit) const
+{
+    for (const auto& [folder, programs] : getManager (type).getBanks())
+        if (folder != defaultName)
+            forEachProgramInFolder (type, folder, visit);
+}
+
+void BrowserLibrary::forEachProgramInFolder (ProgramType type, const std::string& folder,
+                                             const ProgramVisitor& visit) const
+{
+    const auto& banks = getManager (type).getBanks();
+
+    if (const auto bank = banks.find (folder); bank != banks.end())
+        for (const auto& [name, program] : bank->second)
+            if (name != defaultName)
+                visit ({ type, folder, name }, program);
+}
+
+void BrowserLibrary::forEachPackPreset (const std::string& packName, const ProgramVisitor& visit) const
+{
+    if (const auto* bank = findPackBank (packName))
+        for (int index = 0; index < bank->getNumPrograms(); ++index)
+            visit ({ std::nullopt, packName, bank->getProgram (index).getName() }, bank->getProgram (index));
+}
+
+TraceTexts BrowserLibrary::getTraceTexts (const BrowserItem& item, const Halden::Program& program) const
+{
+    if (item.type == ProgramType::userPreset)
+    {
+        const auto profile = getProfileOf (program);
+        const auto* source = profile.folder != defaultName ? findProgram (profile) : nullptr;
+        return source != nullptr ? getTraceTexts (profile, *source) : TraceTexts();
+    }
+
+    TraceTexts texts;
+
+    for (size_t index = 0; index < texts.size(); ++index)
+    {
+        const auto text = getText (program, traceFields[index].key).unquoted();
+        const auto isUnsetInTrace = item.type.has_value() && text == defaultName;
+
+        if (appliesTo (traceFields[index], item.type) && ! isUnsetInTrace)
+            texts[index] = text;
+    }
+
+    return texts;
+}
+
+bool BrowserLibrary::isFavourite (const BrowserItem& item) const
+{
+    if (item.type)
+        return getManager (*item.type).isProgramFavourited (item.folder, item.name).value_or (false);
+
+    return profiles->hasPack (item.folder)
+           && FavouritesNamespace (item.folder).isFavourite (item.name, context.lumenManager.getSyncConfigManager());
+}
+
+void BrowserLibrary::setFavourite (const BrowserItem& item, bool favourite) const
+{
+    if (item.type)
+        getManager (*item.type).setProgramFavourited (item.folder, item.name, favourite);
+    else if (profiles->hasPack (item.folder))
+        FavouritesNamespace (item.folder)
+            .setFavourite (item.name, favourite, context.lumenManager.getSyncConfigManager());
+}
+
+bool BrowserLibrary::isLoaded (const BrowserItem& item) const
+{
+    if (! item.type)
+        return item == getCurrentProfile();
+
+    const auto& current = context.processor.currentProgram;
+    return current.getName() == item.name && current.getBank() == item.folder
+           && getManager (*item.type).acceptsProgram (current);
+}
+
+BrowserItem BrowserLibrary::getCurrentProfile() const
+{
+    return getProfileOf (context.processor.currentProgram);
+}
+
+void BrowserLibrary::load (const BrowserItem& item, bool intoSecondCompressor) const
+{
+    constexpr bool notifyHost = true;
+
+    if (item.type)
+        context.host.loadPreset (*item.type, item.folder, item.name, intoSecondCompressor);
+    else if (findProgram (item) != nullptr)
+        context.profileLoader.loadProfileFromPack (item.folder, item.name, notifyHost);
+}
+
+juce::String BrowserLibrary::getText (const Halden::Program& program, const char* metadataKey)
+{
+    return toJuceString (program.getMetadataText (metadataKey));
+}
+
+juce::String BrowserLibrary::getAuthor (const Halden::Program& trace)
+{
+    const auto userName = toJuceString (trace.getUserName()).unquoted();
+    return userName.isEmpty() ? "Unknown Username" : userName;
+}

@@ -1,0 +1,189 @@
+#include "ui/browsers/search/GlobalSearchComponent.h"
+
+#include "korvex/presets/search/SearchText.h"
+#include "ui/look/Fonts.h"
+#include "ui/look/images/CustomImageCache.h"
+
+namespace
+{
+constexpr int componentWidth = 681, fieldX = 140, fieldWidth = 400, fieldHeight = 34;
+constexpr int popupTop = fieldHeight + 6, listHeight = 400, filterBarHeight = 47, bottomInset = 10;
+constexpr auto exchangeSection = "Discover";
+} // namespace
+
+GlobalSearchComponent::GlobalSearchComponent (LumenManager& lumenManager)
+    : AutoScalingMixin ("GlobalSearchComponent"),
+      popup (SearchColours::background, (float) bottomInset),
+      tree (sections, [this] { closeAndClear(); }),
+      discoverSearch (lumenManager, *this,
+                      [this] (auto rows) { setSectionResults (exchangeSection, std::move (rows), 0.0); })
+{
+    setInterceptsMouseClicks (false, true);
+    setUpField();
+
+    filterBar.onSelectionChange = [this] { rebuildResultTree(); };
+    tree.setLookAndFeel (&fieldLook);
+    tree.addKeyListener (this);
+
+    popup.setAlwaysOnTop (true);
+    popup.addAndMakeVisible (filterBar);
+    popup.addAndMakeVisible (tree);
+    addChildComponent (popup);
+
+    setDesignSize (componentWidth, fieldHeight);
+}
+
+GlobalSearchComponent::~GlobalSearchComponent()
+{
+    // Losing the focus closes the popup, which must happen while the members exist.
+    giveAwayKeyboardFocus();
+    tree.setLookAndFeel (nullptr);
+    field.setLookAndFeel (nullptr);
+}
+
+void GlobalSearchComponent::setUpField()
+{
+    using Field = IconTextEditor;
+
+    field.setName ("Search");
+    field.setLookAndFeel (&fieldLook);
+    field.setIcon (CustomImageCache::getDrawable ("IconSearch.svg"), juce::Colours::black);
+    field.setClearButton (CustomImageCache::getDrawable ("IconReset.svg"), juce::Colours::black);
+    field.setFont (makeFont (getInterBoldTypeface()));
+    field.setPlaceholderText ("Quick search...");
+    field.setPlaceholderColour (SearchColours::text);
+    field.setBorder ({ 0, 2, 0, 0 });
+    field.setFontProportion (0.522f);
+
+    field.setColour (Field::backgroundColourId, SearchColours::background);
+    field.setColour (Field::textColourId, SearchColours::text);
+    field.setColour (Field::highlightedTextColourId, SearchColours::accent);
+    field.setColour (Field::highlightColourId, SearchColours::highlight);
+    field.setColour (juce::CaretComponent::caretColourId, SearchColours::accent.withAlpha (0.5f));
+    field.setColour (Field::focusedIconColourId, SearchColours::accent);
+    field.setColour (Field::iconColourId, SearchColours::text);
+    field.setColour (Field::clearButtonColourId, SearchColours::text);
+    field.setOpaque (false);
+
+    field.onTextChange = [this] { textChanged(); };
+    field.onReturnKey = [this] { moveFocusToTree(); };
+    field.onEscapeKey = field.onClear = [this] { closeAndClear(); };
+    field.addKeyListener (this);
+    addAndMakeVisible (field);
+}
+
+std::string GlobalSearchComponent::getSearchText() const
+{
+    return toSearchQuery (field.getText().toStdString());
+}
+
+void GlobalSearchComponent::textChanged()
+{
+    const auto query = getSearchText();
+
+    sections.erase (exchangeSection);
+    tree.setQuery (query);
+    discoverSearch.setQuery (query);
+
+    if (localSearch && ! query.empty())
+        localSearch (query,
+                     [this] (auto name, auto rows, double score) { storeSection (name, std::move (rows), score); });
+
+    rebuildResultTree();
+
+    if (onTextChange)
+        onTextChange();
+}
+
+void GlobalSearchComponent::setSectionResults (const std::string& name, std::vector<GlobalSearchResultRow> rows,
+                                               double score)
+{
+    storeSection (name, std::move (rows), score);
+    rebuildResultTree();
+}
+
+void GlobalSearchComponent::storeSection (const std::string& name, std::vector<GlobalSearchResultRow> rows,
+                                          double score)
+{
+    GlobalSearchResultRow::sortByRank (rows);
+
+    if (rows.empty())
+        sections.erase (name);
+    else
+        sections[name] = { std::move (rows), score };
+}
+
+void GlobalSearchComponent::rebuildResultTree()
+{
+    filterBar.updateFilterButtons (sections);
+    tree.rebuild (filterBar.getSelectedSection());
+
+    popup.setVisible (true);
+    setDesignSize (componentWidth, popupTop + filterBarHeight + listHeight);
+
+    if (! isCurrentlyModal (false))
+        enterModalState (true);
+}
+
+void GlobalSearchComponent::closeAndClear()
+{
+    popup.setVisible (false);
+    sections.clear();
+    tree.clear();
+    tree.setQuery ({});
+    discoverSearch.setQuery ({});
+    field.setText ({}, false);
+
+    exitModalState (0);
+    setDesignSize (componentWidth, fieldHeight);
+}
+
+void GlobalSearchComponent::resized()
+{
+    setScaledChildBounds (field, fieldX, 0, fieldWidth, fieldHeight);
+    setScaledChildBounds (popup, 0, popupTop, componentWidth, filterBarHeight + listHeight);
+    setScaledChildBounds (filterBar, 0, 0, componentWidth, filterBarHeight);
+    setScaledChildBounds (tree, MyTreeView::sideInset, filterBarHeight, componentWidth - MyTreeView::sideInset,
+                          listHeight - bottomInset);
+}
+
+void GlobalSearchComponent::focusOfChildComponentChanged (FocusChangeType cause)
+{
+    // The field must not take the host's keys just because the window was opened or another view was hidden.
+    if (cause == focusChangedDirectly)
+        giveAwayKeyboardFocus();
+
+    if (! hasKeyboardFocus (true))
+        closeAndClear();
+}
+
+void GlobalSearchComponent::moveFocusToTree()
+{
+    if (auto* first = tree.getFirstSection())
+    {
+        tree.grabKeyboardFocus();
+        first->setSelected (true, true);
+        tree.scrollToKeepItemVisible (first);
+    }
+}
+
+bool GlobalSearchComponent::keyPressed (const juce::KeyPress& key, juce::Component* origin)
+{
+    if (origin == &field && key.isKeyCode (juce::KeyPress::downKey))
+    {
+        moveFocusToTree();
+        return true;
+    }
+
+    const auto isLeavingAtTop =
+        key.isKeyCode (juce::KeyPress::upKey) && tree.getSelectedItem (0) == tree.getFirstSection();
+
+    if (origin == &tree && (isLeavingAtTop || key.isKeyCode (juce::KeyPress::escapeKey)))
+    {
+        field.grabKeyboardFocus();
+        field.moveCaretToEnd();
+        return true;
+    }
+
+    return false;
+}
