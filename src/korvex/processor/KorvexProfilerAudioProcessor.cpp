@@ -7,6 +7,7 @@
 #include "korvex/product/PrototypeProgram.h"
 #include "korvex/product/keys/ProgramKeys.h"
 #include "korvex/product/keys/SessionKeys.h"
+#include "korvex/tracing/signal/TestSignalFile.h"
 
 using Halden::Json;
 using Halden::Result;
@@ -47,6 +48,7 @@ KorvexProfilerAudioProcessor::KorvexProfilerAudioProcessor (std::unique_ptr<Korv
 {
     lumenManager.preInitSyncConfigManager();
     profilesManager->attachLoginContext (lumenManager.autoLoginManager);
+    profilesManager->startTestSignalExport (exportTracerToneFiles);
     reportLatency();
 
     for (const auto& [key, value] : SessionKeys::getDefaults())
@@ -61,6 +63,7 @@ KorvexProfilerAudioProcessor::KorvexProfilerAudioProcessor (std::unique_ptr<Korv
 KorvexProfilerAudioProcessor::~KorvexProfilerAudioProcessor()
 {
     stopBackgroundJobs();
+    tracingManager.cancelTrace();
     profilesManager->removeChangeListener (this);
 }
 

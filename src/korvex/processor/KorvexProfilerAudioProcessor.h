@@ -12,6 +12,7 @@
 #include "korvex/processor/program/EngineBinding.h"
 #include "korvex/processor/program/ProfileLoader.h"
 #include "korvex/settings/BrowserLayouts.h"
+#include "korvex/tracing/TracingManager.h"
 #include "lumen/LumenManager.h"
 #include "lumen/usage/ExtendedPluginProcessorReporter.h"
 
@@ -89,6 +90,7 @@ public:
     LevelMeters meters;
     AnalyserFeeds analysers;
     LumenManager lumenManager;
+    TracingManager tracingManager { *this, *profilesManager };
     BrowserLayouts browserLayouts;
 
 private:

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "halden/core/Json.h"
+#include "korvex/tracing/signal/CaptureAudio.h"
+
+#include <atomic>
+
+inline constexpr int modelTrainingRate = 48000;
+
+/** The standard network, for exactly 70 epochs. */
+Halden::Json makeCaptureTrainingRequest();
+
+/** Trains a model that turns the tone into the recording's first channel, and gives its document. The progress follows
+    the epochs. Throws a TracingError when the data is unusable, when no epoch succeeds, and when cancelled.
+*/
+Halden::Json trainModel (const CaptureAudio& tone, const CaptureAudio& recording, const Halden::Json& request,
+                         bool useGpu, std::atomic<double>& progress, const Cancellation& cancellation);
