@@ -19,6 +19,7 @@ struct MeterPair
 {
     float x, top, bottom;
     std::vector<const char*> marks;
+    float markOffset = 23.0f;
 };
 
 struct Divider
@@ -52,6 +53,7 @@ std::vector<ModuleFace> moduleFaces()
     return {
         { .names = { "ModuleEqDark.png" },
           .accent = 0xff5aa7cc,
+          .choiceFields = { choiceField (96.0f, 108.0f, 34.0f), choiceField (132.0f, 108.0f, 34.0f) },
           .dividers = { { 155.0f, 26.0f }, { 241.0f, 26.0f }, { 328.0f, 26.0f } } },
         // The built-in model's panel lays a patch of one picture over the other, so they must match.
         { .names = { "ModuleColorDark.png", "ModuleColorTracer.png" },
@@ -60,7 +62,7 @@ std::vector<ModuleFace> moduleFaces()
           .dividers = { { 153.0f }, { 324.0f } } },
         { .names = { "ModuleCompressorDark.png" },
           .accent = 0xffd9b35c,
-          .meters = { centreMeters },
+          .meters = { { 114.0f, 101.5f, 288.5f, thirtyDb, -23.0f } }, // a line to the release modes runs on the right
           .choiceFields = { choiceField (115.0f, 85.0f, 56.0f), choiceField (114.0f, 309.0f, 46.0f) } },
         { .names = { "ModuleTransientDark.png" },
           .accent = 0xffa3bd6a,
@@ -115,7 +117,6 @@ void drawMeterPair (juce::Graphics& g, const Lettering& lettering, const MeterPa
 {
     constexpr float channelOffset = 5.0f;
     constexpr float tickOffset = 12.0f;
-    constexpr float markOffset = 23.0f;
     const Lettering::Style markStyle { 6.0f, 0.0f, Palette::dim };
 
     for (const auto side : { -1.0f, 1.0f })
@@ -131,7 +132,7 @@ void drawMeterPair (juce::Graphics& g, const Lettering& lettering, const MeterPa
         for (const auto side : { -1.0f, 1.0f })
             g.fillRect (centredArea ({ pair.x + side * tickOffset, y }, 3.5f, 1.0f));
 
-        lettering.drawCentred (g, pair.marks[index], { pair.x + markOffset, y }, markStyle);
+        lettering.drawCentred (g, pair.marks[index], { pair.x + pair.markOffset, y }, markStyle);
     }
 }
 

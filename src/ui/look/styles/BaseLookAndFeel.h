@@ -31,6 +31,7 @@ public:
                             const juce::String& shortcutKeyText, const juce::Drawable* icon,
                             const juce::Colour* textColour) override;
     juce::Font getPopupMenuFont() override;
+    juce::PopupMenu::Options getOptionsForComboBoxPopupMenu (juce::ComboBox&, juce::Label&) override;
     void drawTooltip (juce::Graphics&, const juce::String& text, int width, int height) override;
 
     // Alerts and windows: BaseLookAndFeelWindows.cpp

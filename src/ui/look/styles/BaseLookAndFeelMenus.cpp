@@ -4,6 +4,7 @@
 namespace
 {
 constexpr float menuFontHeight = 14.0f;
+constexpr int minComboItemHeight = 20;
 constexpr int menuSideMargin = 5;
 constexpr int menuTextRightMargin = 3;
 constexpr float itemHeightPerFontHeight = 1.3f;
@@ -41,7 +42,20 @@ juce::Font BaseLookAndFeel::getPopupMenuFont()
 
 void BaseLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
-    Drawing::fillRounded (g, { width, height }, findColour (juce::PopupMenu::backgroundColourId));
+    const auto colour = findColour (juce::PopupMenu::backgroundColourId);
+
+    // An opaque menu has been filled with white, which rounded corners would let through.
+    if (colour.isOpaque() || ! juce::Desktop::canUseSemiTransparentWindows())
+        g.fillAll (colour.withAlpha (1.0f));
+    else
+        Drawing::fillRounded (g, { width, height }, colour);
+}
+
+juce::PopupMenu::Options BaseLookAndFeel::getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label)
+{
+    // Items are as tall as the box, which in a small window is too little to read.
+    const auto options = LookAndFeel_V4::getOptionsForComboBoxPopupMenu (box, label);
+    return options.withStandardItemHeight (std::max (minComboItemHeight, options.getStandardItemHeight()));
 }
 
 void BaseLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,

@@ -28,21 +28,25 @@ constexpr juce::Point menuCentre { 115, 130 };
 constexpr int menuWidth = 200;
 constexpr int menuHeight = 24;
 
+constexpr float screenKerning = 0.08f;
 constexpr float minHorizontalScale = 0.8f;
 constexpr float unavailableAlpha = 0.6f;
 
 class ScreenLabel final : public juce::Label
 {
 public:
-    explicit ScreenLabel (const juce::String& text = {}) : Label ({}, text)
-    {
-        setColour (textColourId, PanelColours::readout);
-        setBorderSize ({});
-        setMinimumHorizontalScale (minHorizontalScale);
-        setInterceptsMouseClicks (false, false);
-    }
+    explicit ScreenLabel (const juce::String& text = {}) : Label ({}, text) { setInterceptsMouseClicks (false, false); }
 
-    void resized() override { setFont (makeSegmentFont (lineHeight * (float) getHeight() / rowHeight)); }
+    void paint (juce::Graphics& g) override
+    {
+        const auto font = makeSegmentFont (lineHeight * (float) getHeight() / rowHeight);
+
+        // The face's characters almost touch, and its blank is too narrow to part words.
+        g.setColour (PanelColours::readout);
+        g.setFont (font.withExtraKerningFactor (screenKerning));
+        g.drawFittedText (getText().replace (" ", "  "), getLocalBounds(), juce::Justification::centredLeft, 1,
+                          minHorizontalScale);
+    }
 };
 
 /** Not in the segment face, whose angle brackets hardly read as arrows. */

@@ -75,6 +75,6 @@ private:
     double inputGain = 1.0, outputGain = 1.0, dryLevel = 0.0, wetLevel = 1.0;
     MatchedBiquad sideChainFilters[2];
     TemporaryBufferHolder<double, 2> sideChainBuffers, dryBuffers;
-    RelaxedAtomic<float> meterLeft, meterRight;
+    RelaxedAtomic<float> meterLeft { 1.0f }, meterRight { 1.0f };
 };
 } // namespace Halden

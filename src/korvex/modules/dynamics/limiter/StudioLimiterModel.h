@@ -54,7 +54,7 @@ private:
     LimiterGainComputer gainComputer;
     Lines lines[2];
     TemporaryBufferHolder<double, 2> gainBuffers;
-    RelaxedAtomic<double> meters[2];
+    RelaxedAtomic<double> meters[2] { RelaxedAtomic<double> (1.0), RelaxedAtomic<double> (1.0) };
     double drive = 1.0, ceiling = 1.0;
 };
 } // namespace Halden

@@ -1,0 +1,160 @@
+#include "PanelTest.h"
+
+#include "korvex/product/TraceText.h"
+#include "korvex/product/keys/ProgramKeys.h"
+#include "ui/panels/controls/PanelColours.h"
+#include "ui/panels/space/ResponseSelector.h"
+
+using namespace ProgramKeys;
+
+namespace
+{
+class ModelChoice : public PanelTest
+{
+protected:
+    juce::StringArray getMenuAt (int x, int y)
+    {
+        clickAt (x, y);
+        const auto items = support::getMenuItems();
+        juce::PopupMenu::dismissAllActiveMenus();
+        support::pumpPendingMessages();
+        return items;
+    }
+
+    void clickArrow (const char* name) { support::click (*support::findByText (*panel, name)); }
+
+    void storeCompressorTrace (const char* bank, const char* name)
+    {
+        auto program = processor.currentProgram;
+        program.setMetadataValue (tracerPresetType, ProgramValues::compressorPreset);
+        ASSERT_EQ (processor.bankStore->getCompressorTracesManager().saveProgram (program, bank, name), "");
+    }
+
+    ResponseCatalogue makeCatalogue (const juce::StringArray& entries, ResponseCatalogue::Layout layout)
+    {
+        const juce::File file ((home / ("pack" + std::to_string (entries.size()))).string());
+        juce::ZipFile::Builder zip;
+
+        for (const auto& entry : entries)
+            zip.addEntry (new juce::MemoryInputStream ("x", 1, false), 0, entry, {});
+
+        zip.writeToStream (*file.createOutputStream(), nullptr);
+        return { std::make_shared<IRDescriptor> (file), layout };
+    }
+};
+} // namespace
+
+TEST_F (ModelChoice, TheHolderNamesTheModelAndMarksOneThatIsMissing)
+{
+    struct Case
+    {
+        const char *model, *text;
+        bool isRed;
+        size_t numKnobs;
+    };
+
+    storeCompressorTrace ("Bass", "Punch");
+    open (ModuleId::compressor);
+    auto& button = support::findByText<ModuleTextButton> (*panel, compressorModel)->getButton();
+
+    for (const auto& [model, text, isRed, numKnobs] : { Case { "1176", "FET", false, 8 },
+                                                        { "SSL", "VCA", false, 9 },
+                                                        { "Tracer", "Tracer", true, 9 },
+                                                        { "Ref|Bass|Punch", "Punch", false, 9 },
+                                                        { "Ref||Punch", "Punch", true, 9 },
+                                                        { "Ref|Bass|Punch|x", "", true, 9 },
+                                                        { "", "", false, 0 } })
+    {
+        SCOPED_TRACE (model);
+        processor.currentProgram.setMetadataValue (tracerCompressorDescription, "");
+        processor.currentProgram.setMetadataValue (compressorModel, model);
+        settle();
+        EXPECT_EQ (button.getButtonText(), text);
+        EXPECT_EQ (button.findColour (juce::TextButton::textColourOffId) == PanelColours::missingModel, isRed);
+        EXPECT_EQ (support::findChildren<FilmStripKnob> (*panel).size(), numKnobs);
+    }
+}
+
+TEST_F (ModelChoice, TheMenuOffersWhatCanBePlayedAndEachChangeIsOneUndoStep)
+{
+    constexpr auto browserItem = "Open Tracer Compressors Browser";
+    processor.setProgramMetadata (tracerCompressor2Description, "");
+    open (ModuleId::compressor2);
+    EXPECT_EQ (getMenuAt (115, 85), juce::StringArray ("FET", "VCA"));
+
+    choose (115, 85, "FET");
+    EXPECT_FALSE (processor.undoRedoHandler.canUndo());
+
+    storeCompressorTrace ("Bass", "Punch");
+    processor.setProgramMetadata (tracerCompressor2Description, encodeCompressorTrace ({}));
+    EXPECT_EQ (getMenuAt (115, 85), juce::StringArray ("FET", "VCA", "Tracer", browserItem));
+
+    choose (115, 85, "Tracer");
+    EXPECT_EQ (getEntry (compressor2Model), "Tracer");
+    processor.undoRedoHandler.undo();
+    EXPECT_EQ (getEntry (compressor2Model), "1176");
+
+    processor.setProgramMetadata (compressor2Model, "Ref|Bass|Punch");
+    choose (115, 85, browserItem);
+    ASSERT_EQ (window.requests.size(), 1u);
+    EXPECT_EQ (window.requests[0].type, ProgramType::compressorTrace);
+    EXPECT_TRUE (window.requests[0].forSecondCompressor);
+    EXPECT_EQ (window.requests[0].bank + "/" + window.requests[0].name, "Bass/Punch");
+
+    processor.setProgramMetadata (tracerPresetType, ProgramValues::compressorPreset);
+    EXPECT_EQ (getMenuAt (115, 85), juce::StringArray ("Tracer"));
+
+    open (ModuleId::color);
+    EXPECT_TRUE (getMenuAt (115, 369).contains ("Default"));
+}
+
+TEST_F (ModelChoice, TheScreensArrowsAndMenuChangeTheResponse)
+{
+    open (ModuleId::reverb);
+
+    for (const auto& [arrow, model] : { std::pair ("TIME >", "Heaven/Chamber 1/Long.wav"),
+                                        { "TYPE <", "Heaven/Hall/Long.wav" },
+                                        { "UNIT <", "Studio/Plate/Long.wav" } })
+    {
+        clickArrow (arrow);
+        EXPECT_EQ (getEntry (reverbModel), model);
+    }
+
+    processor.undoRedoHandler.undo();
+    settle();
+    EXPECT_TRUE (shows ("Heaven") && shows ("Hall") && shows ("Long"));
+
+    open (ModuleId::delay);
+    EXPECT_EQ (getMenuAt (135, 82), juce::StringArray ("Circuit", "Reflection", "Speaker"));
+
+    auto& menu = *support::findChild<juce::ComboBox> (*panel, support::Search::includeHidden);
+    EXPECT_EQ (menu.getText(), "Studio Tape");
+    menu.setSelectedItemIndex (0, juce::sendNotificationSync);
+    EXPECT_EQ (getEntry (delayModel), "Default/Circuit/Bucket Brigade.wav");
+    support::renderToPng (*panel, "panel-delay-longest-name", 2.0f);
+}
+
+TEST_F (ModelChoice, StepsKeepTheLengthWhereTheyCanAndFindTheirWayBackIntoThePack)
+{
+    const auto reverbs = makeCatalogue ({ "A/One/Long.wav", "A/One/Short.wav", "A/Two/Short.wav", "B/Only/Huge.wav" },
+                                        ResponseCatalogue::Layout::reverb);
+
+    EXPECT_EQ (reverbs.stepType ("A/Two/Short.wav", 1), "A/One/Short.wav");
+    EXPECT_EQ (reverbs.stepType ("A/One/Long.wav", 1), "A/Two/Short.wav");
+    EXPECT_EQ (reverbs.stepUnit ("A/Two/Short.wav", 1), "B/Only/Huge.wav");
+    EXPECT_EQ (reverbs.stepLength ("A/One/Long.wav", -1), "A/One/Short.wav");
+    EXPECT_EQ (reverbs.stepUnit ("unknown", -1), "B/Only/Huge.wav");
+    EXPECT_EQ (reverbs.stepType ("", 1), "A/One/Long.wav");
+    EXPECT_EQ (reverbs.stepLength ("unknown", 1), std::nullopt);
+
+    processor.currentProgram.setMetadataValue (reverbModel, "B/Only/Huge.wav");
+    ResponseSelector selector (processor, PanelForm::live, reverbModel, reverbs);
+    EXPECT_FALSE (support::findByText (selector, "TIME >")->isEnabled());
+
+    for (const auto layout : { ResponseCatalogue::Layout::reverb, ResponseCatalogue::Layout::delay })
+    {
+        const auto empty = makeCatalogue ({}, layout);
+        EXPECT_FALSE (empty.stepUnit ("A/B/C.wav", -1) || empty.stepType ("A/B/C.wav", 1)
+                      || empty.stepLength ("A/B/C.wav", 1));
+    }
+}

@@ -1,0 +1,354 @@
+#include "PanelTest.h"
+
+#include "korvex/product/keys/ProgramKeys.h"
+#include "korvex/product/keys/SessionKeys.h"
+#include "ui/panels/controls/PanelColours.h"
+
+using namespace ParameterIndex;
+using namespace SessionKeys;
+
+namespace
+{
+class Panels : public PanelTest
+{
+protected:
+    bool isTitleLit()
+    {
+        settle();
+        return support::findChild<ModuleHeaderLabel> (*panel)->findColour (juce::Label::textColourId)
+               == PanelColours::litTitle;
+    }
+
+    /** In the order in which the panel adds its meters, each left one before its right one. */
+    std::vector<float> readMeters()
+    {
+        settle();
+        std::vector<float> levels;
+
+        for (const auto* meter : support::findChildren<VectorVerticalMeter> (*panel))
+            levels.push_back (meter->getDisplayedLevel());
+
+        return levels;
+    }
+
+    void expectMeters (const std::vector<float>& expected)
+    {
+        const auto levels = readMeters();
+        ASSERT_EQ (levels.size(), expected.size());
+
+        for (size_t meter = 0; meter < levels.size(); ++meter)
+            EXPECT_NEAR (levels[meter], expected[meter], 0.045f) << "meter " << meter;
+    }
+
+    /** Makes one module the whole chain, and opens its panel. */
+    void isolate (ModuleId id)
+    {
+        host.setChain ({ id });
+        open (id);
+    }
+
+    static float gain (float decibels) { return juce::Decibels::decibelsToGain (decibels); }
+};
+} // namespace
+
+TEST_F (Panels, LockAndRemoveKeepToTheirOwnHalvesAtEverySize)
+{
+    for (const double scale : { 1.0, 0.5 })
+    {
+        open (ModuleId::eq2);
+        panel->setSize ((int) (229 * scale), (int) (415 * scale));
+        const auto clickScaled = [&] (int y) { clickAt ((int) (214 * scale), (int) (y * scale)); };
+
+        clickScaled (37);
+        EXPECT_TRUE (getFlag (lockControlsPostEq));
+        EXPECT_EQ (processor.getModulePosition (ModuleId::eq2), 4);
+
+        processor.setSessionMetadataChecked (lockControlsPostEq, false);
+        settle();
+        EXPECT_FALSE (support::findByText<juce::Button> (*panel, "Lock module")->getToggleState());
+
+        clickScaled (18);
+        EXPECT_FALSE (getFlag (lockControlsPostEq));
+        EXPECT_EQ (processor.getModulePosition (ModuleId::eq2), 0);
+
+        processor.undoRedoHandler.undo();
+        EXPECT_EQ (processor.getModulePosition (ModuleId::eq2), 4);
+        EXPECT_FALSE (processor.undoRedoHandler.canUndo());
+    }
+}
+
+TEST_F (Panels, TitlesAndSwitchesChooseTheWaveformView)
+{
+    const std::pair<ModuleId, const char*> modules[] { { ModuleId::gate, waveformViewIsGate },
+                                                       { ModuleId::clipper, waveformViewIsClipper },
+                                                       { ModuleId::limiter, waveformViewIsLimiter } };
+
+    for (const auto& [id, key] : modules)
+    {
+        SCOPED_TRACE (key);
+        set (ModuleDescriptions::get (id).statusParameterIndex, 0.0f);
+        open (id);
+
+        clickAt (114, 25);
+        EXPECT_TRUE (getFlag (showSpectrum)) << "the module is off";
+        EXPECT_FALSE (isTitleLit());
+
+        clickAt (20, 25);
+        EXPECT_FALSE (getFlag (showSpectrum));
+        EXPECT_TRUE (isTitleLit());
+
+        for (const auto& other : modules)
+            EXPECT_EQ (getFlag (other.second), other.first == id);
+
+        processor.setSessionMetadataChecked (showSpectrum, true);
+        support::drag (*panel, { 30, 0 }, juce::Point (114, 25));
+        EXPECT_FALSE (isTitleLit()) << "a drag is no click";
+
+        clickAt (114, 25);
+        EXPECT_TRUE (isTitleLit());
+
+        clickAt (20, 25);
+        EXPECT_EQ (getFlag (showSpectrum), id != ModuleId::limiter);
+    }
+}
+
+TEST_F (Panels, AnEqTakesOverTheAnalyserOnlyWhileItIsOn)
+{
+    const auto getSelectedEq = [this] { return processor.getSessionMetadata (analyzerEqControlIsMaster).get<int>(); };
+
+    open (ModuleId::eq3);
+    clickAt (114, 25);
+    support::drag (*panel, { 0, -20 }, juce::Point (113, 185));
+    EXPECT_EQ (getSelectedEq(), 1);
+
+    set (eq3Status, 1.0f);
+    processor.setSessionMetadataChecked (showSpectrum, false);
+    support::drag (*panel, { 0, -20 }, juce::Point (113, 185));
+    EXPECT_EQ (getSelectedEq(), 2);
+    EXPECT_FALSE (isTitleLit());
+
+    open (ModuleId::eq1);
+    clickAt (114, 25);
+    EXPECT_EQ (getSelectedEq(), 0);
+    EXPECT_TRUE (isTitleLit());
+}
+
+TEST_F (Panels, TheLimitersLinkKeepsThresholdAndCeilingApart)
+{
+    const auto decibels = [this] (int parameter) { return 30.0f * get (parameter) - 30.0f; };
+
+    set (limiterThreshold, 0.6f);
+    set (limiterCeiling, 0.9f);
+    open (ModuleId::limiter);
+    clickAt (75, 320);
+    EXPECT_NEAR (processor.getProgramMetadata (ProgramKeys::linkThresholdCeiling).get<double>(), -0.3, 1e-5);
+
+    typeIntoKnobAt (35, 356, "-20");
+    EXPECT_NEAR (decibels (limiterCeiling), -11.0f, 0.01f);
+    settle();
+    EXPECT_TRUE (shows ("-11.0 dB"));
+
+    typeIntoKnobAt (114, 356, "-25");
+    EXPECT_EQ (decibels (limiterThreshold), -30.0f);
+
+    clickAt (75, 320);
+    typeIntoKnobAt (114, 356, "0");
+    EXPECT_EQ (decibels (limiterThreshold), -30.0f);
+}
+
+TEST_F (Panels, TheDriveLinkStartsFromWhereTheKnobsAreNow)
+{
+    set (preampDriveLevelLink, 1.0f);
+    open (ModuleId::color);
+
+    set (preampLevel, 0.3f);
+    set (preampDrive, 0.6f);
+    support::pumpPendingMessages();
+    EXPECT_EQ (get (preampLevel), 0.3f) << "automation of the drive leaves the level alone";
+
+    support::drag (*panel, { 0, -30 }, juce::Point (114, 271));
+    EXPECT_GT (get (preampDrive), 0.65f);
+    EXPECT_NEAR (get (preampDrive) + get (preampLevel), 0.9f, 1e-5f);
+
+    set (preampLevel, 0.5f);
+    set (preampDrive, 0.5f);
+    typeIntoKnobAt (114, 271, "18");
+    EXPECT_NEAR (get (preampLevel), 0.25f, 1e-5f);
+}
+
+TEST_F (Panels, TheRatioPassesThroughInfinity)
+{
+    processor.setProgramMetadata (ProgramKeys::compressorModel, "SSL");
+    open (ModuleId::compressor);
+    auto& label = *getKnobAt (45, 271).getValueLabel();
+
+    for (const auto& [position, text] :
+         { std::pair (0.0f, "1.00"), { 0.25f, "2.00" }, { 0.5f, "inf" }, { 0.505f, "-inf" }, { 0.75f, "-2.00" } })
+    {
+        set (compressorRatio, position);
+        label.refresh();
+        EXPECT_EQ (label.getText(), text);
+    }
+
+    for (const auto& [text, position] : { std::pair ("4", 0.375f), { "0.5", 0.375f }, { "-2", 0.75f } })
+    {
+        typeIntoKnobAt (45, 271, text);
+        EXPECT_NEAR (get (compressorRatio), position, 1e-6f) << text;
+    }
+}
+
+TEST_F (Panels, TheDelaysTimeRowShowsMillisecondsOrStepsThroughTheNotes)
+{
+    set (delayBpmSync, 0.0f);
+    set (delayTime, 0.5f);
+    set (delayTempo, 1.0f);
+    open (ModuleId::delay);
+    EXPECT_TRUE (shows ("1000 ms"));
+
+    clickAt (135, 122);
+    EXPECT_EQ (get (delayTempo), 1.0f);
+
+    set (delayBpmSync, 1.0f);
+
+    for (const auto* note : { "2 D", "1/32 T", "1/32", "1/32 D" })
+    {
+        settle();
+        EXPECT_TRUE (shows (note)) << note;
+        clickAt (135, 122);
+    }
+
+    EXPECT_FLOAT_EQ (get (delayTempo), 3.5f / 21);
+}
+
+TEST_F (Panels, TheLimitersMetersShowItsLevelsAndItsReduction)
+{
+    isolate (ModuleId::limiter);
+    set (limiterThreshold, 0.5f);
+    set (limiterCeiling, 0.5f);
+    play (gain (-3.0f), gain (-3.0f));
+
+    const auto levels = readMeters();
+    EXPECT_GT (levels[0], levels[2]);
+    EXPECT_NEAR (levels[2], 0.5f, 0.045f);
+    EXPECT_NEAR (levels[4], 0.4f, 0.045f);
+
+    set (limiterStatus, 0.0f);
+    expectMeters ({ 0, 0, 0, 0, 0, 0 });
+}
+
+TEST_F (Panels, TheGatesRightMeterRepeatsTheLeftInMono)
+{
+    isolate (ModuleId::gate);
+    set (gateThreshold, 0.0f);
+    play (gain (-15.0f), gain (-6.0f));
+    expectMeters ({ 0.5f, 0.8f });
+
+    processor.setProgramMetadata (ProgramKeys::routing, "Mono");
+    expectMeters ({ 0.5f, 0.5f });
+}
+
+TEST_F (Panels, TheClippersMetersShowEachChannel)
+{
+    isolate (ModuleId::clipper);
+    set (clipperCeiling, 0.5f);
+    play (gain (-6.0f), gain (-24.0f));
+    expectMeters ({ 0.4f, 0.0f, 0.4f, 0.2f });
+}
+
+TEST_F (Panels, ReductionShowsOnTheModuleThatMakesIt)
+{
+    const std::pair<ModuleId, int> thresholds[] { { ModuleId::compressor, compressorThreshold },
+                                                  { ModuleId::compressor2, compressor2Threshold },
+                                                  { ModuleId::deesser, deesserThreshold },
+                                                  { ModuleId::shaper, transientDesignerAttack } };
+
+    for (const auto& [id, threshold] : thresholds)
+    {
+        SCOPED_TRACE (threshold);
+        isolate (id);
+        set (threshold, 0.1f);
+        play (0.5f, 0.5f, 8000.0);
+
+        const auto& modules = processor.engine.getChain().getModules();
+        const float shaperCut = -juce::Decibels::gainToDecibels ((float) modules.transientDesigner.getDisplayGain());
+
+        if (id == ModuleId::shaper)
+            expectMeters ({ 0.0f, 0.0f, shaperCut / 20, shaperCut / 20 });
+        else
+            EXPECT_GT (readMeters()[1], 0.1f);
+
+        set (ModuleDescriptions::get (id).statusParameterIndex, 0.0f);
+        EXPECT_EQ (readMeters().back(), 0.0f);
+    }
+}
+
+TEST_F (Panels, MetersAreEmptyBeforeAnyAudioHasPassed)
+{
+    host.setFullChain();
+
+    for (const auto& module : ModuleDescriptions::getAll())
+    {
+        open (module.id);
+
+        for (const float level : readMeters())
+            EXPECT_EQ (level, 0.0f) << module.name;
+    }
+}
+
+TEST_F (Panels, ListeningDarkensAllButTheDetectionControls)
+{
+    open (ModuleId::deesser);
+    const auto plain = support::render (*panel);
+
+    set (deesserListen, 1.0f);
+    settle();
+    const auto listening = support::render (*panel);
+
+    EXPECT_EQ (listening.getPixelAt (45, 105), plain.getPixelAt (45, 105));
+    EXPECT_NEAR (listening.getPixelAt (184, 105).getBrightness(), 0.4f * plain.getPixelAt (184, 105).getBrightness(),
+                 0.01f);
+    support::renderToPng (*panel, "panel-deesser-listening");
+}
+
+TEST_F (Panels, EveryPanelFillsItsTileAtBothEndsOfTheWindowsRange)
+{
+    constexpr int columns = 5;
+
+    for (const auto& [name, scale, form] : { std::tuple ("panels-large", 1.0, PanelForm::live),
+                                             { "panels-small", 0.5, PanelForm::live },
+                                             { "panels-snapshots", 1.0, PanelForm::snapshot } })
+    {
+        const juce::Rectangle tile ((int) (229 * scale), (int) (415 * scale));
+        juce::Component sheet;
+        std::array<juce::ImageComponent, numModules> photos;
+        sheet.setSize (columns * tile.getWidth(), numModules / columns * tile.getHeight());
+
+        for (const auto& module : ModuleDescriptions::getAll())
+        {
+            const auto index = (int) module.id;
+            panel = createModuleComponent (module.id, processor, form);
+            auto& view = *panel;
+            view.setBounds (tile.withPosition (index % columns * tile.getWidth(), index / columns * tile.getHeight()));
+
+            if (form == PanelForm::live)
+                view.setVisible (true);
+            else
+                EXPECT_FALSE (support::findByText<juce::Button> (
+                                  view, processor.getParameters()[module.statusParameterIndex]->getName (72))
+                                  ->getToggleState());
+
+            const auto picture = support::render (view);
+            EXPECT_EQ (support::countPixels (picture, juce::Colours::transparentBlack), 0) << module.name;
+
+            for (auto* label : support::findChildren<KnobListeningValueLabel> (view, support::Search::includeHidden))
+                EXPECT_TRUE (tile.contains (label->getBounds())) << module.name;
+
+            auto& photo = photos[(size_t) index];
+            photo.setImage (picture);
+            photo.setBounds (view.getBounds());
+            sheet.addAndMakeVisible (photo);
+        }
+
+        support::renderToPng (sheet, name);
+    }
+}
