@@ -84,7 +84,6 @@ inline constexpr Glyph caution { "M12 3.5L21.3 20H2.7Z M12 9.7V13.7",
 // Exchange
 inline constexpr Glyph bookmark { "M6 3.5H18V20.5L12 16L6 20.5Z" };
 inline constexpr Glyph download { "M12 3.5V15 M7 10.3L12 15.3L17 10.3 M4.5 20H19.5" };
-inline constexpr Glyph play { "M8 4.5L20 12L8 19.5Z" };
 inline constexpr Glyph trash { "M4 6.5H20 M9 6.5V3.5H15V6.5 M6 6.5L7 20.5H17L18 6.5 M10.3 10.5V16.5 M13.7 10.5V16.5" };
 inline constexpr Glyph follow { "M6 8A3.6 3.6 0 0 1 13.2 8A3.6 3.6 0 0 1 6 8Z "
                                 "M3 20C3 16.8 5.6 15 9.6 15C13.6 15 16.2 16.8 16.2 20 M19 7.5V13.5 M16 10.5H22" };

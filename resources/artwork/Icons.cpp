@@ -58,7 +58,7 @@ std::vector<BitmapIcon> bitmapIcons()
         { "IconFolder.png", { 48, 48 }, 48, { { folder, light } } },
         { "IconFolderOpen.png", { 48, 48 }, 48, { { openFolder, light } } },
 
-        { "LM_Audition_Icon_Filmstrip.png", { 60, 60 }, 36, { { play, light }, { play.solid(), accent } } },
+        { "LM_Audition_Icon_Filmstrip.png", { 60, 60 }, 36, { { headphones, light }, { headphones, accent } } },
         { "LM_Bookmark_Icon_Filmstrip.png", { 60, 60 }, 36, { { bookmark, light }, { bookmark.solid(), accent } } },
         // The tick stands on the green disc of an item that has been downloaded.
         { "LM_Download_Icon_Filmstrip.png", { 60, 60 }, 36, { { download, light }, { check, Palette::well } } },
@@ -169,7 +169,7 @@ void addIcons (Entries& entries)
     }
 
     constexpr float tightMargin = -1.0f;
-    constexpr float placeholderMargin = 6.0f;
+    constexpr float placeholderMargin = 4.0f;
 
     for (const auto& [name, glyph] : vectorIcons)
         entries[name] = writeSvg (glyph, juce::Colours::black, tightMargin);

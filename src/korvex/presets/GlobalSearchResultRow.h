@@ -21,6 +21,13 @@ struct GlobalSearchResultRow
     std::vector<GlobalSearchResultRow> children {};
 };
 
+/** The sections that both the global search and the exchange window show. */
+namespace SearchSections
+{
+constexpr auto discover = "Discover";
+constexpr auto artistExpansions = "Artist Expansions";
+} // namespace SearchSections
+
 /** Receives one section of a search, on the message thread. */
 using SearchResultCallback =
     std::function<void (std::string sectionName, std::vector<GlobalSearchResultRow> rows, double score)>;

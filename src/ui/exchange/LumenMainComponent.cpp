@@ -25,10 +25,11 @@ constexpr int allTypesId = 1, firstTypeId = 2;
 
 constexpr int barTop = 16, controlHeight = 32;
 constexpr int searchBarWidth = 275, backButtonOffset = 317;
+constexpr float clearButtonProportion = 0.34f;
 constexpr int menuTop = 60, menuWidth = 134;
 constexpr int headerHeight = 64;
 constexpr double headerWidthProportion = 0.99;
-constexpr int exitButtonOffset = 23, exitButtonTop = 18, exitButtonSize = 17;
+constexpr int exitButtonOffset = 29, exitButtonTop = 18, exitButtonSize = 17;
 const juce::Rectangle<int> titleArea { 34, 16, 250, 30 };
 constexpr float titleFontHeight = 28.0f;
 
@@ -57,6 +58,7 @@ LumenMainComponent::LumenMainComponent (LumenPluginInterface::PluginProcessorInt
 {
     setName (name);
     setOpaque (true);
+    setWantsKeyboardFocus (true); // or the search bar would get it whenever a view or an alert goes
     setLookAndFeel (Halden::Singleton<TraceLumenLookAndFeel>::getInstance());
 
     exitButton.onClick = [this] { exit(); };
@@ -115,6 +117,7 @@ void LumenMainComponent::setUpSearchBar()
 {
     searchBar.setLookAndFeel (&textEditorLookAndFeel.get());
     searchBar.setTextToShowWhenEmpty ("Search artists, expansions, genres, presets...", getLumenWhiteColour());
+    searchBar.setClearButtonProportion (clearButtonProportion);
     searchBar.onSearchTextChanged = [this] { onSearchTextChanged(); };
     addAndMakeVisible (searchBar);
 }

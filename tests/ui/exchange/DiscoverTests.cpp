@@ -100,6 +100,17 @@ TEST_F (Discover, AFailureShowsTheOfflineLinkUnlessThePageWasFilledBefore)
     EXPECT_EQ (count<LumenItem> (row ("Trending")), 4u);
 }
 
+TEST_F (Discover, ALoginThatCannotConnectLeadsToTheOfflineLinkToo)
+{
+    signIn (tom);
+    server.route ("", "/", Reply { .body = "cut", .delivery = Reply::Delivery::cutShort });
+    clearSessions();
+    window().showDiscoverHome();
+    answerAlert ("OK");
+    EXPECT_TRUE (pumpUntil ([this] { return shows (offlineText); }));
+    EXPECT_FALSE (findChild<DiscoverSearchBar> (window())->hasKeyboardFocus (false));
+}
+
 TEST_F (Discover, CardsShowWhatTheyCanOfALyingReply)
 {
     const Json features {

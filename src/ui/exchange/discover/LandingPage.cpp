@@ -26,6 +26,20 @@ void LandingPageView::resized()
                  headerArea.withY (headerArea.getBottom()).withHeight (CollectionFeaturesContainer::designHeight));
 }
 
+/** Without a connection it is the login that fails, and a failed login only drops what was to follow it. */
+struct LandingPageViewportWrapper::LoginWatch
+{
+    explicit LoginWatch (LandingPageViewportWrapper* waitingPage) : page (waitingPage) {}
+
+    ~LoginWatch()
+    {
+        if (page != nullptr)
+            page->updateOfflineState();
+    }
+
+    SafePointer<LandingPageViewportWrapper> page;
+};
+
 LandingPageViewportWrapper::LandingPageViewportWrapper (LumenMainComponent& exchangeWindow)
     : window (exchangeWindow),
       view (exchangeWindow)
@@ -51,8 +65,18 @@ LandingPageViewportWrapper::LandingPageViewportWrapper (LumenMainComponent& exch
 
 void LandingPageViewportWrapper::requestItemsUpdate()
 {
-    view.header.setSignedIn (window.manager.getAccountTokenProvider().getAccountIdentity().isNotEmpty());
-    view.collections.requestItemsUpdate();
+    const bool isSignedIn = window.manager.getAccountTokenProvider().getAccountIdentity().isNotEmpty();
+    view.header.setSignedIn (isSignedIn);
+
+    const auto loginWatch = std::make_shared<LoginWatch> (isSignedIn ? this : nullptr);
+
+    const auto fetch = [this, loginWatch]
+    {
+        loginWatch->page = nullptr;
+        view.collections.requestItemsUpdate();
+    };
+
+    window.manager.ensureUserIsLogged (window, fetch, true);
 }
 
 void LandingPageViewportWrapper::updateOfflineState()

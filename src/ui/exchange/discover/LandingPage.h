@@ -40,6 +40,8 @@ public:
     void resized() override;
 
 private:
+    struct LoginWatch;
+
     void updateOfflineState();
 
     LumenMainComponent& window;

@@ -6,8 +6,6 @@
 
 namespace
 {
-constexpr auto webSource = "Discover";
-constexpr auto packSource = "Artist Expansions";
 constexpr int typingPauseMs = 500;
 
 constexpr int tilesPerColumn = 2, numColumns = 3;
@@ -24,7 +22,7 @@ SearchResultsView::SearchResultsView (LumenMainComponent& exchangeWindow,
                                       LumenPluginInterface::PluginProcessorInterface* processorInterface)
     : window (exchangeWindow),
       processor (processorInterface),
-      packRow (window, { .title = packSource,
+      packRow (window, { .title = SearchSections::artistExpansions,
                          .itemsToShow = tilesPerColumn,
                          .columns = numColumns,
                          .showAll = [this] { window.showArtistExpansions(); },
@@ -56,7 +54,7 @@ void SearchResultsView::refresh (bool restart)
     noResultsLabel.setVisible (false);
 
     if (restart)
-        setResults (webSource, {}, 0.0);
+        setResults (SearchSections::discover, {}, 0.0);
 
     requestItemsUpdate();
 
@@ -106,7 +104,7 @@ void SearchResultsView::showWebResults (const std::string& text, const juce::Arr
     webResults = items;
     isWebSearchRunning = false;
 
-    setResults (webSource,
+    setResults (SearchSections::discover,
                 ExchangeSearch::makeAuthorRows (items, text, std::bind_front (&SearchResultsView::showAuthor, this),
                                                 std::bind_front (&SearchResultsView::saveItem, this)),
                 0.0);
@@ -119,9 +117,9 @@ void SearchResultsView::setResults (const std::string& source, std::vector<Globa
     GlobalSearchResultRow::sortByRank (rows);
     const auto& section = results[source] = { std::move (rows), score };
 
-    if (source == packSource)
+    if (source == SearchSections::artistExpansions)
         showPackRows (section.rows);
-    else if (source == webSource)
+    else if (source == SearchSections::discover)
         showCommunityRows (section.rows);
 
     resized();
