@@ -268,7 +268,12 @@ TEST_F (CaptureView, TheSaveDialogComesBackAfterEachRefusal)
     answerAlert ("Cancel");
     EXPECT_EQ (getScreen(), "Save");
 
+    // As low as the editor can be made.
+    window.setSize (window.getWidth(), 476);
     auto& dialog = openSaveDialog();
+    EXPECT_TRUE (window.getLocalBounds().contains (dialog.getBoundsInParent()));
+    EXPECT_GT (findByText (dialog, "Cancel")->getY(), dialog.getTextEditor ("TraceNotes")->getBottom());
+
     const auto trySaving = [&] (const juce::String& field, const juce::String& text)
     {
         dialog.getTextEditor (field)->setText (text);

@@ -13,6 +13,12 @@ struct Spectrum
 {
     explicit Spectrum (std::size_t partitionSize) : re (partitionSize + 1), im (partitionSize + 1) {}
 
+    void clear()
+    {
+        std::ranges::fill (re, 0.0f);
+        std::ranges::fill (im, 0.0f);
+    }
+
     void addProduct (const Spectrum& a, const Spectrum& b)
     {
         for (std::size_t bin = 0; bin < re.size(); ++bin)
@@ -57,6 +63,7 @@ int computeLagFromCrossCorrelation (std::span<const float> x, std::span<const fl
     const auto xSpectra = transformPartitions (x, fft, cancellation);
     const auto ySpectra = transformPartitions (std::views::reverse (y), fft, cancellation);
 
+    Spectrum sum (partitionSize);
     std::vector<float> block (2 * partitionSize), overlap (partitionSize);
     std::size_t peakIndex = 0;
     float peak = 0;
@@ -64,7 +71,7 @@ int computeLagFromCrossCorrelation (std::span<const float> x, std::span<const fl
     for (std::size_t partition = 0; partition < xSpectra.size() + ySpectra.size(); ++partition)
     {
         cancellation.check();
-        Spectrum sum (partitionSize);
+        sum.clear();
 
         for (std::size_t i = 0; i <= partition && i < xSpectra.size(); ++i)
             if (partition - i < ySpectra.size())

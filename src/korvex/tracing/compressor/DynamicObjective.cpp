@@ -77,6 +77,7 @@ private:
         {
             const float sample = input[i];
 
+            KORVEX_INDEPENDENT_ITERATIONS
             for (std::size_t lane = 0; lane < numLanes; ++lane)
             {
                 powers[lane] = smoothPower (powers[lane], sample, detectorCoefficients[lane]);
@@ -88,13 +89,20 @@ private:
     KORVEX_INLINE void shareExcesses (std::span<const float> excessesDb)
     {
         for (std::size_t i = 0; i < excessesDb.size(); ++i)
-            run[i].fill (float { excessesDb[i] });
+        {
+            const float excessDb = excessesDb[i];
+
+            KORVEX_INDEPENDENT_ITERATIONS
+            for (std::size_t lane = 0; lane < numLanes; ++lane)
+                run[i][lane] = excessDb;
+        }
     }
 
     KORVEX_INLINE void follow (std::size_t length)
     {
         for (std::size_t i = 0; i < length; ++i)
         {
+            KORVEX_INDEPENDENT_ITERATIONS
             for (std::size_t lane = 0; lane < numLanes; ++lane)
             {
                 const CaptureBallistics ballistics { attackShares[lane], releaseShares[lane], attackSlews[lane],
@@ -111,6 +119,7 @@ private:
         {
             const float sample = input[i];
 
+            KORVEX_INDEPENDENT_ITERATIONS
             for (std::size_t lane = 0; lane < numLanes; ++lane)
                 run[i][lane] = sample * FastDecibels::toGain (run[i][lane]);
         }
@@ -120,6 +129,7 @@ private:
     {
         for (std::size_t i = 0; i < length; ++i)
         {
+            KORVEX_INDEPENDENT_ITERATIONS
             for (std::size_t lane = 0; lane < numLanes; ++lane)
             {
                 float sample = run[i][lane];

@@ -48,6 +48,9 @@ SaveTraceDialog::SaveTraceDialog (juce::Component& pluginEditor, Halden::juce_ex
       mode (traceMode),
       window (AlertManager::createAlertWindow (juce::MessageBoxIconType::NoIcon, "Save your Trace", {}, &editor))
 {
+    // Inside a small editor, the window would lay its buttons over its last fields.
+    editor.removeChildComponent (window.get());
+
     addFolderFields();
     window->addTextEditor (nameField, {}, "Preset Name: ");
     addDescriptionFields();
@@ -98,9 +101,15 @@ void SaveTraceDialog::showSaveWindow()
             dialog->handleSaveResult (result);
     };
 
-    // An alert that has ended is no longer a child of the editor.
+    const auto fullSize = window->getLocalBounds();
     editor.addChildComponent (*window);
     AlertManager::showAlert (*window, onAnswer, 0);
+
+    // Where the editor is too low for the window, it is drawn smaller instead of being cut.
+    const auto centre = editor.getLocalBounds().getCentre();
+    const auto scale = static_cast<float> (window->getHeight()) / static_cast<float> (fullSize.getHeight());
+    window->setBounds (fullSize.withCentre (centre));
+    window->setTransform (juce::AffineTransform::scale (scale, scale, centre.toFloat().x, centre.toFloat().y));
 
     if (window->isShowing())
         window->getTextEditor (folderField)->grabKeyboardFocus();
