@@ -44,6 +44,13 @@ inline void setIcon (juce::DrawableButton& button, const juce::Drawable* icon, c
     button.setColour (juce::DrawableButton::backgroundOnColourId, juce::Colours::transparentBlack);
 }
 
+/** The usual scroll bars cannot be seen on the panels' grey. */
+inline void lightenScrollBars (juce::Viewport& viewport)
+{
+    for (auto* bar : { &viewport.getHorizontalScrollBar(), &viewport.getVerticalScrollBar() })
+        bar->setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xff5a5a5a));
+}
+
 inline int getWidthOf (const juce::String& text, const juce::Font& font)
 {
     return (int) std::ceil (getTextWidth (font, text));

@@ -66,6 +66,7 @@ BrowserFilterListComponent::BrowserFilterListComponent (int id, const juce::Stri
     listBox.setColour (juce::ListBox::backgroundColourId, BrowserStyle::getOddRowColour());
     listBox.setHeaderComponent (std::make_unique<HeaderComponent> (title));
     listBox.addKeyListener (this);
+    BrowserStyle::lightenScrollBars (*listBox.getViewport());
     addAndMakeVisible (listBox);
 
     getHeader().resetButton.onClick = [this]

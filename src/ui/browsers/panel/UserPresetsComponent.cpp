@@ -13,7 +13,7 @@ constexpr float lastButtonCentreX = 1356.0f;
 
 // Proportions of the design width, and of the design height.
 constexpr float buttonSize = 0.015f, buttonSpacing = 0.02f;
-constexpr float buttonTop = 0.05f, treeTop = 0.07f;
+constexpr float buttonTop = 0.04f, treeTop = 0.07f;
 
 constexpr auto profileLoadedMessage = "Performed loadProfile";
 

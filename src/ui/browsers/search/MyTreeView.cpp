@@ -1,5 +1,6 @@
 #include "ui/browsers/search/MyTreeView.h"
 
+#include "ui/browsers/BrowserStyle.h"
 #include "ui/browsers/search/SearchLook.h"
 
 using Kind = MyTreeViewItem::Kind;
@@ -21,6 +22,7 @@ MyTreeView::MyTreeView (const SearchResultSections& resultSections, std::functio
     setColour (backgroundColourId, SearchColours::background);
     setColour (selectedItemBackgroundColourId, juce::Colours::transparentBlack);
     getViewport()->setScrollBarsShown (true, false);
+    BrowserStyle::lightenScrollBars (*getViewport());
     getViewport()->addMouseListener (this, true);
 }
 

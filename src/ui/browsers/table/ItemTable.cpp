@@ -12,6 +12,7 @@ ItemTableModel::ItemTableModel (int heartColumnId) : favouriteColumnId (heartCol
     table.setRowHeight (BrowserStyle::rowHeight);
     table.setHeaderHeight (BrowserStyle::headerHeight);
     table.addMouseListener (&hoverListener, true);
+    BrowserStyle::lightenScrollBars (*table.getViewport());
 }
 
 ItemTableModel::~ItemTableModel()

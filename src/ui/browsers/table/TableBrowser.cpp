@@ -49,6 +49,7 @@ TableBrowser::TableBrowser (const BrowserContext& browserContext, BrowserDescrip
     addAndMakeVisible (table);
     addAndMakeVisible (searchField);
     addChildComponent (filterViewport);
+    BrowserStyle::lightenScrollBars (filterViewport);
     addChildComponent (messageLabel);
     setUpButtons();
     setOpaque (true);

@@ -2,6 +2,7 @@
 
 #include "korvex/presets/search/SearchText.h"
 #include "korvex/product/keys/PresetBrowserUtils.h"
+#include "ui/browsers/BrowserStyle.h"
 #include "ui/browsers/tree/UserPresetsTreeViewTableItem.h"
 
 namespace
@@ -20,6 +21,7 @@ UserPresetsTreeView::UserPresetsTreeView (const PresetTreeContext& treeContext) 
     setOpenCloseButtonsVisible (false);
     setColour (selectedItemBackgroundColourId, juce::Colours::transparentBlack);
     getViewport()->setScrollBarsShown (true, false);
+    BrowserStyle::lightenScrollBars (*getViewport());
 }
 
 UserPresetsTreeView::~UserPresetsTreeView()

@@ -1,0 +1,127 @@
+#include "ui/browsers/BrowserTest.h"
+
+using namespace support;
+using Key = juce::KeyPress;
+
+namespace
+{
+struct GlobalSearch : BrowserTest
+{
+    IconTextEditor& getField() const { return *findChild<IconTextEditor> (views->search); }
+    MyTreeView* findTree() const { return findChild<MyTreeView> (views->search); }
+
+    void searchFor (const juce::String& text)
+    {
+        click (getField());
+        typeText (getField(), text);
+        tick();
+    }
+
+    Texts getLines() const
+    {
+        Texts lines;
+
+        for (int row = 0; findTree() != nullptr && row < findTree()->getNumRowsInTree(); ++row)
+            lines.push_back (findTree()->getItemOnRow (row)->getUniqueName().toStdString());
+
+        return lines;
+    }
+
+    void clickLine (int row)
+    {
+        click (*findTree(), findTree()->getItemOnRow (row)->getItemPosition (true).getPosition().translated (50, 10));
+        tick();
+    }
+
+    void connectExchange()
+    {
+        signIn();
+        views->search.setExchangeActions ({ [this] (const std::string& user) { calls.push_back ("user " + user); },
+                                            [this] (const LumenEntity& item) { calls.push_back (item.name); } });
+    }
+
+    bool hasDiscoverSection() const { return std::ranges::count (getLines(), "Discover@") > 0; }
+
+    Texts calls;
+};
+} // namespace
+
+TEST_F (GlobalSearch, ShowsTwoOfEachLevelUntilAskedForMoreAndLoadsOnAClick)
+{
+    fillLibrary();
+    store (ProgramType::userPreset, "Rock", "Solo Lead");
+    searchFor ("Lead");
+
+    EXPECT_EQ (getLines(), (Texts { "My Presets@", "Jazz@(My Presets)", "Jazz Smooth Lead@", "Rock@(My Presets)",
+                                    "Rock Lead 10@", "Rock Lead 9@", "@Show 1 more" }));
+    EXPECT_NE (findByText (views->search, "My Presets (4)"), nullptr);
+
+    clickLine (1);
+    clickLine (5);
+    EXPECT_EQ (getLines(), (Texts { "My Presets@", "Jazz@(My Presets)", "Rock@(My Presets)", "Rock Lead 10@",
+                                    "Rock Lead 9@", "Rock Solo Lead@" }));
+
+    clickLine (5);
+    EXPECT_EQ (processor->currentProgram.getName(), "Solo Lead");
+    EXPECT_EQ (findTree(), nullptr);
+    EXPECT_TRUE (getField().isEmpty());
+}
+
+TEST_F (GlobalSearch, IsWorkedByKeysAndNarrowedToASection)
+{
+    fillLibrary();
+    searchFor ("r");
+    renderToPng (views->search, "global-search");
+
+    clickButton (views->search, "My Traces (1)");
+    EXPECT_EQ (getLines(), (Texts { "My Traces@", "Gear@(My Traces)", "Gear '90s Drive@" }));
+    clickButton (views->search, "All");
+    click (getField());
+
+    for (const auto key : { Key::downKey, Key::upKey })
+        pressKey (*window, key);
+
+    EXPECT_TRUE (getField().hasKeyboardFocus (false));
+
+    for (const auto key : { Key::returnKey, Key::downKey, Key::returnKey })
+        pressKey (*window, key);
+
+    tick();
+    EXPECT_TRUE (views->packs.isVisible()) << "The first row is the pack";
+
+    searchFor ("r");
+    click (*window, juce::Point (50, 900));
+    EXPECT_EQ (findTree(), nullptr);
+    EXPECT_FALSE (views->search.isCurrentlyModal());
+}
+
+TEST_F (GlobalSearch, AsksTheExchangeOnceTheTextRests)
+{
+    connectExchange();
+    searchFor ("mara");
+    ASSERT_TRUE (pumpUntil ([&] { return hasDiscoverSection(); }));
+    tick();
+    renderToPng (views->search, "global-search-discover");
+
+    const auto item = getLines().at (2).substr (1);
+    clickLine (2);
+    EXPECT_EQ (calls, Texts { item });
+}
+
+TEST_F (GlobalSearch, DropsAReplyToATextThatIsGone)
+{
+    connectExchange();
+    auto& pool = processor->lumenManager.getThreadPool();
+    ASSERT_TRUE (pumpUntil ([&] { return pool.getNumJobs() == 0; }));
+
+    const auto gate = std::make_shared<juce::WaitableEvent>();
+    pool.addJob ([gate] { gate->wait (30000); });
+    searchFor ("mara");
+    ASSERT_TRUE (pumpUntil ([&] { return pool.getNumJobs() >= 2; }));
+
+    pressKey (*window, Key::escapeKey);
+    gate->signal();
+    ASSERT_TRUE (pumpUntil ([&] { return pool.getNumJobs() == 0; }));
+    tick();
+    EXPECT_EQ (findTree(), nullptr);
+}

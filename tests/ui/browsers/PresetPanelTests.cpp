@@ -1,0 +1,258 @@
+#include "platform/Opener.h"
+#include "ui/browsers/BrowserTest.h"
+
+using namespace support;
+
+namespace
+{
+constexpr auto optionsButton = "View current preset info / options";
+
+struct RecordingUploader final : PresetUploader
+{
+    void uploadProgram (ProgramPtr program, juce::Component&, const Options& options) override
+    {
+        calls.add (program->getName() + (options.hidden ? " hidden" : ""));
+    }
+
+    void uploadFolder (const std::string& name, std::vector<ProgramPtr> programs, juce::Component&,
+                       const Options&) override
+    {
+        calls.add (name + " " + std::to_string (programs.size()));
+    }
+
+    juce::Component& getOptionsForm() override { return form; }
+    Options getChosenOptions() const override { return { true, {} }; }
+
+    juce::Component form;
+    juce::StringArray calls;
+};
+
+struct PresetPanel : BrowserTest
+{
+    void showTab (int index)
+    {
+        views->togglePresetTabs (index);
+        tick();
+    }
+
+    UserPresetsTreeView& getTree() const { return *findChild<UserPresetsTreeView> (views->tabs); }
+
+    void clickFolder (const char* name, int flags = leftButton)
+    {
+        click (getTree(), getTree().findFolder (name)->getItemPosition (true).getPosition().translated (300, 25),
+               flags);
+        tick();
+    }
+
+    void chooseForRow (int row, const char* menuItem)
+    {
+        rightClick (getTree(), getCell (getTree(), 2, row));
+        choose (menuItem);
+    }
+
+    void enterName (const juce::String& name)
+    {
+        auto* alert = waitForAlert();
+        ASSERT_NE (alert, nullptr);
+        typeText (*alert, name);
+        answerAlert ("OK");
+        tick();
+    }
+
+    bool isOnDisk (ProgramType type, const char* folder, const char* name = "") const
+    {
+        return getManager (type).getProgramFile (folder, name).exists();
+    }
+
+    void load (ProgramType type, const char* folder, const char* name)
+    {
+        views->loadPreset (type, folder, name, false);
+        tick();
+    }
+
+    void setInputLevel (float level) { processor->getParameters()[0]->setValueNotifyingHost (level); }
+};
+} // namespace
+
+TEST_F (PresetPanel, MakesRenamesMovesAndDeletesOnDisk)
+{
+    constexpr auto type = ProgramType::userPreset;
+    showTab (0);
+    renderToPng (views->tabs, "preset-tabs-empty");
+
+    clickButton (views->tabs, "Create a new folder");
+    enterName ("Keys");
+    rightClick (getTree(), juce::Point (300, 500));
+    tick();
+    choose ("New Folder");
+    enterName ("Pads?");
+    EXPECT_EQ (views->tabs.mMyPresetsView.getSelectedFolder(), "Pads");
+
+    clickButton (views->tabs, "Save current preset");
+    renderToPng (*window, "preset-add-dialog");
+    enterName ("Glass");
+    EXPECT_TRUE (isOnDisk (type, "Pads", "Glass"));
+    EXPECT_EQ (processor->currentProgram.getName(), "Glass");
+
+    chooseForRow (0, "Rename");
+    enterName ("Default");
+    EXPECT_TRUE (answerAlert ("OK").startsWith ("Error"));
+    chooseForRow (0, "Rename");
+    enterName ("Ice");
+    EXPECT_FALSE (isOnDisk (type, "Pads", "Glass"));
+
+    clickFolder ("Keys", rightButton);
+    choose ("Rename");
+    enterName ("Synths");
+
+    chooseForRow (0, "Move Preset To...");
+    choose ("Synths");
+    EXPECT_TRUE (isOnDisk (type, "Synths", "Ice"));
+
+    clickFolder ("Pads", rightButton);
+    choose ("Delete");
+    EXPECT_EQ (answerAlert ("OK"), "Delete Folder: Are you sure you want to delete 'Pads'?");
+    tick();
+    EXPECT_FALSE (isOnDisk (type, "Pads"));
+
+    chooseForRow (0, "Delete");
+    answerAlert ("OK");
+    EXPECT_FALSE (isOnDisk (type, "Synths", "Ice"));
+}
+
+TEST_F (PresetPanel, SelectsOneRowInTheWholeTreeAndLoadsOnADoubleClick)
+{
+    fillLibrary();
+    getManager (ProgramType::userPreset).createFolder ("Sketches");
+    load (ProgramType::userPreset, "Rock", "Room");
+    showTab (0);
+    getTree().closeAllFolders();
+    tick();
+    clickFolder ("Rock");
+    clickFolder ("Jazz");
+
+    auto tables = findChildren<juce::TableListBox> (getTree());
+    ASSERT_EQ (tables.size(), 2u);
+    std::ranges::sort (tables, {}, &juce::Component::getScreenY);
+
+    click (*tables[1], tables[1]->getCellPosition (2, 0, true).getCentre());
+    click (*tables[0], tables[0]->getCellPosition (2, 1, true).getCentre());
+    EXPECT_EQ (tables[1]->getNumSelectedRows(), 0);
+    EXPECT_EQ (views->tabs.mMyPresetsView.getSelectedFolder(), "Jazz");
+
+    clickHeart (*tables[1]->getParentComponent(), 1, 1);
+    EXPECT_EQ (getManager (ProgramType::userPreset).isProgramFavourited ("Rock", "Lead 9"), true);
+    renderToPng (views->tabs, "preset-tabs");
+
+    doubleClick (*tables[0], tables[0]->getCellPosition (2, 0, true).getCentre());
+    EXPECT_EQ (processor->currentProgram.getName(), "Smooth Lead");
+    EXPECT_FALSE (views->tabs.isVisible());
+    EXPECT_TRUE (views->presets.isVisible());
+}
+
+TEST_F (PresetPanel, ScrollsWithTheWheelOverATableAndStaysThereAfterAChange)
+{
+    for (int index = 0; index < 60; ++index)
+        store (ProgramType::userPreset, "Rock", "Take " + std::to_string (index));
+
+    showTab (0);
+    turnWheel (getTree(), -1.0f);
+    const auto position = getTree().getViewport()->getViewPositionY();
+    EXPECT_GT (position, 0);
+
+    getManager (ProgramType::userPreset).deleteProgram ("Rock", "Take 3");
+    tick();
+    EXPECT_EQ (getTree().getViewport()->getViewPositionY(), position);
+}
+
+TEST_F (PresetPanel, SavesOverAPresetWithoutDroppingItsHeartAndRevertsAndPastes)
+{
+    fillLibrary();
+    auto& manager = getManager (ProgramType::userPreset);
+    load (ProgramType::userPreset, "Jazz", "Warm");
+    manager.setProgramFavourited ("Jazz", "Warm", true);
+    showTab (0);
+
+    const auto chooseOption = [this] (const char* menuItem)
+    {
+        clickButton (views->tabs, optionsButton);
+        choose (menuItem);
+    };
+
+    setInputLevel (0.75f);
+    chooseOption ("Save");
+    EXPECT_EQ (manager.findProgram ("Jazz", "Warm")->getParameterValue (0), 0.75f);
+    EXPECT_TRUE (manager.findProgram ("Jazz", "Warm")->isFavourite());
+
+    setInputLevel (0.125f);
+    chooseOption ("Copy Settings");
+    chooseOption ("Revert");
+    EXPECT_EQ (processor->currentProgram.getParameterValue (0), 0.75f);
+    chooseOption ("Paste Settings");
+    EXPECT_EQ (processor->currentProgram.getParameterValue (0), 0.125f);
+
+    chooseOption ("Factory Defaults");
+    EXPECT_EQ (processor->currentProgram.getName(), "Default");
+}
+
+TEST_F (PresetPanel, EditsATracesNotesAndKeepsItsCategoryAndItsUnsavedEdits)
+{
+    fillLibrary();
+    load (ProgramType::userTrace, "Gear", "'90s Drive");
+    setInputLevel (0.75f);
+    showTab (1);
+    renderToPng (views->tabs, "preset-tabs-traces");
+
+    chooseForRow (0, "Edit Preset Info");
+    renderToPng (*window, "preset-info-dialog");
+    waitForAlert ("Edit Preset Info")->getTextEditor ("TraceNotes")->setText ("");
+    answerAlert ("Save");
+
+    const auto& stored = *getManager (ProgramType::userTrace).findProgram ("Gear", "'90s Drive");
+    EXPECT_EQ (stored.getMetadataText ("TraceNotes"), "");
+    EXPECT_EQ (stored.getMetadataText ("TraceCategory"), "Foley");
+    EXPECT_EQ (stored.getParameterValue (0), 0.5f);
+    EXPECT_EQ (processor->currentProgram.getMetadataText ("TraceNotes"), "");
+    EXPECT_TRUE (processor->currentProgram.isModified());
+}
+
+TEST_F (PresetPanel, TreatsATraceFolderAsOneAcrossTheThreeTypes)
+{
+    fillLibrary();
+    showTab (1);
+
+    auto& panel = views->tabs.mMyTracesView;
+    panel.uploader = std::make_unique<RecordingUploader>();
+    panel.mayUploadForOtherUsers = [] { return true; };
+
+    chooseForRow (1, "Upload to Discover - Advanced");
+    answerAlert ("Upload");
+    clickFolder ("Gear", rightButton);
+    choose ("Upload Folder to Discover");
+    EXPECT_EQ (static_cast<RecordingUploader&> (*panel.uploader).calls.joinIntoString ("|"), "Rack hidden|Gear 3");
+
+    std::string revealed;
+    platform::setOpener ([&] (const std::string& target) { return ! (revealed = target).empty(); });
+    chooseForRow (2, "Show in Explorer");
+    platform::setOpener ({});
+    EXPECT_TRUE (juce::String (revealed).contains ("Tracer Models")) << revealed;
+
+    clickFolder ("Gear", rightButton);
+    choose ("Rename");
+    enterName ("Outboard");
+
+    for (const auto type : BrowserLibrary::traceTypes)
+        EXPECT_TRUE (isOnDisk (type, "Outboard"));
+}
+
+TEST_F (PresetPanel, DoesNothingForADialogThatOutlivesIt)
+{
+    fillLibrary();
+    showTab (0);
+    clickFolder ("Jazz", rightButton);
+    choose ("Delete");
+
+    reopenEditor();
+    answerAlert ("OK");
+    EXPECT_TRUE (isOnDisk (ProgramType::userPreset, "Jazz"));
+}

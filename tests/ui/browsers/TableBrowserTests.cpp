@@ -1,0 +1,297 @@
+#include "ui/browsers/BrowserTest.h"
+
+using namespace support;
+using Key = juce::KeyPress;
+
+namespace
+{
+struct Browsers : BrowserTest
+{
+    TableBrowser& showPresets()
+    {
+        views->showUserPresetBrowser (true, true);
+        tick();
+        return views->presets;
+    }
+
+    void clickHeader (TableBrowser& browser, int columnId, int flags = leftButton)
+    {
+        auto& header = getTable (browser).getHeader();
+        click (header, header.getColumnPosition (header.getIndexOfColumnId (columnId, true)).getCentre(), flags);
+        tick();
+    }
+
+    static BrowserFilterListComponent& getList (TableBrowser& browser, const char* title)
+    {
+        return *findByText<BrowserFilterListComponent> (browser, title, Search::includeHidden);
+    }
+
+    static void clickValue (TableBrowser& browser, const char* title, int row, int flags = leftButton)
+    {
+        click (getList (browser, title), juce::Point (40, 30 + 22 * row), flags);
+    }
+};
+} // namespace
+
+TEST_F (Browsers, SayWhyTheyAreEmpty)
+{
+    const std::array messages { "An error has occurred", "Add Traces here", "Add User Presets here",
+                                "No presets have been favorited" };
+
+    for (size_t index = 0; index < messages.size(); ++index)
+    {
+        auto& browser = *views->getBrowsers()[index];
+        views->showOnly (&browser);
+
+        EXPECT_TRUE (getShownTexts (browser).joinIntoString ("|").contains (messages[index]));
+        EXPECT_EQ (findChild<juce::TableListBox> (browser), nullptr);
+        renderToPng (browser, "browser-empty-" + browser.getName());
+    }
+}
+
+TEST_F (Browsers, SortNaturallyUpDownAndNotAtAll)
+{
+    fillLibrary();
+    auto& browser = showPresets();
+    EXPECT_EQ (getColumn (browser), (Texts { "Smooth Lead", "Warm", "Lead 9", "Lead 10", "Room" }));
+    EXPECT_EQ (getColumn (browser, 10), (Texts { "", "", "Start low", "Start low", "Start low" }));
+
+    clickHeader (browser, 1);
+    EXPECT_EQ (getColumn (browser), (Texts { "Lead 9", "Lead 10", "Room", "Smooth Lead", "Warm" }));
+    clickHeader (browser, 1);
+    EXPECT_EQ (getColumn (browser), (Texts { "Warm", "Smooth Lead", "Room", "Lead 10", "Lead 9" }));
+    clickHeader (browser, 1);
+    EXPECT_EQ (getColumn (browser), (Texts { "Smooth Lead", "Warm", "Lead 10", "Lead 9", "Room" }));
+}
+
+TEST_F (Browsers, SearchEveryCellAndBringAResetSearchBack)
+{
+    fillLibrary();
+    auto& browser = showPresets();
+    auto& field = *findChild<BrowserSearchField> (browser);
+
+    click (field);
+    typeText (field, " TAPE");
+    EXPECT_EQ (getColumn (browser), (Texts { "Lead 9", "Room" }));
+
+    pressKey (field, Key::returnKey);
+    browser.resetSearchAndFilter();
+    EXPECT_EQ (getColumn (browser).size(), 5u);
+
+    click (field);
+    EXPECT_EQ (getColumn (browser).size(), 2u);
+
+    pressKey (field, Key::escapeKey);
+    clickHeart (browser, 11, 1);
+    browser.setSearchText ("1");
+    EXPECT_EQ (getColumn (browser), (Texts { "Warm", "Lead 10" })) << "The heart's cell is searched too";
+}
+
+TEST_F (Browsers, FilterByAnyValueOfAListAndByAllLists)
+{
+    fillLibrary();
+    auto& browser = showPresets();
+    clickButton (browser, "Toggle browser filter view");
+    EXPECT_EQ (getList (browser, "Effects").getValues(), (std::vector<juce::String> { "Delay", "Plate" }));
+
+    clickValue (browser, "Color", 0);
+    EXPECT_EQ (getColumn (browser), (Texts { "Lead 9", "Room" }));
+    clickValue (browser, "Color", 1, leftButton | juce::ModifierKeys::commandModifier);
+    EXPECT_EQ (getColumn (browser), (Texts { "Lead 9", "Lead 10", "Room" }));
+    clickValue (browser, "Category", 1);
+    EXPECT_EQ (getColumn (browser), (Texts { "Lead 9", "Lead 10" }));
+
+    doubleClick (browser, getCell (browser, 1, 1));
+    clickHeart (browser, 11, 0);
+    renderToPng (browser, "browser-presets-filtered");
+
+    store (ProgramType::userPreset, "Rock", "New");
+    tick();
+    EXPECT_EQ (getColumn (browser).size(), 6u) << "A rebuild forgets the selection, and what it left out";
+    EXPECT_EQ (findByText (browser, "Reset filter selection"), nullptr);
+}
+
+TEST_F (Browsers, LoadWithTheArrowKeysAndOnlySelectWithLetters)
+{
+    fillLibrary();
+    auto& browser = showPresets();
+
+    click (browser, getCell (browser, 1, 0));
+    pressKey (browser, Key::upKey);
+    pressKey (browser, Key::downKey);
+    typeText (browser, "k");
+    EXPECT_EQ (getTable (browser).getSelectedRow(), 2);
+
+    pressKey (browser, Key::returnKey);
+    EXPECT_EQ (views->loads.joinIntoString ("|"),
+               "User Preset/Rock/Room|User Preset/Jazz/Smooth Lead|User Preset/Rock/Lead 9");
+
+    reopenEditor();
+    EXPECT_EQ (getTable (showPresets()).getSelectedRow(), 2);
+}
+
+TEST_F (Browsers, KeepTheirLayoutForTheInstanceAndOnRequestForGood)
+{
+    fillLibrary();
+    clickButton (showPresets(), "Toggle browser filter view");
+
+    const auto getHeader = [this]() -> auto&
+    {
+        return getTable (showPresets()).getHeader();
+    };
+    const auto getFolderList = [this]() -> auto&
+    {
+        return getList (showPresets(), "Folder");
+    };
+
+    clickHeader (views->presets, 1);
+    clickHeader (views->presets, 1, rightButton);
+    choose ("Resize column to fit");
+    const auto fittedWidth = getHeader().getColumnWidth (1);
+    EXPECT_LT (fittedWidth, 144);
+
+    drag (getFolderList().getHeader(), { 220, 0 });
+    drag (getFolderList().getHeader(), { -60, 0 }, juce::Point (198, 10));
+    drag (getFolderList().getHeader(), { 300, 400 });
+
+    reopenEditor();
+    EXPECT_EQ (getHeader().getColumnWidth (1), fittedWidth);
+    EXPECT_EQ (getHeader().getSortColumnId(), 1);
+    EXPECT_EQ (getFolderList().getBounds().getHorizontalRange(), juce::Range (200, 340));
+
+    clickHeader (views->presets, 2, rightButton);
+    choose ("Save as default settings");
+    restartPlugin();
+    EXPECT_EQ (getHeader().getColumnWidth (1), fittedWidth);
+    EXPECT_EQ (getFolderList().getX(), 0) << "The strip's layout was not saved";
+
+    clickHeader (views->presets, 2, rightButton);
+    choose ("Restore factory settings");
+    EXPECT_EQ (getHeader().getColumnWidth (1), 144);
+    EXPECT_EQ (getHeader().getSortColumnId(), 0);
+
+    clickButton (showPresets(), "Toggle browser filter view");
+    rightClick (getFolderList().getHeader());
+    choose ("Folder");
+    rightClick (getList (views->presets, "Color").getHeader());
+    choose ("Save as default settings");
+    restartPlugin();
+    EXPECT_FALSE (getFolderList().isVisible());
+}
+
+TEST_F (Browsers, OpenWithSessionValuesOfTheWrongKind)
+{
+    fillLibrary();
+    views.reset();
+    processor->setSessionMetadata ("UserPresetBrowserSearchText", 7);
+    processor->setSessionMetadata ("UserPresetBrowserFilterVisible", "yes");
+    reopenEditor();
+
+    EXPECT_EQ (getColumn (showPresets()).size(), 5u);
+}
+
+TEST_F (Browsers, TellTracesApartByTypeAndByTheirStoredNames)
+{
+    fillLibrary();
+    auto& browser = views->traces;
+    views->showTraceBrowser (true, TraceTypeMode::all, false, true);
+    tick();
+
+    EXPECT_EQ (getColumn (browser), (Texts { "90s Drive", "Rack", "Rack" }));
+    EXPECT_EQ (getColumn (browser, 3), Texts (3, "Unknown Username"));
+    EXPECT_EQ (getColumn (browser, 6), (Texts { "Tube", "", "Tube" }));
+    EXPECT_EQ (getColumn (browser, 7), (Texts { "FET", "FET", "" }));
+    EXPECT_EQ (getColumn (browser, 10), Texts (3, ""));
+
+    doubleClick (browser, getCell (browser, 1, 0));
+    clickHeart (browser, 11, 2);
+    EXPECT_EQ (getManager (ProgramType::compressorTrace).isProgramFavourited ("Gear", "Rack"), false);
+    EXPECT_EQ (getManager (ProgramType::tracerModel).isProgramFavourited ("Gear", "Rack"), true);
+    renderToPng (browser, "browser-traces");
+
+    views->showTraceBrowser (true, TraceTypeMode::compressors, true, false);
+    EXPECT_EQ (getColumn (browser, 4), Texts { "Compressor" });
+    doubleClick (browser, getCell (browser, 2, 0));
+    EXPECT_EQ (views->loads.joinIntoString ("|"),
+               "Complete Signal Chain/Gear/'90s Drive|Compressor/Gear/Rack (second)");
+
+    getManager (ProgramType::compressorTrace).deleteProgram ("Gear", "Rack");
+    tick();
+    EXPECT_EQ (findChild<juce::TableListBox> (browser), nullptr);
+}
+
+TEST_F (Browsers, StepThroughAPackByRowsOrByCategory)
+{
+    fillLibrary();
+    const auto getProfile = [this] { return processor->currentProgram.getMetadataText ("ProfileName"); };
+    processor->loadProfileByName ("Studio", "Body");
+
+    views->packs.actionListenerCallback ("NextProfile");
+    EXPECT_EQ (getProfile(), "Air");
+
+    views->showPackContents ("Studio");
+    tick();
+    EXPECT_EQ (getColumn (views->packs), (Texts { "Crush", "Air", "Body" }));
+    views->packs.actionListenerCallback ("PreviousProfile");
+    EXPECT_EQ (getProfile(), "Crush");
+    renderToPng (views->packs, "browser-packs");
+
+    rightClick (views->packs, getCell (views->packs, 1, 2));
+    choose ("Save to My Presets");
+    answerAlert ("OK");
+    const auto* saved = getManager (ProgramType::userPreset).findProgram ("Jazz", "My Body Preset");
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getMetadataText ("ProfileName"), "Body");
+}
+
+TEST_F (Browsers, StayLiveWhileAPackWaitsForItsDownload)
+{
+    service.getServer().route ("GET", "/stalled", standin::Reply::stalled());
+    const auto address = service.getAddress() + "/stalled";
+    processor->profilesManager->setDownloadSource ({ [address] (auto&) {
+        return PackDownloadSource::Answer { {}, address };
+    } });
+    addPack (false);
+    store (ProgramType::userPreset, "Rock", "Lead", { { "ProfilePack", "Studio" }, { "ProfileName", "Air" } });
+
+    views->showPackContents ("Studio");
+    views->packs.stepPreset (true);
+    tick();
+    EXPECT_NE (findChild<FilmStripAnimation> (views->packs), nullptr);
+    renderToPng (views->packs, "browser-pack-installing");
+
+    EXPECT_EQ (getColumn (showPresets(), 5), Texts { "" });
+    views->showOnly (&views->favourites);
+}
+
+TEST_F (Browsers, GatherFavouritesAndLeadBackToTheirOwners)
+{
+    signIn();
+    fillLibrary();
+    clickHeart (showPresets(), 11, 3);
+    getManager (ProgramType::tracerModel).setProgramFavourited ("Gear", "Rack", true);
+    views->showPackContents ("Studio");
+    tick();
+    clickHeart (views->packs, 9, 1);
+
+    auto& browser = views->favourites;
+    views->showOnly (&browser);
+    tick();
+    ASSERT_EQ (getColumn (browser, 3), (Texts { "My Trace: Individual Model", "My Preset", "Artist" }));
+    renderToPng (browser, "browser-favourites");
+
+    clickHeart (browser, 12, 1);
+    tick();
+    EXPECT_EQ (getManager (ProgramType::userPreset).isProgramFavourited ("Rock", "Lead 10"), false);
+    EXPECT_EQ (getColumn (browser).size(), 3u);
+
+    rightClick (browser, getCell (browser, 1, 0));
+    choose ("Show in My Traces Browser");
+    EXPECT_EQ (getTable (views->traces).getSelectedRow(), 2);
+
+    views->showOnly (&browser);
+    ASSERT_EQ (getColumn (browser), (Texts { "Rack", "Air" }));
+    rightClick (browser, getCell (browser, 1, 1));
+    choose ("Show in Artist Expansion Browser");
+    EXPECT_EQ (getTable (views->packs).getSelectedRow(), 1);
+}
