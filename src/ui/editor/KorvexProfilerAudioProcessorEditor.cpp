@@ -6,6 +6,7 @@
 #include "ui/editor/EditorGeometry.h"
 #include "ui/editor/SessionValues.h"
 #include "ui/look/images/CustomImageCache.h"
+#include "ui/look/styles/DialogComponentsLookAndFeel.h"
 #include "ui/widgets/dialogs/AlertManager.h"
 
 namespace
@@ -23,7 +24,10 @@ juce::Rectangle<int> getSizeAtScale (double scale)
 
 KorvexProfilerAudioProcessorEditor::KorvexProfilerAudioProcessorEditor (KorvexProfilerAudioProcessor& owner)
     : AudioApplicationEditor (owner, {}),
+      library (owner, [this] (const StoredProgramRequest& request) { loadPreset (request); }),
+      exchange (owner, library),
       plugin (owner),
+      captureView (*this, owner, "TracerComponent"),
       modulesView (owner, *this, "Modules"),
       header (owner, *this, "Header"),
       tooltipWindow (this, tooltipDelayMs)
@@ -34,6 +38,8 @@ KorvexProfilerAudioProcessorEditor::KorvexProfilerAudioProcessorEditor (KorvexPr
     setOpaque (true);
 
     addViews();
+    connectViews();
+    library.restoreFromSession();
 
     setDesignSize (EditorGeometry::width, EditorGeometry::height);
     restoreSize();
@@ -47,16 +53,43 @@ KorvexProfilerAudioProcessorEditor::~KorvexProfilerAudioProcessorEditor()
     juce::PopupMenu::dismissAllActiveMenus();
 
     plugin.removeActionListener (this);
+    header.getProfileDisplay().removeActionListener (&library.packBrowser);
     plugin.setEditorOpen (false);
 }
 
 void KorvexProfilerAudioProcessorEditor::addViews()
 {
+    softwareUpdateView.setLookAndFeel (DialogComponentsLookAndFeel::getSharedInstance());
+    softwareUpdateView.setAlwaysOnTop (true);
+    addChildComponent (softwareUpdateView);
+
     // From back to front.
     addAndMakeVisible (modulesView);
 
+    for (auto* browser : library.getBrowsers())
+        addChildComponent (browser);
+
+    addChildComponent (exchange.overlay);
+    addChildComponent (exchange.assistant);
+    addChildComponent (captureView);
+    addChildComponent (library.presetTabs);
+    addChildComponent (exchange.window);
     addAndMakeVisible (header);
+    addAndMakeVisible (exchange.globalSearch);
     addAndMakeVisible (resizeCorner);
+}
+
+void KorvexProfilerAudioProcessorEditor::connectViews()
+{
+    auto& profileDisplay = header.getProfileDisplay();
+    profileDisplay.addActionListener (&library.packBrowser);
+
+    profileDisplay.onPackClicked = [this] (const std::string& packName)
+    {
+        library.packBrowser.showPackContents (packName);
+        library.togglePackBrowser();
+        exchange.showLumenView (ExchangeViews::Page::none);
+    };
 }
 
 void KorvexProfilerAudioProcessorEditor::restoreSize()
@@ -77,7 +110,14 @@ void KorvexProfilerAudioProcessorEditor::layoutComponents()
 {
     auto& helper = getResizeHelper();
     helper.setScaledBoundsXY (modulesView, 0, 0);
+    helper.setScaledBoundsXY (captureView, EditorGeometry::displayOrigin.x, EditorGeometry::displayOrigin.y);
     helper.setScaledBoundsXY (header, headerOrigin.x, headerOrigin.y);
+
+    library.layout (helper);
+    exchange.layout (getScale());
+
+    softwareUpdateView.setScale (getScale());
+    softwareUpdateView.setCentrePosition (getLocalBounds().getCentre());
 
     resizeCorner.setBounds (getLocalBounds().removeFromBottom (resizeCornerSize).removeFromRight (resizeCornerSize));
 }
@@ -92,7 +132,11 @@ void KorvexProfilerAudioProcessorEditor::paint (juce::Graphics& g)
 void KorvexProfilerAudioProcessorEditor::tickView()
 {
     tickChild (modulesView);
+    tickChild (captureView);
     tickChild (header);
+    library.tick();
+
+    captureView.setVisible (isCaptureViewShown());
 }
 
 void KorvexProfilerAudioProcessorEditor::refreshView()
@@ -103,18 +147,26 @@ void KorvexProfilerAudioProcessorEditor::refreshView()
 
 void KorvexProfilerAudioProcessorEditor::loadPreset (const StoredProgramRequest& request)
 {
-    setCaptureViewShown (false);
+    captureView.requestExit (
+        [this, request]
+        {
+            if (const auto result = loadPresetNow (plugin, request); ! result.ok)
+                AlertManager::showMessage (juce::MessageBoxIconType::NoIcon, "Error", result.message, "OK", this);
 
-    if (const auto result = loadPresetNow (plugin, request); ! result.ok)
-        AlertManager::showMessage (juce::MessageBoxIconType::NoIcon, "Error", result.message, "OK", this);
-
-    triggerAsyncUpdate();
+            triggerAsyncUpdate();
+        });
 }
 
 void KorvexProfilerAudioProcessorEditor::showSavedProgram (ProgramBankManager& manager, const std::string& bank,
                                                            const std::string& name)
 {
     loadPreset ({ plugin.bankStore->getTypeOf (manager), bank, name });
+}
+
+void KorvexProfilerAudioProcessorEditor::browseStoredTraces (const TraceBrowserHost::Request& request)
+{
+    library.showTraceBrowser (true, static_cast<TraceTypeMode> (request.type), request.forSecondCompressor, false);
+    library.traceBrowser.selectTrace (request.bank, request.name, true);
 }
 
 bool KorvexProfilerAudioProcessorEditor::isCaptureViewShown() const
@@ -125,6 +177,12 @@ bool KorvexProfilerAudioProcessorEditor::isCaptureViewShown() const
 void KorvexProfilerAudioProcessorEditor::setCaptureViewShown (bool shouldBeShown)
 {
     plugin.setSessionMetadataChecked (SessionKeys::showTracerView, shouldBeShown);
+}
+
+void KorvexProfilerAudioProcessorEditor::showSoftwareUpdateView()
+{
+    plugin.lumenManager.autoLoginManager->requestNotificationCheck (true);
+    softwareUpdateView.enterModalState (true);
 }
 
 void KorvexProfilerAudioProcessorEditor::audioSettingsChanged (float sampleRate, int blockSize)

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "korvex/processor/KorvexUserInterface.h"
-#include "ui/editor/StoredProgramLoader.h"
+#include "ui/capture/TracerComponent.h"
 #include "ui/editor/chain/ModulesComponent.h"
 #include "ui/editor/header/HeaderComponent.h"
+#include "ui/editor/views/ExchangeViews.h"
+#include "ui/editor/views/LibraryViews.h"
+#include "ui/panels/TraceBrowserHost.h"
+#include "ui/settings/SoftwareUpdateViewComponent.h"
 #include "ui/widgets/view/EditorRoot.h"
 
 /** The plug-in's window. It owns every view, scales them with its width, passes its timer's ticks on to those that
@@ -12,6 +16,7 @@ class KorvexProfilerAudioProcessorEditor final : public Halden::juce_ext::AudioA
                                                  public juce::DragAndDropContainer,
                                                  public EditorRoot,
                                                  public KorvexEditorInterface,
+                                                 public TraceBrowserHost,
                                                  private juce::AsyncUpdater,
                                                  private juce::ActionListener
 {
@@ -26,23 +31,33 @@ public:
     bool isCaptureViewShown() const;
     void setCaptureViewShown (bool shouldBeShown);
 
+    bool isSoftwareUpdateViewShown() const { return softwareUpdateView.isVisible(); }
+    void showSoftwareUpdateView();
+
     void audioSettingsChanged (float sampleRate, int blockSize) override;
     void profileLoaded() override { triggerAsyncUpdate(); }
     void showSavedProgram (ProgramBankManager&, const std::string& bank, const std::string& name) override;
+    void browseStoredTraces (const TraceBrowserHost::Request&) override;
 
     void paint (juce::Graphics&) override;
     void refreshView() override;
     void tickView() override;
     void layoutComponents() override;
 
+    LibraryViews library;
+    ExchangeViews exchange;
+
 private:
     void addViews();
+    void connectViews();
     void restoreSize();
 
     void actionListenerCallback (const juce::String& message) override;
     void handleAsyncUpdate() override { modulesView.refreshChain (true); }
 
     KorvexProfilerAudioProcessor& plugin;
+    TracerComponent captureView;
+    SoftwareUpdateViewComponent softwareUpdateView;
 
     // These two look at the views above as soon as they are built.
     ModulesComponent modulesView;

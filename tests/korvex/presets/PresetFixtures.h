@@ -1,6 +1,7 @@
 #pragma once
 
 #include "halden/juce_ext/Conversions.h"
+#include "korvex/product/ProductFolders.h"
 #include "korvex/product/PrototypeProgram.h"
 #include "korvex/product/keys/ProgramKeys.h"
 #include "platform/Files.h"
@@ -33,4 +34,24 @@ inline Halden::Json makeBankDocument (const std::string& name, const std::string
 inline Halden::Json makeProgramDocument (const std::string& name, double inputLevel)
 {
     return { { "Name", name }, { "Parameters", Halden::Json::array ({ { { "Input Level", inputLevel } } }) } };
+}
+
+/** Puts the pack "Pack" with these program documents into the home folder, and gives its metadata file. */
+inline juce::File writeInstalledPack (Halden::Json profiles)
+{
+    const Halden::Json metadata { { "id", "pack-7" },
+                                  { "version", 1 },
+                                  { "_filename_in_bucket", "files" },
+                                  { "files",
+                                    { { "bank_file", { { "filename", "pack.bank" } } },
+                                      { "image_file", { { "filename", "cover.png" } } } } } };
+
+    juce::MemoryOutputStream picture;
+    juce::PNGImageFormat().writeImageToStream (juce::Image (juce::Image::RGB, 8, 8, true), picture);
+
+    const auto folder = Halden::juce_ext::toPath (getUserContentFolder());
+    writeFile (folder / "files/pack.bank", makeBankDocument ("Pack", "Korvex - Tracer", std::move (profiles)).dump());
+    writeFile (folder / "files/cover.png", { static_cast<const char*> (picture.getData()), picture.getDataSize() });
+    writeFile (folder / "Pack.kxjs", metadata.dump());
+    return Halden::juce_ext::toJuceFile (folder / "Pack.kxjs");
 }

@@ -30,21 +30,7 @@ struct HomeWithPack : ScratchHome
                                  { "ModulePositionCompressor", 0 },
                                  { "TraceNotes", "Loud" } } } };
 
-        const Json metadata { { "id", "pack-7" },
-                              { "version", 1 },
-                              { "_filename_in_bucket", "files" },
-                              { "files",
-                                { { "bank_file", { { "filename", "pack.bank" } } },
-                                  { "image_file", { { "filename", "cover.png" } } } } } };
-
-        juce::MemoryOutputStream picture;
-        juce::PNGImageFormat().writeImageToStream (juce::Image (juce::Image::RGB, 8, 8, true), picture);
-
-        const auto folder = Halden::juce_ext::toPath (getUserContentFolder());
-        writeFile (folder / "files/pack.bank",
-                   makeBankDocument ("Pack", "Korvex - Tracer", Json::array ({ profile })).dump());
-        writeFile (folder / "files/cover.png", { static_cast<const char*> (picture.getData()), picture.getDataSize() });
-        writeFile (folder / "Pack.kxjs", metadata.dump());
+        writeInstalledPack (Json::array ({ profile }));
     }
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "korvex/processor/KorvexProfilerAudioProcessor.h"
 #include "korvex/product/keys/ProgramKeys.h"
 #include "korvex/product/keys/SessionKeys.h"
+#include "support/PlayingProcessor.h"
 #include "support/ScratchHome.h"
 #include "support/views/ViewTest.h"
 #include "ui/editor/KorvexProfilerAudioProcessorEditor.h"
@@ -18,13 +18,7 @@ protected:
     static constexpr double sampleRate = 48000.0;
     static constexpr int blockSize = 256;
 
-    EditorTest()
-    {
-        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-        processor.prepareToPlay (sampleRate, blockSize);
-        processor.setSessionMetadata (SessionKeys::guiScalingFactor, 1.0);
-    }
-
+    EditorTest() { processor.setSessionMetadata (SessionKeys::guiScalingFactor, 1.0); }
     ~EditorTest() override { close(); }
 
     void open()
@@ -56,24 +50,16 @@ protected:
     /** Leaves nothing to undo. */
     void setChain (const Chain& chain)
     {
-        for (const auto module : getChain())
-            processor.removeModule (module, Undoable::no);
-
-        for (const auto module : chain)
-            processor.insertModule (module, processor.getHighestModulePosition() + 1, SwitchOn::yes, Undoable::no);
-
+        plugin.setChain (chain);
         processor.undoRedoHandler.clear();
     }
 
-    Chain getChain() const
+    Chain getChain() const { return plugin.getChain(); }
+
+    void clickSidebarEntry (const juce::String& title)
     {
-        Chain chain ((size_t) processor.getHighestModulePosition(), ModuleId::none);
-
-        for (const auto& module : ModuleDescriptions::getAll())
-            if (const int position = processor.getModulePosition (module.id); position > 0)
-                chain[(size_t) position - 1] = module.id;
-
-        return chain;
+        support::click (*support::findByText<CustomConcertinaPanel::PanelHeader> (find<SidebarComponent>(), title));
+        tick();
     }
 
     /** Plays a 1 kHz tone with these peaks, and gives the last block. */
@@ -104,6 +90,7 @@ protected:
     }
 
     support::ScratchHome home;
-    KorvexProfilerAudioProcessor processor { createProductUserInterface() };
+    support::PlayingProcessor plugin { sampleRate, blockSize, createProductUserInterface() };
+    KorvexProfilerAudioProcessor& processor = plugin.processor;
     std::unique_ptr<KorvexProfilerAudioProcessorEditor> editor;
 };

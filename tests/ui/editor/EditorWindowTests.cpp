@@ -18,12 +18,6 @@ protected:
 
         return values;
     }
-
-    void useEveryModule()
-    {
-        for (const auto& module : ModuleDescriptions::getAll())
-            processor.insertModule (module.id, processor.getHighestModulePosition() + 1, SwitchOn::yes, Undoable::no);
-    }
 };
 } // namespace
 
@@ -72,7 +66,7 @@ TEST_F (EditorWindow, SessionValuesOfTheWrongKindDoNoHarm)
 
 TEST_F (EditorWindow, NeitherOpeningNorALoadChangesAParameter)
 {
-    useEveryModule();
+    plugin.setFullChain();
     juce::Random random (7);
     auto preset = processor.currentProgram;
 
@@ -97,7 +91,7 @@ TEST_F (EditorWindow, NeitherOpeningNorALoadChangesAParameter)
 
 TEST_F (EditorWindow, OpensAndClosesWhileAudioRuns)
 {
-    useEveryModule();
+    plugin.setFullChain();
 
     const std::jthread audio (
         [this] (std::stop_token stop)
@@ -132,6 +126,9 @@ TEST_F (EditorWindow, CoversItsWholeAreaAtBothEndsOfItsRange)
             play (0.5f, 0.3f, 6);
             tick (1);
         }
+
+        auto& tiles = *findChild<juce::Viewport> (find<ModuleSelectorComponent>());
+        tiles.setViewPositionProportionately (0.0, isLarge ? 0.0 : 0.2);
 
         renderToPng (*editor, isLarge ? "editor-largest" : "editor-smallest");
         EXPECT_EQ (countPixels (render (*editor), juce::Colours::transparentBlack), 0);

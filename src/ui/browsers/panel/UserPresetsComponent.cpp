@@ -42,7 +42,7 @@ UserPresetsComponent::UserPresetsComponent (const BrowserContext& browserContext
     addIconButton ("Create a new folder", "PresetsIconAddFolder.svg", [this] { showCreateFolderDialog(); });
     addIconButton ("Save as new preset in current folder", "PresetsIconAddFile.svg",
                    [this] { showAddPresetDialog (getCurrentType(), selectedFolder, {}); });
-    addIconButton ("Save current preset", "PresetsIconSave.svg", [this] { saveCurrentPreset(); });
+    saveButton = &addIconButton ("Save current preset", "PresetsIconSave.svg", [this] { saveCurrentPreset(); });
     addIconButton ("View current preset info / options", "PresetsIconFile.svg", showCurrentPresetMenu);
     setDesignSize (initialWidth, initialHeight);
 
@@ -63,8 +63,8 @@ UserPresetsComponent::~UserPresetsComponent()
     tree.removeActionListener (this);
 }
 
-void UserPresetsComponent::addIconButton (const juce::String& name, const std::string& icon,
-                                          std::function<void()> action)
+juce::Button& UserPresetsComponent::addIconButton (const juce::String& name, const std::string& icon,
+                                                   std::function<void()> action)
 {
     auto& button =
         *buttons.emplace_back (std::make_unique<juce::DrawableButton> (name, juce::DrawableButton::ImageFitted));
@@ -72,6 +72,7 @@ void UserPresetsComponent::addIconButton (const juce::String& name, const std::s
     button.setTooltip (name);
     button.onClick = std::move (action);
     addAndMakeVisible (button);
+    return button;
 }
 
 void UserPresetsComponent::resized()

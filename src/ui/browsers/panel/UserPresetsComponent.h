@@ -30,6 +30,9 @@ public:
     void saveCurrentPreset();
     void revertCurrentPreset();
 
+    /** Offers the save button only while the current program has changes. The editor calls it on every tick. */
+    void updateSaveButton() { saveButton->setEnabled (context.processor.currentProgram.isModified()); }
+
     /** The clipboard is shared by every plug-in instance of the process. */
     void copySettings();
     void pasteSettings();
@@ -69,7 +72,7 @@ private:
     void treeItemDoubleClicked (const BrowserItem&) override;
     void treeItemSelectionChanged (const BrowserItem&, bool isSelected) override;
 
-    void addIconButton (const juce::String& name, const std::string& icon, std::function<void()> action);
+    juce::Button& addIconButton (const juce::String& name, const std::string& icon, std::function<void()> action);
     void showBackgroundMenu() { showPopupMenuForItem ({ getCurrentType(), {}, {} }, MenuOrigin::tree); }
     bool holdsCurrentProgram() const;
     std::string getFolderOfCurrentProgram() const;
@@ -82,4 +85,5 @@ private:
     UserPresetsTreeView tree;
     PresetDialogs dialogs;
     std::vector<std::unique_ptr<juce::DrawableButton>> buttons;
+    juce::Button* saveButton = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "korvex/product/ProgramTypes.h"
 #include "ui/editor/header/ProfileInfoComponent.h"
 #include "ui/editor/header/RoutingSelector.h"
+#include "ui/settings/PluginSettingsComponent.h"
 
 class KorvexProfilerAudioProcessorEditor;
 
@@ -14,12 +15,21 @@ public:
 
     ProfileInfoComponent& getProfileDisplay() { return profileDisplay; }
 
+    /** It becomes a child of the editor when it is first shown. */
+    PluginSettingsComponent& getSettingsPopup() { return settingsPopup; }
+
     void refreshView() override;
     void tickView() override { tickChild (profileDisplay); }
     void layoutComponents() override;
 
 private:
     void addButton (FilmStripToggleButton&, const juce::String& title, std::function<void()> action);
+    void showPluginSettingsPopup();
+
+    void showSaveMenu();
+    void handleSaveMenuResult (int result, ProgramType);
+    void askToReplace (ProgramType);
+    void saveAsNew (ProgramType);
 
     KorvexProfilerAudioProcessor& plugin;
     KorvexProfilerAudioProcessorEditor& editor;
@@ -27,4 +37,5 @@ private:
     ProfileInfoComponent profileDisplay;
     FilmStripToggleButton undoButton, redoButton, saveButton, settingsButton;
     RoutingSelector routing;
+    PluginSettingsComponent settingsPopup;
 };

@@ -10,7 +10,6 @@ namespace
 {
 constexpr int boxWidth = 60;
 constexpr int boxHeight = 24;
-constexpr juce::uint32 boxColour = 0xff13161b;
 
 constexpr int labelWidth = 40;
 constexpr int labelHeight = 14;
@@ -27,7 +26,7 @@ RoutingSelector::RoutingSelector (Halden::juce_ext::AudioApplication& owner)
         box.addItemList ({ ProgramValues::routingMonoToStereo, ProgramValues::routingStereo }, 2);
 
     box.setSelectedItemIndex (synchronisedIndex, juce::dontSendNotification);
-    box.setColour (juce::ComboBox::backgroundColourId, juce::Colour (boxColour));
+    box.setAlpha (0.0f); // Only its list is ever seen.
     box.setSize (boxWidth, boxHeight);
     box.onChange = [this] { routingChanged(); };
 
@@ -36,6 +35,7 @@ RoutingSelector::RoutingSelector (Halden::juce_ext::AudioApplication& owner)
     button.onClick = [this] { box.showPopup(); };
 
     label.setAlwaysOnTop (true);
+    label.setBorderSize ({});
     label.setInterceptsMouseClicks (false, false);
     label.setJustificationType (juce::Justification::centred);
     label.setFontScaled (makeFont (getInterBoldTypeface()), labelFontProportion);

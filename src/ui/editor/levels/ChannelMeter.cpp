@@ -21,6 +21,7 @@ ChannelMeter::ChannelMeter (int rangeDb)
     bar.setClipColour (juce::Colours::red);
     bar.setShowPeakHoldMarker (true);
     bar.setShowPeakBand (true);
+    bar.setMarkerImage (CustomImageCache::getImage ("IndicatorMeters.png")->getImage());
     bar.useImageMarker();
     bar.setBarWidthProportion (barWidthProportion);
     bar.setEnabled (false);

@@ -41,6 +41,7 @@ ModuleSelectorComponent::ViewportChildComponent::Row::Row (const ModuleDescripti
     label.setText (module.name, juce::dontSendNotification);
     label.setFontScaled (makeFont (getInterSemiBoldTypeface()), labelFontProportion);
     label.setMinimumHorizontalScale (1.0f);
+    label.setBorderSize ({}); // The longest name needs all the room up to the scroll bar.
     label.setJustificationType (juce::Justification::left);
     label.setInterceptsMouseClicks (false, false);
     label.setLookAndFeel (&lookAndFeel);

@@ -3,6 +3,7 @@
 #include "korvex/processor/KorvexProfilerAudioProcessor.h"
 #include "ui/editor/KorvexProfilerAudioProcessorEditor.h"
 #include "ui/look/images/CustomImageCache.h"
+#include "ui/settings/SoftwareUpdateSidebarComponent.h"
 
 namespace
 {
@@ -13,6 +14,7 @@ constexpr int entryHeight = 35;
 constexpr juce::Point selectorOrigin (2, 458);
 
 using Entry = SidebarComponent::Entry;
+using Page = ExchangeViews::Page;
 
 template <typename Header = CustomConcertinaPanel::PanelHeader>
 std::unique_ptr<Header> makeHeader (const char* title, const char* normalIcon, const char* highlightedIcon)
@@ -39,6 +41,7 @@ SidebarComponent::SidebarComponent (KorvexProfilerAudioProcessor& owner,
     addEntry (Entry::assistant,
               makeHeader ("Mix Assistant", "IconSidebarMixAssistantOff.png", "IconSidebarMixAssistantOn.png"));
     addEntry (Entry::profile, makeHeader ("My Profile", "IconSidebarAccountOff.png", "IconSidebarAccountOn.png"));
+    addEntry (Entry::softwareUpdate, std::make_unique<SoftwareUpdateSidebarComponent>());
 
     // The last panel takes the room that is left, which would otherwise answer clicks for the entry above it.
     auto& filler = entries.addPanel (std::make_unique<juce::Component> ("Dummy"));
@@ -59,13 +62,64 @@ void SidebarComponent::addEntry (Entry entry, std::unique_ptr<CustomConcertinaPa
 
 void SidebarComponent::entryClicked (Entry entry)
 {
-    editor.setCaptureViewShown (entry == Entry::capture && ! editor.isCaptureViewShown());
+    closeRivalsOf (entry);
+    toggleViewOf (entry);
     updateSelectedEntry();
+}
+
+void SidebarComponent::closeRivalsOf (Entry entry)
+{
+    if (entry != Entry::assistant)
+        editor.exchange.setAssistantVisible (false);
+
+    if (entry != Entry::capture)
+        editor.setCaptureViewShown (false);
+
+    if (entry != Entry::favourites)
+        editor.library.showFavouritesBrowser (false);
+
+    // The profile page lies over the preset tabs, and the update page over the exchange window.
+    if (entry != Entry::library && entry != Entry::profile)
+        editor.library.presetTabs.setVisible (false);
+
+    if (entry != Entry::discover && entry != Entry::profile && entry != Entry::softwareUpdate)
+        editor.exchange.showLumenView (Page::none);
+
+    if (entry == Entry::discover)
+        editor.library.closePackBrowser();
+}
+
+void SidebarComponent::toggleViewOf (Entry entry)
+{
+    switch (entry)
+    {
+        case Entry::discover: editor.exchange.showLumenView (Page::discover); break;
+        case Entry::library: editor.library.presetTabs.setVisible (! editor.library.presetTabs.isVisible()); break;
+        case Entry::favourites: editor.library.toggleFavouritesBrowser(); break;
+        case Entry::capture: editor.setCaptureViewShown (! editor.isCaptureViewShown()); break;
+        case Entry::assistant: editor.exchange.setAssistantVisible (! editor.exchange.assistant.isVisible()); break;
+        case Entry::profile: editor.exchange.showLumenView (Page::ownProfile); break;
+        case Entry::softwareUpdate: editor.showSoftwareUpdateView(); break;
+    }
 }
 
 std::optional<Entry> SidebarComponent::findShownEntry() const
 {
-    return editor.isCaptureViewShown() ? std::optional (Entry::capture) : std::nullopt;
+    const std::pair<Entry, bool> byPrecedence[] {
+        { Entry::softwareUpdate, editor.isSoftwareUpdateViewShown() },
+        { Entry::profile, editor.exchange.getPage() == Page::ownProfile },
+        { Entry::assistant, editor.exchange.assistant.isVisible() },
+        { Entry::capture, editor.isCaptureViewShown() },
+        { Entry::favourites, editor.library.favouritesBrowser.isVisible() },
+        { Entry::library, editor.library.presetTabs.isVisible() },
+        { Entry::discover, editor.exchange.getPage() == Page::discover },
+    };
+
+    for (const auto& [entry, isShown] : byPrecedence)
+        if (isShown)
+            return entry;
+
+    return std::nullopt;
 }
 
 void SidebarComponent::updateSelectedEntry()

@@ -1,0 +1,124 @@
+#include "ui/editor/EditorTest.h"
+
+using namespace support;
+
+namespace
+{
+class ViewSwitching : public EditorTest
+{
+protected:
+    ViewSwitching() { open(); }
+
+    juce::String getHighlightedEntry()
+    {
+        for (auto* entry : findChildren<CustomConcertinaPanel::PanelHeader> (find<SidebarComponent>()))
+            if (entry->isSelected())
+                return entry->getTitle();
+
+        return {};
+    }
+
+    std::vector<TableBrowser*> getShownBrowsers() { return findChildren<TableBrowser> (*editor); }
+};
+} // namespace
+
+TEST_F (ViewSwitching, EachEntryOpensItsViewAndClosesTheOthers)
+{
+    const std::pair<juce::String, juce::Component*> entries[] {
+        { "Discover", &editor->exchange.window },
+        { "My Library", &editor->library.presetTabs },
+        { "My Favorites", &editor->library.favouritesBrowser },
+    };
+
+    for (const auto& [title, view] : entries)
+    {
+        clickSidebarEntry (title);
+        EXPECT_EQ (getHighlightedEntry(), title);
+        renderToPng (*editor, "editor-" + title.toLowerCase().replaceCharacter (' ', '-'));
+
+        for (const auto& [otherTitle, other] : entries)
+            EXPECT_EQ (other->isShowing(), other == view) << title << " and " << otherTitle;
+    }
+
+    clickSidebarEntry ("Capture My Gear");
+    EXPECT_EQ (getHighlightedEntry(), "Capture My Gear");
+    EXPECT_TRUE (find<TracerComponent>().isShowing());
+    EXPECT_TRUE (getShownBrowsers().empty());
+    renderToPng (*editor, "editor-capture");
+
+    clickSidebarEntry ("Mix Assistant");
+    EXPECT_EQ (getHighlightedEntry(), "Mix Assistant");
+    EXPECT_TRUE (editor->exchange.overlay.isShowing());
+    EXPECT_FALSE (find<TracerComponent>().isShowing());
+    renderToPng (*editor, "editor-assistant");
+}
+
+TEST_F (ViewSwitching, TheUpdatePageIsModal)
+{
+    clickSidebarEntry ("Update");
+    EXPECT_EQ (getHighlightedEntry(), "Update");
+    EXPECT_TRUE (find<SoftwareUpdateViewComponent>().isCurrentlyModal());
+    renderToPng (*editor, "editor-update");
+}
+
+TEST_F (ViewSwitching, DiscoverClosesFromItsLandingViewAndReturnsToItFromElsewhere)
+{
+    auto& window = editor->exchange.window;
+    editor->exchange.showLumenView (ExchangeViews::Page::discover);
+    window.showArtistExpansions();
+
+    editor->exchange.showLumenView (ExchangeViews::Page::discover);
+    EXPECT_TRUE (window.isVisible());
+    EXPECT_EQ (window.getCurrentView(), LumenMainComponent::ExchangeViewType::home);
+
+    editor->exchange.showLumenView (ExchangeViews::Page::discover);
+    EXPECT_FALSE (window.isVisible());
+}
+
+TEST_F (ViewSwitching, ThePresetTabsCloseOnlyForTheTabThatTheyShow)
+{
+    auto& library = editor->library;
+    library.togglePresetTabs (1);
+    library.togglePresetTabs (0);
+    EXPECT_TRUE (library.presetTabs.mMyPresetsView.isShowing());
+
+    auto& saveButton = *findByText<juce::Button> (library.presetTabs, "Save current preset");
+    tick();
+    EXPECT_FALSE (saveButton.isEnabled());
+
+    plugin.set (0, 0.1f);
+    tick();
+    EXPECT_TRUE (saveButton.isEnabled());
+
+    library.togglePresetTabs (0);
+    EXPECT_FALSE (library.presetTabs.isVisible());
+}
+
+TEST_F (ViewSwitching, OneBrowserShowsAtATimeAndComesBackWithTheNextEditor)
+{
+    editor->library.togglePackBrowser();
+    editor->browseStoredTraces ({ ProgramType::compressorTrace, true, {}, {} });
+    EXPECT_EQ (getShownBrowsers(), std::vector<TableBrowser*> { &editor->library.traceBrowser });
+
+    open();
+    EXPECT_EQ (getShownBrowsers(), std::vector<TableBrowser*> { &editor->library.traceBrowser });
+    EXPECT_EQ (editor->library.traceBrowser.getTraceTypeMode(), TraceTypeMode::compressors);
+
+    editor->library.showFavouritesBrowser (true);
+    open();
+    EXPECT_EQ (getShownBrowsers(), std::vector<TableBrowser*> { &editor->library.favouritesBrowser });
+}
+
+TEST_F (ViewSwitching, TheQuickSearchFindsAStoredPreset)
+{
+    auto& presets = processor.bankStore->getUserPresetsManager();
+    ASSERT_EQ (presets.saveProgram (processor.currentProgram, "Mine", "Warm Vocal"), "");
+
+    auto& search = editor->exchange.globalSearch;
+    click (*findChild<IconTextEditor> (search));
+    typeText (*editor, "warm");
+
+    EXPECT_TRUE (pumpUntil ([&] { return findChild<juce::TreeView> (search) != nullptr; }));
+    EXPECT_GT (findChild<juce::TreeView> (search)->getNumRowsInTree(), 1);
+    renderToPng (*editor, "editor-search");
+}
