@@ -27,7 +27,13 @@ std::vector<PartialRatio> makeWordScorers (std::string_view query)
 
 std::vector<SearchCandidate> collectBankSearchCandidates (const ProgramBankManager::Banks& banks, TraceFields fields)
 {
+    size_t numPrograms = 0;
+
+    for (const auto& [bank, programs] : banks)
+        numPrograms += programs.size();
+
     std::vector<SearchCandidate> candidates;
+    candidates.reserve (numPrograms);
 
     for (const auto& [bank, programs] : banks)
         for (const auto& [name, program] : programs)
