@@ -8,7 +8,10 @@ namespace
 constexpr double totalSeconds = 146.0;
 constexpr double clickSeconds = 0.5;
 constexpr double materialStartSeconds = 1.0;
-constexpr float clickLevel = 0.8f;
+
+// A binomial pulse has nothing near the top of the band. A single sample would ring for milliseconds ahead of itself
+// after a change of rate, and training, which aligns by the first sound, would build that time into the model.
+constexpr float click[] { 0.04f, 0.24f, 0.6f, 0.8f, 0.6f, 0.24f, 0.04f };
 
 // The loudest leaves room for the peaks between samples, which conversion to another rate brings out.
 constexpr double loudestDb = -1.5;
@@ -176,7 +179,7 @@ juce::MemoryBlock makeCaptureTone()
 
     juce::Random random (146);
     Signal tone (samplesIn (totalSeconds));
-    tone[samplesIn (clickSeconds)] = clickLevel;
+    std::ranges::copy (click, &tone[samplesIn (clickSeconds)]);
 
     const auto endingStart = tone.size() - samplesIn (endingSeconds);
     const auto shortestPassage = samplesIn (0.3);

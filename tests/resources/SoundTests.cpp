@@ -207,7 +207,7 @@ TEST (CaptureTone, StartsWithSilenceAndAClickThenCoversQuietAndLoud)
 
     const auto onset = std::ranges::find_if (tone, [] (double sample) { return sample != 0; });
     EXPECT_GE (onset - tone.begin(), 9600);
-    EXPECT_GT (*onset, 0.5);
+    EXPECT_GT (getPeak (std::span (onset, 4)), 0.5);
 
     constexpr size_t window = 4800;
     std::array<int, 8> windowsPerSixDecibels {};

@@ -10,6 +10,7 @@ using namespace support;
 namespace
 {
 constexpr int rate = CaptureBench::playbackRate;
+constexpr int lowRate = 8000;
 constexpr size_t latency = 777;
 
 struct Capture : testing::Test, CaptureBench
@@ -133,7 +134,6 @@ TEST_F (Capture, EachRefusalHasItsTextAndChangesNothingElse)
         return manager.checkImportedAudio (file, progress);
     };
 
-    constexpr int lowRate = 8000;
     const auto almostLongEnough = writeRecording ({ std::vector<float> (197 * lowRate - 1) }, lowRate, "Short.wav");
     const auto silent = writeRecording ({ std::vector<float> (197 * lowRate) }, lowRate, "Silent.wav");
     ASSERT_TRUE (platform::writeWavFile (folder / "NaN.wav", CaptureAudio { { { 0.0f, std::nanf ("") } }, rate, 32 }));
@@ -151,8 +151,8 @@ TEST_F (Capture, EachRefusalHasItsTextAndChangesNothingElse)
     EXPECT_EQ (trace (TraceMode::signalChain, silent, true), "Error performing stereo trace on imported mono file");
 
     manager.options.trainingRequest["predefined_config"] = 5;
-    EXPECT_TRUE (
-        trace (TraceMode::individualModel, record (saturate)).startsWith ("Unexpected error during tracing: "));
+    EXPECT_TRUE (trace (TraceMode::individualModel, record (saturate, lowRate))
+                     .startsWith ("Unexpected error during tracing: "));
 
     EXPECT_FALSE (isRefining());
     EXPECT_EQ (processor.getProgramMetadata ("TracerPresetType"), "UserPreset");
@@ -160,7 +160,7 @@ TEST_F (Capture, EachRefusalHasItsTextAndChangesNothingElse)
 
 TEST_F (Capture, CancellingAtAnyStagePublishesNothing)
 {
-    const auto file = record (saturate);
+    const auto file = record (saturate, lowRate);
 
     // Were the cancel overlooked, this training would outlast any patience.
     trainSmallModelFor (1'000'000);

@@ -3,6 +3,7 @@
 #include "korvex/product/ProductFolders.h"
 #include "korvex/tracing/signal/TestSignal.h"
 #include "korvex/tracing/signal/TestSignalFile.h"
+#include "ml_lib/training/TrainingData.h"
 #include "support/ScratchHome.h"
 #include "support/Signals.h"
 
@@ -32,6 +33,22 @@ TEST (TestSignal, LaysOutItsMarkerStaircaseAndBursts)
     {
         EXPECT_NEAR (toDecibels (peakOf (start, length)), levelDb, 1e-4);
         start += std::exchange (length, 192000 - length);
+    }
+}
+
+TEST (TestSignal, KeepsItsOnsetThroughChangesOfRate)
+{
+    auto tone = loadReferenceTone();
+
+    for (auto& channel : tone.samples)
+        channel.resize (4 * 48000);
+
+    // Any ringing ahead of the click would become latency of the trained model.
+    for (const int sessionRate : { 44100, 48000, 96000, 192000 })
+    {
+        const auto recording = resampleAudioFile (resampleAudioFile (tone, testSignalFileRate), sessionRate);
+        const auto settings = buildTrainingData (tone, recording, 8192)->settings;
+        EXPECT_NEAR (settings.proc_onset, settings.ref_onset, 1) << sessionRate;
     }
 }
 
