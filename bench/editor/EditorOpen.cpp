@@ -6,20 +6,27 @@ namespace
 {
 constexpr int laterRuns = 5;
 
+struct Opening
+{
+    double wallMs, cpuMs;
+};
+
 /** From the host's request to the end of the first full paint. Closing is not counted. */
-double measureOpeningMs (juce::AudioProcessor& processor)
+Opening measureOpening (juce::AudioProcessor& processor)
 {
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 
-    const double seconds = bench::measureSeconds (
-        [&]
-        {
-            editor.reset (processor.createEditorIfNeeded());
-            bench::keep (editor->createComponentSnapshot (editor->getLocalBounds()));
-        });
+    const auto openAndPaint = [&]
+    {
+        editor.reset (processor.createEditorIfNeeded());
+        bench::keep (editor->createComponentSnapshot (editor->getLocalBounds()));
+    };
+
+    double cpuSeconds = 0.0;
+    const double wallSeconds = bench::measureSeconds ([&] { cpuSeconds = bench::measureCpuSeconds (openAndPaint, 1); });
 
     processor.editorBeingDeleted (editor.get());
-    return 1000.0 * seconds;
+    return { 1000.0 * wallSeconds, 1000.0 * cpuSeconds };
 }
 
 void run()
@@ -27,12 +34,15 @@ void run()
     KorvexProfilerAudioProcessor processor (createProductUserInterface());
     processor.prepareToPlay (48000.0, 256);
 
-    bench::report ("editor-open-first", measureOpeningMs (processor), "ms");
+    // The wall time includes waiting for the pictures, which other threads are still decoding.
+    const auto first = measureOpening (processor);
+    bench::report ("editor-open-first", first.wallMs, "ms");
+    bench::report ("editor-open-first-cpu", first.cpuMs, "ms");
 
     double least = std::numeric_limits<double>::infinity();
 
     for (int i = 0; i < laterRuns; ++i)
-        least = std::min (least, measureOpeningMs (processor));
+        least = std::min (least, measureOpening (processor).wallMs);
 
     bench::report ("editor-open-again", least, "ms");
 }

@@ -64,6 +64,7 @@ HeaderComponent::HeaderComponent (KorvexProfilerAudioProcessor& owner, KorvexPro
       saveButton (CustomImageCache::getImage ("ButtonSaveHeader.png")),
       settingsButton (CustomImageCache::getImage ("ButtonSpectrumSettings.png")),
       routing (owner),
+      analyserSettings (owner, "SpectrumSettings"),
       settingsPopup (owner, parentEditor, "Plugin Settings Component")
 {
     addAndMakeVisible (profileDisplay);

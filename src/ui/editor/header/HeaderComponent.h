@@ -3,6 +3,7 @@
 #include "korvex/product/ProgramTypes.h"
 #include "ui/editor/header/ProfileInfoComponent.h"
 #include "ui/editor/header/RoutingSelector.h"
+#include "ui/settings/AudioAnalyzerSettingsComponent.h"
 #include "ui/settings/PluginSettingsComponent.h"
 
 class KorvexProfilerAudioProcessorEditor;
@@ -37,5 +38,6 @@ private:
     ProfileInfoComponent profileDisplay;
     FilmStripToggleButton undoButton, redoButton, saveButton, settingsButton;
     RoutingSelector routing;
+    AudioAnalyzerSettingsComponent analyserSettings; // Not shown: the popup offers the same settings.
     PluginSettingsComponent settingsPopup;
 };
