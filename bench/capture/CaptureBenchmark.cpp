@@ -5,7 +5,9 @@ using namespace support;
 
 namespace
 {
-constexpr size_t latency = 777;
+// Even, and so a whole number of samples at the model's rate: the chain cannot take off half a sample.
+constexpr size_t latency = 778;
+
 constexpr int limitMs = 12 * 60 * 60 * 1000;
 
 /** Captures a device from the whole test signal at its own rate, as a user would, and reports how long that takes. */
