@@ -33,6 +33,7 @@ public:
     void showPackBrowser (std::optional<std::string> searchText) override;
 
     void showTraceBrowser (bool show, TraceTypeMode, bool secondCompressor, bool clearSearch) override;
+    void toggleTraceBrowser() { showTraceBrowser (! traceBrowser.isVisible(), TraceTypeMode::all, false, true); }
     void showUserPresetBrowser (bool show, bool clearSearch) override;
 
     /** Showing it always clears its search. */
