@@ -5,13 +5,15 @@
 #include "korvex/modules/dynamics/compressor/Compressor1176Model.h"
 #include "korvex/modules/dynamics/compressor/CompressorSSLModel.h"
 #include "korvex/modules/dynamics/compressor/CompressorTracerModel.h"
-#include "korvex/product/keys/ProgramKeys.h"
 
 namespace Halden
 {
 namespace
 {
 using Models = std::vector<ChainModules::Model>;
+
+// No parameter of the chain reaches the shimmer.
+constexpr ReverbPaths reverbPaths { .preDelay = true, .shimmer = false };
 
 ChainModules::CompressorModels makeCompressorModels (float sampleRate)
 {
@@ -51,8 +53,8 @@ ChainModules::ChainModules (float sampleRate)
       lofi (sampleRate),
       cassette (sampleRate),
       gate (sampleRate),
-      reverb ("Korvex Convolution Reverb", sampleRate, ProgramValues::defaultReverbModel),
-      delay ("Korvex Delay", sampleRate),
+      reverb ("Korvex Convolution Reverb", sampleRate, Loading::onDemand, reverbPaths),
+      delay ("Korvex Delay", sampleRate, Loading::onDemand),
       limiter (sampleRate)
 {
 }

@@ -66,6 +66,17 @@ KorvexCore::KorvexCore (float sampleRate)
     beginBlock();
 }
 
+void KorvexCore::loadModuleFor (const std::string& positionKey, const Json& position)
+{
+    if (json::asInt (position) < 1)
+        return;
+
+    if (positionKey == ProgramKeys::modulePositionDelay)
+        modules.delay.loadNow();
+    else if (positionKey == ProgramKeys::modulePositionReverb)
+        modules.reverb.loadNow();
+}
+
 float KorvexCore::getLatency() const
 {
     return modules.limiter.getCurrentLatency() + colourLatency + matchingEq.getLatency()

@@ -29,6 +29,11 @@ public:
 
     int getModelIndex (ModuleId module) const { return getSlot (module).modelIndex; }
 
+    /** Most instances never use the delay or the reverb, so these two load only when told that they are given a place
+        in the chain. Takes turns with entries and rate changes; any other key or position does nothing.
+    */
+    void loadModuleFor (const std::string& positionKey, const Json& position);
+
     float getLatency() const override;
 
     /** For displays: each module says which of its read-outs any thread may use. */
@@ -39,6 +44,10 @@ public:
 
     /** The model that compressor or compressor2 plays, for its meters. */
     const KorvexCompressorModel& getCompressor (ModuleId compressor) const;
+
+    /** Both linear. */
+    double getTransientGain() const { return modules.transientDesigner.getDisplayGain(); }
+    double getDeesserLevel() const { return modules.deesser.getCurrentGain(); }
 
     /** A limiter that is last is not run here, but by the engine after the oversampling. For any thread. */
     bool isLimiterLast() const { return limiterLast; }

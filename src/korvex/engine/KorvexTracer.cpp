@@ -67,7 +67,7 @@ KorvexTracer::KorvexTracer (std::string engineName, float sampleRate)
     defineEngineLayout (*this);
     notifyAllValues();
     setMaximumBlockSize (getMaximumBlockSize());
-    setSampleRate (sampleRate);
+    applySampleRate (sampleRate);
 
     stopwatch.print ("KorvexTracer(constructor 2)");
 }
@@ -125,7 +125,11 @@ Result KorvexTracer::setMetadataValue (const std::string& key, const Json& value
 {
     const std::scoped_lock lock (engineMutex);
     const auto& defaultValue = getDefaultsProgram().getMetadataValue (key);
-    return ProgrammableComponent::setMetadataValue (key, json::isSameKind (value, defaultValue) ? value : defaultValue);
+    const auto& accepted = json::isSameKind (value, defaultValue) ? value : defaultValue;
+
+    // First, so that no block runs a module that is not ready.
+    chain.loadModuleFor (key, accepted);
+    return ProgrammableComponent::setMetadataValue (key, accepted);
 }
 
 Result KorvexTracer::validateProgramEntry (const std::string& key, const Json& value)
@@ -212,14 +216,28 @@ void KorvexTracer::loadRecording (LoopPlayers::Recording recording, const std::s
 
     setForcedProcessingState (ProcessingState::Muted);
     players.load (recording, std::move (*file));
-    players.setRegion (getParameterValue (EngineIndex::regionStart), getParameterValue (EngineIndex::regionEnd));
+    updatePlayers();
     players.reset();
     setForcedProcessingState (ProcessingState::Active);
+}
+
+void KorvexTracer::updatePlayers()
+{
+    players.setRegion (getParameterValue (EngineIndex::regionStart), getParameterValue (EngineIndex::regionEnd));
 }
 
 void KorvexTracer::sampleRateChanged (float rate)
 {
     const std::scoped_lock lock (engineMutex);
+    applySampleRate (rate);
+
+    // For the modules that still have their default positions.
+    for (const auto& module : ProgramKeys::modulePositions)
+        chain.loadModuleFor (module.key, getMetadataValue (module.key));
+}
+
+void KorvexTracer::applySampleRate (float rate)
+{
     const double factor = std::min<double> (oversampler.getMaximumFactor(), std::ceil (lowestChainRate / rate));
 
     // In the order that never takes the chain above its final rate, where its responses would be long and slow to make.

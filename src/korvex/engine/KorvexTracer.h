@@ -34,6 +34,8 @@ public:
     /** The limiter whose meters tell what is heard: the engine's own while that module is last, else the chain's. */
     const KorvexLimiterModel& getActiveLimiter() const;
 
+    const KorvexGateProcessor& getGate() const { return chain.getModules().gate; }
+
     /** The chain's modules run at this multiple of the engine's rate. */
     int getOversamplingFactor() const { return oversampler.getFactor(); }
 
@@ -65,9 +67,11 @@ private:
     void tempoChanged (float beatsPerMinute) override { oversampler.setTempo (beatsPerMinute); }
 
     KorvexCore& createChain();
+    void applySampleRate (float rate);
     void selectOutputMode (const std::string& modeName);
     void loadCompressorTrace (int firstChainIndex, const std::string& description);
     void loadRecording (LoopPlayers::Recording recording, const std::string& path);
+    void updatePlayers();
 
     void renderMono (const double* input, double* output, int numSamples) override;
     void renderMonoToStereo (const double* input, double* left, double* right, int numSamples) override;

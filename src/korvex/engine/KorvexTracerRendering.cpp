@@ -10,8 +10,7 @@ namespace
 // Exactly -3 dB rather than the root of a half, so there and back gains 0.02 dB. Stored sessions sound that way.
 constexpr double midSideFactor = 0.7079457843841379;
 
-/** Left and right to mid and side, and by the same sums back again. */
-void convertMidSide (const std::array<const double*, 2>& inputs, const std::array<double*, 2>& outputs, int numSamples)
+void encodeMidSide (const std::array<const double*, 2>& inputs, const std::array<double*, 2>& outputs, int numSamples)
 {
     for (int i = 0; i < numSamples; ++i)
     {
@@ -19,6 +18,18 @@ void convertMidSide (const std::array<const double*, 2>& inputs, const std::arra
         outputs[0][i] = (first + second) * midSideFactor;
         outputs[1][i] = (first - second) * midSideFactor;
     }
+}
+
+/** The same sums lead back to left and right. */
+void decodeMidSide (const std::array<double*, 2>& channels, int numSamples)
+{
+    encodeMidSide ({ channels[0], channels[1] }, channels, numSamples);
+}
+
+void clampBuffer (double* samples, double lowest, double highest, int numSamples)
+{
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = std::clamp (samples[i], lowest, highest);
 }
 
 /** The channels that a block has. */
@@ -88,7 +99,7 @@ void KorvexTracer::playRecording (LoopPlayers::Recording recording, int levelInd
     const auto& [kind, inputs, outputs, numSamples] = block;
     const float start = getParameterValue (EngineIndex::regionStart), end = getParameterValue (EngineIndex::regionEnd);
 
-    players.setRegion (start, end);
+    updatePlayers();
     players.play (recording, outputs[0], kind == Routing::Stereo ? outputs[1] : nullptr, numSamples);
     setParameterValue (EngineIndex::regionPlayHead, std::min (std::max (players.getPosition(), start), end));
 
@@ -109,7 +120,7 @@ void KorvexTracer::renderEffect (Block<double> block, OutputMode mode)
 
     if (isMidSide)
     {
-        convertMidSide (block.inputs, block.outputs, block.numSamples);
+        encodeMidSide (block.inputs, block.outputs, block.numSamples);
         block.inputs = { block.outputs[0], block.outputs[1] };
     }
 
@@ -130,7 +141,7 @@ void KorvexTracer::renderEffect (Block<double> block, OutputMode mode)
     runStep (probes.mix, isTimed, [&] { mixWithDry (block, balanceIndex); });
 
     if (isMidSide)
-        convertMidSide ({ block.outputs[0], block.outputs[1] }, block.outputs, block.numSamples);
+        decodeMidSide (block.outputs, block.numSamples);
 
     if (mode == OutputMode::loopDirect)
         applyLevel (EngineIndex::directOutputLevel, block);
@@ -182,8 +193,7 @@ void KorvexTracer::clipOutput (const Block<double>& block) const
     const double level = decibelsToGain (ceilingDb + gainDb);
 
     for (auto* output : present (block.outputs))
-        for (int i = 0; i < block.numSamples; ++i)
-            output[i] = std::clamp (output[i], -level, level);
+        clampBuffer (output, -level, level, block.numSamples);
 }
 
 void KorvexTracer::mixWithDry (const Block<double>& block, int balanceIndex)

@@ -47,8 +47,7 @@ KorvexProfilerAudioProcessor::KorvexProfilerAudioProcessor (std::unique_ptr<Korv
       usageReporter (lumenManager.getExtendedReportHandler())
 {
     lumenManager.preInitSyncConfigManager();
-    profilesManager->attachLoginContext (lumenManager.autoLoginManager);
-    profilesManager->startTestSignalExport (exportTracerToneFiles);
+    attachProfilesManager();
     reportLatency();
 
     for (const auto& [key, value] : SessionKeys::getDefaults())
@@ -67,11 +66,18 @@ KorvexProfilerAudioProcessor::~KorvexProfilerAudioProcessor()
     profilesManager->removeChangeListener (this);
 }
 
+void KorvexProfilerAudioProcessor::attachProfilesManager()
+{
+    profilesManager->attachLoginContext (lumenManager.autoLoginManager);
+    profilesManager->startTestSignalExport (exportTracerToneFiles);
+}
+
 juce::AudioProcessorEditor* KorvexProfilerAudioProcessor::createEditor()
 {
     if (userInterface == nullptr)
         return nullptr;
 
+    const std::scoped_lock lock (restoreMutex);
     const Halden::Stopwatch stopwatch;
     auto editor = userInterface->createEditor (*this);
     editorNotifier.sendAudioSettings (editor.get());
@@ -192,7 +198,7 @@ void KorvexProfilerAudioProcessor::processBlockInternal (juce::AudioBuffer<float
 {
     const TimingLog::ScopedProbe probe (blockProbe);
 
-    usageReporter.reportBlock (engine.getSampleRate(), buffer.getNumSamples());
+    accountUsage (buffer.getNumSamples());
     followHostTempo();
 
     if (! signalPath.process (buffer, getTotalNumInputChannels(), getTotalNumOutputChannels()))
@@ -202,6 +208,11 @@ void KorvexProfilerAudioProcessor::processBlockInternal (juce::AudioBuffer<float
 void KorvexProfilerAudioProcessor::processBypassedInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     signalPath.processBypassed (buffer, getTotalNumInputChannels());
+}
+
+void KorvexProfilerAudioProcessor::accountUsage (int numSamples)
+{
+    usageReporter.reportBlock (engine.getSampleRate(), numSamples);
 }
 
 void KorvexProfilerAudioProcessor::followHostTempo()

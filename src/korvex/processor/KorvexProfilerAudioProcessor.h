@@ -108,11 +108,14 @@ private:
 
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
+    void attachProfilesManager();
+    void accountUsage (int numSamples);
     void reportLatency();
     void followHostTempo();
     void applyRouting (const std::string& routingName);
     void updateWaveformSource();
 
+    void restoreState (const Halden::Json& document);
     Halden::Json readStateDocument (std::string_view bytes) const;
     bool equalsStoredPreset (const Halden::Program& program) const;
     void applyEngineOnlyValues();
@@ -127,7 +130,7 @@ private:
     ExtendedPluginProcessorReporter usageReporter;
     TimingLog::Probe& blockProbe = TimingLog::getProbe ("total_onProcessBlock");
 
-    std::recursive_mutex restoreMutex; // keeps a restore on the host's thread apart from loads on the message thread
+    std::recursive_mutex restoreMutex; // keeps a restore on the host's thread apart from loads and a new editor
 
     JUCE_DECLARE_NON_COPYABLE (KorvexProfilerAudioProcessor)
 };

@@ -1,4 +1,5 @@
 #include "korvex/processor/KorvexProfilerAudioProcessor.h"
+#include "korvex/processor/MessageThreadPause.h"
 
 #include "halden/core/timing/Stopwatch.h"
 #include "korvex/product/ProgramUpdateHandler.h"
@@ -27,11 +28,25 @@ void replaceFirst (std::string& text, char character, const char* replacement)
 
 void KorvexProfilerAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const std::scoped_lock lock (restoreMutex);
-
     const auto size = data != nullptr ? static_cast<std::size_t> (std::max (sizeInBytes, 0)) : 0;
     const auto document = readStateDocument ({ static_cast<const char*> (data), size });
 
+    std::optional<MessageThreadPause> pause;
+    std::unique_lock lock (restoreMutex);
+
+    // Hosts restore on any thread, and an open editor reads the program and the undo history without a lock.
+    if (isEditorOpen())
+    {
+        lock.unlock(); // the message thread may need it before it can pause
+        pause.emplace();
+        lock.lock();
+    }
+
+    restoreState (document);
+}
+
+void KorvexProfilerAudioProcessor::restoreState (const Json& document)
+{
     for (const auto& [key, value] : Halden::json::getObject (document, sessionMetadataMember).items())
         setSessionMetadataChecked (key, value);
 
@@ -72,8 +87,9 @@ Json KorvexProfilerAudioProcessor::readStateDocument (std::string_view bytes) co
 bool KorvexProfilerAudioProcessor::equalsStoredPreset (const Program& program) const
 {
     for (const auto* manager : { &bankStore->getUserPresetsManager(), &bankStore->getUserTracesManager() })
-        if (manager->isManagedProgram (program))
-            return manager->findProgram (program.getBank(), program.getName())->toJsonText() == program.toJsonText();
+        if (const auto stored = manager->copyProgram (program.getBank(), program.getName()))
+            if (manager->acceptsProgram (program))
+                return stored->toJsonText() == program.toJsonText();
 
     return false;
 }
@@ -87,6 +103,7 @@ void KorvexProfilerAudioProcessor::reloadCurrentProgram()
 {
     const std::scoped_lock lock (restoreMutex);
     applyEngineOnlyValues();
+    engineBinding.replaceUnknownResponses();
 
     const Halden::Stopwatch stopwatch;
     AudioApplication::reloadCurrentProgram();

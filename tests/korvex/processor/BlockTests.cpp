@@ -41,7 +41,9 @@ TEST (Latency, IsReportedAsMeasuredAndAlignsTheDryAndTheBypassedSignal)
         EXPECT_EQ (getLargestDifference (plugin.play (noise).right, delayed (noise.right, latency)), 0);
 
         plugin.isBypassed = true;
-        EXPECT_EQ (getLargestDifference (plugin.play (noise).right, delayed (noise.right, latency)), 0);
+        auto continued = noise.right; // the bypass takes up the signal where the effect has left it
+        std::ranges::rotate (continued, continued.end() - latency);
+        EXPECT_EQ (getLargestDifference (plugin.play (noise).right, continued), 0);
 
         plugin.isBypassed = false;
         plugin.set (ParameterIndex::mixLevel, 1);
@@ -50,6 +52,29 @@ TEST (Latency, IsReportedAsMeasuredAndAlignsTheDryAndTheBypassedSignal)
         const auto impulse = makeImpulse<float> (length, 0, 0.1);
         EXPECT_NEAR ((double) findPeakIndex (plugin.play ({ impulse, impulse }).left), latency, 1);
     }
+}
+
+TEST (Block, ADelayAndAReverbThatJoinAPlayingChainSoundAsIfTheyHadBeenPrepared)
+{
+    const auto setUp = [] (PlayingProcessor& plugin)
+    {
+        plugin.setChain ({ ModuleId::delay, ModuleId::reverb });
+        plugin.set (ParameterIndex::delayBpmSync, 1);
+        plugin.set (ParameterIndex::delayTempo, 0.8f); // a whole note, longer than the rings that a delay starts with
+    };
+
+    PlayingProcessor joined (44100), prepared;
+    joined.setChain ({});
+    joined.play ({ std::vector (length, 0.0f), std::vector (length, 0.0f) });
+    setUp (joined);
+    setUp (prepared);
+    prepared.prepare (44100, 512);
+
+    const auto impulse = makeImpulse<float> (3 * 44100, 0, 0.5);
+    const auto expected = prepared.play ({ impulse, impulse }).left;
+
+    EXPECT_GT (findPeakIndex (std::vector (expected.begin() + 44100, expected.end())), 44100u);
+    EXPECT_LT (getLargestDifference (joined.play ({ impulse, impulse }).left, expected), 1e-5);
 }
 
 TEST (Block, GainsAreTwiceTheirValueAndThePhaseInverts)

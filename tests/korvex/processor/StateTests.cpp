@@ -1,10 +1,13 @@
 #include "korvex/processor/program/UsageEntities.h"
 #include "korvex/product/TraceText.h"
 #include "korvex/product/keys/SessionKeys.h"
+#include "support/MessageLoop.h"
 #include "support/PlayingProcessor.h"
 #include "support/ScratchHome.h"
 
 #include <gtest/gtest.h>
+
+#include <future>
 
 using namespace support;
 using Halden::Json;
@@ -126,6 +129,48 @@ TEST_F (State, KeepsHostileValuesFromTheEngine)
     EXPECT_EQ (processor.setProgramMetadata (ProgramKeys::profileReference, "a|b|c").message,
                "ProfileReference is not valid");
     EXPECT_FALSE (processor.setProgramMetadata (ProgramKeys::delayModel, "No/Such/Echo.wav"));
+}
+
+TEST_F (State, PlaysTheDefaultResponseForOneThatIsNotInThePack)
+{
+    ASSERT_TRUE (processor.setProgramMetadata (ProgramKeys::reverbModel, "Heaven/Chamber 1/Medium.wav"));
+    plugin.restore (makeState (3300, {}, { { ProgramKeys::reverbModel, "Gone/Gone/Gone.wav" } }));
+
+    EXPECT_EQ (processor.engine.getMetadataValue (ProgramKeys::reverbModel), ProgramValues::defaultReverbModel);
+}
+
+TEST_F (State, ARestoreOnAnotherThreadPausesAnOpenEditorAndOutlastsABlockedOne)
+{
+    struct Witness final : Halden::ProgrammableComponent::ParameterChangeListener
+    {
+        void componentParameterChanged (Halden::ProgrammableComponent&, int, float) override
+        {
+            sawPause = juce::MessageManager::existsAndIsLockedByCurrentThread();
+        }
+
+        void componentProgramEntryChanged (Halden::ProgrammableComponent&, const std::string&, const Json&) override {}
+
+        std::atomic<bool> sawPause { false };
+    } witness;
+
+    const auto restoreElsewhere = [this] (double drive)
+    {
+        const auto state = makeState (3300, { { "Preamp Drive", drive } });
+        return std::async (std::launch::async, [this, state] { plugin.restore (state); });
+    };
+
+    processor.setEditorOpen (true);
+    processor.engine.addListener (&witness);
+
+    const auto restored = restoreElsewhere (0.25);
+    EXPECT_TRUE (pumpUntil ([&] { return restored.wait_for (std::chrono::seconds (0)) == std::future_status::ready; }));
+    EXPECT_TRUE (witness.sawPause);
+    EXPECT_EQ (plugin.get (ParameterIndex::preampDrive), 0.25f);
+
+    restoreElsewhere (0.75).wait();
+    EXPECT_EQ (plugin.get (ParameterIndex::preampDrive), 0.75f);
+
+    processor.engine.removeListener (&witness);
 }
 
 TEST_F (State, IsModifiedUnlessItEqualsTheStoredPreset)

@@ -73,14 +73,31 @@ void BaseMultichannelDelayEffect<T, channels>::applyParameters()
 }
 
 template <typename T, int channels>
-void BaseMultichannelDelayEffect<T, channels>::sampleRateChanged (float rate)
+int BaseMultichannelDelayEffect<T, channels>::computeRingSize() const
 {
     const double longestNoteMs = noteToMilliseconds (tempoTable.back(), slowestOrdinaryTempo);
-    const int longest = std::max (millisecondsToSamples<double> (longestNoteMs, rate), computeDelaySamples());
+    const int longestNote = millisecondsToSamples<double> (longestNoteMs, this->getSampleRate());
+    return std::max (longestNote, computeDelaySamples()) + interpolationMargin;
+}
+
+template <typename T, int channels>
+void BaseMultichannelDelayEffect<T, channels>::reserveRings()
+{
+    if (std::exchange (areRingsDeferred, false))
+        ringBuilder.build (computeRingSize());
+}
+
+template <typename T, int channels>
+void BaseMultichannelDelayEffect<T, channels>::sampleRateChanged (float rate)
+{
+    const int size = areRingsDeferred ? 0 : computeRingSize();
+
+    // What reserveRings has built need not be built again.
+    takeFinishedRings();
 
     for (auto& line : delayLines)
     {
-        if (const int size = longest + interpolationMargin; size > line.getRingSize())
+        if (size > line.getRingSize())
         {
             std::vector<T> ring (static_cast<std::size_t> (size));
             line.exchangeRing (ring);
@@ -189,11 +206,17 @@ int BaseMultichannelDelayEffect<T, channels>::computeDelaySamples() const
 }
 
 template <typename T, int channels>
-void BaseMultichannelDelayEffect<T, channels>::applyDelay()
+void BaseMultichannelDelayEffect<T, channels>::takeFinishedRings()
 {
     if (auto* rings = ringBuilder.takeFinished(); rings && std::ssize (rings->front()) > delayLines[0].getRingSize())
         for (std::size_t channel = 0; channel < delayLines.size(); ++channel)
             delayLines[channel].exchangeRing ((*rings)[channel]);
+}
+
+template <typename T, int channels>
+void BaseMultichannelDelayEffect<T, channels>::applyDelay()
+{
+    takeFinishedRings();
 
     const int longest = delayLines[0].getRingSize() - interpolationMargin;
 

@@ -43,6 +43,12 @@ public:
     /** The delay that the last block ran with. */
     int getDelaySamples() const { return delayLines[0].getDelay(); }
 
+    /** Has rate changes leave the rings small, until reserveRings. For an effect that may never be heard. */
+    void deferRings() { areRingsDeferred = true; }
+
+    /** Builds the deferred rings on the caller's thread, which takes turns with rate changes. Audio may be running. */
+    void reserveRings();
+
 protected:
     /** Every render operation starts with this. */
     void beginBlock();
@@ -72,12 +78,14 @@ private:
     void applyStatus();
     void updateTailTime();
     int computeDelaySamples() const;
+    int computeRingSize() const;
+    void takeFinishedRings();
     void applyDelay();
 
     RelaxedAtomic<float> lastValidTempo { this->getTempo() };
     std::atomic<bool> parametersChanged { true }, resetRequested { false };
     int wantedDelay = 1;
-    bool linesAreEmpty = true;
+    bool linesAreEmpty = true, areRingsDeferred = false;
     DelayRingBuilder<T, channels> ringBuilder;
 };
 

@@ -2,6 +2,7 @@
 
 #include "halden/dsp/ConcurrentObject.h"
 
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -33,6 +34,31 @@ public:
     */
     Rings* takeFinished() { return finished.acquire() ? &finished.read() : nullptr; }
 
+    /** Any other thread: finishes rings of this size before it returns. */
+    void build (int size)
+    {
+        const std::scoped_lock lock (writerMutex);
+
+        // Smaller rings must not take the place of larger ones that are still waiting.
+        if (size <= builtSize)
+            return;
+
+        try
+        {
+            Rings rings;
+
+            for (auto& ring : rings)
+                ring.resize (static_cast<std::size_t> (size));
+
+            finished.publish (std::move (rings));
+            builtSize = size;
+        }
+        catch (const std::bad_alloc&)
+        {
+            // The delay stays as long as its present rings allow.
+        }
+    }
+
 private:
     static constexpr int stopSignal = -1;
 
@@ -53,24 +79,9 @@ private:
         }
     }
 
-    void build (int size)
-    {
-        try
-        {
-            Rings rings;
-
-            for (auto& ring : rings)
-                ring.resize (static_cast<std::size_t> (size));
-
-            finished.publish (std::move (rings));
-        }
-        catch (const std::bad_alloc&)
-        {
-            // The delay stays as long as its present rings allow.
-        }
-    }
-
     std::atomic<int> requestedSize { 0 };
+    std::mutex writerMutex;
+    int builtSize = 0;
     ConcurrentObject<Rings> finished;
     std::thread builder { [this] { run(); } };
 };

@@ -26,9 +26,9 @@ void ConvolutionReverb<T, kernelChannels>::DefaultKernelNormalizer::normalize (T
 }
 
 template <typename T, int kernelChannels>
-ConvolutionReverb<T, kernelChannels>::ConvolutionReverb (float sampleRate)
+ConvolutionReverb<T, kernelChannels>::ConvolutionReverb (float sampleRate, ReverbPaths paths)
     : SpecializedAudioProcessor<T> (2, 2, sampleRate),
-      channels { ReverbChannel (sampleRate), ReverbChannel (sampleRate) },
+      channels { ReverbChannel (sampleRate, paths), ReverbChannel (sampleRate, paths) },
       reshapeInterval (reshapeIntervalAt (sampleRate))
 {
     const auto length = static_cast<int> (unitImpulse<T>.size());
@@ -70,21 +70,24 @@ template <typename T, int kernelChannels>
 void ConvolutionReverb<T, kernelChannels>::setPreDelay (float milliseconds)
 {
     for (auto& channel : channels)
-        ReverbChannel::setDelay (channel.preDelay, milliseconds);
+        if (channel.preDelay)
+            channel.preDelay->setDelay (milliseconds);
 }
 
 template <typename T, int kernelChannels>
 void ConvolutionReverb<T, kernelChannels>::setShimmerDelay (float milliseconds)
 {
     for (auto& channel : channels)
-        ReverbChannel::setDelay (channel.shimmerDelay, milliseconds);
+        if (channel.shimmer)
+            channel.shimmer->delay.setDelay (milliseconds);
 }
 
 template <typename T, int kernelChannels>
 void ConvolutionReverb<T, kernelChannels>::setShimmerStep (DelayLinePitchShifter::Step step)
 {
     for (auto& channel : channels)
-        channel.pitchShifter.setStep (step);
+        if (channel.shimmer)
+            channel.shimmer->pitchShifter.setStep (step);
 }
 
 template <typename T, int kernelChannels>
@@ -203,10 +206,7 @@ void ConvolutionReverb<T, kernelChannels>::render (std::span<const T* const> inp
         std::copy_n (inputs[side], n, channels[side].dry.begin());
 
     for (std::size_t side = 0; side < sides; ++side)
-    {
-        channels[side].preDelay.process (channels[side].dry.data(), outputs[side], n);
-        vectorScale (inputGain, outputs[side], n);
-    }
+        channels[side].start (outputs[side], inputGain, n);
 
     for (int start = 0; start < n; start += chunkSize)
     {
@@ -215,10 +215,15 @@ void ConvolutionReverb<T, kernelChannels>::render (std::span<const T* const> inp
         // The shimmer crosses sides. The left one hears the right one's feed of the block before.
         for (std::size_t side = 0; side < sides; ++side)
         {
-            const T* feed = channels[sides - 1 - side].shimmerFeed.data();
-            vectorAddScaled (shimmerAmount * response.makeUpGain, feed + start, outputs[side] + start, count);
-            response.convolvers[side].process (outputs[side] + start, count);
-            channels[side].makeShimmerFeed (outputs[side], start, count);
+            T* chunk = outputs[side] + start;
+
+            if (const auto& opposite = channels[sides - 1 - side].shimmer)
+                vectorAddScaled (shimmerAmount * response.makeUpGain, opposite->feed.data() + start, chunk, count);
+
+            response.convolvers[side].process (chunk, count);
+
+            if (auto& shimmer = channels[side].shimmer)
+                shimmer->makeFeed (outputs[side], start, count);
         }
 
         advanceReshaping (response, count);

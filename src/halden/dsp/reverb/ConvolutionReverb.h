@@ -35,7 +35,7 @@ public:
     static constexpr T wetMakeUpGain = 100;
 
     /** Starts with a unit impulse as its response. */
-    explicit ConvolutionReverb (float sampleRate);
+    explicit ConvolutionReverb (float sampleRate, ReverbPaths paths = {});
 
     /** The kernels must be at the processor's rate. */
     void setImpulseResponse (const T* left, int leftLength, const T* right, int rightLength);

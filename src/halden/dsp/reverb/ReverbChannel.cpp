@@ -1,5 +1,7 @@
 #include "halden/dsp/reverb/ReverbChannel.h"
 
+#include "halden/dsp/VectorOperations.h"
+
 namespace Halden
 {
 namespace
@@ -12,77 +14,126 @@ constexpr float shimmerHighPassHz = 700;
 constexpr float pitchWindowSeconds = 2; // at the construction rate: a rate change keeps the number of samples
 constexpr int shortestPitchWindow = 128;
 
-std::unique_ptr<Mixer> makeMixer (float sampleRate)
+// It starts at its longest delay, so that the first setting fades in from silence.
+std::unique_ptr<Mixer> makeMixer (float longestMs, float sampleRate)
 {
-    auto mixer = std::make_unique<Mixer> (static_cast<int> (sampleRate), sampleRate);
+    auto mixer = std::make_unique<Mixer> (0, sampleRate);
+    mixer->setParameter (Mixer::Parameter::delayMs, longestMs);
     mixer->setSampleFunction (Mixer::oneSampleShort);
     return mixer;
 }
 } // namespace
 
-ReverbChannel::ReverbChannel (float sampleRate)
-    : preDelay (makeMixer (sampleRate), makeMixer (sampleRate), delayFadeMs),
-      shimmerDelay (makeMixer (sampleRate), makeMixer (sampleRate), delayFadeMs),
-      shimmerHighPass (shimmerHighPassHz, sampleRate),
-      pitchShifter (std::max (shortestPitchWindow, roundToSamples (pitchWindowSeconds * sampleRate))),
-      filters (sampleRate),
-      modulation (sampleRate)
+ReverbDelay::ReverbDelay (float longestMilliseconds, float sampleRate)
+    : longestMs (longestMilliseconds),
+      crossfader (makeMixer (longestMs, sampleRate), makeMixer (longestMs, sampleRate), delayFadeMs)
 {
-    for (auto* delay : { &preDelay, &shimmerDelay })
-    {
-        delay->addParameterSlot (Mixer::Parameter::delayMs);
-        delay->addParameterSlot (Mixer::Parameter::delaySamples);
-        setDelay (*delay, 0);
-    }
-
+    crossfader.addParameterSlot (Mixer::Parameter::delayMs);
+    crossfader.addParameterSlot (Mixer::Parameter::delaySamples);
+    setDelay (0);
     setSampleRate (sampleRate);
+}
+
+void ReverbDelay::setSampleRate (float rate)
+{
+    crossfader.setSampleRate (rate);
+    crossfader.ensureCapacity (millisecondsToSamples (longestMs, rate) + 1);
+}
+
+void ReverbDelay::setDelay (float milliseconds)
+{
+    crossfader.setParameter (Mixer::Parameter::mix, milliseconds != 0 ? 1.0f : 0.0f);
+
+    if (milliseconds != 0)
+        crossfader.setParameter (Mixer::Parameter::delayMs, milliseconds);
+}
+
+ShimmerPath::ShimmerPath (float sampleRate)
+    : delay (longestShimmerDelayMs, sampleRate),
+      highPass (shimmerHighPassHz, sampleRate),
+      pitchShifter (std::max (shortestPitchWindow, roundToSamples (pitchWindowSeconds * sampleRate)))
+{
+}
+
+void ShimmerPath::setSampleRate (float rate)
+{
+    delay.setSampleRate (rate);
+    highPass.setSampleRate (rate);
+}
+
+void ShimmerPath::setMaximumBlockSize (int n)
+{
+    delay.setMaximumBlockSize (n);
+    feed.assign (static_cast<std::size_t> (n), 0);
+}
+
+void ShimmerPath::reset()
+{
+    delay.reset();
+    highPass.reset();
+    pitchShifter.reset();
+    std::ranges::fill (feed, 0.0f);
+}
+
+void ShimmerPath::makeFeed (const float* convolved, int start, int n)
+{
+    float* stretch = feed.data() + start;
+    delay.process (convolved + start, stretch, n);
+
+    for (int i = 0; i < n; ++i)
+        stretch[i] = pitchShifter.processSample (highPass.processSample (stretch[i]));
+}
+
+ReverbChannel::ReverbChannel (float sampleRate, ReverbPaths paths) : filters (sampleRate), modulation (sampleRate)
+{
+    if (paths.preDelay)
+        preDelay.emplace (longestPreDelayMs, sampleRate);
+
+    if (paths.shimmer)
+        shimmer.emplace (sampleRate);
 }
 
 void ReverbChannel::setSampleRate (float rate)
 {
-    preDelay.setSampleRate (rate);
-    preDelay.ensureCapacity (millisecondsToSamples (longestPreDelayMs, rate) + 1);
-    shimmerDelay.setSampleRate (rate);
-    shimmerDelay.ensureCapacity (millisecondsToSamples (longestShimmerDelayMs, rate) + 1);
-    shimmerHighPass.setSampleRate (rate);
+    if (preDelay)
+        preDelay->setSampleRate (rate);
+
+    if (shimmer)
+        shimmer->setSampleRate (rate);
+
     filters.setSampleRate (rate);
     modulation.setSampleRate (rate);
 }
 
 void ReverbChannel::setMaximumBlockSize (int n)
 {
-    preDelay.setMaximumBlockSize (n);
-    shimmerDelay.setMaximumBlockSize (n);
+    if (preDelay)
+        preDelay->setMaximumBlockSize (n);
+
+    if (shimmer)
+        shimmer->setMaximumBlockSize (n);
+
     dry.resize (static_cast<std::size_t> (n));
-    shimmerFeed.assign (dry.size(), 0);
 }
 
 void ReverbChannel::reset()
 {
-    preDelay.reset();
-    shimmerDelay.reset();
-    shimmerHighPass.reset();
-    pitchShifter.reset();
+    if (preDelay)
+        preDelay->reset();
+
+    if (shimmer)
+        shimmer->reset();
+
     filters.reset();
     modulation.reset();
-    std::ranges::fill (shimmerFeed, 0.0f);
 }
 
-void ReverbChannel::setDelay (CrossfadedDelay& delay, float milliseconds)
+void ReverbChannel::start (float* samples, float inputGain, int n)
 {
-    delay.setParameter (Mixer::Parameter::mix, milliseconds != 0 ? 1.0f : 0.0f);
+    if (preDelay)
+        preDelay->process (dry.data(), samples, n);
 
-    if (milliseconds != 0)
-        delay.setParameter (Mixer::Parameter::delayMs, milliseconds);
-}
-
-void ReverbChannel::makeShimmerFeed (const float* convolved, int start, int n)
-{
-    float* feed = shimmerFeed.data() + start;
-    shimmerDelay.process (convolved + start, feed, n);
-
-    for (int i = 0; i < n; ++i)
-        feed[i] = pitchShifter.processSample (shimmerHighPass.processSample (feed[i]));
+    vectorScaleCopy (inputGain, preDelay ? samples : dry.data(), samples, n);
 }
 
 void ReverbChannel::finish (float* samples, float wetGain, float dryGain, int n)

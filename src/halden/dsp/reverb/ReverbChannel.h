@@ -9,31 +9,70 @@
 
 namespace Halden
 {
-/** Everything of one side of the convolution reverb but its convolver. */
-struct ReverbChannel
+/** The paths that cost megabytes of delay memory. One that is left out acts as if its controls stayed at 0. */
+struct ReverbPaths
 {
-    using CrossfadedDelay = ProcessorCrossfader<DelayMixer<float>, float>;
+    bool preDelay = true, shimmer = true;
+};
 
-    explicit ReverbChannel (float sampleRate);
+/** A delay whose changes are faded in. Allocates only for a new rate or block size. */
+class ReverbDelay
+{
+public:
+    ReverbDelay (float longestMilliseconds, float sampleRate);
+
+    void setSampleRate (float rate);
+    void setMaximumBlockSize (int n) { crossfader.setMaximumBlockSize (n); }
+    void reset() { crossfader.reset(); }
+
+    /** 0 takes the delay out of the path at once. */
+    void setDelay (float milliseconds);
+
+    /** Input and output may be the same array. */
+    void process (const float* input, float* output, int n) { crossfader.process (input, output, n); }
+
+private:
+    const float longestMs;
+    ProcessorCrossfader<DelayMixer<float>, float> crossfader;
+};
+
+/** Delays, thins and transposes one convolver's output, to be fed into the other one. */
+struct ShimmerPath
+{
+    explicit ShimmerPath (float sampleRate);
 
     void setSampleRate (float rate);
     void setMaximumBlockSize (int n);
     void reset();
 
-    /** A change is faded in; 0 takes the delay out of the path at once. */
-    static void setDelay (CrossfadedDelay& delay, float milliseconds);
+    /** Turns a stretch of the convolver's output into the same stretch of the feed. */
+    void makeFeed (const float* convolved, int start, int n);
 
-    /** Delays, thins and transposes a stretch of the convolver's output into the same stretch of shimmerFeed. */
-    void makeShimmerFeed (const float* convolved, int start, int n);
+    ReverbDelay delay;
+    OnePoleHighPass highPass;
+    DelayLinePitchShifter pitchShifter;
+    std::vector<float> feed;
+};
+
+/** Everything of one side of the convolution reverb but its convolver. */
+struct ReverbChannel
+{
+    ReverbChannel (float sampleRate, ReverbPaths paths);
+
+    void setSampleRate (float rate);
+    void setMaximumBlockSize (int n);
+    void reset();
+
+    /** Turns the saved dry signal into the convolver's input. */
+    void start (float* samples, float inputGain, int n);
 
     /** Turns the convolver's output, in place, into the channel's output. */
     void finish (float* samples, float wetGain, float dryGain, int n);
 
-    CrossfadedDelay preDelay, shimmerDelay;
-    OnePoleHighPass shimmerHighPass;
-    DelayLinePitchShifter pitchShifter;
+    std::optional<ReverbDelay> preDelay;
+    std::optional<ShimmerPath> shimmer;
     ToneFilters filters;
     ModulatedDelay modulation;
-    std::vector<float> dry, shimmerFeed;
+    std::vector<float> dry;
 };
 } // namespace Halden

@@ -17,6 +17,9 @@ constexpr std::array cutOrders { 1, 2, 3, 4, 5, 6, 8, 12, 16 };
 constexpr std::array bandOrders { 2, 4, 6, 8, 12, 16 };
 constexpr float unknownFilterDb = -20.0f;
 
+// A value that has been through its plain range and back is not quite the same.
+constexpr float roundingOfHosts = 1e-5f;
+
 /** The parameters of one filter. A cut filter's order is its slope, and it has none of the last three. */
 struct FilterParameters
 {
@@ -153,7 +156,8 @@ void StudioEqModel::configureBand (StudioEqBand& band, int filter) const
     band.q = qFromNormalised (getParameterValue (parameters.q));
 
     // A cascade keeps its flat design until the user moves its Q.
-    const bool isQAdjusted = getParameterValue (parameters.q) != getParameterDefaultValue (parameters.q);
+    const float qMovement = getParameterValue (parameters.q) - getParameterDefaultValue (parameters.q);
+    const bool isQAdjusted = std::abs (qMovement) > roundingOfHosts;
     band.firstSectionQ = isQAdjusted ? std::optional<double> (band.q) : std::nullopt;
 
     band.setType (shape);

@@ -19,12 +19,15 @@ std::vector<float> convertKernel (const std::vector<float>& kernel, double fileR
 } // namespace
 
 ImpulseResponseEntry::ImpulseResponseEntry (std::string key, std::shared_ptr<const IRDescriptor> responsePack,
-                                            ConvolutionReverb<float, 1>& convolutionStage)
+                                            ConvolutionReverb<float, 1>& convolutionStage, Loading loading)
     : entryKey (std::move (key)),
       pack (std::move (responsePack)),
       stage (convolutionStage)
 {
     stage.setNeutralResponse();
+
+    if (loading == Loading::onDemand)
+        deferredName = "";
 }
 
 Result ImpulseResponseEntry::validate (const std::string& key, const Json& value) const
@@ -45,8 +48,19 @@ Result ImpulseResponseEntry::validate (const std::string& key, const Json& value
 
 void ImpulseResponseEntry::apply (const std::string& key, const Json& value)
 {
-    if (key == entryKey)
+    if (key != entryKey)
+        return;
+
+    if (deferredName)
+        deferredName = json::asString (value);
+    else
         load (json::asString (value));
+}
+
+void ImpulseResponseEntry::loadNow()
+{
+    if (const auto name = std::exchange (deferredName, std::nullopt))
+        load (*name);
 }
 
 void ImpulseResponseEntry::load (const std::string& name)

@@ -26,10 +26,10 @@ void KorvexConvolutionReverbProcessor::KernelNormalizer::normalize (float* left,
 }
 
 KorvexConvolutionReverbProcessor::KorvexConvolutionReverbProcessor (std::string processorName, float sampleRate,
-                                                                    const std::string& firstResponse)
+                                                                    Loading loading, ReverbPaths paths)
     : ModuleProcessor (std::move (processorName), parameterCount, 2, 2, sampleRate),
-      reverb (stageConstructionRate),
-      response (responseKey, getReverbIRDescriptor(), reverb)
+      reverb (stageConstructionRate, paths),
+      response (responseKey, getReverbIRDescriptor(), reverb, loading)
 {
     reverb.setKernelNormalizer (std::make_unique<KernelNormalizer>());
     reverb.setSampleRate (sampleRate);
@@ -51,7 +51,7 @@ KorvexConvolutionReverbProcessor::KorvexConvolutionReverbProcessor (std::string 
         { wet, "Wet", 0.5f },
         { outputLevel, "Output level", 0.5f, { -18, 18 } },
     });
-    addMetadata (responseKey, firstResponse);
+    addMetadata (responseKey, defaultResponse);
     notifyAllValues();
 }
 

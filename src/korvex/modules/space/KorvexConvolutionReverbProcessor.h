@@ -43,9 +43,11 @@ public:
         void normalize (float* left, int leftLength, float* right, int rightLength, float sampleRate) override;
     };
 
-    /** Loading takes long, so an owner that knows its first response should name it here. */
-    KorvexConvolutionReverbProcessor (std::string processorName, float sampleRate,
-                                      const std::string& firstResponse = defaultResponse);
+    KorvexConvolutionReverbProcessor (std::string processorName, float sampleRate, Loading loading = Loading::atOnce,
+                                      ReverbPaths paths = {});
+
+    /** Takes turns with entry and rate changes. Audio may be running. */
+    void loadNow() { response.loadNow(); }
 
     static std::shared_ptr<const ReverbIRDescriptor> getReverbIRDescriptor();
 

@@ -21,13 +21,16 @@ void KorvexDelayProcessor::KernelNormalizer::normalize (float* left, int leftLen
     vectorScale (modelLevel * unitSumGain (right, rightLength), right, rightLength);
 }
 
-KorvexDelayProcessor::KorvexDelayProcessor (std::string processorName, float sampleRate)
+KorvexDelayProcessor::KorvexDelayProcessor (std::string processorName, float sampleRate, Loading loading)
     : ModuleProcessor (std::move (processorName), DelayParameter::count, 2, 2, sampleRate),
       delayStage ("Filtered Ping Pong Delay", stageMinimumDelayMs, stageMaximumDelayMs, stageConstructionRate),
       rightOffset (millisecondsToSamples (rightOffsetMs, sampleRate), sampleRate),
-      modelStage (stageConstructionRate),
-      model (modelKey, getDelayIRDescriptor(), modelStage)
+      modelStage (stageConstructionRate, { .preDelay = false, .shimmer = false }),
+      model (modelKey, getDelayIRDescriptor(), modelStage, loading)
 {
+    if (loading == Loading::onDemand)
+        delayStage.deferRings();
+
     delayStage.setParameterRange (DelayParameter::delayTime, delayTimeRangeMs);
     delayStage.setParameterValue (DelayParameter::dryLevel, 0);
     delayStage.setParameterValue (DelayParameter::wetLevel, 1);
@@ -57,6 +60,12 @@ KorvexDelayProcessor::KorvexDelayProcessor (std::string processorName, float sam
     });
     addMetadata (modelKey, defaultModel);
     notifyAllValues();
+}
+
+void KorvexDelayProcessor::loadNow()
+{
+    delayStage.reserveRings();
+    model.loadNow();
 }
 
 std::shared_ptr<const IRDescriptor> KorvexDelayProcessor::getDelayIRDescriptor()

@@ -25,7 +25,10 @@ public:
         void normalize (float* left, int leftLength, float* right, int rightLength, float sampleRate) override;
     };
 
-    KorvexDelayProcessor (std::string processorName, float sampleRate);
+    KorvexDelayProcessor (std::string processorName, float sampleRate, Loading loading = Loading::atOnce);
+
+    /** Takes turns with entry and rate changes. Audio may be running. */
+    void loadNow();
 
     static std::shared_ptr<const DelayIRDescriptor> getDelayIRDescriptor();
 

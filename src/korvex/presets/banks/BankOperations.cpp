@@ -130,12 +130,13 @@ juce::String ProgramBankManager::renameFolder (const std::string& oldBank, const
         return "Error renaming folder";
 
     // The memory follows the folder even if a file cannot be rewritten: loading corrects the bank name in it.
-    renameKey (banks, oldBank, newBank);
+    changeBanks ([&] { renameKey (banks, oldBank, newBank); });
     juce::String lastError;
 
-    for (auto& [name, program] : banks.at (newBank))
+    for (auto& stored : banks.at (newBank))
     {
-        program.setBank (newBank);
+        auto& program = stored.second;
+        changeBanks ([&] { program.setBank (newBank); });
 
         if (const auto error = writeProgram (program, rewriteFailed); error.isNotEmpty())
             lastError = error;
@@ -158,7 +159,7 @@ juce::String ProgramBankManager::deleteFolder (const std::string& bank)
     if (fs::remove_all (folder, error); error)
         return checkFolderPermissions ("Error deleting the folder.", folder);
 
-    banks.erase (found);
+    changeBanks ([&] { banks.erase (found); });
     broadcastTreeUpdate();
     return {};
 }
@@ -219,7 +220,7 @@ juce::String ProgramBankManager::saveProgram (const Program& program, const std:
     if (const auto error = writeProgram (stored, writeFailed); error.isNotEmpty())
         return error;
 
-    banks.at (bank).insert_or_assign (name, stored);
+    changeBanks ([&] { banks.at (bank).insert_or_assign (name, stored); });
 
     if (isNew)
         broadcastTreeUpdate (stored.getBank());
@@ -292,8 +293,8 @@ juce::String ProgramBankManager::changeCaseOfName (const std::string& bank, cons
     }
 
     auto& programs = banks.at (bank);
-    renameKey (programs, name, newName);
-    programs.at (newName) = renamed;
+    changeBanks ([&] { renameKey (programs, name, newName); });
+    changeBanks ([&] { programs.at (newName) = renamed; });
 
     broadcastTreeUpdate (bank);
     broadcastTreeUpdate();
@@ -314,7 +315,7 @@ juce::String ProgramBankManager::deleteProgram (const std::string& bank, const s
     if (const auto error = deleteFile (*getProgramPath (bank, name)); error.isNotEmpty())
         return error;
 
-    programs.erase (found);
+    changeBanks ([&] { programs.erase (found); });
     broadcastTreeUpdate();
     return {};
 }

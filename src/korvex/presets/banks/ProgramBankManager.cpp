@@ -74,7 +74,7 @@ ProgramBankManager::ProgramBankManager (const juce::File& rootFolder, std::strin
 
 void ProgramBankManager::reloadFromDisk()
 {
-    banks.clear();
+    changeBanks ([this] { banks.clear(); });
 
     for (const auto& bank : listChildNames (root))
         if (const auto folder = getProgramFile (bank, {}); folder.isDirectory() && ! folder.isHidden())
@@ -83,7 +83,7 @@ void ProgramBankManager::reloadFromDisk()
 
 void ProgramBankManager::loadBank (const std::string& bank)
 {
-    auto& programs = banks[bank];
+    Bank programs;
 
     for (const auto& name : listFileStems (*getBankPath (bank), extension))
     {
@@ -106,6 +106,14 @@ void ProgramBankManager::loadBank (const std::string& bank)
         updateProgramVersion (program);
         program.storeCurrentAsDefaults();
     }
+
+    changeBanks ([&] { banks[bank] = std::move (programs); });
+}
+
+void ProgramBankManager::changeBanks (const std::function<void()>& change)
+{
+    const std::scoped_lock lock (banksMutex);
+    change();
 }
 
 Result ProgramBankManager::updateProgramVersion (Program& program) const
@@ -133,6 +141,13 @@ const Program* ProgramBankManager::findProgram (const std::string& bank, const s
 
     const auto program = programs->second.find (name);
     return program != programs->second.end() ? &program->second : nullptr;
+}
+
+std::optional<Program> ProgramBankManager::copyProgram (const std::string& bank, const std::string& name) const
+{
+    const std::scoped_lock lock (banksMutex);
+    const auto* program = findProgram (bank, name);
+    return program != nullptr ? std::optional (*program) : std::nullopt;
 }
 
 bool ProgramBankManager::containsProgram (const std::string& bank, const std::string& name) const

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 
 struct ProgramSaveOptions
@@ -22,7 +23,7 @@ struct ProgramSaveOptions
 
     Construction reads the disk. Every operation changes the disk first and the memory second, returns an error text
     that is empty on success, and on failure leaves both as they were. Changes of the tree are announced as action
-    messages. For the message thread only, except that the payload functions may run anywhere.
+    messages. For the message thread only, except that copyProgram and the payload functions may run anywhere.
 */
 class ProgramBankManager : public juce::ActionBroadcaster
 {
@@ -54,6 +55,9 @@ public:
 
     /** Null when the bank or the program is missing. Valid until the next operation. */
     const Halden::Program* findProgram (const std::string& bank, const std::string& name) const;
+
+    /** For a host's restore, which may come on any thread. */
+    std::optional<Halden::Program> copyProgram (const std::string& bank, const std::string& name) const;
 
     bool containsProgram (const std::string& bank, const std::string& name) const;
     bool acceptsProgram (const Halden::Program& program) const { return typeFilter (program); }
@@ -105,6 +109,9 @@ private:
 
     void reloadFromDisk();
     void loadBank (const std::string& bank);
+    /** Every change of the memory goes through here, which keeps it apart from copyProgram. */
+    void changeBanks (const std::function<void()>& change);
+
     bool readPayload (std::string payload, Halden::Program& program) const;
 
     void importLegacyFolder (const Path& folder, const std::string& legacyExtension) const;
@@ -123,4 +130,5 @@ private:
     const bool isProtected;
     const std::string fileKey;
     Banks banks;
+    mutable std::mutex banksMutex;
 };

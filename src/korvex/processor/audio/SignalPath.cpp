@@ -15,6 +15,13 @@ bool mendNonFinite (float* samples, int numSamples)
         samples, samples + numSamples, [] (float sample) { return ! std::isfinite (sample); }, 0.0f);
     return true;
 }
+
+/** Without this, a bypass would begin with whatever was playing when the last one ended. */
+void keepFilled (Halden::DelayLine<float>& bypassDelay, const float* input, int numSamples)
+{
+    for (int i = 0; i < numSamples; ++i)
+        bypassDelay.push (input[i]);
+}
 } // namespace
 
 SignalPath::SignalPath (Halden::KorvexTracer& engineToRun, LevelMeters& metersToFeed, AnalyserFeeds& analysersToFeed)
@@ -64,6 +71,11 @@ bool SignalPath::process (juce::AudioBuffer<float>& buffer, int numInputs, int n
 
     float* left = buffer.getWritePointer (0);
     float* right = hasRight ? buffer.getWritePointer (1) : nullptr;
+
+    keepFilled (bypassDelayLeft, left, numSamples);
+
+    if (hasRight)
+        keepFilled (bypassDelayRight, right, numSamples);
 
     takeInput (left, numSamples, meters.inputLeft);
 

@@ -12,13 +12,8 @@ constexpr float highestResolutionType = 2.0f;
 
 TraceFinder findIn (const ProgramBankManager& manager)
 {
-    return [&manager] (const TraceReference& reference) -> std::optional<Halden::Program>
-    {
-        if (const auto* trace = manager.findProgram (reference.bank, reference.program))
-            return *trace;
-
-        return std::nullopt;
-    };
+    return [&manager] (const TraceReference& reference)
+    { return manager.copyProgram (reference.bank, reference.program); };
 }
 
 bool isResponseKey (const std::string& key)
@@ -73,6 +68,13 @@ void EngineBinding::sendEntry (const std::string& key, const Json& value) const
         sendDescription (saturationModel, key, value);
     else if (isResponseKey (key) || isPositionKey (key))
         engine.setMetadataValue (key, value);
+}
+
+void EngineBinding::replaceUnknownResponses() const
+{
+    for (const auto* key : { ProgramKeys::delayModel, ProgramKeys::reverbModel })
+        if (! validateEntry (key, program.getMetadataValue (key)))
+            engine.setMetadataValue (key, engine.getDefaultsProgram().getMetadataValue (key));
 }
 
 // Here and for the colour, the description goes first, so that a model is never heard with the previous trace.

@@ -18,6 +18,11 @@ public:
     /** For an entry that the program already holds. May load files and build models. */
     void sendEntry (const std::string& key, const Halden::Json& value) const;
 
+    /** A load passes over a delay or reverb response that is not in its pack. This has the default play in its place,
+            rather than whatever the program before had chosen.
+        */
+    void replaceUnknownResponses() const;
+
 private:
     void sendCompressorModel (const char* modelKey, const char* descriptionKey, const Halden::Json& model) const;
     void sendColourModel (const Halden::Json& model) const;

@@ -29,8 +29,8 @@ UsageEntity getProfileOrProduct (const Halden::Program& program, const KorvexPro
 std::string findExchangeId (const std::string& model, const ProgramBankManager& traces)
 {
     const auto reference = TraceReference::parse (model);
-    const auto* trace = reference ? traces.findProgram (reference->bank, reference->program) : nullptr;
-    return trace != nullptr ? trace->getExchangeId() : std::string();
+    const auto trace = reference ? traces.copyProgram (reference->bank, reference->program) : std::nullopt;
+    return trace ? trace->getExchangeId() : std::string();
 }
 } // namespace
 

@@ -88,7 +88,7 @@ void ModuleDeesser::paintOverChildren (juce::Graphics& g)
 
 void ModuleDeesser::tickView()
 {
-    const double gain = isModuleOn() ? korvex.engine.getChain().getModules().deesser.getCurrentGain() : 1.0;
+    const double gain = isModuleOn() ? korvex.engine.getChain().getDeesserLevel() : 1.0;
     reductionMeters.show (MeterScale::fromReductionGain (gain));
 }
 

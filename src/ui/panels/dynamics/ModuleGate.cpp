@@ -40,7 +40,7 @@ void ModuleGate::tickView()
         return;
     }
 
-    const auto& gate = korvex.engine.getChain().getModules().gate;
+    const auto& gate = korvex.engine.getGate();
     const int right = hasRightChannel (korvex.getTotalNumOutputChannels()) ? 1 : 0;
     outputMeters.show (MeterScale::fromLevel (gate.getChannel (0).getOutputLevel()),
                        MeterScale::fromLevel (gate.getChannel (right).getOutputLevel()));

@@ -56,7 +56,7 @@ ModuleTransientDesigner::ModuleTransientDesigner (KorvexProfilerAudioProcessor& 
 
 void ModuleTransientDesigner::tickView()
 {
-    const double gain = isModuleOn() ? korvex.engine.getChain().getModules().transientDesigner.getDisplayGain() : 1.0;
+    const double gain = isModuleOn() ? korvex.engine.getChain().getTransientGain() : 1.0;
     const auto share = (float) (juce::Decibels::gainToDecibels (gain) / meterRangeDb);
 
     boostMeters.show (juce::jlimit (0.0f, 1.0f, share));

@@ -44,14 +44,14 @@ public:
         return { process (channels[0], linked.left), process (channels[1], linked.right) };
     }
 
-    /** The latest linear gains; 0 before a channel's first sample. */
+    /** The latest linear gains; 1 before a channel's first sample. */
     StereoPair getGains() const { return { channels[0].gain, channels[1].gain }; }
 
 private:
     struct Channel
     {
         PowerDetector<float> detector;
-        float gainDb = 0.0f, gain = 0.0f;
+        float gainDb = 0.0f, gain = 1.0f;
     };
 
     float process (Channel& channel, float sample) const

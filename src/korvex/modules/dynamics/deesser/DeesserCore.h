@@ -33,7 +33,7 @@ public:
     double processMonoSample (double input)
     {
         const auto split = filters[0].processSample (input);
-        return listen ? split.band : combine (split, computeGain (split.band));
+        return listen ? split.band : combine (split, computeMonoGain (split.band));
     }
 
     void processStereoSample (double& left, double& right)
@@ -48,7 +48,7 @@ public:
             return;
         }
 
-        const double gain = computeGain (0.5 * (splitLeft.band + splitRight.band));
+        const double gain = computeMonoGain (0.5 * (splitLeft.band + splitRight.band));
         left = combine (splitLeft, gain);
         right = combine (splitRight, gain);
     }
@@ -56,10 +56,16 @@ public:
 private:
     void updateCoefficients();
 
-    double computeGain (double sideChain)
+    double computeGainDb (double power) const { return curve.getGainDbForPower (power); }
+
+    void smoothGainDb (double targetDb)
     {
-        const double targetDb = curve.getGainDbForPower (detector.process (sideChain));
         gainDb = Halden::stepTowards (gainDb, targetDb, targetDb > gainDb ? releaseStep : attackStep);
+    }
+
+    double computeMonoGain (double sideChain)
+    {
+        smoothGainDb (computeGainDb (detector.process (sideChain)));
         return currentGain = gainDb == 0.0 ? outputGain : Halden::decibelsToGainPerSample (gainDb) * outputGain;
     }
 

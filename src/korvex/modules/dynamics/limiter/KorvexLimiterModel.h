@@ -23,7 +23,7 @@ public:
         };
     };
 
-    /** The linear gain at the end of the latest active block; 0 before the first. */
+    /** The linear gain at the end of the latest active block; 1 before the first. */
     virtual double getGainLeft() const = 0;
     virtual double getGainRight() const = 0;
 
