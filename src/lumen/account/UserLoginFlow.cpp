@@ -56,7 +56,7 @@ void UserLoginFlow::start (bool promptForUserName)
     mayPromptForUserName = promptForUserName;
 
     if (login.lock()->accountTokenProvider->getAccountIdentity().isEmpty())
-        showError ("Please log-in through the account section first.");
+        showError (notSignedInText);
     else
         runRequest (logInUser, &UserLoginFlow::onLoginResponse);
 }

@@ -9,6 +9,8 @@
 class UserLoginFlow final : public std::enable_shared_from_this<UserLoginFlow>
 {
 public:
+    static constexpr auto notSignedInText = "Please log-in through the account section first.";
+
     UserLoginFlow (std::weak_ptr<AutoLoginManager> login, std::weak_ptr<LumenLoginDialogs> dialogs,
                    juce::Component& parent, std::function<void()> continuation);
 

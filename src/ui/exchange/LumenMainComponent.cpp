@@ -3,6 +3,7 @@
 #include "halden/juce_ext/Conversions.h"
 #include "ui/exchange/BrowserHeader.h"
 #include "ui/exchange/DiscoverBrowserBackButton.h"
+#include "ui/exchange/account/ExchangeLoginDialogs.h"
 #include "ui/exchange/lists/ArtistExpansionsViewV2.h"
 #include "ui/exchange/lists/ItemListViewerWithNav.h"
 #include "ui/exchange/lists/SearchResultsView.h"
@@ -78,6 +79,7 @@ LumenMainComponent::LumenMainComponent (LumenPluginInterface::PluginProcessorInt
 
     setDesignSize (standardWidth, standardHeight);
     manager.addActionListener (this);
+    manager.setLoginDialogs (std::make_unique<ExchangeLoginDialogs> (manager));
 }
 
 LumenMainComponent::~LumenMainComponent()

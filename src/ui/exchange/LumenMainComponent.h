@@ -50,8 +50,11 @@ public:
     void showArtistExpansions();
     void showUserProfile (std::string userName);
 
-    /** Shows the user's own profile, after a login if one is needed. */
+    /** Shows the user's own profile, after signing in and logging in if they are needed. */
     void requestMyProfileScreen();
+
+    /** Asks, signs out of the account, and leaves the window. */
+    void signOut();
 
     void switchToView (ExchangeViewType, bool noHistory = false);
     void navigateBack();

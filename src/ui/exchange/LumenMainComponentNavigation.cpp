@@ -1,8 +1,11 @@
 #include "ui/exchange/LumenMainComponent.h"
 
 #include "halden/juce_ext/Conversions.h"
+#include "lumen/account/UserLoginFlow.h"
 #include "ui/exchange/BrowserHeader.h"
 #include "ui/exchange/DiscoverBrowserBackButton.h"
+#include "ui/exchange/account/AccountActions.h"
+#include "ui/exchange/common/ExchangeRequests.h"
 #include "ui/exchange/lists/ArtistExpansionsViewV2.h"
 #include "ui/exchange/lists/ItemListViewerWithNav.h"
 #include "ui/exchange/lists/SearchResultsView.h"
@@ -66,8 +69,34 @@ void LumenMainComponent::showUserProfile (std::string userName)
 
 void LumenMainComponent::requestMyProfileScreen()
 {
-    manager.ensureUserIsLogged (
-        *this, [this] { showUserProfile (LumenSession::getDisplayUserName()); }, true);
+    const auto showOwnProfile = [this] { showUserProfile (LumenSession::getDisplayUserName()); };
+
+    if (manager.getAccountTokenProvider().getAccountIdentity().isNotEmpty())
+        return manager.ensureUserIsLogged (*this, showOwnProfile, true);
+
+    const auto offerSignIn = [self = SafePointer (this)]() mutable
+    {
+        if (self != nullptr)
+            showSignInDialog (self->manager, *self, [&window = *self] { window.requestMyProfileScreen(); });
+    };
+
+    showActionError (*this, "Error", UserLoginFlow::notSignedInText, offerSignIn);
+}
+
+void LumenMainComponent::signOut()
+{
+    const auto leave = [this]
+    {
+        exit();
+
+        // Without a history, whatever is opened next is fetched again.
+        history.clear();
+        currentView = View::home;
+        setSearchBarText ({});
+        updateVisibleViews();
+    };
+
+    signOutOfAccount (manager, *this, leave);
 }
 
 void LumenMainComponent::switchToView (ExchangeViewType view, bool noHistory)

@@ -45,23 +45,6 @@ struct FakePack : ArtistPackInterface
     double progress = -1.0;
 };
 
-/** Enough to log in an account that has its user name already. */
-struct PlainLoginDialogs : LumenLoginDialogs
-{
-    void showError (juce::Component& parent, const juce::String& text, Callback onDismissed) override
-    {
-        showActionError (parent, "Error", text, onDismissed);
-    }
-
-    void runWithProgress (juce::Component& parent, const juce::String& title, Callback job, Callback onDone) override
-    {
-        MyThreadWithProgressWindowSelfDestruct::launch (title, job, &parent, onDone);
-    }
-
-    void askForUserName (juce::Component&, const juce::String&, std::function<void (const juce::String&)>) override {}
-    void requestUserInfoEditForSignUp (juce::Component&, Callback) override {}
-};
-
 /** Holds the exchange window as the editor does, and notes what it is asked for. */
 struct ExchangeEditor : support::ViewWindow, PresetListBrowserInterface
 {
@@ -107,11 +90,7 @@ struct ExchangeWindowFixture : support::ViewTest
 
     LumenMainComponent& window() const { return editor->exchange; }
 
-    void openEditor()
-    {
-        editor = std::make_unique<ExchangeEditor> (*processor);
-        processor->lumenManager.setLoginDialogs (std::make_unique<PlainLoginDialogs>());
-    }
+    void openEditor() { editor = std::make_unique<ExchangeEditor> (*processor); }
 
     void signIn (const char* identity) const
     {

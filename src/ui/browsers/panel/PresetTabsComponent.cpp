@@ -1,5 +1,6 @@
 #include "ui/browsers/panel/PresetTabsComponent.h"
 
+#include "ui/browsers/panel/ExchangeUploader.h"
 #include "ui/browsers/panel/MyTabBarButton.h"
 
 namespace
@@ -18,6 +19,8 @@ PresetTabsComponent::PresetTabsComponent (const BrowserContext& context, std::fu
       host (context.host),
       onExit (std::move (exitCallback))
 {
+    mMyTracesView.uploader = std::make_unique<ExchangeUploader> (context.lumenManager);
+
     addTab ("My Presets", juce::Colours::transparentBlack, &mMyPresetsView, false);
     addTab ("My Traces", juce::Colours::transparentBlack, &mMyTracesView, false);
 

@@ -1,22 +1,16 @@
 #pragma once
 
 #include "halden/core/programs/Program.h"
+#include "ui/exchange/uploads/Uploads.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-#include <optional>
 
 /** The exchange's upload flows, as the traces panel uses them. The programs that it is given are copies. */
 class PresetUploader
 {
 public:
     using ProgramPtr = std::shared_ptr<Halden::Program>;
-
-    struct Options
-    {
-        bool hidden = false;
-        std::optional<std::string> impersonatedUserId;
-    };
+    using Options = UploadOptions;
 
     virtual ~PresetUploader() = default;
 

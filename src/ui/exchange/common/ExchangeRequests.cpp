@@ -25,15 +25,22 @@ void showRequestError (juce::Component& view, const juce::String& message)
                                &getAlertParent (view));
 }
 
+void askToConfirm (juce::Component& view, const juce::String& title, const juce::String& question,
+                   const juce::String& acceptText, const juce::String& declineText, std::function<void()> onAccepted)
+{
+    const auto onAnswer =
+        [safeView = juce::Component::SafePointer (&view), onAccepted = std::move (onAccepted)] (int result)
+    {
+        if (result == 1 && safeView != nullptr)
+            onAccepted();
+    };
+
+    AlertManager::showOkCancel (juce::MessageBoxIconType::NoIcon, title, question, acceptText, declineText,
+                                &getAlertParent (view), onAnswer);
+}
+
 void askYesOrNo (juce::Component& view, const juce::String& title, const juce::String& question,
                  std::function<void()> onYes)
 {
-    const auto onAnswer = [safeView = juce::Component::SafePointer (&view), onYes = std::move (onYes)] (int result)
-    {
-        if (result == 1 && safeView != nullptr)
-            onYes();
-    };
-
-    AlertManager::showOkCancel (juce::MessageBoxIconType::NoIcon, title, question, "Yes", "No", &getAlertParent (view),
-                                onAnswer);
+    askToConfirm (view, title, question, "Yes", "No", std::move (onYes));
 }

@@ -32,6 +32,10 @@ void showActionError (juce::Component& view, const juce::String& title, const ju
 /** Something could not be fetched: the warning icon, the title "Error" and the button "Close". */
 void showRequestError (juce::Component& view, const juce::String& message);
 
-/** A question with the buttons "Yes" and "No". onYes runs only if the view still exists. */
+/** A question with two buttons. onAccepted runs only if the view still exists. */
+void askToConfirm (juce::Component& view, const juce::String& title, const juce::String& question,
+                   const juce::String& acceptText, const juce::String& declineText, std::function<void()> onAccepted);
+
+/** The same with the buttons "Yes" and "No". */
 void askYesOrNo (juce::Component& view, const juce::String& title, const juce::String& question,
                  std::function<void()> onYes);

@@ -35,6 +35,14 @@ void UserImageHelperBase::actionListenerCallback (const juce::String& message)
     manager.profileImageCache->removeActionListener (this);
 }
 
+std::unique_ptr<CachedResampledImage> UserImageHelperBase::replaceImage (std::unique_ptr<CachedResampledImage> chosen)
+{
+    imageKey.clear();
+    std::swap (image, chosen);
+    imageChanged();
+    return chosen;
+}
+
 void UserImageHelperBase::takeImageFromCache()
 {
     if (const auto* found =

@@ -26,6 +26,9 @@ protected:
     /** Called when a picture has arrived after setImageSource has returned. */
     virtual void imageChanged() = 0;
 
+    /** Shows a picture of the user's own choice, in place of one that may still be on its way. Gives the old one. */
+    std::unique_ptr<CachedResampledImage> replaceImage (std::unique_ptr<CachedResampledImage> chosen);
+
     bool hasImage() const { return image != nullptr && image->isValid(); }
 
     LumenManager& manager;

@@ -3,6 +3,7 @@
 #include "lumen/support/LumenClock.h"
 #include "ui/exchange/common/ExchangeRequests.h"
 #include "ui/exchange/items/ArtistPackItemV2.h"
+#include "ui/exchange/profiles/UserProfileItem.h"
 
 namespace
 {
@@ -122,9 +123,15 @@ void CollectionFeaturesContainer::applyResponse (const DiscoverResponse& reply)
     onReply (reply.discoverItems);
 }
 
-Tiles CollectionFeaturesContainer::makeCreatorTiles (const std::vector<LumenUserInfo>&) const
+Tiles CollectionFeaturesContainer::makeCreatorTiles (const std::vector<LumenUserInfo>& creators) const
 {
-    return {};
+    Tiles tiles;
+
+    for (const auto& creator : creators)
+        if (tiles.size() < tilesPerRow)
+            tiles.push_back (std::make_unique<UserProfileItem> (window, creator));
+
+    return tiles;
 }
 
 void CollectionFeaturesContainer::showPacksOfTheDay()

@@ -2,6 +2,7 @@
 
 #include "halden/juce_ext/Conversions.h"
 #include "ui/exchange/common/ExchangeRequests.h"
+#include "ui/exchange/profiles/UserProfileComponent.h"
 
 using Halden::juce_ext::toJuceString;
 using LoadState = SinglePageItemViewer::LoadState;
@@ -129,7 +130,14 @@ void ItemListViewerWithNav::createPageViews (int numPages)
 void ItemListViewerWithNav::updateProfileHeader (const LumenUserInfo* user)
 {
     if (user == nullptr)
-        profileHeader.reset();
+        return profileHeader.reset();
+
+    // A page that arrives meanwhile must not take away what is being typed.
+    if (profileHeader != nullptr && profileHeader->isEditing())
+        return;
+
+    profileHeader = std::make_unique<UserProfileComponent> (*user, window);
+    content.addAndMakeVisible (*profileHeader);
 }
 
 void ItemListViewerWithNav::updateArtistPacks (const LumenUserInfo* user)

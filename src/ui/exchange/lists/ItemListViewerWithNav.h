@@ -5,6 +5,8 @@
 #include "ui/exchange/lists/PageNavigator.h"
 #include "ui/exchange/lists/SinglePageItemViewer.h"
 
+class UserProfileComponent;
+
 /** The result of one exchange query as a scrolling column of pages, each fetched when it first comes into view.
     A query that names a user is headed by that user's profile and, for an artist, by the artist's packs. */
 class ItemListViewerWithNav final : public juce::Component
@@ -56,7 +58,7 @@ private:
 
     juce::Component content;
     std::vector<std::unique_ptr<SinglePageItemViewer>> pageViews;
-    std::unique_ptr<juce::Component> profileHeader;
+    std::unique_ptr<UserProfileComponent> profileHeader;
     std::unique_ptr<ArtistPacksSection> artistPacks;
     juce::Label emptyLabel;
 

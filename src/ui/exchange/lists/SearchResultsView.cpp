@@ -12,7 +12,7 @@ constexpr int tilesPerColumn = 2, numColumns = 3;
 constexpr int capacity = tilesPerColumn * numColumns;
 constexpr int rowWidth = numColumns * TileFace::width;
 constexpr int rowHeight = SingleCollectionFeature::titleHeight + tilesPerColumn * TileFace::rowPitch;
-constexpr int rowGap = 10;
+constexpr int rowGap = 10, artistsRise = 5;
 
 constexpr int labelRise = 89, labelHeight = 22;
 constexpr float labelFontHeight = 20.0f;
@@ -39,6 +39,7 @@ SearchResultsView::SearchResultsView (LumenMainComponent& exchangeWindow,
 
     addChildComponent (packRow);
     addChildComponent (communityRow);
+    addChildComponent (artistsView);
     addChildComponent (noResultsLabel);
 }
 
@@ -148,12 +149,16 @@ void SearchResultsView::showCommunityRows (const std::vector<GlobalSearchResultR
 
     communityRow.setItems (makeItemTiles (shownItems, window));
     communityRow.setVisible (! rows.empty());
+
+    artistsView.setCards (shownItems);
+    artistsView.setVisible (artistsView.hasCards());
 }
 
 void SearchResultsView::showSearchInProgress()
 {
     communityRow.setVisible (true);
     communityRow.setLoading (true);
+    artistsView.setLoading (true);
     resized();
 }
 
@@ -189,6 +194,8 @@ void SearchResultsView::resized()
             y += rowHeight + rowGap;
         }
     }
+
+    scale.place (artistsView, { 0, y - artistsRise, width, window.getDesignHeight() - y });
 
     noResultsLabel.setFont (scale.regular (labelFontHeight));
     scale.place (noResultsLabel, { 0, scale.toDesign (getHeight()) / 2 - labelRise, width, labelHeight });

@@ -2,6 +2,7 @@
 
 #include "korvex/presets/GlobalSearchResultRow.h"
 #include "ui/exchange/discover/SingleCollectionFeature.h"
+#include "ui/exchange/profiles/ProfileSearchResultsView.h"
 
 /** What the installed packs and the exchange hold for the text in the window's search bar: a few packs, a few items,
     and their authors. The exchange is asked once the typing has paused, one search at a time. */
@@ -59,5 +60,6 @@ private:
     juce::Array<LumenEntity> webResults;
 
     SingleCollectionFeature packRow, communityRow;
+    ProfileSearchResultsView artistsView { window };
     juce::Label noResultsLabel;
 };
