@@ -1,0 +1,39 @@
+#include "ui/analyser/eq/EqControlPointComponent.h"
+
+#include "ui/analyser/AnalyserStyle.h"
+#include "ui/analyser/spectrum/SpectrumComponentV2.h"
+
+namespace
+{
+constexpr int handleDiameter = 15;
+constexpr int highlightDiameter = 19;
+} // namespace
+
+void EqControlPointComponent::paint (juce::Graphics& g)
+{
+    const float lineWidth = (float) getHeight() / AnalyserStyle::designHeight;
+
+    for (size_t index = 0; index < model.getNumBands(); ++index)
+    {
+        const auto& band = model.getBand (index);
+        const bool isHovered = index == hoveredBand;
+
+        const auto circle = [&] (int designDiameter)
+        {
+            const auto diameter = (float) (getHeight() * designDiameter / AnalyserStyle::designHeight);
+            return juce::Rectangle (diameter, diameter).withCentre (view.getHandlePosition (index));
+        };
+
+        g.setColour (band.colour);
+        g.drawEllipse (circle (handleDiameter), isHovered ? 2.0f * lineWidth : lineWidth);
+
+        if (band.isEnabled())
+            g.fillEllipse (circle (handleDiameter));
+
+        if (isHovered)
+        {
+            g.setColour (juce::Colours::white);
+            g.drawEllipse (circle (highlightDiameter), 2.0f * lineWidth);
+        }
+    }
+}

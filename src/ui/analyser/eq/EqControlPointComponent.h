@@ -1,0 +1,12 @@
+#pragma once
+
+#include "ui/analyser/eq/EqLayer.h"
+
+/** Draws a round handle for each band: a dot while the band is on, a ring while it is off. */
+class EqControlPointComponent final : public EqLayer
+{
+public:
+    using EqLayer::EqLayer;
+
+    void paint (juce::Graphics&) override;
+};

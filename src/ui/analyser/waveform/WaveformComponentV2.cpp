@@ -1,0 +1,212 @@
+#include "ui/analyser/waveform/WaveformComponentV2.h"
+
+#include "korvex/processor/KorvexProfilerAudioProcessor.h"
+#include "korvex/product/keys/SessionKeys.h"
+#include "ui/analyser/AnalyserSession.h"
+
+namespace
+{
+struct ScrollMode
+{
+    const char* caption;
+    double spanSeconds;
+};
+
+constexpr std::array<ScrollMode, 3> scrollModes { { { "1x", 10.0 }, { "1/2x", 20.0 }, { "1/4x", 40.0 } } };
+
+constexpr int fewestColumns = 256, mostColumns = 1280;
+constexpr double tagWindowSeconds = 1.0;
+constexpr double slideMs = 200.0;
+constexpr float selectorFontScale = 0.19f;
+
+juce::StringArray getScrollTexts()
+{
+    juce::StringArray texts;
+
+    for (const auto& mode : scrollModes)
+        texts.add (juce::String (mode.caption) + " Scroll");
+
+    return texts;
+}
+} // namespace
+
+WaveformComponentV2::WaveformComponentV2 (KorvexProfilerAudioProcessor& owner)
+    : processor (owner),
+      scrollSelector ("Scroll speed", getScrollTexts(), selectorFontScale)
+{
+    setOpaque (true);
+
+    scrollSelector.onChoice = [this] (int id) { scrollModeSelected (id); };
+    addAndMakeVisible (scrollSelector);
+
+    setSampleRate (processor.getSampleRate());
+    followScrollMode();
+    startRefreshing();
+}
+
+WaveformComponentV2::~WaveformComponentV2()
+{
+    processor.analysers.waveform.setShowing (false);
+    processor.analysers.waveform.setSamplesPerColumn (0);
+}
+
+void WaveformComponentV2::setSampleRate (double newRate)
+{
+    if (newRate > 0.0)
+        sampleRate = newRate;
+
+    restartPicture();
+}
+
+void WaveformComponentV2::startRefreshing()
+{
+    if (const int interval = AnalyserSession::getRefreshInterval (processor); interval > 0)
+        startTimer (interval);
+    else
+        stopTimer();
+}
+
+size_t WaveformComponentV2::getColumnCountForWidth() const
+{
+    return (size_t) std::clamp (getWidth(), fewestColumns, mostColumns);
+}
+
+void WaveformComponentV2::restartPicture()
+{
+    history.restart (getColumnCountForWidth(), (size_t) (spanSeconds * sampleRate),
+                     (size_t) (tagWindowSeconds * sampleRate));
+
+    auto& feed = processor.analysers.waveform;
+    feed.setSamplesPerColumn ((int) history.getSamplesPerColumn());
+
+    // The waiting columns have the old length.
+    for (WaveformColumn column; feed.pop (column);)
+        continue;
+
+    snapshot = {};
+    repaint();
+}
+
+void WaveformComponentV2::scrollModeSelected (int id)
+{
+    processor.setSessionMetadataChecked (SessionKeys::waveformViewScrollMode, id);
+    followScrollMode();
+}
+
+void WaveformComponentV2::followScrollMode()
+{
+    const int id = AnalyserSession::getNumber (processor, SessionKeys::waveformViewScrollMode);
+    const bool isKnown = id >= 1 && id <= (int) scrollModes.size();
+    const auto& mode = isKnown ? scrollModes[(size_t) id - 1] : scrollModes.front();
+
+    scrollSelector.showItem (id);
+    scrollSelector.setCaption (mode.caption);
+
+    if (std::exchange (spanSeconds, mode.spanSeconds) != mode.spanSeconds)
+        restartPicture();
+}
+
+void WaveformComponentV2::resized()
+{
+    scrollSelector.placeInParent (AnalyserSelector::Slot::corner);
+
+    if (getColumnCountForWidth() != history.getNumColumns())
+        restartPicture();
+
+    snapshot = {};
+    history.clearTags();
+}
+
+void WaveformComponentV2::visibilityChanged()
+{
+    processor.analysers.waveform.setShowing (isShowing());
+}
+
+void WaveformComponentV2::timerCallback()
+{
+    const double nowMs = juce::Time::getMillisecondCounterHiRes();
+
+    processor.analysers.waveform.setShowing (isShowing());
+    followScrollMode();
+
+    if (takeColumns (nowMs) || snapshot.isValid())
+        repaint();
+
+    slideProgress = (nowMs - slideStartMs) / slideMs;
+
+    if (slideProgress >= 1.0)
+        snapshot = {};
+
+    history.removeOldTags (nowMs);
+}
+
+bool WaveformComponentV2::takeColumns (double nowMs)
+{
+    bool tookAny = false;
+
+    for (WaveformColumn column; processor.analysers.waveform.pop (column); tookAny = true)
+    {
+        history.add (column, nowMs);
+
+        if (! history.isFull())
+            continue;
+
+        if (snapshot.isNull() && isShowing() && ! getBounds().isEmpty())
+        {
+            renderSnapshot();
+            slideStartMs = nowMs;
+        }
+
+        history.wrap();
+    }
+
+    return tookAny;
+}
+
+WaveformPainter WaveformComponentV2::makePainter (juce::Graphics& g) const
+{
+    auto picture = WaveformPainter::Picture::clipper;
+
+    if (AnalyserSession::getFlag (processor, SessionKeys::waveformViewIsLimiter))
+        picture = WaveformPainter::Picture::limiter;
+    else if (AnalyserSession::getFlag (processor, SessionKeys::waveformViewIsGate))
+        picture = WaveformPainter::Picture::gate;
+
+    return { g, getLocalBounds(), history, picture };
+}
+
+void WaveformComponentV2::renderSnapshot()
+{
+    snapshot = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), true);
+
+    juce::Graphics g (snapshot);
+    const auto painter = makePainter (g);
+    painter.drawBackgroundAndGrid();
+    painter.drawTrace();
+}
+
+void WaveformComponentV2::paint (juce::Graphics& g)
+{
+    const auto painter = makePainter (g);
+    painter.drawBackgroundAndGrid();
+
+    if (snapshot.isValid())
+    {
+        drawSlide (g, painter);
+        return;
+    }
+
+    painter.drawTrace();
+    painter.drawScaleLabels();
+}
+
+void WaveformComponentV2::drawSlide (juce::Graphics& g, const WaveformPainter& painter) const
+{
+    const double keptWidth = WaveformHistory::keptProportion * getWidth();
+    const juce::Graphics::ScopedSaveState savedState (g);
+
+    g.setColour (juce::Colours::black);
+    g.drawImageAt (snapshot, -juce::roundToInt ((getWidth() - keptWidth) * slideProgress), 0);
+    g.reduceClipRegion (getLocalBounds().withLeft (juce::roundToInt (keptWidth)));
+    painter.drawTraceOverSnapshot();
+}
