@@ -92,6 +92,14 @@ bool isSameKind (const Json& a, const Json& b)
     return a.type() == b.type() || (a.is_number() && b.is_number());
 }
 
+bool canStandFor (const Json& value, const Json& defaultValue)
+{
+    if (value.is_number_float() && ! std::isfinite (value.get<double>()))
+        return false;
+
+    return defaultValue.is_null() || isSameKind (value, defaultValue);
+}
+
 std::string asString (const Json& value, std::string_view fallback)
 {
     return value.is_string() ? value.get<std::string>() : std::string (fallback);

@@ -27,6 +27,9 @@ std::string dump (const Json& value, int indent = -1);
 
 bool isSameKind (const Json& a, const Json& b);
 
+/** Whether a stored value may replace a default: it is finite, and of the default's kind unless that is null. */
+bool canStandFor (const Json& value, const Json& defaultValue);
+
 std::string asString (const Json& value, std::string_view fallback = {});
 bool asBool (const Json& value, bool fallback = false);
 int asInt (const Json& value, int fallback = 0);

@@ -145,7 +145,7 @@ Definitions makeEngineDefinitions()
     for (int index = 0; index < ParameterIndex::count; ++index)
     {
         const auto& parameter = getPrototypeProgram().getParameter (index);
-        auto name = parameter.name;
+        auto name = parameter.getName();
 
         if (name.starts_with (hostEqName))
             name.replace (0, hostEqName.size(), engineEqName);

@@ -75,7 +75,7 @@ void ProgramUpdateHandler::beforeRead (Program&, const Halden::Json*)
 
 void ProgramUpdateHandler::handleUnknownParameter (Program&, const Program::Parameter& parameter)
 {
-    retiredValues.emplace (parameter.name, parameter.value);
+    retiredValues.emplace (parameter.getName(), parameter.value);
 }
 
 void ProgramUpdateHandler::afterRead (Program& program)

@@ -48,7 +48,7 @@ void defineProfileParameters (Program& program)
         if (const int hostIndex = ProfileLayout::getHostIndex (index); hostIndex >= 0)
         {
             const auto& parameter = getPrototypeProgram().getParameter (hostIndex);
-            program.defineParameter (index, parameter.name, parameter.defaultValue, {});
+            program.defineParameter (index, parameter.getName(), parameter.defaultValue, {});
         }
     }
 

@@ -23,7 +23,7 @@ struct RecordingHandler : Program::BackwardCompatibilityHandler
     void beforeRead (Program&, const Json*) override { calls += "before "; }
     void handleUnknownParameter (Program&, const Program::Parameter& parameter) override
     {
-        calls += parameter.name + " ";
+        calls += parameter.getName() + " ";
     }
     void handleUnknownMetadata (Program&, const Program::MetadataEntry& entry) override { calls += entry.key + " "; }
     void afterRead (Program&) override { calls += "after"; }

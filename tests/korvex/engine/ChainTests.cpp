@@ -55,7 +55,7 @@ TEST (EngineLayout, HasItsOwnNamesAndDefaults)
 
     for (const auto& [index, name, defaultValue] : rows)
     {
-        EXPECT_EQ (engine.getParameter (index).name, name);
+        EXPECT_EQ (engine.getParameter (index).getName(), name);
         EXPECT_NEAR (engine.getParameterValue (index), defaultValue, 1e-6) << name;
     }
 }

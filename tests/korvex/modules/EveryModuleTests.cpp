@@ -78,7 +78,7 @@ TEST_P (EveryModule, StaysFiniteAtTheEndsOfEveryParameter)
             {
                 module.controls->setParameterValue (index, end);
                 ASSERT_TRUE (play (module, input).isFinite())
-                    << module.controls->getParameter (index).name << " at " << end << ", " << rate << " Hz";
+                    << module.controls->getParameter (index).getName() << " at " << end << ", " << rate << " Hz";
             }
         }
 

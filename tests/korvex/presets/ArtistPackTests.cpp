@@ -69,7 +69,7 @@ protected:
                  { "version", 3 },
                  { "_filename_in_bucket", "packs/mine" },
                  { "num_presets", 24 },
-                 { "tags", "Rock" },
+                 { "tags", "Rock \xc3\x89tude" },
                  { "files",
                    { { "bank_file", describeFile ("pack.bank", files.at ("pack.bank")) },
                      { "image_file", describeFile ("art/cover.png", files.at ("art/cover.png")) } } } };
@@ -134,7 +134,8 @@ TEST_F (ArtistPacks, APackIsDownloadedVerifiedAndListed)
 
     const auto candidates = manager->getSearchCandidates();
     EXPECT_EQ (candidates.at (0).matchName, "bright");
-    EXPECT_EQ (candidates.at (1).searchText, "my.pack warm misc unknown unknown unknown unknown unknown rock");
+    EXPECT_EQ (candidates.at (1).searchText,
+               "my.pack warm misc unknown unknown unknown unknown unknown rock \xc3\xa9tude");
 
     start (makeMetadata());
     EXPECT_EQ (manager->getPackBank (0).getNumPrograms(), 2) << "The next start needs no exchange";
@@ -209,6 +210,16 @@ TEST_F (ArtistPacks, APackInBothFoldersIsOnePackFromTheNewerFile)
     EXPECT_EQ (manager->getNumPacks(), 1);
 }
 
+TEST_F (ArtistPacks, AVersionForANewerProductGivesWayToOneThatPlays)
+{
+    writeFile (toPath (getSharedContentFolder()) / "My.Pack.kxjs", makeMetadata().dump());
+
+    auto tooNew = makeMetadata();
+    tooNew.update ({ { "version", 4 }, { "minimum_api_version", 3301 } });
+
+    EXPECT_NE (start (tooNew).getInstallStatus(), Status::needsNewerProduct);
+}
+
 TEST_F (ArtistPacks, TheMetadataDecidesTheStatus)
 {
     writePackFiles();
@@ -220,6 +231,7 @@ TEST_F (ArtistPacks, TheMetadataDecidesTheStatus)
         { { { "_filename_in_bucket", "" } }, Status::failed },
         { { { "_filename_in_bucket", "../Content/packs/mine" } }, Status::failed },
         { { { "files", { { "bank_file", { { "filename", "../mine/pack.bank" } } } } } }, Status::failed },
+        { { { "files", { { "bank_file", { { "checksum", nullptr } } } } } }, Status::installed },
         { Json::array(), Status::failed },
     };
 
@@ -228,6 +240,22 @@ TEST_F (ArtistPacks, TheMetadataDecidesTheStatus)
         auto metadata = makeMetadata();
         metadata.merge_patch (change);
         EXPECT_EQ (settle (start (metadata)), expected) << change;
+    }
+}
+
+TEST_F (ArtistPacks, AnEmptyChecksumExcusesThePictureButNotTheBank)
+{
+    writePackFiles();
+
+    for (const auto& [file, expected] :
+         { std::pair ("image_file", Status::installed), std::pair ("bank_file", Status::installing) })
+    {
+        auto metadata = makeMetadata();
+        metadata["files"][file]["checksum"] = "";
+
+        auto& pack = start (metadata);
+        pack.waitWhileInstalling();
+        EXPECT_EQ (pack.getInstallStatus(), expected) << file;
     }
 }
 

@@ -115,7 +115,7 @@ TEST_F (State, KeepsHostileValuesFromTheEngine)
                        { "SaturationModel", "Ref|" }, { "TracerPresetType", "SignalChainPreset" } };
 
         for (int index = 0; index < ParameterIndex::count; ++index)
-            values[processor.prototypeProgram.getParameter (index).name] = wild;
+            values[processor.prototypeProgram.getParameter (index).getName()] = wild;
 
         for (const auto& module : ProgramKeys::modulePositions)
             entries[module.key] = std::numeric_limits<int>::max();

@@ -15,9 +15,9 @@ TEST (ParameterLayout, HasUniqueNamesAndTwelveReservedIndices)
 
     for (int index = 0; index < program.getNumParameters(); ++index)
     {
-        EXPECT_EQ (program.indexOfParameter (program.getParameter (index).name), index);
+        EXPECT_EQ (program.indexOfParameter (program.getParameter (index).getName()), index);
 
-        if (program.getParameter (index).name == "Parameter " + std::to_string (index))
+        if (program.getParameter (index).getName() == "Parameter " + std::to_string (index))
             reserved.push_back (index);
     }
 
@@ -50,7 +50,7 @@ TEST (ParameterLayout, DefaultsStandForTheirPlainValues)
 
     for (const auto& [index, name, plainDefault, units] : cases)
     {
-        EXPECT_EQ (getPrototypeProgram().getParameter (index).name, name);
+        EXPECT_EQ (getPrototypeProgram().getParameter (index).getName(), name);
         EXPECT_EQ (getPrototypeProgram().getParameterDescriptor (index).units, units) << name;
         EXPECT_NEAR (getPrototypeProgram().getParameterPlainDefaultValue (index), plainDefault, plainDefault * 1e-4f)
             << name;
@@ -95,7 +95,7 @@ TEST (ProfileLayout, HoldsItsParametersWhereStoredProfilesExpectThem)
 
     for (const auto& [index, name, defaultValue, hostIndex] : cases)
     {
-        EXPECT_EQ (profile.getParameter (index).name, name);
+        EXPECT_EQ (profile.getParameter (index).getName(), name);
         EXPECT_EQ (profile.getParameterDefaultValue (index), defaultValue) << name;
         EXPECT_EQ (ProfileLayout::getHostIndex (index), hostIndex) << name;
     }

@@ -213,7 +213,7 @@ TEST_F (ControlTable, ValueLabelsShowWhileDraggingAndAgreeWithTheHostsRanges)
             EXPECT_TRUE (label->isVisible());
 
             const auto text = label->getText();
-            const auto& range = processor.currentProgram.getParameter (control.parameter).descriptor->range;
+            const auto& range = processor.currentProgram.getParameterRange (control.parameter);
             EXPECT_NEAR (text.getFloatValue() * (text.endsWith ("KHz") ? 1000.0f : 1.0f), range.toPlainValue (0.5f),
                          0.006f * (range.max - range.min))
                 << "parameter " << control.parameter << " shows " << text;

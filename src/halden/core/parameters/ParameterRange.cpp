@@ -50,6 +50,11 @@ CurveType inverseOf (CurveType type)
 
     return CurveType::linear;
 }
+
+float unshape (float x, const ParameterRange::SkewCurve& curve)
+{
+    return ParameterRange::shapeNormalised (x, { inverseOf (curve.type), curve.a, curve.b });
+}
 } // namespace
 
 float ParameterRange::normalise (float plainValue, bool clamp) const
@@ -60,7 +65,7 @@ float ParameterRange::normalise (float plainValue, bool clamp) const
     if (clamp && plainValue <= min)
         return 0.0f;
 
-    return shapeNormalised ((plainValue - min) / (max - min), { inverseOf (curve.type), curve.a, curve.b });
+    return unshape ((plainValue - min) / (max - min), curve);
 }
 
 bool ParameterRange::contains (float plainValue) const
@@ -110,6 +115,11 @@ float ParameterRange::applyInverseMidpointCurve (float x, float p, float q)
         return x;
 
     return x <= q ? x * p / q : ((p - 1.0f) * x + q - p) / (q - 1.0f);
+}
+
+float mapNormalisedToRange (const ParameterRange& range, float position)
+{
+    return range.min + (range.max - range.min) * unshape (position, range.curve);
 }
 
 } // namespace Halden

@@ -82,4 +82,7 @@ struct ParameterRange
     bool maxIncluded = true;
 };
 
+/** Like `toPlainValue`, but bent by the inverse of the range's curve. */
+float mapNormalisedToRange (const ParameterRange& range, float position);
+
 } // namespace Halden

@@ -1,10 +1,20 @@
 #include "halden/core/parameters/ParametricComponent.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
 namespace Halden
 {
+namespace
+{
+ParametricComponent::ParameterDescriptor placeholderWith (const ParameterRange& range)
+{
+    ParametricComponent::ParameterDescriptor descriptor;
+    descriptor.range = range;
+    return descriptor;
+}
+} // namespace
 
 ParametricComponent::ParameterDescriptor::ParameterDescriptor (float min, float max, CurveType curve,
                                                                std::string unitsText, int numDecimals)
@@ -29,22 +39,22 @@ ParametricComponent::ParameterDescriptor::ParameterDescriptor (std::string offTe
 }
 
 ParametricComponent::Parameter::Parameter (std::string parameterName, float initialValue, const ParameterRange& range)
-    : name (std::move (parameterName)),
-      value (initialValue),
-      defaultValue (initialValue)
+    : Parameter (std::move (parameterName), initialValue, placeholderWith (range))
 {
-    ParameterDescriptor placeholder;
-    placeholder.range = range;
-    descriptor = std::make_shared<const ParameterDescriptor> (std::move (placeholder));
 }
 
 ParametricComponent::Parameter::Parameter (std::string parameterName, float initialValue,
                                            ParameterDescriptor parameterDescriptor)
-    : name (std::move (parameterName)),
-      value (initialValue),
+    : value (initialValue),
       defaultValue (initialValue),
-      descriptor (std::make_shared<const ParameterDescriptor> (std::move (parameterDescriptor)))
+      definition (std::make_shared<const Definition> (
+          Definition { std::move (parameterName), std::move (parameterDescriptor) }))
 {
+}
+
+void ParametricComponent::Parameter::setDescriptor (ParameterDescriptor newDescriptor)
+{
+    definition = std::make_shared<const Definition> (Definition { getName(), std::move (newDescriptor) });
 }
 
 ParametricComponent::MetadataEntry::MetadataEntry (std::string entryKey, const Json& initialValue)
@@ -59,8 +69,8 @@ ParametricComponent::ParametricComponent (int numParameters, float defaultValue)
 {
     for (int index = 0; index < numParameters; ++index)
     {
-        parameters.add (new Parameter ("Parameter " + std::to_string (index), defaultValue));
-        nameIndex->emplace (parameters[index]->name, index);
+        parameters.emplace_back ("Parameter " + std::to_string (index), defaultValue);
+        nameIndex->emplace (parameters.back().getName(), index);
     }
 }
 
@@ -74,19 +84,11 @@ ParametricComponent& ParametricComponent::operator= (const ParametricComponent& 
     if (this == &other)
         return *this;
 
+    // Where they can, the records stay in place, because the audio thread may be setting their values.
     if (getNumParameters() == other.getNumParameters())
-    {
-        // The records stay where they are, because the audio thread may be setting their values.
-        for (int index = 0; index < getNumParameters(); ++index)
-            *parameters[index] = other.getParameter (index);
-    }
+        std::ranges::copy (other.parameters, parameters.begin());
     else
-    {
-        parameters.clear();
-
-        for (const auto* parameter : other.parameters)
-            parameters.add (new Parameter (*parameter));
-    }
+        parameters = other.parameters;
 
     metadata = other.metadata;
     nameIndex = other.nameIndex;
@@ -97,9 +99,7 @@ ParametricComponent::~ParametricComponent() = default;
 
 void ParametricComponent::defineParameter (int index, std::string name, float defaultValue, const ParameterRange& range)
 {
-    ParameterDescriptor descriptor;
-    descriptor.range = range;
-    defineParameterWithDescriptor (index, std::move (name), defaultValue, std::move (descriptor));
+    defineParameterWithDescriptor (index, std::move (name), defaultValue, placeholderWith (range));
 }
 
 void ParametricComponent::defineParameterWithDescriptor (int index, std::string name, float defaultValue,
@@ -108,15 +108,15 @@ void ParametricComponent::defineParameterWithDescriptor (int index, std::string 
     if (index < 0 || index >= getNumParameters())
         return;
 
-    auto& parameter = *parameters[index];
-    const auto previousName = parameter.name;
+    auto& parameter = parameterAt (index);
+    const auto previousName = parameter.getName();
     parameter = Parameter (std::move (name), defaultValue, std::move (descriptor));
 
     if (nameIndex.use_count() > 1)
         nameIndex = std::make_shared<NameIndex> (*nameIndex);
 
     indexName (previousName);
-    indexName (parameter.name);
+    indexName (parameter.getName());
 }
 
 void ParametricComponent::indexName (const std::string& name)
@@ -125,7 +125,7 @@ void ParametricComponent::indexName (const std::string& name)
 
     for (int index = 0; index < getNumParameters(); ++index)
     {
-        if (parameters[index]->name == name)
+        if (getParameter (index).getName() == name)
         {
             nameIndex->emplace (name, index);
             return;
@@ -156,31 +156,31 @@ float ParametricComponent::getParameterValue (std::string_view name) const
 
 void ParametricComponent::setParameterValue (int index, float value)
 {
-    parameters[index]->setValue (value);
+    parameterAt (index).setValue (value);
 }
 
 void ParametricComponent::setParameterDefaultValue (int index, float value)
 {
-    parameters[index]->setDefaultValue (value);
+    parameterAt (index).setDefaultValue (value);
 }
 
 void ParametricComponent::setParameterRange (int index, const ParameterRange& range)
 {
-    auto changed = std::make_shared<ParameterDescriptor> (getParameterDescriptor (index));
-    changed->range = range;
-    parameters[index]->descriptor = std::move (changed);
+    auto changed = getParameterDescriptor (index);
+    changed.range = range;
+    parameterAt (index).setDescriptor (std::move (changed));
 }
 
 void ParametricComponent::addParameterFlags (int index, Flags bits)
 {
-    auto changed = std::make_shared<ParameterDescriptor> (getParameterDescriptor (index));
-    changed->flags |= bits;
-    parameters[index]->descriptor = std::move (changed);
+    auto changed = getParameterDescriptor (index);
+    changed.flags |= bits;
+    parameterAt (index).setDescriptor (std::move (changed));
 }
 
 void ParametricComponent::setParameterPlainValue (int index, float plainValue)
 {
-    parameters[index]->setValue (getParameterRange (index).normalise (plainValue));
+    parameterAt (index).setValue (getParameterRange (index).normalise (plainValue));
 }
 
 void ParametricComponent::setParameterValue (std::string_view name, float value)
@@ -255,8 +255,8 @@ void ParametricComponent::addMetadataFlags (std::string_view key, Flags bits)
 
 void ParametricComponent::resetToDefaults (bool notify)
 {
-    for (auto* parameter : parameters)
-        parameter->resetValueToDefault();
+    for (auto& parameter : parameters)
+        parameter.resetValueToDefault();
 
     for (auto& [key, entry] : metadata)
         entry.resetValueToDefault();
@@ -267,8 +267,8 @@ void ParametricComponent::resetToDefaults (bool notify)
 
 void ParametricComponent::storeCurrentAsDefaults()
 {
-    for (auto* parameter : parameters)
-        parameter->storeValueAsDefault();
+    for (auto& parameter : parameters)
+        parameter.storeValueAsDefault();
 
     for (auto& [key, entry] : metadata)
         entry.storeValueAsDefault();

@@ -2,7 +2,6 @@
 
 #include "halden/core/Json.h"
 #include "halden/core/RelaxedAtomic.h"
-#include "halden/core/containers/PointersSet.h"
 #include "halden/core/parameters/ParameterRange.h"
 
 #include <cstdint>
@@ -43,22 +42,35 @@ public:
         Flags flags = 0;
     };
 
-    struct Parameter
+    /** Copies share the name and the descriptor, which keeps a library of thousands of programs small. */
+    class Parameter
     {
+    public:
         Parameter (std::string parameterName, float initialValue, const ParameterRange& range = {});
         Parameter (std::string parameterName, float initialValue, ParameterDescriptor parameterDescriptor);
+
+        const std::string& getName() const { return definition->name; }
+        const ParameterDescriptor& getDescriptor() const { return definition->descriptor; }
+        void setDescriptor (ParameterDescriptor newDescriptor);
 
         void setValue (float newValue) { value = newValue; }
         void setDefaultValue (float newDefault) { defaultValue = newDefault; }
         void storeValueAsDefault() { defaultValue = value; }
         void resetValueToDefault() { value = defaultValue; }
 
-        bool operator== (const Parameter& other) const { return name == other.name; }
+        bool operator== (const Parameter& other) const { return getName() == other.getName(); }
 
-        std::string name;
         RelaxedAtomic<float> value;
         float defaultValue;
-        std::shared_ptr<const ParameterDescriptor> descriptor; ///< never null; copies of a program share it
+
+    private:
+        struct Definition
+        {
+            std::string name;
+            ParameterDescriptor descriptor;
+        };
+
+        std::shared_ptr<const Definition> definition;
     };
 
     struct MetadataEntry
@@ -89,14 +101,14 @@ public:
     void defineParameterWithDescriptor (int index, std::string name, float defaultValue,
                                         ParameterDescriptor descriptor);
 
-    int getNumParameters() const { return parameters.size(); }
+    int getNumParameters() const { return static_cast<int> (parameters.size()); }
 
     /** The first parameter of that name, or -1. */
     int indexOfParameter (std::string_view name) const;
     bool hasParameter (std::string_view name) const { return indexOfParameter (name) >= 0; }
 
-    const Parameter& getParameter (int index) const { return *parameters[index]; }
-    const ParameterDescriptor& getParameterDescriptor (int index) const { return *getParameter (index).descriptor; }
+    const Parameter& getParameter (int index) const { return parameters[static_cast<std::size_t> (index)]; }
+    const ParameterDescriptor& getParameterDescriptor (int index) const { return getParameter (index).getDescriptor(); }
     const ParameterRange& getParameterRange (int index) const { return getParameterDescriptor (index).range; }
     Flags getParameterFlags (int index) const { return getParameterDescriptor (index).flags; }
     float getParameterValue (int index) const { return getParameter (index).value; }
@@ -150,9 +162,10 @@ protected:
 private:
     using NameIndex = std::map<std::string, int, std::less<>>;
 
+    Parameter& parameterAt (int index) { return parameters[static_cast<std::size_t> (index)]; }
     void indexName (const std::string& name);
 
-    OwnedPointersSet<Parameter> parameters;
+    std::vector<Parameter> parameters;
     MetadataMap metadata;
     std::shared_ptr<NameIndex> nameIndex; // shared between copies until one of them defines a parameter
 };

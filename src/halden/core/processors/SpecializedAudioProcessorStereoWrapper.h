@@ -34,7 +34,7 @@ public:
         for (int index = 0; index < left.getNumParameters(); ++index)
         {
             const auto& parameter = left.getParameter (index);
-            this->defineParameter (index, parameter.name, parameter.defaultValue, parameter.descriptor->range);
+            this->defineParameter (index, parameter.getName(), parameter.defaultValue, parameter.getDescriptor().range);
         }
 
         for (const auto& [key, entry] : left.getMetadataMap())

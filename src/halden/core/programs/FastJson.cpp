@@ -1,7 +1,43 @@
 #include "halden/core/programs/FastJson.h"
 
+#include <memory>
+#include <mutex>
+
 namespace Halden
 {
+namespace
+{
+/** A parser for one reading. Its buffers are many times a preset's size and costly to get from the system, so the
+    last one used is kept for the next reading, unless a large document has blown it up. */
+class BorrowedParser
+{
+public:
+    BorrowedParser()
+    {
+        const std::scoped_lock lock (spareMutex);
+        parser = spare != nullptr ? std::move (spare) : std::make_unique<simdjson::dom::parser>();
+    }
+
+    ~BorrowedParser()
+    {
+        const std::scoped_lock lock (spareMutex);
+
+        if (parser->capacity() <= largestKeptDocumentBytes)
+            spare = std::move (parser);
+    }
+
+    /** The element is valid for as long as this object. */
+    simdjson::dom::element parse (std::string_view text) { return parser->parse (text.data(), text.size()).value(); }
+
+private:
+    static constexpr std::size_t largestKeptDocumentBytes = 64 << 10;
+
+    static inline std::mutex spareMutex;
+    static inline std::unique_ptr<simdjson::dom::parser> spare;
+
+    std::unique_ptr<simdjson::dom::parser> parser;
+};
+} // namespace
 
 Json elementToJson (const simdjson::dom::element& element)
 {
@@ -43,9 +79,8 @@ Result readFastJson (std::string_view text, const std::function<Result (const si
 {
     try
     {
-        const simdjson::padded_string paddedText (text);
-        simdjson::dom::parser parser;
-        return reader (parser.parse (paddedText).value());
+        BorrowedParser parser;
+        return reader (parser.parse (text));
     }
     catch (const simdjson::simdjson_error& error)
     {

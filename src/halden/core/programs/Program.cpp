@@ -69,7 +69,7 @@ void Program::copyValuesFrom (const Program& other)
     identity.favourite = other.identity.favourite;
 
     for (int index = 0; index < other.getNumParameters(); ++index)
-        setParameterValue (other.getParameter (index).name, other.getParameterValue (index));
+        setParameterValue (other.getParameter (index).getName(), other.getParameterValue (index));
 
     for (const auto& [key, entry] : other.getMetadataMap())
         if (hasMetadata (key))

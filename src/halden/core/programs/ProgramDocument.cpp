@@ -26,14 +26,6 @@ constexpr auto rootError = "JSON root is not an Object.";
 constexpr auto nameError = "Program Name not valid.";
 constexpr auto parametersError = "Parameters array not valid.";
 constexpr auto metadataError = "Metadata object not valid.";
-
-bool canStandFor (const Json& value, const Json& defaultValue)
-{
-    if (value.is_number_float() && ! std::isfinite (value.get<double>()))
-        return false;
-
-    return defaultValue.is_null() || json::isSameKind (value, defaultValue);
-}
 } // namespace
 
 void Program::toJson (Json& document) const
@@ -43,7 +35,7 @@ void Program::toJson (Json& document) const
 
     for (int index = 0; index < getNumParameters(); ++index)
         if ((getParameterFlags (index) & notSavedFlag) == 0)
-            savedParameters.emplace_back (Json::object())[getParameter (index).name] = getParameterValue (index);
+            savedParameters.emplace_back (Json::object())[getParameter (index).getName()] = getParameterValue (index);
 
     for (const auto& [key, entry] : getMetadataMap())
         if ((entry.flags & notSavedFlag) == 0)
@@ -185,7 +177,7 @@ void Program::readMetadata (std::string_view key, const Json& value, BackwardCom
     {
         auto& entry = entryFor (key);
 
-        if (canStandFor (value, entry.defaultValue))
+        if (json::canStandFor (value, entry.defaultValue))
             entry.setDefaultValue (value);
 
         entry.resetValueToDefault();

@@ -136,7 +136,7 @@ void ProgrammableComponent::loadProgram (const Program& program, bool throughSet
     }
 
     for (int source = 0; source < program.getNumParameters(); ++source)
-        if (const int index = currentProgram.indexOfParameter (program.getParameter (source).name); index >= 0)
+        if (const int index = currentProgram.indexOfParameter (program.getParameter (source).getName()); index >= 0)
             setParameterValue (index, program.getParameterValue (source));
 
     for (const auto& [key, entry] : program.getMetadataMap())

@@ -35,11 +35,6 @@ void copyPosition (const juce::AudioPlayHead::PositionInfo& source, juce::AudioP
     target.isRecording = source.getIsRecording();
     target.isLooping = source.getIsLooping();
 }
-
-bool canStandFor (const Json& value, const Json& defaultValue)
-{
-    return json::isSameKind (value, defaultValue) && (! value.is_number() || std::isfinite (value.get<double>()));
-}
 } // namespace
 
 AudioApplication::AudioApplication (const AudioApplicationDescriptor& applicationDescriptor, const Program& prototype)
@@ -194,7 +189,8 @@ Result AudioApplication::setSessionMetadataChecked (const std::string& key, cons
 {
     std::unique_lock lock (stateMutex);
     const auto found = sessionDefaults.find (key);
-    const auto accepted = found == sessionDefaults.end() || canStandFor (value, found->second) ? value : found->second;
+    const auto accepted =
+        found == sessionDefaults.end() || json::canStandFor (value, found->second) ? value : found->second;
     lock.unlock();
 
     auto result = validateSessionMetadata (key, accepted);

@@ -57,8 +57,8 @@ std::unique_ptr<juce::AudioProcessorParameter> createContinuous (const juce::Str
 
 std::unique_ptr<juce::AudioProcessorParameter> createHostParameter (const ParametricComponent::Parameter& parameter)
 {
-    const auto& descriptor = *parameter.descriptor;
-    const auto name = toJuceString (parameter.name);
+    const auto& descriptor = parameter.getDescriptor();
+    const auto name = toJuceString (parameter.getName());
     const auto plainDefault = descriptor.range.toPlainValue (parameter.defaultValue);
 
     return descriptor.numValueTexts >= 2 ? createChoice (name, descriptor, plainDefault)

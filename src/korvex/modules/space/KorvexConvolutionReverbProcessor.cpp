@@ -115,7 +115,7 @@ void KorvexConvolutionReverbProcessor::applyParameter (int index)
         case inputLevel: return reverb.setInputGain (decibelsToGain (value));
         case preDelay: return reverb.setPreDelay (value);
         case earlyReflections: return reverb.setFadeInFraction (std::clamp (1 - value, 0.0f, 1.0f));
-        case decay: return reverb.setDecayRate (decayRateRange.toPlainValue (1 - value));
+        case decay: return reverb.setDecayRate (mapNormalisedToRange (decayRateRange, 1 - value));
         case shimmerFactor: return reverb.setShimmerAmount (std::clamp (value, 0.0f, 1.0f));
         case shimmerDelay: return reverb.setShimmerDelay (value);
         case shimmerMode: return reverb.setShimmerStep (isSwitchOn (value) ? Step::octaveAndFifthUp : Step::octaveUp);

@@ -2,7 +2,6 @@
 #include "halden/juce_ext/Conversions.h"
 #include "korvex/presets/banks/ProgramBankManager.h"
 #include "korvex/presets/banks/ProgramFileLimits.h"
-#include "korvex/product/ProgramUpdateHandler.h"
 #include "korvex/product/keys/PresetBrowserUtils.h"
 #include "korvex/product/keys/ProgramKeys.h"
 #include "platform/Files.h"
@@ -37,7 +36,7 @@ void ProgramBankManager::importLegacyFolder (const Path& folder, const std::stri
 
 bool ProgramBankManager::importLegacyBanks (const Path& folder, const std::string& legacyExtension) const
 {
-    const auto handler = ProgramUpdateHandler::create (false);
+    const auto handler = createUpdateHandler();
 
     for (const auto& stem : listFileStems (folder, legacyExtension))
     {

@@ -199,10 +199,16 @@ std::optional<platform::Path> ProgramBankManager::getProgramPath (const std::str
     return platform::joinName (*folder, name + "." + extension);
 }
 
+std::unique_ptr<Program::BackwardCompatibilityHandler> ProgramBankManager::createUpdateHandler()
+{
+    constexpr bool useProfileLayout = false;
+    return ProgramUpdateHandler::create (useProfileLayout);
+}
+
 bool ProgramBankManager::readPayload (std::string payload, Program& program) const
 {
     const auto text = decodePayload (std::move (payload));
-    return text && program.fromJsonText (*text, ProgramUpdateHandler::create (false).get());
+    return text && program.fromJsonText (*text, createUpdateHandler().get());
 }
 
 std::optional<Program> ProgramBankManager::parseProgram (const juce::MemoryBlock& payload) const

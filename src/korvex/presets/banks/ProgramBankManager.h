@@ -112,6 +112,7 @@ private:
     /** Every change of the memory goes through here, which keeps it apart from copyProgram. */
     void changeBanks (const std::function<void()>& change);
 
+    static std::unique_ptr<Halden::Program::BackwardCompatibilityHandler> createUpdateHandler();
     bool readPayload (std::string payload, Halden::Program& program) const;
 
     void importLegacyFolder (const Path& folder, const std::string& legacyExtension) const;

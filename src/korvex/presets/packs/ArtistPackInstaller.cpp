@@ -1,11 +1,11 @@
 #include "korvex/presets/packs/ArtistPackInstaller.h"
 
-#include "halden/core/Text.h"
 #include "halden/juce_ext/Conversions.h"
 #include "halden/juce_ext/net/HttpRequest.h"
 #include "korvex/presets/banks/ProgramFileLimits.h"
 #include "korvex/presets/packs/KorvexProfilesManager.h"
 #include "korvex/presets/packs/PackArchive.h"
+#include "korvex/presets/search/SearchText.h"
 #include "korvex/product/ProgramUpdateHandler.h"
 #include "korvex/product/keys/ProgramKeys.h"
 #include "platform/Files.h"
@@ -35,7 +35,7 @@ bool verifyFile (const PackMetadata::File& entry, const std::string& role)
     if (! file.existsAsFile())
         return reportFailure (role + " file does not exist: " + platform::toUtf8 (entry.path));
 
-    if (! entry.checksum.empty() && juce::SHA256 (file).toHexString().toStdString() != entry.checksum)
+    if (entry.checksum && juce::SHA256 (file).toHexString().toStdString() != *entry.checksum)
         return reportFailure (role + " file hash mismatch: " + platform::toUtf8 (entry.path));
 
     return true;
@@ -86,7 +86,12 @@ void ArtistPackInstaller::readPackMetadata (const platform::Path& metadataFile)
     cancel();
     setStatus (PackInstallStatus::idle);
 
-    const auto pack = PackMetadata::read (metadataFile);
+    auto pack = PackMetadata::read (metadataFile);
+    const bool needsNewerProduct = pack && pack->minimumProductVersion > profilesManager.getProductVersion();
+
+    // A version that this product cannot use must not keep out an older one that it can.
+    if (needsNewerProduct)
+        pack->version.reset();
 
     {
         const std::scoped_lock lock (mutex);
@@ -95,7 +100,7 @@ void ArtistPackInstaller::readPackMetadata (const platform::Path& metadataFile)
 
     if (! pack)
         setStatus (PackInstallStatus::failed);
-    else if (pack->minimumProductVersion > profilesManager.getProductVersion())
+    else if (needsNewerProduct)
         setStatus (PackInstallStatus::needsNewerProduct);
     else
         startInstall();
@@ -234,7 +239,7 @@ PackInstallStatus ArtistPackInstaller::buildBank (const PackMetadata& pack)
     bank->sortPrograms();
 
     auto content = std::make_unique<Content>();
-    const auto tags = pack.tags ? " " + toLowerCase (*pack.tags) : std::string();
+    const auto tags = pack.tags ? " " + toSearchCase (*pack.tags) : std::string();
 
     for (int index = 0; index < bank->getNumPrograms(); ++index)
     {

@@ -53,7 +53,7 @@ PackMetadata::File readFileEntry (const Json& entry, const platform::Path& packF
     if (! name)
         return {};
 
-    return { joinChecked (packFolder, *name), findText (entry, "checksum").value_or ("") };
+    return { joinChecked (packFolder, *name), findText (entry, "checksum") };
 }
 
 PackMetadata readDocument (const Json& document, const platform::Path& folder)
@@ -77,6 +77,11 @@ PackMetadata readDocument (const Json& document, const platform::Path& folder)
 
     metadata.bankFile = readFileEntry (json::getObject (files, "bank_file"), packFolder);
     metadata.imageFile = readFileEntry (json::getObject (files, imageKey), packFolder);
+
+    // An empty checksum excuses the picture from its check, but never the bank.
+    if (metadata.imageFile.checksum == "")
+        metadata.imageFile.checksum.reset();
+
     return metadata;
 }
 } // namespace

@@ -10,8 +10,8 @@ struct PackMetadata
 {
     struct File
     {
-        platform::Path path;  ///< empty when the metadata names none
-        std::string checksum; ///< SHA-256 in lower-case hexadecimal; empty when there is none to check
+        platform::Path path;                 ///< empty when the metadata names none
+        std::optional<std::string> checksum; ///< SHA-256 in lower-case hexadecimal
     };
 
     static constexpr auto versionKey = "version";
@@ -22,8 +22,10 @@ struct PackMetadata
     static std::optional<PackMetadata> read (const platform::Path& metadataFile);
 
     std::string id;
-    std::string
-        fileNameInBucket; ///< the pack's folder, relative to the metadata file's; empty if it cannot be downloaded
+
+    /** The pack's folder, relative to the metadata file's; empty if the pack cannot be downloaded. */
+    std::string fileNameInBucket;
+
     std::optional<int> version;
     int minimumProductVersion = 0;
 
