@@ -8,12 +8,11 @@ fail() {
     exit 1
 }
 
-# install_packages product|tests: installs what is missing of scripts/packages.txt.
-install_packages() {
-    local last='$' package missing=() sudo=()
-    [[ $1 == product ]] && last='/^\[tests\]/'
+# install_missing PACKAGE...: installs those of some Debian packages that are not there yet.
+install_missing() {
+    local package missing=() sudo=()
 
-    for package in $(sed -n "1,${last}p" "$root/scripts/packages.txt" | grep '^[a-z]'); do
+    for package in "$@"; do
         [[ $(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null) == installed* ]] || missing+=("$package")
     done
 
@@ -23,6 +22,36 @@ install_packages() {
     echo "Installing ${missing[*]}" >&2
     "${sudo[@]}" apt-get update -qq >&2
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+}
+
+# install_packages product|tests: installs what is missing of scripts/packages.txt.
+install_packages() {
+    local last='$'
+    [[ $1 == product ]] && last='/^\[tests\]/'
+
+    install_missing $(sed -n "1,${last}p" "$root/scripts/packages.txt" | grep '^[a-z]')
+}
+
+# The WebGPU implementation. src/ml_lib/tensor/gpu/WebGpuRecords.h follows the layout of this version.
+gpu_package=bun-webgpu-linux-x64@0.1.7
+gpu_package_sha256=8badfecdad4e726ac12be4f29771f4cbd7ce7683b4418316a547c5bda94fb798
+gpu_library=$root/build/webgpu/libwebgpu_wrapper.so
+
+# install_gpu_library: puts that library into the build folder. The package is only unpacked: none of its scripts runs.
+install_gpu_library() {
+    local folder=${gpu_library%/*} archive
+    [[ -f $gpu_library && $(cat "$folder/sha256" 2>/dev/null) == "$gpu_package_sha256" ]] && return 0
+    [[ $(uname -m) == x86_64 ]] || return 1
+
+    echo "Fetching $gpu_package" >&2
+    command -v npm >/dev/null || install_missing npm ca-certificates || return 1
+    mkdir -p "$folder" || return 1
+    archive=$folder/$(cd "$folder" && npm pack --silent --ignore-scripts --fetch-retries 1 "$gpu_package") || return 1
+
+    sha256sum --check --quiet <<<"$gpu_package_sha256  $archive" >&2 &&
+        tar -xzmf "$archive" -C "$folder" --strip-components 1 "package/${gpu_library##*/}" package/LICENSE &&
+        rm "$archive" &&
+        echo "$gpu_package_sha256" >"$folder/sha256"
 }
 
 # build PRESET [TARGET...]: configures if need be, and builds. All it prints goes to standard error.

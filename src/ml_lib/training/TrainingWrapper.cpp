@@ -2,8 +2,10 @@
 
 #include "ml_lib/runtime/JsonFields.h"
 #include "ml_lib/tensor/cpu/CpuBackend.h"
+#include "ml_lib/tensor/gpu/GpuBackend.h"
 #include "ml_lib/training/model/WeightOrder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -69,8 +71,10 @@ TrainingWrapper::TrainingWrapper (const nlohmann::json& request, std::int64_t se
     if (request.contains ("optimizer_data"))
         restoreOptimizer (request["optimizer_data"].get<std::vector<float>>());
 
-    if (! handOverToBackend())
+    if (! backendSupportsModel())
         fallBackToCpu();
+
+    handOverToBackend();
 
     const auto bytes = fixed.buffer->size + graph.buffer->size + net.buffer->size + contextBytes;
     std::cout << "Total RAM used: " << static_cast<double> (bytes) / megabyte << "MB" << std::endl;
@@ -86,6 +90,8 @@ void TrainingWrapper::readPrecision (const nlohmann::json& request)
 
 void TrainingWrapper::openGpuBackend()
 {
+    gpuBackend = tl_backend_gpu_init();
+
     if (gpuBackend != nullptr)
         computeBackend = gpuBackend.get();
     else
@@ -175,20 +181,19 @@ void TrainingWrapper::restoreOptimizer (std::span<const float> values)
                 takeValues (moment, values);
 }
 
-/** False if the back end cannot compute this model, or has no room for it. */
-bool TrainingWrapper::handOverToBackend()
+bool TrainingWrapper::backendSupportsModel() const
 {
-    for (const auto* node : tl_graph_nodes (backwardGraph.get()))
-        if (! computeBackend->supports_op (node))
-            return false;
+    return std::ranges::all_of (tl_graph_nodes (backwardGraph.get()),
+                                [this] (const tl_tensor* node) { return computeBackend->supports_op (node); });
+}
 
+void TrainingWrapper::handOverToBackend()
+{
     for (const auto* arena : { &fixed, &net, &graph })
-        if (! tl_backend_add_buffer (computeBackend, arena->name, tl_backend_buffer_get_base (arena->buffer.get()),
-                                     tl_backend_buffer_get_size (arena->buffer.get()),
-                                     tl_allocator_max_alloc_size (arena->allocator.get())))
-            return false;
-
-    return true;
+        require (tl_backend_add_buffer (computeBackend, arena->name, tl_backend_buffer_get_base (arena->buffer.get()),
+                                        tl_backend_buffer_get_size (arena->buffer.get()),
+                                        tl_allocator_max_alloc_size (arena->allocator.get())),
+                 "The GPU has too little memory for this model");
 }
 
 float TrainingWrapper::step (std::int64_t t, float learningRateFactor)

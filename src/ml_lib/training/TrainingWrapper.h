@@ -46,7 +46,8 @@ private:
     void buildGraphs (tl_allocator* allocator);
     void placeConstants();
     void restoreOptimizer (std::span<const float> values);
-    bool handOverToBackend();
+    bool backendSupportsModel() const;
+    void handOverToBackend();
 
     tl_type type = TL_TYPE_F32;
     float gradientScale = 1;

@@ -84,6 +84,19 @@ TEST (Backward, RulesMatchCentralDifferences)
         { [] (Ctx c, Tensor a, Tensor b) { return tl_mul (c, tl_cont (c, tl_permute (c, a, 1, 2, 0, 3)), b); },
           { 2, 5, 4, 1 } },
         { [] (Ctx c, Tensor a, Tensor b) { return tl_mul (c, tl_reshape (c, a, b), b); }, { 5, 8, 1, 1 } },
+        { tl_mul_mat, { 5, 3, 2, 1 } },
+        { [] (Ctx c, Tensor a, Tensor b) { return tl_mul (c, tl_diag_mask_zero (c, a, 1), b); } },
+        { [] (Ctx c, Tensor a, Tensor b) {
+             return tl_mul_mat (c, tl_get_rows (c, b, indices (c, { 2, 0, 2 })), tl_reshape_4d (c, a, 5, 8, 1, 1));
+         },
+          { 5, 3, 1, 1 } },
+        { [] (Ctx c, Tensor a, Tensor b) {
+            return tl_mul (c, tl_rope (c, a, indices (c, { 1, 3 }), 4, 0, 0, 100, 1, 9, false), b);
+        } },
+        { [] (Ctx c, Tensor a, Tensor b) { return tl_flash_attn (c, a, b, tl_cont (c, tl_transpose (c, b)), true); },
+          { 5, 6, 1, 1 } },
+        { [] (Ctx c, Tensor a, Tensor b)
+          { return tl_cross_entropy_loss (c, tl_mul (c, a, b), tl_set_f32 (tl_dup_tensor (c, a), 0.2f)); } },
     };
 
     for (const auto& test : cases)
@@ -120,6 +133,26 @@ TEST (Backward, RulesMatchCentralDifferences)
             }
         }
     }
+}
+
+// Its exponentials come from a table of halves, which is too coarse for differences.
+TEST (Backward, AMaskedSoftMaxFollowsItsClosedForm)
+{
+    Workbench w;
+    auto *x = w.parameter ({ 5, 3, 1, 1 }), *weights = w.random (x->ne);
+    auto* y = tl_soft_max (w.ctx, tl_diag_mask_inf (w.ctx, x, 1));
+    computeGradients (w, tl_sum (w.ctx, tl_mul (w.ctx, y, weights)));
+
+    const auto expected = [&] (const tl_extents& i)
+    {
+        return at (y, i)
+               * (at (weights, i)
+                  - sumOf (5,
+                           [&] (auto j) {
+                               return at (y, { j, i[1] }) * at (weights, { j, i[1] });
+                           }));
+    };
+    expectElements (x->grad, x->ne, expected);
 }
 
 TEST (Executor, AnAbortEndsAtANodeAndRunsNoneTwice)

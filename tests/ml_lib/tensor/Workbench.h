@@ -56,6 +56,13 @@ public:
     tl_context* const ctx = context.get();
 };
 
+inline tl_tensor* indices (tl_context* ctx, std::vector<int> values)
+{
+    auto* tensor = tl_new_tensor_1d (ctx, TL_TYPE_I32, std::ssize (values));
+    std::ranges::copy (values, tl_element<int> (tensor, 0));
+    return tensor;
+}
+
 inline double at (const tl_tensor* t, const tl_extents& i)
 {
     return tl_get_f32_nd (t, (int) i[0], (int) i[1], (int) i[2], (int) i[3]);

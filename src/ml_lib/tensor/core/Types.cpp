@@ -1,6 +1,7 @@
 #include "ml_lib/tensor/core/Types.h"
 
 #include "ml_lib/tensor/core/Assert.h"
+#include "ml_lib/tensor/numeric/Blocks.h"
 #include "ml_lib/tensor/numeric/Vectors.h"
 
 #include <array>
@@ -23,6 +24,26 @@ void dotOf (std::int64_t count, float* result, const void* x, const void* y)
     dot (count, result, static_cast<const Element*> (x), static_cast<const Element*> (y));
 }
 
+template <typename Block>
+constexpr tl_type_traits traitsOfBlock (const char* name)
+{
+    tl_type_traits traits { name, tl_blocks::blockSize, sizeof (Block), true };
+    traits.from_float = traits.from_float_reference = tl_blocks::quantize<Block>;
+    traits.vec_dot_type = tl_blocks::hasMinimum<Block> ? TL_TYPE_B8P : TL_TYPE_B8S;
+
+    if constexpr (std::is_same_v<Block, tl_blocks::B8P>)
+    {
+        traits.vec_dot_type = TL_TYPE_B8P;
+    }
+    else
+    {
+        traits.to_float = tl_blocks::dequantize<Block>;
+        traits.vec_dot = tl_blocks::dot<Block>;
+    }
+
+    return traits;
+}
+
 constexpr auto typeTraits = []
 {
     std::array<tl_type_traits, TL_TYPE_COUNT> traits {};
@@ -34,12 +55,12 @@ constexpr auto typeTraits = []
         "f16",      1, 2, false, halvesToFloats, floatsToHalves, floatsToHalves, dotOf<tl_fp16_t, tl_vec_dot_f16>,
         TL_TYPE_F16
     };
-    traits[TL_TYPE_B4S] = { "b4s", 32, 18, true };
-    traits[TL_TYPE_B4M] = { "b4m", 32, 20, true };
-    traits[TL_TYPE_B5S] = { "b5s", 32, 22, true };
-    traits[TL_TYPE_B5M] = { "b5m", 32, 24, true };
-    traits[TL_TYPE_B8S] = { "b8s", 32, 34, true };
-    traits[TL_TYPE_B8P] = { "b8p", 32, 40, true };
+    traits[TL_TYPE_B4S] = traitsOfBlock<tl_blocks::B4S> ("b4s");
+    traits[TL_TYPE_B4M] = traitsOfBlock<tl_blocks::B4M> ("b4m");
+    traits[TL_TYPE_B5S] = traitsOfBlock<tl_blocks::B5S> ("b5s");
+    traits[TL_TYPE_B5M] = traitsOfBlock<tl_blocks::B5M> ("b5m");
+    traits[TL_TYPE_B8S] = traitsOfBlock<tl_blocks::B8S> ("b8s");
+    traits[TL_TYPE_B8P] = traitsOfBlock<tl_blocks::B8P> ("b8p");
     traits[TL_TYPE_I8] = { "i8", 1, 1 };
     traits[TL_TYPE_I16] = { "i16", 1, 2 };
     traits[TL_TYPE_I32] = { "i32", 1, 4 };

@@ -1,9 +1,13 @@
 #include "ml_lib/tensor/cpu/OperatorTable.h"
 
+#include "ml_lib/tensor/cpu/attention/AttentionKernels.h"
 #include "ml_lib/tensor/cpu/kernels/Arithmetic.h"
+#include "ml_lib/tensor/cpu/kernels/Callbacks.h"
 #include "ml_lib/tensor/cpu/kernels/Copies.h"
 #include "ml_lib/tensor/cpu/kernels/Functions.h"
 #include "ml_lib/tensor/cpu/kernels/Reductions.h"
+#include "ml_lib/tensor/cpu/kernels/Rows.h"
+#include "ml_lib/tensor/cpu/products/ProductKernels.h"
 #include "ml_lib/tensor/cpu/training/SmallConvolution.h"
 #include "ml_lib/tensor/cpu/training/TrainingKernels.h"
 
@@ -46,14 +50,14 @@ constexpr tl_op_traits operators[] {
     { TL_OP_ARGMAX, "ARGMAX", oneTask, argmax },
     { TL_OP_REPEAT, "REPEAT", oneTask, repeat },
     { TL_OP_REPEAT_BACK, "REPEAT_BACK", oneTask, repeatBack },
-    { TL_OP_CONCAT, "CONCAT", allThreads, concat },
+    { TL_OP_CONCAT, "CONCAT", matrixProductTasks, concat },
     { TL_OP_SILU_BACK, "SILU_BACK", allThreads, siluBack },
     { TL_OP_NORM, "NORM", allThreads, norm },
     { TL_OP_RMS_NORM, "RMS_NORM", allThreads, rmsNorm },
     { TL_OP_RMS_NORM_BACK, "RMS_NORM_BACK", allThreads, rmsNormBack },
     { TL_OP_GROUP_NORM, "GROUP_NORM", allThreads, groupNorm },
-    { TL_OP_MUL_MAT, "MUL_MAT", allThreads, nullptr, nullptr, init },
-    { TL_OP_OUT_PROD, "OUT_PROD", allThreads, nullptr, dequantizedRowWorkSize, init },
+    { TL_OP_MUL_MAT, "MUL_MAT", matrixProductTasks, matrixProduct, matrixProductWorkSize, init },
+    { TL_OP_OUT_PROD, "OUT_PROD", allThreads, outerProduct, dequantizedRowWorkSize, init },
     { TL_OP_SCALE, "SCALE", oneTask, scale },
     { TL_OP_SET, "SET", oneTask, setWindow, nullptr, init },
     { TL_OP_CPY, "CPY", allThreads, copy, copyWorkSize },
@@ -62,54 +66,54 @@ constexpr tl_op_traits operators[] {
     { TL_OP_VIEW, "VIEW", oneTask, doNothing },
     { TL_OP_PERMUTE, "PERMUTE", oneTask, doNothing },
     { TL_OP_TRANSPOSE, "TRANSPOSE", oneTask, doNothing },
-    { TL_OP_GET_ROWS, "GET_ROWS", oneTask, nullptr },
-    { TL_OP_GET_ROWS_BACK, "GET_ROWS_BACK", oneTask, nullptr, nullptr, init },
-    { TL_OP_DIAG, "DIAG", oneTask, nullptr },
-    { TL_OP_DIAG_MASK_INF, "DIAG_MASK_INF", allThreads, nullptr, nullptr, init },
-    { TL_OP_DIAG_MASK_ZERO, "DIAG_MASK_ZERO", allThreads, nullptr, nullptr, init },
-    { TL_OP_SOFT_MAX, "SOFT_MAX", allThreads, nullptr },
-    { TL_OP_SOFT_MAX_BACK, "SOFT_MAX_BACK", allThreads, nullptr },
-    { TL_OP_ROPE, "ROPE", allThreads, nullptr },
-    { TL_OP_ROPE_BACK, "ROPE_BACK", allThreads, nullptr },
-    { TL_OP_ALIBI, "ALIBI", oneTask, nullptr },
-    { TL_OP_CLAMP, "CLAMP", oneTask, nullptr },
-    { TL_OP_CONV_1D, "CONV_1D", allThreads, nullptr, nullptr, init },
-    { TL_OP_CONV_1D_STAGE_0, "CONV_1D_STAGE_0", allThreads, nullptr, nullptr, init },
-    { TL_OP_CONV_1D_STAGE_1, "CONV_1D_STAGE_1", allThreads, nullptr, nullptr, init },
+    { TL_OP_GET_ROWS, "GET_ROWS", oneTask, getRows },
+    { TL_OP_GET_ROWS_BACK, "GET_ROWS_BACK", oneTask, getRowsBack, nullptr, init },
+    { TL_OP_DIAG, "DIAG", oneTask, diagonal },
+    { TL_OP_DIAG_MASK_INF, "DIAG_MASK_INF", allThreads, maskAboveDiagonal, nullptr, init },
+    { TL_OP_DIAG_MASK_ZERO, "DIAG_MASK_ZERO", allThreads, maskAboveDiagonal, nullptr, init },
+    { TL_OP_SOFT_MAX, "SOFT_MAX", allThreads, softMax },
+    { TL_OP_SOFT_MAX_BACK, "SOFT_MAX_BACK", allThreads, softMaxBack },
+    { TL_OP_ROPE, "ROPE", allThreads, rotaryEmbedding },
+    { TL_OP_ROPE_BACK, "ROPE_BACK", allThreads, rotaryEmbedding },
+    { TL_OP_ALIBI, "ALIBI", oneTask, linearBiases },
+    { TL_OP_CLAMP, "CLAMP", oneTask, clamp },
+    { TL_OP_CONV_1D, "CONV_1D", allThreads, convolve, convolveWorkSize, init },
+    { TL_OP_CONV_1D_STAGE_0, "CONV_1D_STAGE_0", allThreads, gatherColumns, nullptr, init },
+    { TL_OP_CONV_1D_STAGE_1, "CONV_1D_STAGE_1", allThreads, convolveColumns, nullptr, init },
     { TL_OP_CONV_1D_SMALL_KERN, "CONV_1D_SMALL_KERN", allThreads, smallConv },
     { TL_OP_CONV_1D_SMALL_KERN_BACK_INPUT, "CONV_1D_SMALL_KERN_BACK_INPUT", allThreads, smallConvBackInput },
     { TL_OP_CONV_1D_SMALL_KERN_BACK_FILTER, "CONV_1D_SMALL_KERN_BACK_FILTER", allThreads, smallConvBackFilter,
       smallConvBackFilterWorkSize, finalize },
     { TL_OP_CONV_1D_SMALL_KERN_BACK_BIAS, "CONV_1D_SMALL_KERN_BACK_BIAS", allThreads, smallConvBackBias },
-    { TL_OP_CONV_TRANSPOSE_1D, "CONV_TRANSPOSE_1D", allThreads, nullptr, nullptr, init },
-    { TL_OP_CONV_2D, "CONV_2D", allThreads, nullptr, nullptr, init },
-    { TL_OP_CONV_2D_STAGE_0, "CONV_2D_STAGE_0", allThreads, nullptr, nullptr, init },
-    { TL_OP_CONV_2D_STAGE_1, "CONV_2D_STAGE_1", allThreads, nullptr, nullptr, init },
-    { TL_OP_CONV_TRANSPOSE_2D, "CONV_TRANSPOSE_2D", allThreads, nullptr, nullptr, init },
-    { TL_OP_POOL_1D, "POOL_1D", oneTask, nullptr },
-    { TL_OP_POOL_2D, "POOL_2D", oneTask, nullptr },
+    { TL_OP_CONV_TRANSPOSE_1D, "CONV_TRANSPOSE_1D", allThreads, convolveTransposed, convolveTransposedWorkSize, init },
+    { TL_OP_CONV_2D, "CONV_2D", allThreads, convolve, convolveWorkSize, init },
+    { TL_OP_CONV_2D_STAGE_0, "CONV_2D_STAGE_0", allThreads, gatherColumns, nullptr, init },
+    { TL_OP_CONV_2D_STAGE_1, "CONV_2D_STAGE_1", allThreads, convolveColumns, nullptr, init },
+    { TL_OP_CONV_TRANSPOSE_2D, "CONV_TRANSPOSE_2D", allThreads, convolveTransposed, convolveTransposedWorkSize, init },
+    { TL_OP_POOL_1D, "POOL_1D", oneTask, pool },
+    { TL_OP_POOL_2D, "POOL_2D", oneTask, pool },
     { TL_OP_ADD_AND_TANH, "ADD_AND_TANH", allThreads, addAndTanh },
     { TL_OP_ADD_AND_TANH_BACK, "ADD_AND_TANH_BACK", allThreads, addAndTanhBack },
     { TL_OP_SPECIAL_ADAM_STEP, "SPECIAL_ADAM_STEP", oneTask, adamStep },
-    { TL_OP_UPSCALE, "UPSCALE", allThreads, nullptr },
-    { TL_OP_FLASH_ATTN, "FLASH_ATTN", allThreads, nullptr },
-    { TL_OP_FLASH_FF, "FLASH_FF", allThreads, nullptr },
-    { TL_OP_FLASH_ATTN_BACK, "FLASH_ATTN_BACK", allThreads, nullptr, nullptr, init },
-    { TL_OP_WIN_PART, "WIN_PART", oneTask, nullptr },
-    { TL_OP_WIN_UNPART, "WIN_UNPART", oneTask, nullptr },
-    { TL_OP_GET_REL_POS, "GET_REL_POS", oneTask, nullptr },
-    { TL_OP_ADD_REL_POS, "ADD_REL_POS", allThreads, nullptr, nullptr, init },
+    { TL_OP_UPSCALE, "UPSCALE", allThreads, upscale },
+    { TL_OP_FLASH_ATTN, "FLASH_ATTN", allThreads, attention, attentionWorkSize },
+    { TL_OP_FLASH_FF, "FLASH_FF", allThreads, feedForward, feedForwardWorkSize },
+    { TL_OP_FLASH_ATTN_BACK, "FLASH_ATTN_BACK", allThreads, attentionBack, attentionBackWorkSize, init },
+    { TL_OP_WIN_PART, "WIN_PART", oneTask, cutIntoWindows },
+    { TL_OP_WIN_UNPART, "WIN_UNPART", oneTask, joinWindows },
+    { TL_OP_GET_REL_POS, "GET_REL_POS", oneTask, getRelativePositions },
+    { TL_OP_ADD_REL_POS, "ADD_REL_POS", allThreads, addRelativePositions, nullptr, init },
     { TL_OP_UNARY, "UNARY", unaryTasks, unary },
-    { TL_OP_MAP_UNARY, "MAP_UNARY", oneTask, nullptr },
-    { TL_OP_MAP_BINARY, "MAP_BINARY", oneTask, nullptr },
-    { TL_OP_MAP_CUSTOM1_F32, "MAP_CUSTOM1_F32", oneTask, nullptr },
-    { TL_OP_MAP_CUSTOM2_F32, "MAP_CUSTOM2_F32", oneTask, nullptr },
-    { TL_OP_MAP_CUSTOM3_F32, "MAP_CUSTOM3_F32", oneTask, nullptr },
-    { TL_OP_MAP_CUSTOM1, "MAP_CUSTOM1", allThreads, nullptr },
-    { TL_OP_MAP_CUSTOM2, "MAP_CUSTOM2", allThreads, nullptr },
-    { TL_OP_MAP_CUSTOM3, "MAP_CUSTOM3", allThreads, nullptr },
-    { TL_OP_CROSS_ENTROPY_LOSS, "CROSS_ENTROPY_LOSS", allThreads, nullptr, nullptr, init | finalize },
-    { TL_OP_CROSS_ENTROPY_LOSS_BACK, "CROSS_ENTROPY_LOSS_BACK", allThreads, nullptr },
+    { TL_OP_MAP_UNARY, "MAP_UNARY", oneTask, mapUnary },
+    { TL_OP_MAP_BINARY, "MAP_BINARY", oneTask, mapBinary },
+    { TL_OP_MAP_CUSTOM1_F32, "MAP_CUSTOM1_F32", oneTask, mapWholeNode },
+    { TL_OP_MAP_CUSTOM2_F32, "MAP_CUSTOM2_F32", oneTask, mapWholeNode },
+    { TL_OP_MAP_CUSTOM3_F32, "MAP_CUSTOM3_F32", oneTask, mapWholeNode },
+    { TL_OP_MAP_CUSTOM1, "MAP_CUSTOM1", mapTasks, mapInTasks },
+    { TL_OP_MAP_CUSTOM2, "MAP_CUSTOM2", mapTasks, mapInTasks },
+    { TL_OP_MAP_CUSTOM3, "MAP_CUSTOM3", mapTasks, mapInTasks },
+    { TL_OP_CROSS_ENTROPY_LOSS, "CROSS_ENTROPY_LOSS", allThreads, crossEntropy, crossEntropyWorkSize, init | finalize },
+    { TL_OP_CROSS_ENTROPY_LOSS_BACK, "CROSS_ENTROPY_LOSS_BACK", allThreads, crossEntropyBack },
 };
 
 static_assert (std::size (operators) == TL_OP_COUNT);
@@ -146,7 +150,6 @@ void tl_compute_forward (const tl_compute_params* params, tl_tensor* tensor)
 {
     TL_ASSERT (params);
     const auto& traits = tl_get_op_traits (tensor->op);
-    TL_ASSERT (traits.kernel != nullptr);
 
     if (params->type == TL_TASK_COMPUTE
         || (params->type == TL_TASK_INIT ? TL_OP_HAS_INIT : TL_OP_HAS_FINALIZE)[tensor->op])

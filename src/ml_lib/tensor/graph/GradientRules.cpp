@@ -214,6 +214,11 @@ private:
 
     tl_tensor* sumOverTiles (tl_tensor* product) const
     {
+        // The product shares out a's planes in runs, and REPEAT_BACK sums them in turns. These agree for a single
+        // plane.
+        for (const int i : { 2, 3 })
+            TL_ASSERT (a->ne[i] == 1 || a->ne[i] == product->ne[i]);
+
         const bool wasTiled = a->ne[2] < product->ne[2] || a->ne[3] < product->ne[3];
         return wasTiled ? tl_repeat_back (ctx, product, a) : product;
     }

@@ -41,3 +41,14 @@ tl_tensor* tl_record_like_first (tl_context* ctx, tl_op op, std::initializer_lis
 {
     return tl_record (ctx, tl_dup_tensor (ctx, *sources.begin()), op, sources);
 }
+
+tl_tensor* tl_record_shaped (tl_context* ctx, tl_op op, const tl_extents& ne, std::initializer_list<tl_tensor*> sources,
+                             tl_type type)
+{
+    int n_dims = TL_MAX_DIMS;
+
+    while (n_dims > 1 && ne[n_dims - 1] == 1)
+        --n_dims;
+
+    return tl_record (ctx, tl_new_tensor (ctx, type, n_dims, ne.data()), op, sources);
+}

@@ -19,6 +19,10 @@ tl_tensor* tl_record (tl_context* ctx, tl_tensor* tensor, tl_op op, std::initial
 /** A node with the type and shape of its first source, which needs a gradient when any source has one. */
 tl_tensor* tl_record_like_first (tl_context* ctx, tl_op op, std::initializer_list<tl_tensor*> sources);
 
+/** The same for a node of a given shape and type. */
+tl_tensor* tl_record_shaped (tl_context* ctx, tl_op op, const tl_extents& ne, std::initializer_list<tl_tensor*> sources,
+                             tl_type type = TL_TYPE_F32);
+
 template <typename Params>
 tl_tensor* tl_with_params (tl_tensor* tensor, const Params& params)
 {

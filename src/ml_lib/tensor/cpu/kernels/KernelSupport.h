@@ -107,4 +107,37 @@ void withFloatOrHalf (const tl_tensor* t, Visitor visit)
     requireF32 (t);
     visit (float {});
 }
+
+/** Adjacent floats, with strides that grow from each dimension to the next. */
+void requireOrderedFloats (const tl_tensor* t);
+
+/** The element with an index that counts in logical order, without the padding. */
+template <typename Element = float>
+Element& logicalElementOf (const tl_tensor* t, std::int64_t index)
+{
+    return elementOf<Element> (t, index % t->ne[0], rowIndexOf (t, index / t->ne[0]));
+}
+
+/** Describes memory without row padding, such as a work buffer, so that it can be addressed like any tensor. */
+tl_tensor packedTensor (const tl_extents& ne, tl_type type, void* data);
+
+/** Copies a row of floats, halves or quantized blocks. */
+void rowToFloats (const tl_tensor* t, RowIndex row, float* floats);
+
+/** Starts a node of floats as a copy of its first source, unless they share their data. */
+void copyFirstSource (tl_tensor* dst);
+
+inline float dotOf (std::int64_t n, const float* x, const float* y)
+{
+    float sum;
+    tl_vec_dot_f32 (n, &sum, x, y);
+    return sum;
+}
+
+inline float dotOf (std::int64_t n, const tl_fp16_t* x, const tl_fp16_t* y)
+{
+    float sum;
+    tl_vec_dot_f16 (n, &sum, x, y);
+    return sum;
+}
 } // namespace tl_kernels
