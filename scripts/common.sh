@@ -39,14 +39,15 @@ gpu_library=$root/build/webgpu/libwebgpu_wrapper.so
 
 # install_gpu_library: puts that library into the build folder. The package is only unpacked: none of its scripts runs.
 install_gpu_library() {
-    local folder=${gpu_library%/*} archive
+    local folder=${gpu_library%/*}
+    local archive=$folder/${gpu_package/@/-}.tgz
     [[ -f $gpu_library && $(cat "$folder/sha256" 2>/dev/null) == "$gpu_package_sha256" ]] && return 0
     [[ $(uname -m) == x86_64 ]] || return 1
 
     echo "Fetching $gpu_package" >&2
     command -v npm >/dev/null || install_missing npm ca-certificates || return 1
     mkdir -p "$folder" || return 1
-    archive=$folder/$(cd "$folder" && npm pack --silent --ignore-scripts --fetch-retries 1 "$gpu_package") || return 1
+    (cd "$folder" && npm pack --loglevel error --ignore-scripts --fetch-retries 1 "$gpu_package" >/dev/null) || return 1
 
     sha256sum --check --quiet <<<"$gpu_package_sha256  $archive" >&2 &&
         tar -xzmf "$archive" -C "$folder" --strip-components 1 "package/${gpu_library##*/}" package/LICENSE &&
