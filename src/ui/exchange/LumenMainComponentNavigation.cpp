@@ -15,6 +15,15 @@ using View = LumenMainComponent::ExchangeViewType;
 
 namespace
 {
+/** Shared by the callbacks of a chain of dialogs, it tells when the chain has ended, in whatever way. */
+struct PostWhenReleased
+{
+    explicit PostWhenReleased (std::function<void()> actionToPost) : action (std::move (actionToPost)) {}
+    ~PostWhenReleased() { juce::MessageManager::callAsync (action); }
+
+    const std::function<void()> action;
+};
+
 bool isProfile (View view)
 {
     return view == View::myProfile || view == View::otherProfile;
@@ -69,15 +78,34 @@ void LumenMainComponent::showUserProfile (std::string userName)
 
 void LumenMainComponent::requestMyProfileScreen()
 {
-    const auto showOwnProfile = [this] { showUserProfile (LumenSession::getDisplayUserName()); };
+    // With no view to stand on, the dialogs of the login get an empty backdrop.
+    if (history.empty())
+        landingPage->setVisible (false);
+
+    // A login that is given up only drops what was to follow it, which would leave the window empty.
+    const auto avoidEmptyWindow = [self = SafePointer (this)]() mutable
+    {
+        if (self == nullptr || ! self->history.empty())
+            return;
+
+        if (LumenSession::getUserSession().getState().isLoggedIn())
+            self->showUserProfile (LumenSession::getDisplayUserName());
+        else
+            self->exit();
+    };
+
+    const auto showOwnProfile = [this, end = std::make_shared<PostWhenReleased> (avoidEmptyWindow)]
+    { showUserProfile (LumenSession::getDisplayUserName()); };
+
+    const auto logIn = [this, showOwnProfile] { manager.ensureUserIsLogged (*this, showOwnProfile, true); };
 
     if (manager.getAccountTokenProvider().getAccountIdentity().isNotEmpty())
-        return manager.ensureUserIsLogged (*this, showOwnProfile, true);
+        return logIn();
 
-    const auto offerSignIn = [self = SafePointer (this)]() mutable
+    const auto offerSignIn = [self = SafePointer (this), logIn]() mutable
     {
         if (self != nullptr)
-            showSignInDialog (self->manager, *self, [&window = *self] { window.requestMyProfileScreen(); });
+            showSignInDialog (self->manager, *self, logIn);
     };
 
     showActionError (*this, "Error", UserLoginFlow::notSignedInText, offerSignIn);

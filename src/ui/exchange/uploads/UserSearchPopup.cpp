@@ -21,6 +21,12 @@ UserSearchPopup::UserSearchPopup (LumenManager& exchangeManager) : manager (exch
     { searchButton.setEnabled (searchField.getTotalNumChars() >= shortestSearchText); };
     searchField.onReturnKey = [this] { searchButton.triggerClick(); };
 
+    for (auto* field : { &searchField, &nameField, &idField })
+    {
+        field->setJustification (juce::Justification::centredLeft);
+        field->setIndents (field->getLeftIndent(), 0);
+    }
+
     nameField.setReadOnly (true);
     idField.setReadOnly (true);
 
