@@ -27,6 +27,7 @@ KorvexProfilerAudioProcessorEditor::KorvexProfilerAudioProcessorEditor (KorvexPr
       library (owner, [this] (const StoredProgramRequest& request) { loadPreset (request); }),
       exchange (owner, library),
       plugin (owner),
+      analyser (owner, "PresetInfo"),
       captureView (*this, owner, "TracerComponent"),
       modulesView (owner, *this, "Modules"),
       header (owner, *this, "Header"),
@@ -65,6 +66,7 @@ void KorvexProfilerAudioProcessorEditor::addViews()
 
     // From back to front.
     addAndMakeVisible (modulesView);
+    addAndMakeVisible (analyser);
 
     for (auto* browser : library.getBrowsers())
         addChildComponent (browser);
@@ -81,6 +83,8 @@ void KorvexProfilerAudioProcessorEditor::addViews()
 
 void KorvexProfilerAudioProcessorEditor::connectViews()
 {
+    analyser.listenToSettings (header.getSettingsPopup());
+
     auto& profileDisplay = header.getProfileDisplay();
     profileDisplay.addActionListener (&library.packBrowser);
 
@@ -110,6 +114,7 @@ void KorvexProfilerAudioProcessorEditor::layoutComponents()
 {
     auto& helper = getResizeHelper();
     helper.setScaledBoundsXY (modulesView, 0, 0);
+    helper.setScaledBoundsXY (analyser, EditorGeometry::displayOrigin.x, EditorGeometry::displayOrigin.y);
     helper.setScaledBoundsXY (captureView, EditorGeometry::displayOrigin.x, EditorGeometry::displayOrigin.y);
     helper.setScaledBoundsXY (header, headerOrigin.x, headerOrigin.y);
 
@@ -132,6 +137,7 @@ void KorvexProfilerAudioProcessorEditor::paint (juce::Graphics& g)
 void KorvexProfilerAudioProcessorEditor::tickView()
 {
     tickChild (modulesView);
+    tickChild (analyser);
     tickChild (captureView);
     tickChild (header);
     library.tick();

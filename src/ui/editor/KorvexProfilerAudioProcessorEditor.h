@@ -1,6 +1,7 @@
 #pragma once
 
 #include "korvex/processor/KorvexUserInterface.h"
+#include "ui/analyser/AudioAnalyzerComponent.h"
 #include "ui/capture/TracerComponent.h"
 #include "ui/editor/chain/ModulesComponent.h"
 #include "ui/editor/header/HeaderComponent.h"
@@ -35,6 +36,8 @@ public:
     void showSoftwareUpdateView();
 
     void audioSettingsChanged (float sampleRate, int blockSize) override;
+    void sampleRateChanged (float sampleRate) override { analyser.sampleRateChanged (sampleRate); }
+    void blockSizeChanged (int blockSize) override { analyser.blockSizeChanged (blockSize); }
     void profileLoaded() override { triggerAsyncUpdate(); }
     void showSavedProgram (ProgramBankManager&, const std::string& bank, const std::string& name) override;
     void browseStoredTraces (const TraceBrowserHost::Request&) override;
@@ -56,6 +59,7 @@ private:
     void handleAsyncUpdate() override { modulesView.refreshChain (true); }
 
     KorvexProfilerAudioProcessor& plugin;
+    AudioAnalyzerComponent analyser; // outlives the header, whose settings popup it listens to
     TracerComponent captureView;
     SoftwareUpdateViewComponent softwareUpdateView;
 

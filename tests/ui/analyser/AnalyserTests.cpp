@@ -1,0 +1,311 @@
+#include "korvex/product/ParameterBlocks.h"
+#include "korvex/product/keys/SessionKeys.h"
+#include "support/Music.h"
+#include "support/PlayingProcessor.h"
+#include "support/ScratchHome.h"
+#include "support/views/ViewTest.h"
+#include "ui/analyser/AudioAnalyzerComponent.h"
+
+using namespace support;
+
+namespace
+{
+constexpr auto eq = eqParameterBlocks[0];
+constexpr auto midBand = eq.getBand (1);
+constexpr size_t midHandle = 2;
+
+class Analyser : public ViewTest, private juce::AudioProcessorListener
+{
+protected:
+    Analyser()
+    {
+        plugin.setChain ({ ModuleId::eq1 });
+        processor.setEditorOpen (true);
+        processor.addListener (this);
+        panel.sampleRateChanged (48000);
+        window.show (panel);
+        tick();
+    }
+
+    ~Analyser() override { processor.removeListener (this); }
+
+    void tick()
+    {
+        panel.timerCallback();
+        spectrum.timerCallback();
+        waveform.timerCallback();
+        pumpPendingMessages();
+    }
+
+    void playMusic (double seconds)
+    {
+        Stereo music { makeMusic (seconds, 48000, 1), makeMusic (seconds, 48000, 2) };
+
+        for (size_t start = 0; start + 1600 <= music.left.size(); start += 1600)
+        {
+            plugin.process (music, start, 1600);
+            spectrum.timerCallback();
+            waveform.timerCallback();
+        }
+    }
+
+    juce::Point<int> handle (size_t band) const { return spectrum.getHandlePosition (band).roundToInt(); }
+
+    juce::Point<int> hover (size_t band)
+    {
+        moveMouse (spectrum, juce::Point (5, 5));
+        moveMouse (spectrum, handle (band));
+        EXPECT_TRUE (pumpUntil ([this] { return popup.isVisible(); }, 5000));
+        return handle (band);
+    }
+
+    juce::String getViewName() { return getShownText (*findByText<juce::ComboBox> (panel, "Analyser view")); }
+
+    ScratchHome home;
+    PlayingProcessor plugin;
+    KorvexProfilerAudioProcessor& processor = plugin.processor;
+    int numBegun = 0, numEnded = 0;
+
+    ViewWindow window { processor };
+    AudioAnalyzerComponent panel { processor, {} };
+    SpectrumComponentV2& spectrum = *findChild<SpectrumComponentV2> (panel, Search::includeHidden);
+    WaveformComponentV2& waveform = *findChild<WaveformComponentV2> (panel, Search::includeHidden);
+    EqChannelPopup& popup = *findChild<EqChannelPopup> (panel, Search::includeHidden);
+
+private:
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++numBegun; }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++numEnded; }
+};
+} // namespace
+
+TEST (SpectrumAnalysis, ASineReadsAtItsFrequencyAndLevelLessTheWindowsLoss)
+{
+    constexpr double coherentGains[] { 1, 0.5, 0.54, 0.42, 0.35875, 1 };
+
+    for (const float rate : { 32000.0f, 44100.0f, 96000.0f, 192000.0f })
+    {
+        for (int type = 1; type <= 6; ++type)
+        {
+            SpectrumAnalysis analysis;
+            analysis.configure ({ .windowType = type, .averagingMs = 1 }, rate);
+            analysis.setNumPoints (20000);
+
+            const double frequency = 20.0 * rate / analysis.getFftSize();
+            const auto sine = makeSine<float> (frequency, rate, (size_t) analysis.getFftSize(), 0.25);
+            analysis.computeSpectrum ({ 1, { sine } });
+
+            const auto& levels = analysis.getChannel (0).levels;
+            const auto top = (size_t) (std::ranges::max_element (levels) - levels.begin());
+            EXPECT_NEAR (analysis.getFrequencies()[top], frequency, 0.5) << rate << " " << type;
+            EXPECT_NEAR (levels[top], toDecibels (0.25 * coherentGains[type - 1]), 0.1) << rate << " " << type;
+
+            if (rate < 44000)
+            {
+                EXPECT_EQ (levels.back(), SpectrumAnalysis::floorDb);
+            }
+        }
+    }
+}
+
+TEST (WaveformHistory, TagsTheStrongestReductionOfASecondAndKeepsAFifthAtTheWrap)
+{
+    WaveformHistory history;
+    history.restart (1154, 480000, 48000);
+    EXPECT_EQ (history.getSamplesPerColumn(), 415u);
+
+    for (int i = 0; ! history.isFull(); ++i)
+    {
+        WaveformColumn column;
+        column.gainDb[0].high = i == 10 || i == 1000 ? -3.2f : -0.5f;
+        history.add (column, 0);
+    }
+
+    EXPECT_EQ (history.getTags().size(), 2u);
+    history.wrap();
+    EXPECT_EQ (history.getColumns().size(), 231u);
+    ASSERT_EQ (history.getTags().size(), 1u);
+    EXPECT_EQ (history.getColumns()[history.getTags()[0].column].gainDb, -3.2f);
+
+    history.removeOldTags (15001);
+    EXPECT_TRUE (history.getTags().empty());
+}
+
+TEST_F (Analyser, TheCurveIsTheResponseThatTheAudioGets)
+{
+    const auto measure = [this] (double frequency)
+    {
+        processor.resetProcessing();
+        return toDecibels (getRms (std::span<const float> (plugin.playSine (frequency, 0.01, 0.2).left).last (4800)));
+    };
+
+    const auto& model = spectrum.getModel();
+    const std::array<size_t, 2> points { 490, 520 }; // on both sides of 1 kHz
+    const double flat = measure (1000);
+
+    const auto compare = [&]
+    {
+        tick();
+
+        for (const auto point : points)
+            EXPECT_NEAR (model.getSum()[point], measure (model.getFrequencies()[point]) - flat, 0.15);
+    };
+
+    plugin.set (midBand.gain, 0.8f);
+
+    for (int shape = 0; shape < numEqShapes; ++shape)
+    {
+        for (int slope = 0; slope < (shape < 4 ? 6 : 1); ++slope)
+        {
+            SCOPED_TRACE (testing::Message() << "shape " << shape << ", slope " << slope);
+            plugin.set (midBand.shape, ((float) shape + 0.5f) / numEqShapes);
+            plugin.set (midBand.slope, ((float) slope + 0.5f) / 6);
+            compare();
+        }
+    }
+
+    for (const auto cut : { eq.getHighPass(), eq.getLowPass() })
+    {
+        plugin.set (cut.status, 1);
+        plugin.set (cut.frequency, plugin.get (midBand.frequency));
+
+        for (int slope = 0; slope < 9; ++slope)
+        {
+            plugin.set (cut.slope, (float) slope / 8);
+            compare();
+        }
+    }
+}
+
+TEST_F (Analyser, TheMouseEditsABandInBalancedGestures)
+{
+    const auto start = hover (midHandle);
+    const auto target = juce::Point (spectrum.frequencyToX (2000), spectrum.eqDbToY (6)).roundToInt();
+    drag (spectrum, target - start, start);
+    EXPECT_NEAR (spectrum.getModel().getBand (midHandle).getFrequency(), 2000, 10);
+    EXPECT_NEAR (plugin.get (midBand.gain), 0.7, 0.003);
+    EXPECT_EQ (numBegun, 2);
+
+    turnWheel (spectrum, 0.1f, hover (midHandle));
+    EXPECT_NEAR (plugin.get (midBand.bandwidth), 0.55, 1e-4);
+
+    doubleClick (spectrum, hover (midHandle));
+    EXPECT_EQ (plugin.get (midBand.status), 0);
+
+    // Exactly: the engine lets a pass band resonate as soon as its Q is off the default.
+    click (spectrum, hover (midHandle), leftButton | juce::ModifierKeys::altModifier);
+    EXPECT_EQ (plugin.get (midBand.bandwidth), 0.5f);
+    EXPECT_NEAR (plugin.get (midBand.gain), 0.5, 1e-6);
+
+    drag (spectrum, { 0, -75 }, hover (0), rightButton);
+    EXPECT_EQ (plugin.get (eq.getHighPass().slope), 0.5f);
+    EXPECT_EQ (plugin.get (eq.getHighPass().frequency), 0);
+    EXPECT_EQ (numEnded, numBegun);
+}
+
+TEST_F (Analyser, LosingTheEqInMidDragEndsItsGestures)
+{
+    pressMouse (spectrum, hover (midHandle));
+    plugin.set (eq.status, 0);
+    tick();
+    EXPECT_EQ (numEnded, 2);
+    EXPECT_FALSE (popup.isVisible());
+
+    moveMouse (spectrum, juce::Point (100, 100));
+    releaseMouse();
+    EXPECT_EQ (numEnded, numBegun);
+}
+
+TEST_F (Analyser, ThePopupTypesShapesSolosAndClosesABand)
+{
+    plugin.set (midBand.gain, 0.75f);
+    plugin.set (eq.getBand (2).gain, 0.35f);
+    plugin.set (eq.getHighPass().status, 1);
+    plugin.set (eq.getHighPass().frequency, 0.01f);
+    playMusic (2.1);
+    hover (midHandle);
+    renderToPng (panel, "analyser-spectrum");
+
+    doubleClick (*findByText<juce::Slider> (popup, "Q"));
+    typeText (popup, "Q: 1,5");
+    pressKey (popup, juce::KeyPress::returnKey);
+    EXPECT_NEAR (Halden::StudioEqModel::qFromNormalised (plugin.get (midBand.bandwidth)), 1.5, 1e-3);
+
+    clickButton (popup, "EqShapeButton");
+    clickButton (popup, "BSF");
+    EXPECT_EQ (plugin.get (midBand.shape), 0.5f);
+    EXPECT_TRUE (getShownTexts (popup).contains ("12 dB/oct"));
+
+    clickButton (popup, "Listen");
+    EXPECT_EQ (plugin.get (midBand.solo), 1);
+    clickButton (popup, "EqShapeButton");
+    renderToPng (panel, "analyser-solo");
+
+    clickButton (popup, "Close");
+    EXPECT_EQ (plugin.get (midBand.status), 0);
+    EXPECT_EQ (plugin.get (midBand.shape), 1);
+    EXPECT_EQ (plugin.get (midBand.solo), 1);
+    EXPECT_EQ (numEnded, numBegun);
+
+    plugin.setChain ({ ModuleId::eq2 });
+    tick();
+    EXPECT_EQ (plugin.get (midBand.solo), 0);
+}
+
+TEST_F (Analyser, ADragWidensTheChosenRange)
+{
+    auto& box = *findByText<juce::ComboBox> (spectrum, "EQ range");
+    box.setSelectedId (1, juce::sendNotificationSync);
+    ASSERT_TRUE (pumpUntil ([this] { return std::abs (spectrum.eqDbToY (3) - 13) < 0.01f; }));
+
+    pressMouse (spectrum, hover (midHandle));
+    moveMouse (spectrum, handle (midHandle).withY (0));
+    EXPECT_EQ (box.getText(), "6 dB");
+    moveMouse (spectrum, handle (midHandle).withY (219));
+    EXPECT_EQ (box.getText(), "3 dB");
+    releaseMouse();
+}
+
+TEST_F (Analyser, TheViewFollowsTheChainAndKeepsAChoiceThatIsOnItsWay)
+{
+    using enum ModuleId;
+
+    const std::pair<std::vector<ModuleId>, const char*> steps[] {
+        { { eq1, eq3 }, "EQ 3" }, { { eq1, gate }, "EQ 1" },  { { clipper, gate }, "Clipper" },
+        { { gate }, "Clipper" },  { { limiter }, "Limiter" }, { { gate }, "Gate" },
+        { { eq2, gate }, "EQ 2" }
+    };
+
+    for (const auto& [chain, name] : steps)
+    {
+        plugin.setChain (chain);
+        tick();
+        EXPECT_EQ (getViewName(), name);
+        EXPECT_EQ (spectrum.isVisible(), getViewName().startsWith ("EQ"));
+    }
+
+    findByText<juce::ComboBox> (panel, "Analyser view")->setSelectedId ((int) AnalyserView::gate);
+    tick();
+    EXPECT_EQ (getViewName(), "Gate");
+    EXPECT_TRUE (waveform.isVisible());
+}
+
+TEST_F (Analyser, EachWaveformShowsItsModuleAtWork)
+{
+    plugin.set (ParameterIndex::limiterThreshold, 0.6f);
+    plugin.set (ParameterIndex::clipperCeiling, 0.6f);
+    plugin.set (ParameterIndex::gateThreshold, 0.75f);
+
+    for (const auto module : { ModuleId::gate, ModuleId::limiter, ModuleId::clipper })
+    {
+        plugin.setChain ({ module });
+        tick();
+        panel.sampleRateChanged (48000);
+        playMusic (8);
+
+        EXPECT_NEAR ((double) waveform.getHistory().getColumns().size(), 8 * 48000 / 415.0, 2);
+        EXPECT_GT (countPixels (render (waveform), juce::Colour (0xffc16d36), 40), 200) << getViewName();
+        renderToPng (panel, "analyser-" + getViewName().toLowerCase());
+    }
+}
