@@ -2,6 +2,7 @@
 #include "halden/juce_ext/Conversions.h"
 #include "halden/juce_ext/net/JsonVar.h"
 #include "ui/assistant/ChatbotComponent.h"
+#include "ui/widgets/ControlStates.h"
 
 namespace
 {
@@ -49,10 +50,7 @@ bool ChatbotComponent::canSendMessage() const
 void ChatbotComponent::handleTextChange()
 {
     counter.update (messageEditor.getText());
-
-    const auto canSend = canSendMessage();
-    sendButton.setEnabled (canSend);
-    sendButton.setAlpha (canSend ? 1.0f : disabledSendAlpha);
+    setEnabledWithAlpha (sendButton, canSendMessage(), disabledSendAlpha);
 }
 
 void ChatbotComponent::handleSendRequest()

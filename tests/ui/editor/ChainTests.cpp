@@ -126,6 +126,29 @@ TEST_F (ChainView, EveryPanelCanBeDragged)
     }
 }
 
+TEST_F (ChainView, APanelHeldAtTheEdgeScrollsTheRowAndTravelsToItsEnd)
+{
+    plugin.setFullChain();
+    auto expected = getChain();
+    expectChain (expected);
+
+    auto& viewport = *row().findParentComponentOfClass<juce::Viewport>();
+    const auto held = expected.front();
+    pressMouse (panel (held), grip);
+
+    const auto holdAtEdge = [&]
+    {
+        moveMouse (viewport, juce::Point (viewport.getWidth() - 2, grip.y));
+        return viewport.getViewArea().getRight() == row().getWidth() && processor.getModulePosition (held) == 15;
+    };
+
+    EXPECT_TRUE (pumpUntil (holdAtEdge));
+    releaseMouse();
+
+    std::ranges::rotate (expected, expected.begin() + 1);
+    expectChain (expected);
+}
+
 TEST_F (ChainView, TheSoundFollowsTheOrderOfThePanels)
 {
     setChain ({ color, clipper });

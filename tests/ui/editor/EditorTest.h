@@ -1,5 +1,6 @@
 #pragma once
 
+#include "korvex/product/ProductFolders.h"
 #include "korvex/product/keys/ProgramKeys.h"
 #include "korvex/product/keys/SessionKeys.h"
 #include "support/PlayingProcessor.h"
@@ -18,7 +19,11 @@ protected:
     static constexpr double sampleRate = 48000.0;
     static constexpr int blockSize = 256;
 
-    EditorTest() { processor.setSessionMetadata (SessionKeys::guiScalingFactor, 1.0); }
+    explicit EditorTest (const juce::String& serviceAddress = {}) : home (serviceAddress)
+    {
+        processor.setSessionMetadata (SessionKeys::guiScalingFactor, 1.0);
+    }
+
     ~EditorTest() override { close(); }
 
     void open()
@@ -89,7 +94,17 @@ protected:
         return *support::findChild<View> (*editor, support::Search::includeHidden);
     }
 
-    support::ScratchHome home;
+    /** The plug-in reads the exchange's address while it is built. */
+    struct Home : support::ScratchHome
+    {
+        explicit Home (const juce::String& serviceAddress)
+        {
+            if (serviceAddress.isNotEmpty() && getServiceUrlFile().create())
+                getServiceUrlFile().replaceWithText (serviceAddress);
+        }
+    };
+
+    Home home;
     support::PlayingProcessor plugin { sampleRate, blockSize, createProductUserInterface() };
     KorvexProfilerAudioProcessor& processor = plugin.processor;
     std::unique_ptr<KorvexProfilerAudioProcessorEditor> editor;

@@ -53,6 +53,29 @@ TEST_F (Header, ARoutingChoiceSurvivesATickBeforeItsNotification)
     EXPECT_EQ (processor.getRoutingMode(), RoutingMode::monoToStereo);
 }
 
+TEST_F (Header, AMonoBusOffersOnlyMonoAndLeavesTheStoredRoutingAlone)
+{
+    close();
+    processor.setProgramMetadata (ProgramKeys::routing, ProgramValues::routingStereo);
+    ASSERT_TRUE (processor.setBusesLayout ({ { juce::AudioChannelSet::mono() }, { juce::AudioChannelSet::mono() } }));
+    plugin.prepare (sampleRate, blockSize);
+    plugin.setFullChain();
+    open();
+    plugin.playSine (1000.0, 0.5, 0.2);
+    tick();
+
+    EXPECT_TRUE (getShownTexts (header()).contains ("Mono"));
+    EXPECT_EQ (processor.getProgramMetadata (ProgramKeys::routing), ProgramValues::routingStereo);
+
+    const auto meters = findChildren<VectorVerticalMeter> (find<ModuleMetersAndLevels>());
+    EXPECT_GT (meters[0]->getDisplayedLevel(), 0.0f);
+    EXPECT_EQ (meters[1]->getDisplayedLevel(), meters[0]->getDisplayedLevel());
+    EXPECT_EQ (meters[3]->getDisplayedLevel(), meters[2]->getDisplayedLevel());
+
+    clickButton (header(), "Routing");
+    EXPECT_EQ (getMenuItems().joinIntoString (","), "Mono");
+}
+
 TEST_F (Header, SavesOverAPresetOnlyWhenItIsStoredAndChanged)
 {
     auto& presets = processor.bankStore->getUserPresetsManager();
@@ -107,6 +130,31 @@ TEST_F (Header, StepsThroughTheProfilesOfAnInstalledPack)
     EXPECT_TRUE (pumpUntil ([this] { return getProfileTexts() == "Pack/Dark"; }));
     tick();
     renderToPng (*editor, "editor-pack");
+}
+
+TEST_F (Header, APackThatIsStillDownloadingCountsAsNotInstalled)
+{
+    const auto packFile = writeInstalledPack ({ makeProgramDocument ("Bright", 0.5) });
+    ASSERT_TRUE (packFile.getSiblingFile ("files").deleteRecursively());
+
+    const auto serverAnswers = std::make_shared<juce::WaitableEvent>();
+    const auto requestAddress = [serverAnswers] (const std::string&)
+    {
+        serverAnswers->wait (60000);
+        return PackDownloadSource::Answer {};
+    };
+
+    auto& packs = *processor.profilesManager;
+    packs.setDownloadSource ({ requestAddress });
+    const auto& pack = packs.getPack (packs.loadPackFile (packFile));
+    processor.setProgramMetadata (ProgramKeys::profilePack, "Pack");
+    processor.setProgramMetadata (ProgramKeys::profileName, "Bright");
+    open();
+
+    EXPECT_EQ (pack.getInstallStatus(), PackInstallStatus::installing);
+    EXPECT_EQ (getProfileTexts(), "Pack/Bright");
+    EXPECT_FALSE (findByText<juce::Button> (header(), "->")->isEnabled());
+    serverAnswers->signal();
 }
 
 TEST_F (Header, TheSettingsPopupStaysCentredAndGoesWithTheEditor)

@@ -4,6 +4,7 @@
 #include "korvex/product/keys/ProgramKeys.h"
 #include "ui/editor/KorvexProfilerAudioProcessorEditor.h"
 #include "ui/look/images/CustomImageCache.h"
+#include "ui/widgets/ControlStates.h"
 #include "ui/widgets/dialogs/AlertManager.h"
 
 namespace
@@ -44,12 +45,6 @@ ProgramType getCurrentProgramType (const KorvexProfilerAudioProcessor& processor
 std::string getTypeWord (ProgramType type)
 {
     return type == ProgramType::userTrace ? "Trace" : "Preset";
-}
-
-void setAvailable (juce::Button& button, bool isAvailable)
-{
-    button.setEnabled (isAvailable);
-    button.setAlpha (isAvailable ? 1.0f : disabledAlpha);
 }
 } // namespace
 
@@ -92,8 +87,8 @@ void HeaderComponent::addButton (FilmStripToggleButton& button, const juce::Stri
 void HeaderComponent::refreshView()
 {
     settingsButton.setToggleState (settingsPopup.isVisible(), juce::dontSendNotification);
-    setAvailable (undoButton, plugin.undoRedoHandler.canUndo());
-    setAvailable (redoButton, plugin.undoRedoHandler.canRedo());
+    setEnabledWithAlpha (undoButton, plugin.undoRedoHandler.canUndo(), disabledAlpha);
+    setEnabledWithAlpha (redoButton, plugin.undoRedoHandler.canRedo(), disabledAlpha);
     routing.refresh();
 }
 

@@ -4,6 +4,7 @@
 #include "ui/look/Fonts.h"
 #include "ui/panels/controls/PanelColours.h"
 #include "ui/panels/controls/TransparentButton.h"
+#include "ui/widgets/ControlStates.h"
 #include "ui/widgets/labels/LabelWithClickCallback.h"
 
 namespace
@@ -65,12 +66,6 @@ public:
         setFont (makeFont (getInterBoldTypeface(), lineHeight * (float) getHeight() / rowHeight));
     }
 };
-
-void setEnabledWithAlpha (juce::Component& component, bool isEnabled)
-{
-    component.setEnabled (isEnabled);
-    component.setAlpha (isEnabled ? 1.0f : unavailableAlpha);
-}
 } // namespace
 
 ResponseSelector::ResponseSelector (KorvexProfilerAudioProcessor& owner, PanelForm panelForm, const char* key,
@@ -194,5 +189,5 @@ void ResponseSelector::refreshModelDisplay()
     timeValue->setAlpha (hasChoiceOfLength ? 1.0f : unavailableAlpha);
 
     for (auto* arrow : lengthArrows)
-        setEnabledWithAlpha (*arrow, hasChoiceOfLength);
+        setEnabledWithAlpha (*arrow, hasChoiceOfLength, unavailableAlpha);
 }
