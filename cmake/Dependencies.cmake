@@ -36,4 +36,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     pkg_check_modules(juce_codecs REQUIRED IMPORTED_TARGET libpng libjpeg flac vorbis vorbisfile vorbisenc ogg zlib
                                                            libcurl)
     target_link_libraries(korvex_juce PRIVATE PkgConfig::juce_codecs)
+
+    # Lets a cancelled web request end at once; see src/platform/CurlWait.cpp.
+    target_link_libraries(korvex_juce INTERFACE $<LINK_ONLY:platform> -Wl,--wrap=curl_multi_timeout)
 endif()

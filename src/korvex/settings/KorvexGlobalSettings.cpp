@@ -1,6 +1,6 @@
 #include "korvex/settings/KorvexGlobalSettings.h"
 
-#include "korvex/settings/SharedInstance.h"
+#include "lumen/support/SharedInstance.h"
 
 namespace
 {
@@ -44,7 +44,7 @@ KorvexGlobalSettings::KorvexGlobalSettings()
 
 std::shared_ptr<KorvexGlobalSettings> KorvexGlobalSettings::getInstance()
 {
-    return getOrCreateSharedInstance<KorvexGlobalSettings>();
+    return SharedInstance<KorvexGlobalSettings>::obtain();
 }
 
 TableSettings& KorvexGlobalSettings::getTableSettings (Browser browser) const

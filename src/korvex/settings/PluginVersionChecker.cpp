@@ -2,7 +2,7 @@
 
 #include "halden/juce_ext/net/HttpRequest.h"
 #include "korvex/product/PluginProperties.h"
-#include "korvex/settings/SharedInstance.h"
+#include "lumen/support/SharedInstance.h"
 
 namespace
 {
@@ -56,7 +56,7 @@ PluginVersionChecker::PluginVersionChecker()
 
 std::shared_ptr<PluginVersionChecker> PluginVersionChecker::getSharedInstance()
 {
-    return getOrCreateSharedInstance<PluginVersionChecker>();
+    return SharedInstance<PluginVersionChecker>::obtain();
 }
 
 void PluginVersionChecker::asyncRefresh()

@@ -1,11 +1,32 @@
 #include "korvex/settings/UpdateAddresses.h"
 
 #include "korvex/product/PluginProperties.h"
+#include "lumen/client/LumenEndpoints.h"
+
+namespace
+{
+juce::String getAddress (const juce::String& server, LumenEndpoint endpoint)
+{
+    LumenEndpoints endpoints;
+    endpoints.baseAddress = server;
+    return endpoints.getAddress (endpoint);
+}
+} // namespace
 
 UpdateAddresses UpdateAddresses::forThisProduct()
 {
     const juce::String builtIn (KORVEX_UPDATE_URL);
     return { builtIn.isNotEmpty() ? builtIn : PluginProperties::getLumenServiceUrl() };
+}
+
+juce::String UpdateAddresses::getVersionEndpoint() const
+{
+    return getAddress (server, LumenEndpoint::version);
+}
+
+juce::String UpdateAddresses::getChangelogEndpoint() const
+{
+    return getAddress (server, LumenEndpoint::changelog);
 }
 
 juce::String UpdateAddresses::getInstaller (const juce::String& version, platform::System system) const

@@ -10,8 +10,8 @@ struct UpdateAddresses
     /** The server that the product was built with, or else the exchange service. */
     static UpdateAddresses forThisProduct();
 
-    juce::String getVersionEndpoint() const { return server + "/updates/version"; }
-    juce::String getChangelogEndpoint() const { return server + "/updates/changelog"; }
+    juce::String getVersionEndpoint() const;
+    juce::String getChangelogEndpoint() const;
 
     /** The installer of a version, or the product's page for a system that has no installer. */
     juce::String getInstaller (const juce::String& version, platform::System system) const;

@@ -92,7 +92,7 @@ void PackBrowserComponent::resetSearchAndFilter()
 {
     invalidateRows();
     selectLoadedItemAtNextRefresh();
-    clearFilterSelections();
+    resetFilterSelection (false);
 
     if (std::exchange (hasBeenReset, true))
         clearSearchText();

@@ -187,6 +187,37 @@ TEST_F (Checks, AnnouncementsAreFetchedOnceMarkedSeenAndEmptiedByAFailure)
     EXPECT_EQ (login.getDownloadablePacks().value().at (0).title, "Mara Vale Essentials");
 }
 
+TEST_F (Checks, AnnouncementsAndPacksAreFetchedAgainByTheirTimers)
+{
+    auto& login = startAs (mara);
+    MessageLog log (login);
+
+    // Only this form of cast reaches a protected base.
+    auto& announcementTimer = (juce::Timer&) static_cast<AnnouncementManager&> (login);
+    auto& packTimer = (juce::Timer&) static_cast<DownloadableContentManager&> (login);
+
+    const auto check = [&] (juce::Timer& timer, auto request, const char* message, const char* path, int periodMs)
+    {
+        SCOPED_TRACE (path);
+        EXPECT_FALSE (timer.isTimerRunning());
+
+        request();
+        ASSERT_TRUE (log.receive (message));
+        EXPECT_EQ (timer.getTimerInterval(), periodMs);
+
+        timer.startTimer (1);
+        ASSERT_TRUE (log.receive (message));
+        EXPECT_EQ (countRequests (path), 2u);
+        EXPECT_EQ (timer.getTimerInterval(), periodMs);
+    };
+
+    const auto requestAnnouncements = [&] { login.requestNotificationCheck (false); };
+    const auto requestPacks = [&] { login.requestDownloadableContentCheck(); };
+
+    check (announcementTimer, requestAnnouncements, "NUM_NOTIFICATIONS_UPDATED", "/v1/user_announcements", 8 * hourMs);
+    check (packTimer, requestPacks, "DOWNLOADABLE_CONTENT_UPDATED", "/v1/downloadable_packs", 24 * hourMs);
+}
+
 TEST_F (Checks, CachedResultsOutliveTheProcessUntilTheirLastMoment)
 {
     const std::tuple<void (AutoLoginManager::*) (bool), const char*, const char*, std::int64_t, int> checks[] = {

@@ -67,6 +67,30 @@ TEST_F (GlobalSearch, ShowsTwoOfEachLevelUntilAskedForMoreAndLoadsOnAClick)
     EXPECT_TRUE (getField().isEmpty());
 }
 
+TEST_F (GlobalSearch, FollowsChangesOfTheLibraryDuringASearchAndBetweenSearches)
+{
+    fillLibrary();
+    searchFor ("Zith");
+    EXPECT_EQ (getLines(), Texts {});
+
+    store (ProgramType::userPreset, "Folk", "Zither");
+    tick();
+    typeText (getField(), "er");
+    tick();
+    EXPECT_EQ (getLines(), (Texts { "My Presets@", "Folk@(My Presets)", "Folk Zither@" }));
+
+    // Edited texts are saved without a message.
+    views->search.giveAwayKeyboardFocus();
+    auto& traces = getManager (ProgramType::userTrace);
+    auto trace = *traces.findProgram ("Gear", "'90s Drive");
+    trace.setMetadataValue ("TraceNotes", "Banjo");
+    ASSERT_EQ (traces.saveProgram (trace, "Gear", "'90s Drive", ProgramBankManager::updateExisting), "");
+    tick();
+
+    searchFor ("banjo");
+    EXPECT_EQ (getLines(), (Texts { "My Traces@", "Gear@(My Traces)", "Gear '90s Drive@" }));
+}
+
 TEST_F (GlobalSearch, IsWorkedByKeysAndNarrowedToASection)
 {
     fillLibrary();

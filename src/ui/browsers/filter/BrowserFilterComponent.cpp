@@ -35,6 +35,10 @@ BrowserFilterComponent::BrowserFilterComponent (std::vector<BrowserColumn> filte
     }
 
     std::ranges::stable_sort (lists, {}, [&] (const auto& list) { return getState (list->getColumnId()).index; });
+    // Without a header there would be no menu that brings a list back.
+    if (getNumVisibleColumns() == 0)
+        restoreFactoryLayout();
+
     setSize (0, initialHeight);
 }
 
@@ -141,11 +145,43 @@ void BrowserFilterComponent::resizeColumnToFit (int columnId)
         setColumnWidth (columnId, list->getWidthToFit());
 }
 
+void BrowserFilterComponent::resizeAllColumnsToFit()
+{
+    for (const auto& [id, title] : columns)
+        resizeColumnToFit (id);
+}
+
+bool BrowserFilterComponent::isColumnVisible (int columnId) const
+{
+    const auto* list = findList (columnId);
+    return list != nullptr && list->isVisible();
+}
+
+void BrowserFilterComponent::setColumnVisible (int columnId, bool shouldBeVisible)
+{
+    if (auto* list = findList (columnId))
+    {
+        list->setVisible (shouldBeVisible);
+        resized();
+    }
+}
+
+int BrowserFilterComponent::getNumVisibleColumns() const
+{
+    return (int) std::ranges::count_if (lists, &List::isVisible);
+}
+
+FilterColumnState BrowserFilterComponent::getColumnState (int index) const
+{
+    const auto& list = getList (index);
+    return { list.getColumnId(), index, list.getWidth(), list.isVisible() };
+}
+
 void BrowserFilterComponent::restoreFactoryLayout()
 {
     for (const auto& [id, title] : columns)
     {
-        findList (id)->setVisible (true);
+        setColumnVisible (id, true);
         setColumnWidth (id, factoryWidth);
         moveColumn (id, getNumLists());
     }
@@ -156,17 +192,14 @@ BrowserFilterComponentSettings::Columns BrowserFilterComponent::getColumnStates(
     BrowserFilterComponentSettings::Columns states;
 
     for (int index = 0; index < getNumLists(); ++index)
-    {
-        const auto& list = getList (index);
-        states[list.getColumnId()] = { list.getColumnId(), index, list.getWidth(), list.isVisible() };
-    }
+        states[getList (index).getColumnId()] = getColumnState (index);
 
     return states;
 }
 
 void BrowserFilterComponent::showMenu (int clickedColumnId)
 {
-    const auto numVisible = std::ranges::count_if (lists, &List::isVisible);
+    const auto numVisible = getNumVisibleColumns();
     juce::PopupMenu menu;
 
     for (const auto& list : lists)
@@ -184,10 +217,7 @@ void BrowserFilterComponent::handleMenuResult (int command, int clickedColumnId)
         case LayoutMenu::fitColumn: resizeColumnToFit (clickedColumnId); break;
         case LayoutMenu::restoreFactorySettings: restoreFactoryLayout(); break;
 
-        case LayoutMenu::fitAllColumns:
-            for (const auto& [id, title] : columns)
-                resizeColumnToFit (id);
-            break;
+        case LayoutMenu::fitAllColumns: resizeAllColumnsToFit(); break;
 
         case LayoutMenu::saveAsDefault:
             for (const auto& [id, state] : getColumnStates())
@@ -196,10 +226,6 @@ void BrowserFilterComponent::handleMenuResult (int command, int clickedColumnId)
             savedDefault.persist();
             break;
 
-        default:
-            if (auto* list = findList (command))
-                list->setVisible (! list->isVisible());
-
-            resized();
+        default: setColumnVisible (command, ! isColumnVisible (command));
     }
 }

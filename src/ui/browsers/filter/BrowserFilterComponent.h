@@ -40,6 +40,13 @@ public:
     void moveColumn (int columnId, int newIndex);
     void setColumnWidth (int columnId, int width);
     void resizeColumnToFit (int columnId);
+    void resizeAllColumnsToFit();
+    void restoreFactoryLayout();
+
+    bool isColumnVisible (int columnId) const;
+    void setColumnVisible (int columnId, bool shouldBeVisible);
+    int getNumVisibleColumns() const;
+    FilterColumnState getColumnState (int index) const;
     void showMenu (int clickedColumnId);
 
     void resized() override;
@@ -47,7 +54,6 @@ public:
 private:
     List* findList (int columnId) const;
     void handleMenuResult (int command, int clickedColumnId);
-    void restoreFactoryLayout();
     BrowserFilterComponentSettings::Columns getColumnStates() const;
 
     const std::vector<BrowserColumn> columns;

@@ -2,6 +2,7 @@
 
 #include "halden/juce_ext/Conversions.h"
 #include "platform/Opener.h"
+#include "platform/System.h"
 #include "ui/browsers/panel/PresetTabsComponent.h"
 
 using Halden::juce_ext::toJuceString;
@@ -104,8 +105,7 @@ void PresetMenu::addFolderEntries()
 
 void PresetMenu::addPresetEntries (bool exists)
 {
-    const auto move = [] (Panel& p, const BrowserItem& i, const std::string& target)
-    { p.dialogs.showResultMessage (p.library.getManager (*i.type).moveProgram (i.folder, i.name, target)); };
+    const auto move = [] (Panel& p, const BrowserItem& i, const std::string& target) { p.movePreset (i, target); };
 
     add ("Rename", exists, [] (Panel& p, auto& i) { p.dialogs.showRenamePresetDialog (i); });
     addFolderMenu ("Move Preset To...", exists, item.folder, move);
@@ -135,10 +135,8 @@ void PresetMenu::addLoadedPresetEntries()
     add ("Revert", isModified, [] (Panel& p, auto&) { p.revertCurrentPreset(); });
     add ("Copy Settings", true, [] (Panel& p, auto&) { p.copySettings(); });
     add ("Paste Settings", Panel::canPasteSettings(), [] (Panel& p, auto&) { p.pasteSettings(); });
-    add ("Undo", processor.undoRedoHandler.canUndo(),
-         [] (Panel& p, auto&) { p.context.processor.undoRedoHandler.undo(); });
-    add ("Redo", processor.undoRedoHandler.canRedo(),
-         [] (Panel& p, auto&) { p.context.processor.undoRedoHandler.redo(); });
+    add ("Undo", processor.undoRedoHandler.canUndo(), [] (Panel& p, auto&) { p.undo(); });
+    add ("Redo", processor.undoRedoHandler.canRedo(), [] (Panel& p, auto&) { p.redo(); });
 }
 
 void PresetMenu::addRevealEntry()
@@ -149,7 +147,8 @@ void PresetMenu::addRevealEntry()
     const auto spansTypes = panel.types.size() > 1 && item.name.empty();
     const auto shown = Halden::juce_ext::toPath (spansTypes ? manager.getFolder().getParentDirectory() : file);
 
-    add ("Show in Explorer", file.exists(), [shown] (auto&, auto&) { platform::revealFile (shown); });
+    const auto* text = platform::thisSystem == platform::System::macOS ? "Show in Finder" : "Show in Explorer";
+    add (text, file.exists(), [shown] (auto&, auto&) { platform::revealFile (shown); });
 }
 
 void PresetMenu::addUploadEntries (const juce::String& text)

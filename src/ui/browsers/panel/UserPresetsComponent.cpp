@@ -201,6 +201,11 @@ void UserPresetsComponent::revertCurrentPreset()
     context.processor.loadProgram (program);
 }
 
+void UserPresetsComponent::movePreset (const BrowserItem& item, const std::string& targetFolder)
+{
+    dialogs.showResultMessage (library.getManager (*item.type).moveProgram (item.folder, item.name, targetFolder));
+}
+
 void UserPresetsComponent::copySettings()
 {
     getSettingsClipboard() = context.processor.currentProgram;

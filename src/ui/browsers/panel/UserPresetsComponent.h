@@ -37,6 +37,12 @@ public:
     void copySettings();
     void pasteSettings();
 
+    void undo() { context.processor.undoRedoHandler.undo(); }
+    void redo() { context.processor.undoRedoHandler.redo(); }
+
+    /** A failure is shown in an alert. */
+    void movePreset (const BrowserItem& item, const std::string& targetFolder);
+
     /** Leaves the tabs for the table browser of that type. */
     void openFullBrowser (ProgramType type);
 

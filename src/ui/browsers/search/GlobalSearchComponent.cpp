@@ -8,7 +8,6 @@ namespace
 {
 constexpr int componentWidth = 681, fieldX = 140, fieldWidth = 400, fieldHeight = 34;
 constexpr int popupTop = fieldHeight + 6, listHeight = 400, filterBarHeight = 47, bottomInset = 10;
-constexpr auto exchangeSection = "Discover";
 } // namespace
 
 GlobalSearchComponent::GlobalSearchComponent (LumenManager& lumenManager)
@@ -16,7 +15,7 @@ GlobalSearchComponent::GlobalSearchComponent (LumenManager& lumenManager)
       popup (SearchColours::background, (float) bottomInset),
       tree (sections, [this] { closeAndClear(); }),
       discoverSearch (lumenManager, *this,
-                      [this] (auto rows) { setSectionResults (exchangeSection, std::move (rows), 0.0); })
+                      [this] (auto rows) { setSectionResults (SearchSections::discover, std::move (rows), 0.0); })
 {
     setInterceptsMouseClicks (false, true);
     setUpField();
@@ -81,7 +80,7 @@ void GlobalSearchComponent::textChanged()
 {
     const auto query = getSearchText();
 
-    sections.erase (exchangeSection);
+    sections.erase (SearchSections::discover);
     tree.setQuery (query);
     discoverSearch.setQuery (query);
 
@@ -155,6 +154,8 @@ void GlobalSearchComponent::focusOfChildComponentChanged (FocusChangeType cause)
 
     if (! hasKeyboardFocus (true))
         closeAndClear();
+    else if (onFieldEntered)
+        onFieldEntered();
 }
 
 void GlobalSearchComponent::moveFocusToTree()

@@ -10,8 +10,10 @@ struct Section
     double score;
 };
 
-constexpr Section artistPacks { "Artist Expansions", 9e11 }, userPresets { "My Presets", 8e11 },
+constexpr Section artistPacks { SearchSections::artistExpansions, 9e11 }, userPresets { "My Presets", 8e11 },
     userTraces { "My Traces", 7e11 };
+
+constexpr std::array searchedTypes { ProgramType::userPreset, ProgramType::userTrace };
 
 /** Gives a row its action, from its folder or pack and its name; a section row has no name. */
 using ActionMaker = std::function<std::function<void()> (const std::string& folder, const std::string& name)>;
@@ -33,6 +35,39 @@ LocalSearchService::Rows makeRows (const std::vector<RankedSearchEntry>& entries
     return rows;
 }
 } // namespace
+
+LocalSearchService::LocalSearchService (const BrowserContext& browserContext)
+    : context (browserContext),
+      library (context)
+{
+    for (const auto type : searchedTypes)
+        library.getManager (type).addActionListener (this);
+}
+
+LocalSearchService::~LocalSearchService()
+{
+    for (const auto type : searchedTypes)
+        library.getManager (type).removeActionListener (this);
+}
+
+void LocalSearchService::prepare() const
+{
+    bankCandidates.clear();
+
+    for (const auto type : searchedTypes)
+        getBankCandidates (type);
+}
+
+const std::vector<SearchCandidate>& LocalSearchService::getBankCandidates (ProgramType type) const
+{
+    if (! bankCandidates.contains (type))
+    {
+        const auto fields = type == ProgramType::userPreset ? TraceFields::without : TraceFields::with;
+        bankCandidates[type] = collectBankSearchCandidates (library.getManager (type).getBanks(), fields);
+    }
+
+    return bankCandidates.at (type);
+}
 
 void LocalSearchService::getLocalSearchResults (const std::string& query, const SearchResultCallback& callback,
                                                 bool packsOnly) const
@@ -79,7 +114,5 @@ LocalSearchService::Rows LocalSearchService::getBankSearchResults (const std::st
         };
     };
 
-    const auto fields = type == ProgramType::userPreset ? TraceFields::without : TraceFields::with;
-    const auto candidates = collectBankSearchCandidates (library.getManager (type).getBanks(), fields);
-    return makeRows (rankSearchCandidates (candidates, query), sectionName, makeAction);
+    return makeRows (rankSearchCandidates (getBankCandidates (type), query), sectionName, makeAction);
 }

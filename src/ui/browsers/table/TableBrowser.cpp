@@ -98,11 +98,7 @@ void TableBrowser::setUpButtons()
 
     BrowserStyle::setIcon (resetFilterButton, getIcon ("IconResetArrow.svg", accent));
     resetFilterButton.setTooltip ("Reset filter selection");
-    resetFilterButton.onClick = [this]
-    {
-        clearFilterSelections();
-        applyFilterAndSearch ({});
-    };
+    resetFilterButton.onClick = [this] { resetFilterSelection (true); };
     addChildComponent (resetFilterButton);
 
     closeButton.setTooltip ("Close browser view");
@@ -216,7 +212,7 @@ void TableBrowser::applyFilterAndSearch (RefillFlags flags)
 {
     // A selection that the lists are about to forget must not narrow the rows.
     if (flags.forgetSelection)
-        clearFilterSelections();
+        filterStrip.clearAllSelections();
 
     rows.sort (header->getSortColumnId(), header->isSortedForwards());
     rows.filter (searchField.getSearchText(), filterStrip.getSelections(),
@@ -262,8 +258,15 @@ void TableBrowser::prepareForShow()
 void TableBrowser::resetSearchAndFilter()
 {
     clearSearchText();
-    clearFilterSelections();
-    applyFilterAndSearch ({});
+    resetFilterSelection (true);
+}
+
+void TableBrowser::resetFilterSelection (bool apply)
+{
+    filterStrip.clearAllSelections();
+
+    if (apply)
+        applyFilterAndSearch ({});
 }
 
 void TableBrowser::setSearchFieldText (const juce::String& text)
@@ -334,9 +337,19 @@ void TableBrowser::stepPreset (bool next)
     if (numRows == 0)
         return;
 
-    const auto target = next ? (selected + 1) % numRows : (selected > 0 ? selected : numRows) - 1;
-    loadRow (target);
-    table.selectRow (target);
+    loadAndSelectRow (next ? (selected + 1) % numRows : (selected > 0 ? selected : numRows) - 1);
+}
+
+void TableBrowser::loadRandomRow()
+{
+    if (rows.getNumShown() > 0)
+        loadAndSelectRow (juce::Random::getSystemRandom().nextInt (rows.getNumShown()));
+}
+
+void TableBrowser::loadAndSelectRow (int index)
+{
+    loadRow (index);
+    table.selectRow (index);
 }
 
 bool TableBrowser::keyPressed (const juce::KeyPress& key, juce::Component*)

@@ -37,6 +37,9 @@ public:
     /** The search text comes back when the empty field next gets the focus. */
     virtual void resetSearchAndFilter();
 
+    /** Without apply, the rows stay as they are until they are next filtered. */
+    void resetFilterSelection (bool apply);
+
     void setSearchText (const juce::String& text) { searchField.setSearchText (text); }
 
     /** Searches for the text, and shows it in the field. */
@@ -48,6 +51,9 @@ public:
 
     /** Loads and selects the shown row after or before the selected one, going round at the ends. */
     virtual void stepPreset (bool next);
+
+    /** Loads and selects any one of the shown rows. */
+    void loadRandomRow();
 
     const BrowserRows& getRows() const { return rows; }
 
@@ -83,7 +89,6 @@ protected:
     void rebuildRowsIfStale();
     void applyFilterAndSearch (RefillFlags);
     void selectLoadedItemAtNextRefresh();
-    void clearFilterSelections() { filterStrip.clearAllSelections(); }
     void clearSearchText() { searchField.putTextAside(); }
 
     void showTable();
@@ -115,6 +120,7 @@ private:
     void updateFilterLists (RefillFlags);
     void selectStoredItem();
     void loadRow (int row);
+    void loadAndSelectRow (int row);
     void updateFavourites();
     BrowserLayouts::Layout& getInstanceLayout() const { return context.layouts.byBrowser[description.browser]; }
 

@@ -78,6 +78,27 @@ TEST_F (Http, AStalledRequestEndsWhenCancelledOrWhenItsJobIsStopped)
     EXPECT_EQ (server.getRequests().size(), 2u);
 }
 
+TEST_F (Http, AConnectionThatIsNeverCompletedCanBeCancelled)
+{
+    juce::StreamingSocket listener;
+    ASSERT_TRUE (listener.createListener (0, "127.0.0.1"));
+
+    auto request = HttpRequest::get ("https://127.0.0.1:" + juce::String (listener.getBoundPort()));
+    request.timeoutMs = 3'600'000;
+
+    RequestCanceller canceller;
+    auto response = std::async (std::launch::async, [&] { return request.send (&canceller); });
+
+    // The peer leaves the handshake unanswered, for longer than the timers that a new connection starts with.
+    std::unique_ptr<juce::StreamingSocket> peer (listener.waitForNextConnection());
+    EXPECT_EQ (response.wait_for (std::chrono::milliseconds (700)), std::future_status::timeout);
+    canceller.cancel();
+
+    EXPECT_EQ (response.wait_for (std::chrono::seconds (30)), std::future_status::ready);
+    peer.reset();
+    EXPECT_FALSE (response.get().completed);
+}
+
 TEST (WebAddress, SecretsNeedHttpsOrLoopback)
 {
     const std::tuple<const char*, bool, bool> cases[] = {
