@@ -2,6 +2,7 @@
 
 #include "halden/dsp/resampling/OfflineResampler.h"
 #include "ml_lib/training/FixedText.h"
+#include "ml_lib/training/RecordingLevels.h"
 
 #include <cmath>
 #include <iostream>
@@ -15,7 +16,6 @@ constexpr std::size_t noiseWindow = 5000 * TraceSettings::trainingRate / 44100;
 constexpr int onsetMargin = 7; // Leaves the target a little late, so that the model never has to look ahead.
 constexpr std::int64_t validationLength = TraceSettings::trainingRate / 10;
 
-constexpr float clippingLevel = 0.96f;
 constexpr double leastHeadroomDb = 3.1, mostHeadroomDb = 20, advisedHeadroomDb = 5;
 
 Samples toTrainingRate (const platform::AudioFile<float>& file, std::size_t channel)
@@ -29,26 +29,9 @@ Samples toTrainingRate (const platform::AudioFile<float>& file, std::size_t chan
     return Halden::resampleOffline (samples, file.sampleRate, TraceSettings::trainingRate, length);
 }
 
-float peakOf (std::span<const float> samples)
-{
-    float peak = 0;
-
-    for (const float sample : samples)
-        peak = std::max (peak, std::abs (sample));
-
-    return peak;
-}
-
-bool clips (const Samples& samples)
-{
-    const auto bothBeyond = [] (float a, float b)
-    { return std::min (a, b) > clippingLevel || std::max (a, b) < -clippingLevel; };
-    return std::ranges::adjacent_find (samples, bothBeyond) != samples.end();
-}
-
 void judgeLevel (const Samples& processed, TraceSettings& settings)
 {
-    const double headroom = settings.headroom_db = -20.0 * std::log10 (peakOf (processed));
+    const double headroom = settings.headroom_db = -20.0 * std::log10 (findPeak (processed));
     const auto headroomText = "Imported audio file has " + toFixedText (headroom, 1) + "dB of headroom.";
 
     const auto advise = [] (double changeDb)
@@ -57,7 +40,7 @@ void judgeLevel (const Samples& processed, TraceSettings& settings)
                + toFixedText (std::abs (changeDb), 1) + "dB and reprocess your audio.";
     };
 
-    if (clips (processed))
+    if (hasClipping (processed))
     {
         settings.level_verdict = LevelVerdict::clipping;
         settings.message = "Imported audio file has clipping.\n\nWe recommend to " + advise (-advisedHeadroomDb);
@@ -131,7 +114,7 @@ std::unique_ptr<TrainingData> buildTrainingData (const platform::AudioFile<float
     const auto recording = toTrainingRate (processed, 0);
     align (left, recording, settings);
 
-    if (peakOf (recording) == 0)
+    if (findPeak (recording) == 0)
         return refuse ("Imported audio file is silent.");
 
     if (settings.used_samples <= validationLength)
@@ -175,7 +158,7 @@ TrainingPair makeTrainingPair (const TensorView& input, const TensorView& target
 std::size_t findOnset (std::span<const float> samples, std::size_t window)
 {
     window = std::min (window, samples.size());
-    const float noise = peakOf (samples.first (window));
+    const float noise = findPeak (samples.first (window));
     const float threshold = std::max (1.01f * noise, noise + 0.001f);
 
     const auto isAboveNoise = [threshold] (float sample) { return std::abs (sample) > threshold; };

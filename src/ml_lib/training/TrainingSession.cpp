@@ -195,7 +195,7 @@ void TrainingSession::runEpoch()
     updateProgress();
 
     if (! std::isfinite (validationLoss))
-        return fail ("Numerical error occurred during tracing");
+        return fail (numericalErrorStatus);
 
     const bool mayEnd = validationLoss < criteria.minimumValidationLoss || epochs >= criteria.maximumEpochs;
 

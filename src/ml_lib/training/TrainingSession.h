@@ -29,6 +29,9 @@ class TrainingSession
 public:
     static constexpr std::uint64_t defaultSegmentLength = 8192, batchSize = 16;
 
+    /** The status of a run whose loss blew up. The results that it delivered before are sound. */
+    static constexpr auto numericalErrorStatus = "Numerical error occurred during tracing";
+
     /** Both are called on the worker thread, while the session still counts as busy. */
     using ResultObserver = std::function<void (const nlohmann::json& document)>;
     using StatusObserver = std::function<void (const std::string& status)>;

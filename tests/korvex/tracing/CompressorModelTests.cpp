@@ -14,7 +14,8 @@ constexpr float never = 1e12f;
 std::vector<float> getGainsDb (const CompressorStaticValues& curve, const CompressorDynamicValues& times,
                                std::vector<float> signal)
 {
-    CaptureCompressorModel model (curve);
+    CaptureCompressorModel model;
+    model.setCurve (curve);
     model.setTimes (times, 1000);
 
     std::vector<float> gains (signal.size());
@@ -63,7 +64,8 @@ TEST (DynamicObjective, GivesEachCandidateTheCostOfThePlainModel)
     const auto getPlainCost = [&] (const CompressorDynamicValues& times)
     {
         auto output = dataset.dynamicSignal;
-        CaptureCompressorModel model (curve);
+        CaptureCompressorModel model;
+        model.setCurve (curve);
         model.setTimes (times, 22050);
         model.applyInChunks (output);
         ToneBandPass (960, 22050).apply (output);

@@ -1,25 +1,16 @@
 #include "korvex/tracing/analysis/LevelAdvice.h"
 
-#include <iomanip>
-#include <sstream>
+#include "ml_lib/training/FixedText.h"
 
 namespace
 {
 constexpr double leastHeadroomDb = 3.1, advisedHeadroomDb = 4.5;
 constexpr double leastGainDb = -14.2, advisedGainDb = -12.0;
 
-std::string withOneDecimal (double value)
-{
-    std::ostringstream text;
-    text.imbue (std::locale::classic());
-    text << std::fixed << std::setprecision (1) << value;
-    return text.str();
-}
-
 std::string describeAdjustment (double adjustmentDb)
 {
     return std::string (adjustmentDb > 0 ? "INCREASE" : "REDUCE") + " the gain in your \nsignal chain by "
-           + withOneDecimal (std::abs (adjustmentDb)) + "dB and reprocess your audio.";
+           + toFixedText (std::abs (adjustmentDb), 1) + "dB and reprocess your audio.";
 }
 } // namespace
 
@@ -31,7 +22,7 @@ LevelAdvice judgeRecordingLevels (double headroomDb, bool clipping, double first
         return { LevelAdvice::Verdict::clipping, "Imported audio file has clipping.\n\nWe recommend to " + advice };
     }
 
-    const auto headroom = "Imported audio file has " + withOneDecimal (headroomDb) + "dB of headroom.";
+    const auto headroom = "Imported audio file has " + toFixedText (headroomDb, 1) + "dB of headroom.";
 
     if (headroomDb > leastHeadroomDb && firstStepGainDb > leastGainDb)
         return { LevelAdvice::Verdict::good, "Tracing levels are good!\n\n" + headroom };

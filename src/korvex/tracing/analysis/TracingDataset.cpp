@@ -3,12 +3,12 @@
 #include "halden/core/timing/Stopwatch.h"
 #include "korvex/tracing/analysis/CrossCorrelation.h"
 #include "korvex/tracing/analysis/ToneBandPass.h"
+#include "ml_lib/training/RecordingLevels.h"
 
 #include <iostream>
 
 namespace
 {
-constexpr float clippingLevel = 0.96f;
 constexpr double periodsPerWindow = 10;
 
 // A gate leaves nothing of a quiet step, and the fit needs a number for it.
@@ -24,24 +24,6 @@ std::vector<std::size_t> findPeakIndices (const StaticCurveDataProps& props, std
         indices.push_back (static_cast<std::size_t> (first + k * period));
 
     return indices;
-}
-
-float findPeak (std::span<const float> signal)
-{
-    float peak = 0;
-
-    for (const float sample : signal)
-        peak = std::max (peak, std::abs (sample));
-
-    return peak;
-}
-
-bool hasClipping (std::span<const float> signal)
-{
-    const auto bothClip = [] (float a, float b)
-    { return std::min (a, b) > clippingLevel || std::max (a, b) < -clippingLevel; };
-
-    return std::ranges::adjacent_find (signal, bothClip) != signal.end();
 }
 
 std::vector<float> rectify (std::span<const float> signal)

@@ -2,11 +2,16 @@
 
 #include "halden/dsp/Decibels.h"
 
-CaptureCompressorModel::CaptureCompressorModel (const CompressorStaticValues& values)
-    : curve (values.threshold, values.knee),
-      ratioCoefficient (1 - 1 / values.ratio),
-      outputGainDb (values.outputGain)
+std::unique_ptr<CaptureCompressorModel> makeDefaultCompressorFit()
 {
+    return std::make_unique<CaptureCompressorModel>();
+}
+
+void CaptureCompressorModel::setCurve (const CompressorStaticValues& values)
+{
+    curve = { values.threshold, values.knee };
+    ratioCoefficient = 1 - 1 / values.ratio;
+    outputGainDb = values.outputGain;
 }
 
 void CaptureCompressorModel::setTimes (const CompressorDynamicValues& times, float sampleRate)

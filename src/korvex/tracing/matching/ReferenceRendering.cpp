@@ -54,11 +54,12 @@ void renderThroughPreampAndCompressor (CaptureAudio& tone, const CompressorFitVa
 {
     renderThroughPreamp (tone, cancellation);
 
-    CaptureCompressorModel compressor (fit);
-    compressor.setTimes (fit, static_cast<float> (tone.sampleRate));
+    const auto compressor = makeDefaultCompressorFit();
+    compressor->setCurve (fit);
+    compressor->setTimes (fit, static_cast<float> (tone.sampleRate));
 
     for (auto& channel : tone.samples)
-        compressor.applyInChunks (channel, cancellation);
+        compressor->applyInChunks (channel, cancellation);
 }
 
 void renderThroughModel (CaptureAudio& tone, const nlohmann::json& modelDocument, const Cancellation& cancellation)

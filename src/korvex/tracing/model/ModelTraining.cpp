@@ -19,8 +19,6 @@ Halden::Json makeCaptureTrainingRequest()
 Halden::Json trainModel (const CaptureAudio& tone, const CaptureAudio& recording, const Halden::Json& request,
                          bool useGpu, std::atomic<double>& progress, const Cancellation& cancellation)
 {
-    // The session's thread writes this, so it must outlive the session.
-    Halden::Json lastDelivered;
     TrainingSession session;
 
     if (const auto settings = session.loadData (tone, recording); ! settings.ok)
@@ -28,6 +26,12 @@ Halden::Json trainModel (const CaptureAudio& tone, const CaptureAudio& recording
 
     cancellation.check();
     session.configure (request, useGpu);
+    return runTraining (session, progress, cancellation);
+}
+
+Halden::Json runTraining (TrainingSession& session, std::atomic<double>& progress, const Cancellation& cancellation)
+{
+    Halden::Json lastDelivered;
 
     session.setResultObserver (
         [&] (const Halden::Json& document)
@@ -46,11 +50,15 @@ Halden::Json trainModel (const CaptureAudio& tone, const CaptureAudio& recording
         std::this_thread::sleep_for (pollInterval);
     }
 
+    session.setResultObserver ({});
     cancellation.check();
 
-    // After a numerical error the model of the epoch before stands, if there is one.
-    if (lastDelivered.is_null())
-        throw TracingError (session.getStatus().empty() ? TracingErrors::numericalError : session.getStatus());
+    // After a numerical error the model of the epoch before stands. Any other error, such as a lost GPU, would pass
+    // a half-trained model off as the finished one.
+    const auto status = session.getStatus();
 
-    return lastDelivered;
+    if (session.isFinished() || (status == TrainingSession::numericalErrorStatus && ! lastDelivered.is_null()))
+        return lastDelivered;
+
+    throw TracingError (status.empty() ? TracingErrors::numericalError : status);
 }
