@@ -10,6 +10,7 @@
 #include "korvex/tracing/model/ModelDocument.h"
 
 #include <iostream>
+#include <random>
 
 namespace
 {
