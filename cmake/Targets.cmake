@@ -50,7 +50,9 @@ function(korvex_add_library name)
     endif()
 
     if(arg_SOUND AND KORVEX_SANITIZERS)
+        # g++ 12 crashes when a header precompiled with -Og is used with -O2.
         target_compile_options(${name} PRIVATE -O2)
+        set_target_properties(${name} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
     elseif(arg_SOUND AND NOT MSVC)
         target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O3>)
     endif()
