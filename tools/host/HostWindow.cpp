@@ -29,6 +29,10 @@ bool HostWindow::savePicture (const juce::File& file)
     const auto picture = juce::createSnapshotOfNativeWindow (getWindowHandle());
     juce::MemoryOutputStream png;
 
+    // Freeing such a picture makes JUCE 7 read an unset flag, and at random send X a fatal request: keep it.
+    if (picture.isValid())
+        picture.getPixelData()->incReferenceCount();
+
     return picture.isValid() && juce::PNGImageFormat().writeImageToStream (picture, png)
            && platform::replaceFile (platform::toPath (file.getFullPathName().toStdString()),
                                      { static_cast<const char*> (png.getData()), png.getDataSize() });

@@ -107,8 +107,12 @@ TEST_F (GlobalSearch, IsWorkedByKeysAndNarrowedToASection)
 
     EXPECT_TRUE (getField().hasKeyboardFocus (false));
 
-    for (const auto key : { Key::returnKey, Key::downKey, Key::returnKey })
+    for (const auto key : { Key::returnKey, Key::downKey })
         pressKey (*window, key);
+
+    // A late reply from the exchange leaves the selection where it is.
+    views->search.setSectionResults (SearchSections::discover, {}, 0);
+    pressKey (*window, Key::returnKey);
 
     tick();
     EXPECT_TRUE (views->packs.isVisible()) << "The first row is the pack";

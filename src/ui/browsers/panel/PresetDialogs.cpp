@@ -99,7 +99,13 @@ void PresetDialogs::forEachManager (const std::function<juce::String (ProgramBan
 void PresetDialogs::showAddPresetDialog (ProgramType type, const std::string& folder, const std::string& suggestedName)
 {
     auto& manager = library.getManager (type);
-    const auto folders = manager.getBankNames();
+    auto folders = manager.getBankNames();
+
+    // Without any folder there would be nowhere to save, so one is offered, and made on "OK".
+    const bool needsFirstFolder = folders.isEmpty();
+
+    if (needsFirstFolder)
+        folders.add (manager.getFreeFolderName());
 
     auto window = createWindow ("Add new preset", presetPrompt);
     window->addTextEditor (presetField, manager.getFreePresetName (folder, suggestedName));
@@ -107,9 +113,12 @@ void PresetDialogs::showAddPresetDialog (ProgramType type, const std::string& fo
     window->getComboBoxComponent (folderField)
         ->setSelectedItemIndex (std::max (0, folders.indexOf (toJuceString (folder))), juce::dontSendNotification);
 
-    const auto save = [this, &manager] (const std::string& name, const juce::AlertWindow& answered)
+    const auto save = [this, &manager, needsFirstFolder] (const std::string& name, const juce::AlertWindow& answered)
     {
         const auto bank = answered.getComboBoxComponent (folderField)->getText().toStdString();
+
+        if (needsFirstFolder && ! name.empty())
+            forEachManager ([&] (auto& each) { return each.createFolder (bank); });
 
         if (showResultMessage (
                 manager.saveProgram (processor.currentProgram, bank, name, ProgramBankManager::addToExistingFolder)))

@@ -97,8 +97,15 @@ void GlobalSearchComponent::textChanged()
 void GlobalSearchComponent::setSectionResults (const std::string& name, std::vector<GlobalSearchResultRow> rows,
                                                double score)
 {
+    // The exchange answers late, when the arrow keys may already have reached a row.
+    const auto* selected = tree.getSelectedItem (0);
+    const auto selectedId = selected != nullptr ? selected->getItemIdentifierString() : juce::String();
+
     storeSection (name, std::move (rows), score);
     rebuildResultTree();
+
+    if (auto* sameItem = tree.findItemFromIdentifierString (selectedId))
+        sameItem->setSelected (true, true);
 }
 
 void GlobalSearchComponent::storeSection (const std::string& name, std::vector<GlobalSearchResultRow> rows,

@@ -30,6 +30,7 @@ constexpr int menuWidth = 200;
 constexpr int menuHeight = 24;
 
 constexpr float screenKerning = 0.08f;
+constexpr float segmentThickening = 0.3f;
 constexpr float minHorizontalScale = 0.8f;
 constexpr float unavailableAlpha = 0.6f;
 
@@ -43,10 +44,17 @@ public:
         const auto font = makeSegmentFont (lineHeight * (float) getHeight() / rowHeight);
 
         // The face's characters almost touch, and its blank is too narrow to part words.
+        juce::GlyphArrangement glyphs;
+        glyphs.addFittedText (font.withExtraKerningFactor (screenKerning), getText().replace (" ", "  "), 0, 0,
+                              (float) getWidth(), (float) getHeight(), juce::Justification::centredLeft, 1,
+                              minHorizontalScale);
+
+        // Drawn as text, the diagonal segments are thinner than a pixel, and "R" reads as "P".
+        juce::Path segments;
+        glyphs.createPath (segments);
         g.setColour (PanelColours::readout);
-        g.setFont (font.withExtraKerningFactor (screenKerning));
-        g.drawFittedText (getText().replace (" ", "  "), getLocalBounds(), juce::Justification::centredLeft, 1,
-                          minHorizontalScale);
+        g.fillPath (segments);
+        g.strokePath (segments, juce::PathStrokeType (segmentThickening, juce::PathStrokeType::beveled));
     }
 };
 

@@ -55,12 +55,27 @@ private:
     Belongings belongings;
 };
 
+/** The usual indent is meant for a smaller font, and pushes ours against the field's lower edge. */
+void centreTextInFields (juce::AlertWindow& window)
+{
+    for (auto* child : window.getChildren())
+    {
+        if (auto* field = dynamic_cast<juce::TextEditor*> (child); field != nullptr && ! field->isMultiLine())
+        {
+            field->setIndents (field->getLeftIndent(), 0);
+            field->setJustification (juce::Justification::centredLeft);
+        }
+    }
+}
+
 bool runModally (juce::AlertWindow& window, Belongings belongings, int extraHeight)
 {
     const auto* parent = window.getParentComponent();
 
     if (parent == nullptr)
         return false;
+
+    centreTextInFields (window);
 
     const auto area = parent->getLocalBounds();
     window.setBounds (juce::Rectangle<int> (window.getWidth(), window.getHeight() + extraHeight)

@@ -28,7 +28,11 @@ void FileDialog::chooseFileToOpen (const Request& request, std::function<void (c
         return;
     }
 
-    systemChooser = std::make_unique<juce::FileChooser> (request.title, request.startLocation, request.patterns);
+    // Left to itself, the dialog would start in the host's working folder.
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto start = request.startLocation == juce::File() ? home : request.startLocation;
+
+    systemChooser = std::make_unique<juce::FileChooser> (request.title, start, request.patterns);
     systemChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                                 [deliver] (const juce::FileChooser& chooser) { deliver (chooser.getResult()); });
 }
