@@ -1,5 +1,6 @@
 #include "plugin/PluginUnderTest.h"
 
+#include "host/HostWindow.h"
 #include "host/HostedPlugin.h"
 #include "plugin/BuiltPlugins.h"
 #include "plugin/Vst2Plugin.h"
@@ -30,12 +31,16 @@ public:
     std::string getState() override { return plugin.getState(); }
     void setState (const std::string& state) override { plugin.setState (state); }
 
+    void openEditor() override { window.emplace (instance); }
+    void closeEditor() override { window.reset(); }
+
 private:
     juce::AudioProcessorParameter& parameter (int index) { return *instance.getParameters()[index]; }
 
     host::HostedPlugin plugin { getBuiltVst3() };
     juce::AudioPluginInstance& instance = plugin.getInstance();
     juce::MidiBuffer midi;
+    std::optional<host::HostWindow> window;
 };
 } // namespace
 

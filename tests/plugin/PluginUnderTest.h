@@ -33,6 +33,13 @@ public:
     virtual std::string getState() = 0;
     virtual void setState (const std::string& state) = 0;
 
+    /** Shows the editor in a window. It must be closed before the instance goes. */
+    virtual void openEditor() = 0;
+    virtual void closeEditor() = 0;
+
+    /** What a host does regularly for an open editor, besides running its own message loop. */
+    virtual void idle() {}
+
     /** Throws if there is no parameter of that name. */
     int findParameter (const std::string& name);
 

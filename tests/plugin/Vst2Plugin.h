@@ -3,6 +3,7 @@
 #include "platform/SharedLibrary.h"
 #include "plugin/PluginUnderTest.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
 #include <pluginterfaces/fst/aeffectx.h>
 
 /** The least of a VST2 host: one instance, driven through the format's C interface. */
@@ -62,6 +63,25 @@ public:
         dispatch (effSetChunk, 0, std::ssize (state), std::string (state).data());
     }
 
+    void openEditor() override
+    {
+        ERect* bounds = nullptr;
+        dispatch (effEditGetRect, 0, 0, &bounds);
+
+        window.setBounds (0, 0, bounds->right, bounds->bottom);
+        window.addToDesktop (0);
+        window.setVisible (true);
+        dispatch (effEditOpen, 0, 0, window.getWindowHandle());
+    }
+
+    void closeEditor() override
+    {
+        dispatch (effEditClose);
+        window.removeFromDesktop();
+    }
+
+    void idle() override { dispatch (effEditIdle); }
+
 private:
     static t_fstPtrInt answerPlugin (AEffect*, int opcode, int, t_fstPtrInt, void*, float)
     {
@@ -76,4 +96,5 @@ private:
 
     platform::SharedLibrary library;
     AEffect* effect = nullptr;
+    juce::Component window;
 };

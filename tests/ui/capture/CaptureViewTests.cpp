@@ -302,3 +302,16 @@ TEST_F (CaptureView, TheSaveDialogComesBackAfterEachRefusal)
     EXPECT_EQ (processor.getProgramMetadata ("TraceCategory"), "Keyboard/Synth");
     EXPECT_EQ (processor.getProgramMetadata ("TraceNotes"), "Channel 4");
 }
+
+TEST_F (CaptureView, ATraceOutlivesItsViewAndEndsWithThePlugin)
+{
+    trainSmallModelFor (1'000'000);
+    view->selectMode (TraceMode::individualModel);
+    view->startTracing (record (saturate, "Warm.wav"), false, false);
+    view.reset();
+
+    ASSERT_TRUE (pumpUntil ([this] { return manager.stage == TraceStage::shaping; }, 120000));
+    openView();
+    EXPECT_TRUE (manager.isTracing());
+    EXPECT_EQ (getScreen(), "Tracing");
+}
