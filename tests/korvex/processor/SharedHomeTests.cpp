@@ -1,3 +1,4 @@
+#include "korvex/presets/PresetFixtures.h"
 #include "korvex/presets/banks/ProgramBankManagerStore.h"
 #include "korvex/product/ProductFolders.h"
 #include "korvex/settings/KorvexGlobalSettings.h"
@@ -48,6 +49,17 @@ private:
 class SharedHome : public testing::Test
 {
 protected:
+    // A process overwrites only the programs that it knows of, so the contested ones are there before either starts.
+    SharedHome()
+    {
+        ProgramBankManagerStore store;
+        const auto preset = makeProgram (0.5f), trace = makeProgram (0.5f, ProgramValues::signalChainPreset);
+
+        EXPECT_EQ (store.getUserPresetsManager().saveProgram (preset, SavedData::bank, SavedData::contestedProgram),
+                   "");
+        EXPECT_EQ (store.getUserTracesManager().saveProgram (trace, SavedData::bank, SavedData::contestedProgram), "");
+    }
+
     static void expectPrograms (const std::vector<std::string>& names)
     {
         ProgramBankManagerStore store;
@@ -80,7 +92,7 @@ protected:
 };
 } // namespace
 
-TEST_F (SharedHome, TwoProcessesStartInAnEmptyOneAndLoseNothing)
+TEST_F (SharedHome, TwoProcessesSaveAtOnceAndLoseNothing)
 {
     constexpr int numRounds = 25;
     Saver first ("First", numRounds), second ("Second", numRounds);
