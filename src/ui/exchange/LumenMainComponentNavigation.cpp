@@ -67,8 +67,8 @@ void LumenMainComponent::showUserProfile (std::string userName)
 
     const bool isOwnProfile = userName == LumenSession::getDisplayUserName();
 
-    // "Back" leads from one's own profile to the Discover page.
-    if (isOwnProfile)
+    // "Back" leads to the Discover page from one's own profile, and from any that is the window's first view.
+    if (isOwnProfile || history.empty())
         pushHistoryEntry (View::home, sortBox.getSelectedId());
 
     profileUserName = std::move (userName);
@@ -119,6 +119,7 @@ void LumenMainComponent::signOut()
 
         // Without a history, whatever is opened next is fetched again.
         history.clear();
+        landingPage->clear();
         currentView = View::home;
         setSearchBarText ({});
         updateVisibleViews();
@@ -131,7 +132,7 @@ void LumenMainComponent::switchToView (ExchangeViewType view, bool noHistory)
 {
     const bool isBehindPackBrowser = ! history.empty() && packBrowser != nullptr && packBrowser->isVisible();
 
-    if (isBehindPackBrowser && view != View::myProfile)
+    if (isBehindPackBrowser && ! isProfile (view))
     {
         // The switch only uncovers the current view.
         view = history.back().viewType;

@@ -109,6 +109,37 @@ TEST (SpectrumAnalysis, ASineReadsAtItsFrequencyAndLevelLessTheWindowsLoss)
     }
 }
 
+TEST (SpectrumAnalysis, PeaksAndLevelsFallByTheirTimes)
+{
+    // At this rate a second is 80 hops, or 10 of the frames that the averaging counts in.
+    constexpr float rate = 40960.0f;
+    const std::vector<float> silence (2048);
+    auto click = silence;
+    click[0] = 1.0f;
+
+    const auto playClicksThenSilence = [&] (SpectrumAnalysis::Settings settings, int numSilentFrames)
+    {
+        SpectrumAnalysis analysis;
+        analysis.configure (settings, rate);
+        analysis.setNumPoints (2);
+
+        for (int frame = -200; frame < numSilentFrames; ++frame)
+            analysis.computeSpectrum ({ 1, { frame < 0 ? click : silence } });
+
+        return analysis.getChannel (0);
+    };
+
+    // A click reads the same everywhere, and silence 100 dB below it.
+    const double clickDb = 6.0 - toDecibels (2048.0);
+    const double oneOverE = std::exp (-1.0);
+
+    const auto held = playClicksThenSilence ({ .peakHoldMs = 1000, .averagingMs = 1 }, 80);
+    EXPECT_NEAR (held.peaks[0], clickDb + toDecibels (oneOverE), 0.05);
+
+    const auto averaged = playClicksThenSilence ({ .averagingMs = 1000 }, 10);
+    EXPECT_NEAR (averaged.levels[0], clickDb - 100.0 * (1.0 - oneOverE), 0.05);
+}
+
 TEST (WaveformHistory, TagsTheStrongestReductionOfASecondAndKeepsAFifthAtTheWrap)
 {
     WaveformHistory history;
@@ -308,4 +339,55 @@ TEST_F (Analyser, EachWaveformShowsItsModuleAtWork)
         EXPECT_GT (countPixels (render (waveform), juce::Colour (0xffc16d36), 40), 200) << getViewName();
         renderToPng (panel, "analyser-" + getViewName().toLowerCase());
     }
+}
+
+TEST_F (Analyser, TheFullPictureSlidesBackAndTheWritingGoesOn)
+{
+    plugin.set (ParameterIndex::clipperCeiling, 0.6f);
+    plugin.setChain ({ ModuleId::clipper });
+    panel.setSize (577, 219);
+    tick();
+
+    const auto countTraceInRightHalf = [this] {
+        return countPixels (render (waveform).getClippedImage ({ 289, 30, 240, 189 }), juce::Colour (0xffc16d36), 40);
+    };
+
+    playMusic (9.5);
+    Stereo music { makeMusic (1.0, 48000, 1), makeMusic (1.0, 48000, 2) };
+    plugin.play (music);
+    waveform.timerCallback();
+
+    EXPECT_LT (waveform.getHistory().getColumns().size(), 577u / 3);
+    EXPECT_GT (countTraceInRightHalf(), 0) << "The old picture has not moved yet";
+    renderToPng (panel, "analyser-slide");
+
+    EXPECT_TRUE (pumpUntil ([&] { return countTraceInRightHalf() == 0; }));
+    EXPECT_GT (countPixels (render (waveform), juce::Colour (0xffc16d36), 40), 0);
+}
+
+TEST_F (Analyser, SeparateChannelsShowASignalThatOnlyOneOfThemHas)
+{
+    processor.setProgramMetadata (ProgramKeys::routing, ProgramValues::routingStereo);
+    panel.setSize (577, 219);
+
+    // The average of this noise and silence lies below the strip that is counted.
+    const auto countPeakLine = [this]
+    {
+        for (int frame = 0; frame < 40; ++frame)
+        {
+            plugin.play ({ makeNoise<float> (1600, 0.5, 1), std::vector<float> (1600) });
+            spectrum.timerCallback();
+        }
+
+        return countPixels (render (spectrum).getClippedImage ({ 0, 60, 530, 45 }), juce::Colour (0xff646466), 12);
+    };
+
+    const int averaged = countPeakLine();
+    processor.setSessionMetadata (SessionKeys::analyzerStereoMode, 2);
+    spectrum.applySettings();
+    EXPECT_GT (countPeakLine(), averaged + 30);
+
+    hover (midHandle);
+    EXPECT_FALSE (popup.getBounds().contains (handle (midHandle)));
+    renderToPng (panel, "analyser-separate");
 }

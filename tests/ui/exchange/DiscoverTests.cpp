@@ -174,6 +174,26 @@ TEST_F (Discover, APopupOutlivesTheCardThatItsBookmarkReplaces)
     EXPECT_TRUE (editor->calls.isEmpty());
 }
 
+TEST_F (Discover, AClickThatDismissesAPopupDoesNothingElse)
+{
+    openDiscover();
+    auto& opener = card ("Smooth Guitar");
+    auto& author = get (*findChild<LumenItem> (window()), "Author");
+
+    for (auto* target : std::initializer_list<juce::Component*> { &opener, &author })
+    {
+        click (opener);
+        ASSERT_NE (juce::Component::getCurrentlyModalComponent(), nullptr);
+
+        pressMouse (*target, juce::Point (8, 8));
+        ASSERT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+        releaseMouse();
+
+        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+        EXPECT_EQ (window().getCurrentView(), View::home);
+    }
+}
+
 TEST_F (Discover, APackOpensOnlyWhenInstalledAndOffersToReloadAfterAFailure)
 {
     addPacks ({ "Mara Vale Essentials" });

@@ -134,6 +134,13 @@ Tiles CollectionFeaturesContainer::makeCreatorTiles (const std::vector<LumenUser
     return tiles;
 }
 
+void CollectionFeaturesContainer::clearExchangeRows()
+{
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (i != packsRow)
+            rows[i]->clearItems();
+}
+
 void CollectionFeaturesContainer::showPacksOfTheDay()
 {
     auto packs = window.getArtistPacks();

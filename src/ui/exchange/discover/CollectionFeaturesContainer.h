@@ -15,6 +15,9 @@ public:
     /** Shows the item's new bookmark state at once, and then fetches the page again. */
     void updateBookmarkedItem (const LumenEntity&);
 
+    /** Empties all but the row of installed packs. */
+    void clearExchangeRows();
+
     /** Four of the installed packs, which change once a day. */
     void showPacksOfTheDay();
 

@@ -5,6 +5,7 @@
 #include "ui/exchange/common/ExchangeTexts.h"
 #include "ui/exchange/items/ArtistPackItemBase.h"
 #include "ui/exchange/items/LumenItemBase.h"
+#include "ui/exchange/profiles/ProfileElements.h"
 
 using Halden::juce_ext::toJuceString;
 
@@ -27,7 +28,7 @@ constexpr float separatorLeft = 0.045f, separatorRight = 0.95f, separatorTop = 0
 
 constexpr float cornerRadius = 8.0f;
 constexpr float hoverBrightness = 0.02f;
-constexpr juce::uint32 separatorColour = 0xff292929, pressedColour = 0x39000000, visitedAuthorColour = 0xffb0b0b0;
+constexpr juce::uint32 pressedColour = 0x39000000, visitedAuthorColour = 0xffb0b0b0;
 } // namespace
 
 FeatureCardBase::FeatureCardBase (LumenMainComponent& exchangeWindow, DiscoverItemEntity featured)
@@ -94,7 +95,8 @@ DiscoverBrowserFeatureCard::DiscoverBrowserFeatureCard (LumenMainComponent& exch
         addAndMakeVisible (widget);
 
     folderWidget->onClick = [this] { showDetails(); };
-    cardMouse.onHover = [this] (bool) { repaint(); };
+    hoverMouse.onHover = [this] (bool) { repaint(); };
+    cardMouse.onRelease = [this] { open(); };
     authorMouse.onRelease = [this] { window.showUserProfile (getAuthorName()); };
     authorMouse.onHover = [this] (bool isOver)
     {
@@ -102,13 +104,15 @@ DiscoverBrowserFeatureCard::DiscoverBrowserFeatureCard (LumenMainComponent& exch
                                isOver ? getLumenLabelHoverColour() : juce::Colour (visitedAuthorColour));
     };
 
-    addMouseListener (&cardMouse, true);
+    addMouseListener (&hoverMouse, true);
+    addMouseListener (&cardMouse, false);
     authorLabel.addMouseListener (&authorMouse, false);
     setImageSource (item.image, item.imageUrl);
 }
 
 DiscoverBrowserFeatureCard::~DiscoverBrowserFeatureCard()
 {
+    removeMouseListener (&hoverMouse);
     removeMouseListener (&cardMouse);
 }
 
@@ -135,10 +139,8 @@ juce::String DiscoverBrowserFeatureCard::getTypeText() const
     return age.empty() ? typeWord : typeWord + ageSeparator + age;
 }
 
-void DiscoverBrowserFeatureCard::mouseUp (const juce::MouseEvent& event)
+void DiscoverBrowserFeatureCard::open()
 {
-    Button::mouseUp (event);
-
     if (getKind() != FeatureCardKind::Expansion)
         showDetails();
     else if (auto* expansion = findExpansion())
@@ -156,7 +158,7 @@ void DiscoverBrowserFeatureCard::paint (juce::Graphics& g)
     drawFittedRoundedImage (g,
                             { scale (pictureMargin), scale (pictureMargin), scale (pictureSize), scale (pictureSize) });
 
-    g.setColour (juce::Colour (separatorColour));
+    g.setColour (profileBackgroundColour);
     g.drawHorizontalLine ((int) (separatorTop * bounds.getHeight()), separatorLeft * bounds.getWidth(),
                           separatorRight * bounds.getWidth());
 

@@ -46,14 +46,14 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    void mouseUp (const juce::MouseEvent&) override;
 
 private:
     void initializeExpansionWidgets();
     void initializeExchangeWidgets();
     juce::String getTypeText() const;
+    void open();
 
-    MouseActions cardMouse, authorMouse;
+    MouseActions hoverMouse, cardMouse, authorMouse;
     juce::Label titleLabel, authorLabel, typeLabel;
     const std::unique_ptr<ExchangeWidget> folderWidget = makeFolderWidget();
     std::vector<ExchangeWidget*> widgets; // from right to left

@@ -1,5 +1,6 @@
 #include "ui/exchange/discover/DiscoverBrowserHeaderView.h"
 
+#include "lumen/account/UserLoginFlow.h"
 #include "ui/exchange/common/DesignScale.h"
 
 namespace
@@ -29,8 +30,7 @@ DiscoverBrowserHeaderView::DiscoverBrowserHeaderView (LumenMainComponent& exchan
 
 void DiscoverBrowserHeaderView::setSignedIn (bool isSignedIn)
 {
-    loadingLabel.setText (isSignedIn ? "Loading..." : "Please log-in through the account section first.",
-                          juce::dontSendNotification);
+    loadingLabel.setText (isSignedIn ? "Loading..." : UserLoginFlow::notSignedInText, juce::dontSendNotification);
 }
 
 void DiscoverBrowserHeaderView::setFeaturedItems (const std::vector<DiscoverItemEntity>& items)
@@ -43,7 +43,7 @@ void DiscoverBrowserHeaderView::setFeaturedItems (const std::vector<DiscoverItem
         addAndMakeVisible (*cards.back());
     }
 
-    loadingLabel.setVisible (false);
+    loadingLabel.setVisible (cards.empty());
     resized();
 }
 

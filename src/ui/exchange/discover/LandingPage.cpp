@@ -79,6 +79,13 @@ void LandingPageViewportWrapper::requestItemsUpdate()
     window.manager.ensureUserIsLogged (window, fetch, true);
 }
 
+void LandingPageViewportWrapper::clear()
+{
+    view.header.setFeaturedItems ({});
+    view.collections.clearExchangeRows();
+    viewport.scrollToTop();
+}
+
 void LandingPageViewportWrapper::updateOfflineState()
 {
     viewport.setVisible (isLoaded());

@@ -31,6 +31,9 @@ public:
 
     void requestItemsUpdate();
 
+    /** Forgets what the exchange has sent, some of which is the user's own. */
+    void clear();
+
     /** Whether the exchange has ever filled the page. */
     bool isLoaded() const { return view.header.hasCards(); }
 

@@ -33,20 +33,30 @@ TileFace::TileFace (UserImageHelperButton& owner, juce::Label& titleLabel, juce:
     title.setColour (juce::Label::textColourId, getLumenWhiteColour());
     author.setColour (juce::Label::textColourId, getLumenLabelColour());
     detail.setColour (juce::Label::textColourId, getLumenLabelColour());
-    title.setInterceptsMouseClicks (false, false);
-    detail.setInterceptsMouseClicks (false, false);
 
-    for (auto* child : std::initializer_list<juce::Component*> { &title, &author, &detail, &pictureButton })
-        tile.addAndMakeVisible (child);
+    for (auto* label : { &title, &author, &detail })
+    {
+        label->setInterceptsMouseClicks (false, false);
+        tile.addAndMakeVisible (label);
+    }
 
     tileMouse.onHover = [this] (bool) { tile.repaint(); };
+    tile.addMouseListener (&tileMouse, true);
+
+    if (showAuthor)
+        linkToAuthor (std::move (showAuthor));
+}
+
+void TileFace::linkToAuthor (std::function<void()> showAuthor)
+{
     authorMouse.onHover = pictureMouse.onHover = [this] (bool isOver)
     { author.setColour (juce::Label::textColourId, isOver ? getLumenLabelHoverColour() : getLumenLabelColour()); };
     authorMouse.onRelease = pictureButton.onClick = std::move (showAuthor);
 
-    tile.addMouseListener (&tileMouse, true);
+    author.setInterceptsMouseClicks (true, false);
     author.addMouseListener (&authorMouse, false);
     pictureButton.addMouseListener (&pictureMouse, false);
+    tile.addAndMakeVisible (pictureButton);
 }
 
 TileFace::~TileFace()
@@ -80,7 +90,9 @@ void TileFace::paint (juce::Graphics& g) const
     g.setColour (getLumenDarkColour().brighter (tile.isMouseOver (true) ? hoverBrightness : 0.0f));
     g.fillRoundedRectangle (plate, cornerProportion * plate.getWidth());
 
-    tile.drawRoundUserImage (g, getPictureArea(), juce::Colour (pictureOutlineColour));
+    tile.drawRoundUserImage (g, getPictureArea(),
+                             pictureButton.isVisible() ? juce::Colour (pictureOutlineColour)
+                                                       : juce::Colours::transparentBlack);
 }
 
 void TileFace::place (juce::Component& child, juce::Rectangle<int> area) const

@@ -4,19 +4,23 @@
 #include "ui/exchange/common/MouseActions.h"
 #include "ui/exchange/common/UserImageHelper.h"
 
-/** What the tiles of items and of artist packs have in common: the dark plate, a round picture and an author's name
-    that both lead to a profile, three rows of text, and a row of widgets from the right edge. */
+/** What the tiles of items, artist packs and users have in common: the dark plate, a round picture, three rows of text,
+    and a row of widgets from the right edge. */
 class TileFace
 {
 public:
     // The size of a tile, and the distance between rows of them, in the exchange window's design units.
     static constexpr int width = 440, height = 94, rowPitch = 98;
 
+    /** With showAuthor, the picture gets a ring, and it and the second row are links. */
     TileFace (UserImageHelperButton& tile, juce::Label& title, juce::Label& author, juce::Label& detail,
-              std::function<void()> showAuthor);
+              std::function<void()> showAuthor = {});
     ~TileFace();
 
     void paint (juce::Graphics&) const;
+
+    /** The area is in half design units, from the plate's corner. */
+    void place (juce::Component& child, juce::Rectangle<int> area) const;
 
     /** Slot 0 is the rightmost. */
     void placeWidget (juce::Component& widget, int slot) const;
@@ -29,7 +33,7 @@ private:
     DesignScale getScale() const;
     juce::Rectangle<float> getPlate() const;
     juce::Rectangle<float> getPictureArea() const;
-    void place (juce::Component& child, juce::Rectangle<int> area) const;
+    void linkToAuthor (std::function<void()> showAuthor);
 
     UserImageHelperButton& tile;
     juce::Label &title, &author, &detail;

@@ -39,7 +39,8 @@ ProfileCard::ProfileCard (LumenMainComponent& exchangeWindow, const LumenEntity&
 void ProfileCard::paintButton (juce::Graphics& g, bool isHighlighted, bool isDown)
 {
     const auto width = (float) getWidth();
-    drawRoundUserImage (g, juce::Rectangle (width, width).reduced (width * pictureMarginProportion), profileRingColour);
+    drawRoundUserImage (g, juce::Rectangle (width, width).reduced (width * pictureMarginProportion),
+                        profileBackgroundColour);
 
     if (isHighlighted || isDown)
     {

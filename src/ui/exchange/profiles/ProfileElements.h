@@ -4,7 +4,7 @@
 
 // What the pages, rows, tiles and cards of users have in common.
 
-inline const juce::Colour profileRingColour (0xff292929);
+inline const juce::Colour profileBackgroundColour (0xff292929);
 
 /** The blue mark of a verified user, which takes no clicks. Null for anyone else. */
 std::unique_ptr<juce::Drawable> makeCheckMark (int checkMarkLevel);

@@ -133,7 +133,7 @@ void UserProfileComponent::setEditMode (bool shouldEdit, Changes changes)
 
     biographyEditor.setReadOnly (! editing);
     biographyEditor.setColour (juce::TextEditor::outlineColourId,
-                               editing ? profileRingColour : juce::Colours::transparentBlack);
+                               editing ? profileBackgroundColour : juce::Colours::transparentBlack);
 
     if (changes == Changes::discard)
     {
@@ -141,6 +141,10 @@ void UserProfileComponent::setEditMode (bool shouldEdit, Changes changes)
 
         if (pictureChanged)
             image = std::move (pictureToRestore);
+
+        // The stored picture was still on its way when another was chosen.
+        if (image == nullptr)
+            setImageSource (user.image, user.imageUrl);
     }
 
     pictureChanged = biographyChanged = false;
@@ -220,7 +224,7 @@ void UserProfileComponent::offerMonetisation()
 
 void UserProfileComponent::paint (juce::Graphics& g)
 {
-    drawRoundUserImage (g, DesignScale (*this, designWidth) (pictureArea), profileRingColour);
+    drawRoundUserImage (g, DesignScale (*this, designWidth) (pictureArea), profileBackgroundColour);
 }
 
 void UserProfileComponent::resized()

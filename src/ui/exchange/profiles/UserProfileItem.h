@@ -1,10 +1,10 @@
 #pragma once
 
 #include "ui/exchange/LumenMainComponent.h"
-#include "ui/exchange/common/UserImageHelper.h"
+#include "ui/exchange/items/TileFace.h"
 #include "ui/widgets/buttons/ExchangeWidget.h"
 
-/** The labels and the follow toggle of a user's tile. It neither places nor paints them. */
+/** The labels and the follow toggle of a user's tile. It neither styles nor places them. */
 class UserProfileItemBase : public UserImageHelperButton
 {
 public:
@@ -28,6 +28,9 @@ class UserProfileItem final : public UserProfileItemBase
 public:
     UserProfileItem (LumenMainComponent&, LumenUserInfo);
 
-    void paint (juce::Graphics&) override;
+    void paint (juce::Graphics& g) override { face.paint (g); }
     void resized() override;
+
+private:
+    TileFace face { *this, authorLabel, followersLabel, presetsLabel };
 };
