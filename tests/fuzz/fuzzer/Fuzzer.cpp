@@ -76,6 +76,7 @@ bool Fuzzer::runFor (std::chrono::seconds duration)
     std::printf ("%s: %ld s, %ld executions (%ld taken), %d edges, %zu in the corpus, %zu findings\n", entry.name,
                  static_cast<long> (duration.count()), numExecutions, numTaken, coverage::getNumEdges(), corpus.size(),
                  findings.size());
+    std::fflush (stdout);
     return findings.empty();
 }
 

@@ -2,6 +2,7 @@
 
 #include "halden/dsp/spectral/RealFFTProcessor.h"
 
+#include <algorithm>
 #include <bit>
 #include <ranges>
 
