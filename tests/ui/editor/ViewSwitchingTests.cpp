@@ -33,6 +33,12 @@ TEST_F (ViewSwitching, EachEntryOpensItsViewAndClosesTheOthers)
     for (const auto& [title, view] : entries)
     {
         clickSidebarEntry (title);
+
+        if (view == &editor->exchange.window)
+        {
+            EXPECT_EQ (answerAlert ("OK"), "Error: Please log-in through the account section first.");
+        }
+
         EXPECT_EQ (getHighlightedEntry(), title);
         renderToPng (*editor, "editor-" + title.toLowerCase().replaceCharacter (' ', '-'));
 
