@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 
@@ -12,6 +13,9 @@ namespace Halden
 namespace
 {
 constexpr double passBandEnd = 0.98;
+
+// Given minutes of audio at once, the library regrows its buffers thousands of times.
+constexpr std::size_t chunkLength = 32768;
 
 // libsoxr keeps FFT tables for the whole process, and guards them only in some builds.
 std::mutex libraryMutex;
@@ -45,8 +49,27 @@ std::vector<T> resample (std::span<const T> input, double inputRate, double outp
     std::vector<T> output (outputLength);
     const std::scoped_lock lock (libraryMutex);
 
-    if (const auto error = soxr_oneshot (inputRate, outputRate, 1, padded.data(), padded.size(), nullptr, output.data(),
-                                         output.size(), nullptr, &io, &quality, &runtime))
+    soxr_error_t error = nullptr;
+    const std::unique_ptr<soxr, decltype (&soxr_delete)> converter (
+        soxr_create (inputRate, outputRate, 1, &error, &io, &quality, &runtime), soxr_delete);
+
+    std::size_t read = 0, written = 0;
+
+    while (error == nullptr && written < outputLength)
+    {
+        // A null input asks for what the library still holds.
+        const auto count = std::min (chunkLength, padded.size() - read);
+        std::size_t produced = 0;
+        error = soxr_process (converter.get(), count > 0 ? &padded[read] : nullptr, count, nullptr, &output[written],
+                              outputLength - written, &produced);
+        read += count;
+        written += produced;
+
+        if (count == 0 && produced == 0)
+            break;
+    }
+
+    if (error != nullptr)
         throw std::runtime_error (error);
 
     return output;
