@@ -5,11 +5,15 @@
 #include <juce_events/juce_events.h>
 
 #include <csignal>
+#include <dlfcn.h>
 
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
     std::signal (SIGPIPE, SIG_IGN);
+
+    // JUCE unloads Xlib as it shuts down, and the leak checker would take the library's own tables for lost.
+    dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NODELETE);
 
     const support::ScratchHome home;
     platform::setOpener ([] (const std::string&) { return true; });
