@@ -2,6 +2,7 @@
 #include "ml_lib/runtime/kernels/ComplexDivide.h"
 #include "ml_lib/runtime/kernels/FastTanh.h"
 #include "ml_lib/runtime/kernels/SmallSgemm.h"
+#include "ml_lib/runtime/kernels/TanhAntiderivatives.h"
 #include "support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,40 @@ TEST (FastTanh, FollowsTanhWithTheSameBitsInEveryForm)
         EXPECT_NEAR (output[i], std::tanh (input[i]), 1e-6);
         EXPECT_EQ (output[i], -fastTanh (-input[i]));
     }
+}
+
+TEST (TanhAntiderivatives, AreTheIntegralsOfTanhAndLogCosh)
+{
+    // Simpson's rule over log cosh, in double precision, from 0 to x.
+    const auto integrateLogCosh = [] (double x)
+    {
+        constexpr int steps = 20000;
+        const double h = x / steps;
+        double sum = 0;
+
+        for (int i = 0; i <= steps; ++i)
+            sum += (i == 0 || i == steps ? 1 : (i % 2 == 1 ? 4 : 2)) * std::log (std::cosh (i * h));
+
+        return sum * h / 3;
+    };
+
+    const std::vector<float> inputs { 0.0f, -0.0f, 0.3f, -0.3f, 1, -1, 2, -2, 5, -5, 10, -10, 1e-4f, -20 };
+    std::vector<double> firsts (inputs.size()), seconds (inputs.size());
+    logCoshBlock (inputs.data(), inputs.size(), firsts.data());
+    tanhSecondAntiderivativeBlock (inputs.data(), inputs.size(), seconds.data());
+
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+    {
+        const double x = inputs[i];
+        EXPECT_NEAR (firsts[i], std::log (std::cosh (x)), 1e-11) << x;
+        EXPECT_NEAR (seconds[i], integrateLogCosh (x), 1e-9 * std::max (1.0, std::abs (x))) << x;
+    }
+
+    EXPECT_NEAR (firsts[0], -5.5e-14, 1e-15); // ln 2 rounded to eleven digits
+    EXPECT_NEAR (seconds[0], 0, 1e-15);
+    EXPECT_NEAR (seconds[4], 0.1525800938, 1e-10);
+    EXPECT_NEAR (seconds[6], 1.0158229311, 1e-10);
+    EXPECT_NEAR (seconds[8], 9.4454749142, 1e-10);
 }
 
 TEST (SmallSgemm, MatchesAPlainProduct)
