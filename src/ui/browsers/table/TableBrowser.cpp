@@ -121,6 +121,11 @@ void TableBrowser::layoutComponents()
     place (filterViewport, filterStripArea);
     place (table, isFilterVisible ? tableAreaBelowStrip : fullTableArea);
     place (messageLabel, messageArea);
+
+    // Sizes and positions round apart, so at some scales the strip would reach a pixel into the table's header.
+    if (isFilterVisible && table.getY() < filterViewport.getBottom())
+        table.setBounds (table.getBounds().withTop (filterViewport.getBottom()));
+
     filterStrip.setSize (filterStrip.getWidth(), filterViewport.getHeight());
 }
 
