@@ -315,6 +315,7 @@ TEST_F (Panels, EveryPanelFillsItsTileAtBothEndsOfTheWindowsRange)
     constexpr int columns = 5;
 
     for (const auto& [name, scale, form] : { std::tuple ("panels-large", 1.0, PanelForm::live),
+                                             { "panels-medium", 0.75, PanelForm::live },
                                              { "panels-small", 0.5, PanelForm::live },
                                              { "panels-snapshots", 1.0, PanelForm::snapshot } })
     {

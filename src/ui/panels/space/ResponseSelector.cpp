@@ -30,7 +30,7 @@ constexpr int menuWidth = 200;
 constexpr int menuHeight = 24;
 
 constexpr float screenKerning = 0.08f;
-constexpr float segmentThickening = 0.3f;
+constexpr float segmentThickening = 0.08f; // of the font's height
 constexpr float minHorizontalScale = 0.8f;
 constexpr float unavailableAlpha = 0.6f;
 
@@ -54,7 +54,8 @@ public:
         glyphs.createPath (segments);
         g.setColour (PanelColours::readout);
         g.fillPath (segments);
-        g.strokePath (segments, juce::PathStrokeType (segmentThickening, juce::PathStrokeType::beveled));
+        g.strokePath (segments,
+                      juce::PathStrokeType (segmentThickening * font.getHeight(), juce::PathStrokeType::beveled));
     }
 };
 
