@@ -245,6 +245,25 @@ TEST_F (PresetPanel, TreatsATraceFolderAsOneAcrossTheThreeTypes)
         EXPECT_TRUE (isOnDisk (type, "Outboard"));
 }
 
+TEST_F (PresetPanel, ListsFoldersWithoutRegardToCase)
+{
+    for (const auto* folder : { "drums", "_Old", "Keys", "Bass" })
+        getManager (ProgramType::userPreset).createFolder (folder);
+
+    getManager (ProgramType::tracerModel).createFolder ("amps");
+    getManager (ProgramType::userTrace).createFolder ("Zither");
+    showTab (0);
+
+    const auto getY = [this] (const char* folder)
+    { return getTree().findFolder (folder)->getItemPosition (true).getY(); };
+    EXPECT_LT (getY ("Bass"), getY ("drums"));
+    EXPECT_LT (getY ("drums"), getY ("Keys"));
+    EXPECT_LT (getY ("Keys"), getY ("_Old"));
+
+    showTab (1);
+    EXPECT_LT (getY ("amps"), getY ("Zither"));
+}
+
 TEST_F (PresetPanel, DoesNothingForADialogThatOutlivesIt)
 {
     fillLibrary();

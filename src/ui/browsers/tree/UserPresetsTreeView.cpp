@@ -1,9 +1,11 @@
 #include "ui/browsers/tree/UserPresetsTreeView.h"
 
-#include "korvex/presets/search/SearchText.h"
+#include "halden/juce_ext/Conversions.h"
 #include "korvex/product/keys/PresetBrowserUtils.h"
 #include "ui/browsers/BrowserStyle.h"
 #include "ui/browsers/tree/UserPresetsTreeViewTableItem.h"
+
+using Halden::juce_ext::toJuceString;
 
 namespace
 {
@@ -72,13 +74,14 @@ std::vector<BrowserItem> UserPresetsTreeView::listFolders() const
             if (std::ranges::find (folders, name, &BrowserItem::folder) == folders.end())
                 folders.push_back ({ type, name, {} });
 
-    const auto comesFirst = [] (const BrowserItem& a, const BrowserItem& b)
-    { return compareInSearchCase (a.folder, b.folder) < 0; };
-
-    if (context.types.size() > 1)
-        std::ranges::stable_sort (folders, comesFirst);
-
+    std::ranges::stable_sort (folders, compareItemsByName);
     return folders;
+}
+
+bool UserPresetsTreeView::compareItemsByName (const BrowserItem& a, const BrowserItem& b)
+{
+    // The managers keep byte order, with "Zeta" before "alpha"; the tree ignores case, comparing in capitals.
+    return toJuceString (a.folder).compareIgnoreCase (toJuceString (b.folder)) < 0;
 }
 
 void UserPresetsTreeView::addFolder (const BrowserItem& folder)

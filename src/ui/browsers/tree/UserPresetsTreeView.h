@@ -26,6 +26,9 @@ public:
     void closeAllFolders();
     void setItemHeight (int height);
 
+    /** The order of the folders. */
+    static bool compareItemsByName (const BrowserItem& a, const BrowserItem& b);
+
     void mouseDown (const juce::MouseEvent&) override;
     bool keyPressed (const juce::KeyPress&) override;
 
