@@ -131,6 +131,12 @@ TEST_F (Pictures, OfTheSearchAndThePresetTabs)
         tick();
     }
 
+    click (*findChild<IconTextEditor> (views->search));
+    typeText (*findChild<IconTextEditor> (views->search), "qqq");
+    tick();
+    renderToPng (views->search, "pictures-search-nothing");
+    views->search.closeAndClear();
+
     views->togglePresetTabs (0);
     tick();
     auto& tree = *findChild<UserPresetsTreeView> (views->tabs);

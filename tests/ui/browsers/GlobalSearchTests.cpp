@@ -72,12 +72,16 @@ TEST_F (GlobalSearch, FollowsChangesOfTheLibraryDuringASearchAndBetweenSearches)
     fillLibrary();
     searchFor ("Zith");
     EXPECT_EQ (getLines(), Texts {});
+    EXPECT_EQ (findByText (views->search, "All"), nullptr) << "With nothing found there is nothing to narrow";
+    EXPECT_EQ (views->search.getHeight(), 440);
 
     store (ProgramType::userPreset, "Folk", "Zither");
     tick();
     typeText (getField(), "er");
     tick();
     EXPECT_EQ (getLines(), (Texts { "My Presets@", "Folk@(My Presets)", "Folk Zither@" }));
+    EXPECT_NE (findByText (views->search, "All"), nullptr);
+    EXPECT_EQ (views->search.getHeight(), 487);
 
     // Edited texts are saved without a message.
     views->search.giveAwayKeyboardFocus();

@@ -121,11 +121,13 @@ void GlobalSearchComponent::storeSection (const std::string& name, std::vector<G
 
 void GlobalSearchComponent::rebuildResultTree()
 {
+    // With nothing found there is nothing to choose between.
+    filterBar.setVisible (! sections.empty());
     filterBar.updateFilterButtons (sections);
     tree.rebuild (filterBar.getSelectedSection());
 
     popup.setVisible (true);
-    setDesignSize (componentWidth, popupTop + filterBarHeight + listHeight);
+    setDesignSize (componentWidth, popupTop + getFilterBarHeight() + listHeight);
 
     if (! isCurrentlyModal (false))
         enterModalState (true);
@@ -144,12 +146,19 @@ void GlobalSearchComponent::closeAndClear()
     setDesignSize (componentWidth, fieldHeight);
 }
 
+int GlobalSearchComponent::getFilterBarHeight() const
+{
+    return filterBar.isVisible() ? filterBarHeight : 0;
+}
+
 void GlobalSearchComponent::resized()
 {
+    const auto treeTop = getFilterBarHeight();
+
     setScaledChildBounds (field, fieldX, 0, fieldWidth, fieldHeight);
-    setScaledChildBounds (popup, 0, popupTop, componentWidth, filterBarHeight + listHeight);
+    setScaledChildBounds (popup, 0, popupTop, componentWidth, treeTop + listHeight);
     setScaledChildBounds (filterBar, 0, 0, componentWidth, filterBarHeight);
-    setScaledChildBounds (tree, MyTreeView::sideInset, filterBarHeight, componentWidth - MyTreeView::sideInset,
+    setScaledChildBounds (tree, MyTreeView::sideInset, treeTop, componentWidth - MyTreeView::sideInset,
                           listHeight - bottomInset);
 }
 

@@ -49,6 +49,7 @@ private:
     void textChanged();
     void storeSection (const std::string& name, std::vector<GlobalSearchResultRow> rows, double score);
     void rebuildResultTree();
+    int getFilterBarHeight() const;
     void moveFocusToTree();
 
     SearchResultSections sections;
