@@ -40,10 +40,10 @@ float toGain (float normalisedLevel)
 
 KorvexProfilerAudioProcessor::KorvexProfilerAudioProcessor (std::unique_ptr<KorvexUserInterface> views)
     : AudioApplication (PluginProperties(), getProcessorPrototypeProgram()),
-      engine ("Korvex Tracer", initialSampleRate),
-      lumenManager (std::make_unique<LumenPluginImpl>()),
       userInterface (std::move (views)),
+      engine ("Korvex Tracer", initialSampleRate),
       engineBinding (currentProgram, engine, *bankStore),
+      lumenManager (std::make_unique<LumenPluginImpl>()),
       usageReporter (lumenManager.getExtendedReportHandler())
 {
     lumenManager.preInitSyncConfigManager();

@@ -80,7 +80,13 @@ public:
     */
     void updateUsageEntities();
 
+    // What runs jobs comes after everything that its jobs use, so that it is destroyed first.
     const juce::SharedResourcePointer<ParallelResourceLoader> resourceLoader;
+
+private:
+    const std::unique_ptr<KorvexUserInterface> userInterface; // holds the look and feel
+
+public:
     const juce::SharedResourcePointer<KorvexProfilesManager> profilesManager;
     const juce::SharedResourcePointer<ProgramBankManagerStore> bankStore;
 
@@ -89,7 +95,20 @@ public:
 
     LevelMeters meters;
     AnalyserFeeds analysers;
+
+private:
+    SignalPath signalPath { engine, meters, analysers };
+    EngineBinding engineBinding;
+    ChainEditor chainEditor { *this };
+    ProfileLoader profileLoader { *this, engine, chainEditor };
+
+public:
     LumenManager lumenManager;
+
+private:
+    ExtendedPluginProcessorReporter usageReporter;
+
+public:
     TracingManager tracingManager { *this, *profilesManager };
     BrowserLayouts browserLayouts;
 
@@ -121,13 +140,7 @@ private:
     void applyEngineOnlyValues();
     const Halden::Program* findProfile (const std::string& packName, const std::string& profileName) const;
 
-    const std::unique_ptr<KorvexUserInterface> userInterface;
     EditorNotifier editorNotifier { *this };
-    SignalPath signalPath { engine, meters, analysers };
-    EngineBinding engineBinding;
-    ChainEditor chainEditor { *this };
-    ProfileLoader profileLoader { *this, engine, chainEditor };
-    ExtendedPluginProcessorReporter usageReporter;
     TimingLog::Probe& blockProbe = TimingLog::getProbe ("total_onProcessBlock");
 
     std::recursive_mutex restoreMutex; // keeps a restore on the host's thread apart from loads and a new editor
