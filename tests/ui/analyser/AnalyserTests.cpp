@@ -365,6 +365,25 @@ TEST_F (Analyser, TheFullPictureSlidesBackAndTheWritingGoesOn)
     EXPECT_GT (countPixels (render (waveform), juce::Colour (0xffc16d36), 40), 0);
 }
 
+TEST_F (Analyser, TheEqEditorKeepsItsPopupBesideTheHandleAtEverySize)
+{
+    plugin.set (midBand.gain, 0.75f);
+    plugin.set (eq.getHighPass().status, 1);
+    playMusic (2.1);
+
+    for (const auto scale : { 0.5, 0.75, 1.0 })
+    {
+        panel.setSize (juce::roundToInt (1154 * scale), juce::roundToInt (438 * scale));
+        tick();
+        hover (midHandle);
+
+        const auto handleArea = juce::Rectangle<int> (9, 9).withCentre (handle (midHandle));
+        EXPECT_FALSE (popup.getBounds().intersects (handleArea)) << scale;
+        EXPECT_TRUE (spectrum.getLocalBounds().contains (popup.getBounds())) << scale;
+        renderToPng (panel, "analyser-eq-" + juce::String (juce::roundToInt (scale * 100)));
+    }
+}
+
 TEST_F (Analyser, SeparateChannelsShowASignalThatOnlyOneOfThemHas)
 {
     processor.setProgramMetadata (ProgramKeys::routing, ProgramValues::routingStereo);
