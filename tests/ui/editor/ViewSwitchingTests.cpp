@@ -115,6 +115,19 @@ TEST_F (ViewSwitching, OneBrowserShowsAtATimeAndComesBackWithTheNextEditor)
     EXPECT_EQ (getShownBrowsers(), std::vector<TableBrowser*> { &editor->library.favouritesBrowser });
 }
 
+TEST_F (ViewSwitching, ThePackBrowserComesBackOverAllPacksWithItsSearch)
+{
+    const auto getSearchText = [this]
+    { return findChild<BrowserSearchField> (editor->library.packBrowser, Search::includeHidden)->getText(); };
+
+    editor->library.showPackBrowser ("air");
+    EXPECT_EQ (getSearchText(), "air");
+
+    open();
+    EXPECT_EQ (editor->library.packBrowser.getMode(), PackBrowserComponent::BrowserMode::AllPacks);
+    EXPECT_EQ (getSearchText(), "air");
+}
+
 TEST_F (ViewSwitching, TheQuickSearchFindsAStoredPreset)
 {
     auto& presets = processor.bankStore->getUserPresetsManager();

@@ -110,11 +110,8 @@ void LibraryViews::setBrowserVisible (TableBrowser& browser, bool show)
 
 void LibraryViews::switchToAllPacks()
 {
-    if (packBrowser.getMode() == PackBrowserComponent::BrowserMode::AllPacks)
-        return;
-
+    // It resets the search itself, once: the first reset keeps the text that the session restored.
     packBrowser.setAllPacksMode();
-    packBrowser.resetSearchAndFilter();
 }
 
 void LibraryViews::showPackContents (const std::string& packName)
