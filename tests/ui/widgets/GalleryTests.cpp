@@ -182,14 +182,17 @@ private:
 using WidgetGallery = support::ViewTest;
 } // namespace
 
-TEST_F (WidgetGallery, EveryWidgetDrawsAtFullAndHalfSize)
+TEST_F (WidgetGallery, EveryWidgetDrawsAtEachSizeOfTheEditor)
 {
     support::SilentProcessor processor;
     Gallery gallery (processor);
     support::pumpPendingMessages();
+    const auto designSize = gallery.getBounds();
 
-    for (const auto* name : { "widgets-full", "widgets-half" })
+    for (const auto& [name, scale] :
+         { std::pair { "widgets-full", 1.0 }, { "widgets-three-quarters", 0.75 }, { "widgets-half", 0.5 } })
     {
+        gallery.setSize ((int) (designSize.getWidth() * scale), (int) (designSize.getHeight() * scale));
         support::renderToPng (gallery, name);
 
         for (auto* widget : gallery.getChildren())
@@ -198,7 +201,5 @@ TEST_F (WidgetGallery, EveryWidgetDrawsAtFullAndHalfSize)
             const int blankPixels = support::countPixels (support::render (*widget), juce::Colours::transparentBlack);
             EXPECT_TRUE (area == 0 || blankPixels < area) << typeid (*widget).name() << " in " << name;
         }
-
-        gallery.setSize (gallery.getWidth() / 2, gallery.getHeight() / 2);
     }
 }
