@@ -143,6 +143,8 @@ TEST_F (Assistant, AClickReachesTheSuggestionUnderIt)
     support::click (link, juce::Point (10, link.getHeight() / 2 + 7));
     EXPECT_TRUE (packs.loaded.ends_with ("/" + link.getText().toStdString())) << packs.loaded;
 
+    popup->setScale (0.75);
+    support::renderToPng (*popup, "assistant-0.75");
     popup->setScale (0.5);
     support::moveMouse (link);
     support::renderToPng (*popup, "assistant-small");
@@ -169,6 +171,9 @@ TEST_F (Assistant, RequestsFollowTheConfiguration)
     ASSERT_TRUE (waitFor (ChatbotComponent::State::Error));
     EXPECT_TRUE (support::getShownTexts (*popup).contains ("Unexpected error"));
     support::renderToPng (*popup, "assistant-error");
+    popup->setScale (0.75);
+    support::renderToPng (*popup, "assistant-error-0.75");
+    popup->setScale (1.0);
 
     configure ({ { "chatbotId", "bot" },
                  { "token", "key" },

@@ -89,6 +89,14 @@ TEST_F (Navigation, ProfilesStackUpAndBackRestoresEachQuery)
     takePicture ("own-profile");
     clickAndSettle (window(), "Back");
     EXPECT_EQ (window().getCurrentView(), View::home);
+
+    server.route ("", "/", Reply { .body = "cut", .delivery = Reply::Delivery::cutShort });
+    window().requestMyProfileScreen();
+    settle();
+    takePicture ("own-profile-offline");
+    EXPECT_TRUE (answerAlert ("Close").startsWith ("Error: An error has occurred while trying to connect"));
+    EXPECT_EQ (window().getCurrentView(), View::myProfile);
+    EXPECT_FALSE (shows ("Loading..."));
 }
 
 TEST_F (Navigation, OverThePackBrowserASwitchOnlyUncoversTheCurrentView)

@@ -176,6 +176,8 @@ TEST_F (Profiles, MonetisationReportsEachFailureAndALongFaqScrolls)
     auto& faq = *findChild<juce::Viewport> (*findChild<juce::CallOutBox> (*editor));
     EXPECT_TRUE (faq.canScrollVertically());
     EXPECT_TRUE (editor->getScreenBounds().contains (faq.getScreenBounds()));
+    // The box takes no Escape in its first 200 ms while the mouse is over what it points at.
+    pumpFor (250);
     pressKey (*editor, juce::KeyPress::escapeKey);
 
     choose ("Start earning");
