@@ -18,12 +18,23 @@ long support::getHeapOperationCount()
 extern "C"
 {
 #ifdef KORVEX_SANITIZED
-    // The sanitizers own the heap, and report to hooks.
+    // The sanitizers own the heap, and report to hooks. The hooks also run as a thread ends, after the thread
+    // sanitizer has forgotten its memory; were their writes watched, that memory would seem to race with whatever
+    // next uses it. Each thread counts for itself alone, so nothing here can race.
     int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, size_t),
                                                    void (*) (const volatile void*));
 
-    [[maybe_unused]] static const int hooks = __sanitizer_install_malloc_and_free_hooks (
-        [] (const volatile void*, size_t) { ++operationCount; }, [] (const volatile void*) { ++operationCount; });
+    __attribute__ ((no_sanitize ("thread"))) static void countAllocation (const volatile void*, size_t)
+    {
+        ++operationCount;
+    }
+
+    __attribute__ ((no_sanitize ("thread"))) static void countRelease (const volatile void*)
+    {
+        ++operationCount;
+    }
+
+    [[maybe_unused]] static const int hooks = __sanitizer_install_malloc_and_free_hooks (countAllocation, countRelease);
 #else
     void* __libc_malloc (size_t);
     void* __libc_calloc (size_t, size_t);
