@@ -158,3 +158,45 @@ TEST_F (ModelChoice, StepsKeepTheLengthWhereTheyCanAndFindTheirWayBackIntoThePac
                       || empty.stepLength ("A/B/C.wav", 1));
     }
 }
+
+TEST_F (ModelChoice, EveryModelHasAPictureAtThreeSizes)
+{
+    struct Face
+    {
+        ModuleId module;
+        const char* key;
+        const char* model;
+    };
+
+    constexpr Face faces[] { { ModuleId::compressor, compressorModel, "SSL" },
+                             { ModuleId::compressor, compressorModel, "Tracer" },
+                             { ModuleId::compressor2, compressor2Model, "Ref|Bass|Punch" },
+                             { ModuleId::color, saturationModel, "Tracer" },
+                             { ModuleId::color, saturationModel, "Ref|Amps|Missing" } };
+
+    storeCompressorTrace ("Bass", "Punch");
+    processor.currentProgram.setMetadataValue (tracerCompressorDescription, "Raw|");
+
+    for (const auto scale : { 0.5, 0.75, 1.0 })
+    {
+        const juce::Rectangle tile ((int) (229 * scale), (int) (415 * scale));
+        juce::Component sheet;
+        std::vector<std::unique_ptr<juce::ImageComponent>> photos;
+        sheet.setSize ((int) std::size (faces) * tile.getWidth(), tile.getHeight());
+
+        for (const auto& face : faces)
+        {
+            processor.currentProgram.setMetadataValue (face.key, face.model);
+            open (face.module);
+            panel->setSize (tile.getWidth(), tile.getHeight());
+            settle();
+
+            auto& photo = *photos.emplace_back (std::make_unique<juce::ImageComponent>());
+            photo.setImage (support::render (*panel));
+            photo.setBounds (tile.withX ((int) (photos.size() - 1) * tile.getWidth()));
+            sheet.addAndMakeVisible (photo);
+        }
+
+        support::renderToPng (sheet, "panels-models-" + juce::String (juce::roundToInt (scale * 100)));
+    }
+}
