@@ -24,7 +24,7 @@ struct EmbeddedTypefaces
     const juce::Typeface::Ptr italic = loadEmbeddedTypeface ("Inter-Italic.otf");
     const juce::Typeface::Ptr regular = loadEmbeddedTypeface ("Inter-Regular.otf");
     const juce::Typeface::Ptr semiBold = loadEmbeddedTypeface ("Inter-SemiBold.otf");
-    const juce::Typeface::Ptr segments = loadEmbeddedTypeface ("DSEG14ClassicMini-Bold.ttf");
+    const juce::Typeface::Ptr segments = loadEmbeddedTypeface ("DSEG14Classic-Bold.ttf");
 };
 
 const EmbeddedTypefaces& getTypefaces()
