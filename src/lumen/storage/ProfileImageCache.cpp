@@ -1,5 +1,6 @@
 #include "lumen/storage/ProfileImageCache.h"
 
+#include "halden/juce_ext/graphics/PictureDecoding.h"
 #include "halden/juce_ext/net/HttpRequest.h"
 #include "halden/juce_ext/net/WebAddress.h"
 #include "lumen/support/SharedInstance.h"
@@ -51,7 +52,7 @@ juce::Image* ProfileImageCache::getImage (const std::string& key, const std::str
     const auto file = getPictureFile (folder, key);
 
     if (file.existsAsFile())
-        return &(images[key] = juce::ImageFileFormat::loadFrom (file));
+        return &(images[key] = Halden::juce_ext::loadPicture (file));
 
     addActionListener (listener);
 

@@ -1,6 +1,7 @@
 #include "korvex/presets/packs/ArtistPackInstaller.h"
 
 #include "halden/juce_ext/Conversions.h"
+#include "halden/juce_ext/graphics/PictureDecoding.h"
 #include "halden/juce_ext/net/HttpRequest.h"
 #include "korvex/presets/banks/ProgramFileLimits.h"
 #include "korvex/presets/packs/KorvexProfilesManager.h"
@@ -251,7 +252,7 @@ PackInstallStatus ArtistPackInstaller::buildBank (const PackMetadata& pack)
     }
 
     content->bank = std::move (bank);
-    content->picture = juce::ImageFileFormat::loadFrom (toJuceFile (pack.imageFile.path));
+    content->picture = Halden::juce_ext::loadPicture (toJuceFile (pack.imageFile.path));
 
     const std::scoped_lock lock (mutex);
     builds.push_back (std::move (content));

@@ -1,12 +1,13 @@
 #include "ui/exchange/profiles/ProfileChanges.h"
 
+#include "halden/juce_ext/graphics/PictureDecoding.h"
 #include "ui/exchange/common/ExchangeRequests.h"
 
 void chooseProfilePicture (FileDialog& dialog, std::function<void (std::unique_ptr<CachedResampledImage>)> onChosen)
 {
     const auto cropToSquare = [onChosen = std::move (onChosen)] (const juce::File& file)
     {
-        const auto picture = file.existsAsFile() ? juce::ImageFileFormat::loadFrom (file) : juce::Image();
+        const auto picture = Halden::juce_ext::loadPicture (file);
 
         if (! picture.isValid())
             return;
