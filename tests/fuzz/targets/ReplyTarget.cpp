@@ -95,11 +95,11 @@ public:
 
         for (const auto& [name, operation] : operations)
         {
-            answers.clear();
+            forgetAnswers();
             exchange (operation);
 
             // The last answer is the one that the operation asked for; any before it belong to a login.
-            const auto answer = answers.empty() ? std::nullopt : std::optional (answers.back());
+            const auto answer = getLastAnswer();
 
             // An answer that the stand-in refused, for an item that it does not have, may do as a success.
             for (const auto status : { answer ? answer->status : 0, 200 })
@@ -136,11 +136,7 @@ public:
         if (operation == operations.end() || reply.status < 200 || reply.status >= 600)
             return false;
 
-        {
-            const std::scoped_lock lock (answersMutex);
-            answers.clear();
-        }
-
+        forgetAnswers();
         server.route ("", "/", reply);
         const auto error = exchange (operation->second);
         server.removeLastRoute();
@@ -153,6 +149,18 @@ private:
         int status;
         std::string token, body;
     };
+
+    void forgetAnswers()
+    {
+        const std::scoped_lock lock (answersMutex);
+        answers.clear();
+    }
+
+    std::optional<Answer> getLastAnswer()
+    {
+        const std::scoped_lock lock (answersMutex);
+        return answers.empty() ? std::nullopt : std::optional (answers.back());
+    }
 
     static std::string makeInput (const std::string& name, int status, const std::string& token,
                                   const std::string& body)
@@ -447,6 +455,8 @@ private:
     }
 
     const support::ScratchFolder scratch;
+    std::mutex answersMutex;
+    std::vector<Answer> answers; // what the stand-in said, which the server's thread writes
     standin::ExchangeService service;
     standin::HttpServer server;
     const LumenEndpoints endpoints = pointAt (server);
@@ -458,9 +468,6 @@ private:
     Packs packs;
     std::unique_ptr<LumenManager> manager;
     std::optional<exchange_test::MessageLog> messages;
-
-    std::mutex answersMutex;
-    std::vector<Answer> answers;
 
     const std::map<std::string, Operation> operations {
         { "login", [this] { return logIn(); } },
