@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
+#include <numeric>
 #include <optional>
 
 namespace
@@ -26,6 +27,13 @@ double cosineSum (double position, std::initializer_list<double> coefficients)
     return sum;
 }
 
+/** A window of one point is the peak of its cosines. */
+double blackmanHarris (double position, int n, std::initializer_list<double> coefficients)
+{
+    return n == 1 ? std::accumulate (coefficients.begin(), coefficients.end(), 0.0)
+                  : cosineSum (position, coefficients);
+}
+
 double square (double x)
 {
     return x * x;
@@ -34,17 +42,17 @@ double square (double x)
 std::optional<double> windowValue (WindowType type, int index, int n, double parameter)
 {
     const double span = std::max (n - 1, 1);
-    const double position = index / span;     // 0 to 1
-    const double offset = index - span / 2;   // points from the centre
-    const double centred = 2 * offset / span; // -1 to 1
+    const double position = index / span;        // 0 to 1
+    const double offset = index - (n - 1) / 2.0; // points from the centre
+    const double centred = 2 * offset / span;    // -1 to 1
 
     switch (type)
     {
         case WindowType::bartlett: return 1 - std::abs (centred);
         case WindowType::bartlettHann: return cosineSum (position, { 0.62, 0.38 }) - 0.24 * std::abs (centred);
         case WindowType::blackman: return cosineSum (position, { 0.42, 0.5, 0.08 });
-        case WindowType::blackmanHarris3: return cosineSum (position, { 0.42323, 0.49755, 0.07922 });
-        case WindowType::blackmanHarris4: return cosineSum (position, { 0.35875, 0.48829, 0.14128, 0.01168 });
+        case WindowType::blackmanHarris3: return blackmanHarris (position, n, { 0.42323, 0.49755, 0.07922 });
+        case WindowType::blackmanHarris4: return blackmanHarris (position, n, { 0.35875, 0.48829, 0.14128, 0.01168 });
         case WindowType::sine: return std::sin (pi * position);
         case WindowType::flatTop: return cosineSum (position, { 1, 1.93, 1.29, 0.388, 0.028 });
         case WindowType::gaussian: return std::exp (-2 * square (offset / (n * parameter)));

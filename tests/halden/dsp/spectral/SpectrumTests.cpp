@@ -36,6 +36,23 @@ TEST (WindowFunctions, HaveTheirTextbookValuesAtFivePoints)
         EXPECT_LT (support::getLargestDifference (window, expected), 1e-4) << (int) type << ": " << window[1];
     }
 
+    // The shapes that do not divide by n - 1 have a value for a single point: the peak of the Blackman-Harris sums,
+    // the centre of the triangle, and the periodic Hamming's first point.
+    const std::pair<WindowType, double> singlePoints[] {
+        { blackmanHarris3, 0.42323 + 0.49755 + 0.07922 },
+        { blackmanHarris4, 0.35875 + 0.48829 + 0.14128 + 0.01168 },
+        { normalisedPeriodicHamming, (25.0 / 46 - 21.0 / 46) / 0.54 },
+        { rectangular, 1 },
+        { triangular, 1 },
+    };
+
+    for (const auto& [type, expected] : singlePoints)
+    {
+        double point = 7;
+        fillWindow (&point, 1, type);
+        EXPECT_NEAR (point, expected, 1e-12) << (int) type;
+    }
+
     EXPECT_NEAR (besselI0 (9.0, 1e-15), std::cyl_bessel_i (0.0, 9.0), 1e-9);
 }
 
