@@ -126,6 +126,7 @@ TEST_F (Pictures, OfTheSearchAndThePresetTabs)
         click (*findChild<IconTextEditor> (views->search));
         typeText (*findChild<IconTextEditor> (views->search), "lead");
         tick();
+        expectApart (views->search);
         renderToPng (views->search, "pictures-search" + describe (scale));
         views->search.closeAndClear();
         tick();
@@ -137,16 +138,17 @@ TEST_F (Pictures, OfTheSearchAndThePresetTabs)
     renderToPng (views->search, "pictures-search-nothing");
     views->search.closeAndClear();
 
-    views->togglePresetTabs (0);
-    tick();
-    auto& tree = *findChild<UserPresetsTreeView> (views->tabs);
-    click (tree, tree.findFolder ("Rock")->getItemPosition (true).getPosition().translated (300, 25));
-    tick();
-
-    for (const auto scale : scales)
+    for (const auto tab : { 0, 1 })
     {
-        views->tabs.setScale (scale);
+        views->togglePresetTabs (tab);
         tick();
-        renderToPng (views->tabs, "pictures-tabs" + describe (scale));
+
+        for (const auto scale : scales)
+        {
+            views->tabs.setScale (scale);
+            tick();
+            expectApart (*views->tabs.getCurrentContentComponent());
+            renderToPng (views->tabs, (tab == 0 ? "pictures-tabs-presets" : "pictures-tabs-traces") + describe (scale));
+        }
     }
 }
