@@ -99,6 +99,8 @@ TEST_F (Pictures, OfTheTableBrowsers)
     renderOpenMenu ("pictures-presets-menu");
     rightClick (getTable (presets).getHeader(), getCell (presets, 2, 0).withY (10));
     renderOpenMenu ("pictures-presets-header-menu");
+    rightClick (findByText<BrowserFilterListComponent> (presets, "Folder")->getHeader());
+    renderOpenMenu ("pictures-presets-filter-menu");
 
     views->showTraceBrowser (true, TraceTypeMode::all, false, true);
     tick();
@@ -151,4 +153,10 @@ TEST_F (Pictures, OfTheSearchAndThePresetTabs)
             renderToPng (views->tabs, (tab == 0 ? "pictures-tabs-presets" : "pictures-tabs-traces") + describe (scale));
         }
     }
+
+    views->tabs.setScale (1.0);
+    tick();
+    auto& traceTree = *findChild<UserPresetsTreeView> (views->tabs);
+    rightClick (traceTree, traceTree.findFolder ("Gear")->getItemPosition (true).getPosition().translated (300, 25));
+    renderOpenMenu ("pictures-tabs-folder-menu");
 }
