@@ -134,3 +134,40 @@ TEST_F (EditorWindow, CoversItsWholeAreaAtBothEndsOfItsRange)
         EXPECT_EQ (countPixels (render (*editor), juce::Colours::transparentBlack), 0);
     }
 }
+
+TEST_F (EditorWindow, EveryViewCoversTheWindowAtEachScale)
+{
+    using enum ModuleId;
+    setChain ({ eq1, color, compressor, limiter, gate });
+
+    for (const double scale : { 0.5, 0.75, 1.0 })
+    {
+        processor.setSessionMetadata (SessionKeys::guiScalingFactor, scale);
+        open();
+        play (0.5f, 0.3f, 40);
+
+        const std::pair<juce::String, std::function<void()>> views[] {
+            { "modules", [] {} },
+            { "library", [this] { clickSidebarEntry ("My Library"); } },
+            { "favourites", [this] { clickSidebarEntry ("My Favorites"); } },
+            { "capture", [this] { clickSidebarEntry ("Capture My Gear"); } },
+            { "update", [this] { clickSidebarEntry ("Update"); } },
+            { "assistant",
+              [this]
+              {
+                  clickButton (find<SoftwareUpdateViewComponent>(), "Close");
+                  clickSidebarEntry ("Mix Assistant");
+              } },
+            // The header lies above the assistant's dimming, and its popup takes the assistant's place.
+            { "settings", [this] { clickButton (find<HeaderComponent>(), "Settings"); } },
+        };
+
+        for (const auto& [name, show] : views)
+        {
+            show();
+            tick();
+            renderToPng (*editor, "editor-" + name + "-" + juce::String (scale));
+            EXPECT_EQ (countPixels (render (*editor), juce::Colours::transparentBlack), 0) << name << " " << scale;
+        }
+    }
+}
