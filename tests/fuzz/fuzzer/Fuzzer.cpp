@@ -13,14 +13,15 @@ namespace fuzz
 {
 namespace
 {
-// An endless loop is timed by the processor, so that a busy machine is no finding. The clock is for deadlocks.
+// An endless loop is timed by the processor's time in user mode, so that neither a busy machine nor one that is short
+// of memory, whose page faults are counted as system time, makes a finding. The clock is for deadlocks.
 constexpr int cpuSecondsPerInput = 10, clockSecondsPerInput = 120;
 constexpr std::size_t mostGrowthBytes = 4096;
 
 void setTimeLimits (int cpuSeconds, int clockSeconds)
 {
     const itimerval cpuLimit { .it_value = { .tv_sec = cpuSeconds } };
-    setitimer (ITIMER_PROF, &cpuLimit, nullptr);
+    setitimer (ITIMER_VIRTUAL, &cpuLimit, nullptr);
     alarm (static_cast<unsigned> (clockSeconds));
 }
 
@@ -40,7 +41,7 @@ Fuzzer::Fuzzer (const TargetEntry& targetEntry, platform::Path workFolder)
 {
     std::filesystem::create_directories (folder / "corpus");
     std::filesystem::create_directories (folder / "findings");
-    std::signal (SIGPROF, abortHungRun);
+    std::signal (SIGVTALRM, abortHungRun);
     std::signal (SIGALRM, abortHungRun);
 }
 
