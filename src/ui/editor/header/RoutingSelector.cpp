@@ -10,6 +10,7 @@ namespace
 {
 constexpr int boxWidth = 60;
 constexpr int boxHeight = 24;
+constexpr juce::uint32 boxColour = 0xff13161b;
 
 constexpr int labelWidth = 40;
 constexpr int labelHeight = 14;
@@ -26,6 +27,7 @@ RoutingSelector::RoutingSelector (Halden::juce_ext::AudioApplication& owner)
         box.addItemList ({ ProgramValues::routingMonoToStereo, ProgramValues::routingStereo }, 2);
 
     box.setSelectedItemIndex (synchronisedIndex, juce::dontSendNotification);
+    box.setColour (juce::ComboBox::backgroundColourId, juce::Colour (boxColour));
     box.setAlpha (0.0f); // Only its list is ever seen.
     box.setSize (boxWidth, boxHeight);
     box.onChange = [this] { routingChanged(); };
