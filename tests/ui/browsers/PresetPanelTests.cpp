@@ -245,23 +245,26 @@ TEST_F (PresetPanel, TreatsATraceFolderAsOneAcrossTheThreeTypes)
         EXPECT_TRUE (isOnDisk (type, "Outboard"));
 }
 
-TEST_F (PresetPanel, ListsFoldersWithoutRegardToCase)
+TEST_F (PresetPanel, ListsOneTypesFoldersInByteOrderAndMergedOnesWithoutRegardToCase)
 {
     for (const auto* folder : { "drums", "_Old", "Keys", "Bass" })
         getManager (ProgramType::userPreset).createFolder (folder);
 
     getManager (ProgramType::tracerModel).createFolder ("amps");
     getManager (ProgramType::userTrace).createFolder ("Zither");
+    getManager (ProgramType::compressorTrace).createFolder ("_Spare");
     showTab (0);
 
     const auto getY = [this] (const char* folder)
     { return getTree().findFolder (folder)->getItemPosition (true).getY(); };
-    EXPECT_LT (getY ("Bass"), getY ("drums"));
-    EXPECT_LT (getY ("drums"), getY ("Keys"));
+    EXPECT_LT (getY ("Bass"), getY ("Keys"));
     EXPECT_LT (getY ("Keys"), getY ("_Old"));
+    EXPECT_LT (getY ("_Old"), getY ("drums"));
 
+    // Compared in capitals, so the underscore comes after every letter.
     showTab (1);
     EXPECT_LT (getY ("amps"), getY ("Zither"));
+    EXPECT_LT (getY ("Zither"), getY ("_Spare"));
 }
 
 TEST_F (PresetPanel, DoesNothingForADialogThatOutlivesIt)

@@ -74,13 +74,15 @@ std::vector<BrowserItem> UserPresetsTreeView::listFolders() const
             if (std::ranges::find (folders, name, &BrowserItem::folder) == folders.end())
                 folders.push_back ({ type, name, {} });
 
-    std::ranges::stable_sort (folders, compareItemsByName);
+    // One manager keeps its byte order, with "Zeta" before "alpha"; folders merged from several ignore case.
+    if (context.types.size() > 1)
+        std::ranges::stable_sort (folders, compareItemsByName);
+
     return folders;
 }
 
 bool UserPresetsTreeView::compareItemsByName (const BrowserItem& a, const BrowserItem& b)
 {
-    // The managers keep byte order, with "Zeta" before "alpha"; the tree ignores case, comparing in capitals.
     return toJuceString (a.folder).compareIgnoreCase (toJuceString (b.folder)) < 0;
 }
 
