@@ -15,6 +15,9 @@ int main (int argc, char** argv)
     // JUCE unloads Xlib as it shuts down, and the leak checker would take the library's own tables for lost.
     dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NODELETE);
 
+    // Likewise the OpenMP run-time, which a loaded plug-in brings in and takes along when it is unloaded.
+    dlopen ("libgomp.so.1", RTLD_LAZY | RTLD_NODELETE);
+
     const support::ScratchHome home;
     platform::setOpener ([] (const std::string&) { return true; });
 

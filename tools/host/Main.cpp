@@ -6,6 +6,10 @@
 
 #include <iostream>
 
+#if defined(KORVEX_SANITIZED) && ! defined(_WIN32)
+#include <dlfcn.h>
+#endif
+
 namespace
 {
 using Arguments = std::span<const std::string>;
@@ -108,6 +112,12 @@ int main (int argc, char** argv)
     // Marks this as an application of its own, for which JUCE handles Ctrl-C and survives the X server's errors.
     juce::JUCEApplicationBase::createInstance = [] { return static_cast<juce::JUCEApplicationBase*> (nullptr); };
     const juce::ScopedJuceInitialiser_GUI juce;
+
+#if defined(KORVEX_SANITIZED) && ! defined(_WIN32)
+    // The plug-in brings in the OpenMP run-time and takes it along when it is unloaded, and the leak checker would take
+    // that library's own tables for lost.
+    dlopen ("libgomp.so.1", RTLD_LAZY | RTLD_NODELETE);
+#endif
 
     try
     {
