@@ -117,11 +117,14 @@ TEST_F (Uploads, TheEditorMayCloseWhileOneRuns)
 
 TEST_F (Uploads, TheUserSearchNeedsThreeCharactersAndOffersTheChosenId)
 {
+    editor->setSize (800, 476); // as at half size, where the form alone is nearly as high
+
     UserSearchPopup form (manager());
     auto dialog = AlertManager::createAlertWindow (juce::MessageBoxIconType::NoIcon, "Options", {}, editor.get());
     dialog->addCustomComponent (&form);
     dialog->addButton ("Upload", 1);
     AlertManager::showAlert (std::move (dialog));
+    EXPECT_LE (form.getBottom(), get (alertWith ("Upload"), "Upload").getY());
 
     typeInto (get (form, "Search for user"), "ma");
     EXPECT_FALSE (get (form, "Search user").isEnabled());

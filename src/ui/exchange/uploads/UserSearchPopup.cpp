@@ -5,6 +5,7 @@
 namespace
 {
 constexpr int side = 400, numLayoutRows = 14;
+constexpr int heightBesideForm = 180; // the dialog around it: its title, its buttons, and its margin in the editor
 constexpr int shortestSearchText = 3;
 
 constexpr juce::uint32 rowColour = 0xff959595, selectedRowColour = 0xff5d7e8e;
@@ -93,6 +94,13 @@ void UserSearchPopup::paintListBoxItem (int row, juce::Graphics& g, int, int hei
                           : juce::Colour (rowColour).withAlpha (row % 2 == 0 ? evenRowAlpha : oddRowAlpha));
     g.setColour (resultList.findColour (juce::ListBox::textColourId));
     g.drawSingleLineText (results[row].name, textLeft, (int) (baselineProportion * (float) height));
+}
+
+void UserSearchPopup::parentHierarchyChanged()
+{
+    // At half size the editor is lower than the form and the dialog's title and buttons together.
+    if (auto* editor = AlertManager::findEditor (this))
+        setSize (side, std::clamp (editor->getHeight() - heightBesideForm, numLayoutRows, side));
 }
 
 void UserSearchPopup::resized()

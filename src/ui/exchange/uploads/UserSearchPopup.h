@@ -16,6 +16,7 @@ public:
     void listBoxItemClicked (int row, const juce::MouseEvent&) override;
 
     void resized() override;
+    void parentHierarchyChanged() override;
 
 private:
     void search();
