@@ -316,7 +316,8 @@ private:
                LumenMessages::assistantDataUpdated);
 
         ChatbotComponent panel (packs, *manager);
-        support::pumpPendingMessages();
+        require (support::pumpUntil ([&] { return panel.getState() != ChatbotComponent::State::Loading; }),
+                 "the assistant hears of its configuration");
         return panel.getState() == ChatbotComponent::State::Ready ? juce::String() : "not configured";
     }
 
@@ -392,23 +393,22 @@ private:
         ProfileImageCache cache;
         const auto folder = Halden::juce_ext::toJuceFile (scratch / "pictures");
         const auto address = server.getAddress() + "/files/picture";
+        const auto getPicture = [&] { return cache.getImage ("picture", address, nullptr, folder); };
         folder.deleteRecursively();
 
-        struct Arrival : juce::ActionListener
-        {
-            void actionListenerCallback (const juce::String&) override { arrived = true; }
-            bool arrived = false;
-        } arrival;
+        const auto* picture = getPicture();
+        require (picture == nullptr, "a picture that is not there is downloaded");
 
-        require (cache.getImage ("picture", address, &arrival, folder) == nullptr, "a picture is downloaded");
-        require (support::pumpUntil ([&] { return ! server.getRequests ("/files/").empty(); }),
-                 "a picture is asked for");
+        // A download that succeeds leaves the picture's file. One that fails is silent, and the next call downloads
+        // again.
+        require (support::pumpUntil (
+                     [&]
+                     {
+                         picture = getPicture();
+                         return picture != nullptr || server.getRequests ("/files/").size() > 1;
+                     }),
+                 "a download ends");
 
-        // A failed download is silent, so a short wait is all it gets.
-        (void) support::pumpUntil ([&] { return arrival.arrived; }, 300);
-        cache.removeActionListener (&arrival);
-
-        const auto* picture = cache.getImage ("picture", address, nullptr, folder);
         return picture != nullptr && picture->isValid() ? "" : "no picture";
     }
 
