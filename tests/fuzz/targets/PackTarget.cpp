@@ -1,6 +1,7 @@
 #include "fuzz/targets/Target.h"
 
 #include "halden/juce_ext/Conversions.h"
+#include "halden/juce_ext/graphics/PictureDecoding.h"
 #include "korvex/presets/packs/PackArchive.h"
 #include "korvex/presets/packs/PackMetadata.h"
 #include "support/ScratchHome.h"
@@ -29,13 +30,24 @@ std::string makeArchive (const juce::StringArray& names, int compressionLevel)
     return { static_cast<const char*> (archive.getData()), archive.getDataSize() };
 }
 
-/** The input as a pack's metadata file, as its downloaded archive, and as a zipped bank. */
+std::string makePicture (juce::ImageFileFormat&& format)
+{
+    juce::Image picture (juce::Image::ARGB, 9, 5, true);
+    picture.setPixelAt (2, 3, juce::Colour (0x80ff8000));
+
+    juce::MemoryOutputStream stream;
+    format.writeImageToStream (picture, stream);
+    return { static_cast<const char*> (stream.getData()), stream.getDataSize() };
+}
+
+/** The input as a pack's metadata file, as its downloaded archive, as a zipped bank, and as its cover picture. */
 class PackTarget final : public Target
 {
 public:
     Inputs makeSeeds() override
     {
-        return { metadataSeed, makeArchive ({ "pack.bank" }, 9), makeArchive ({ "a/", "a/b.bank", "cover.png" }, 0) };
+        return { metadataSeed, makeArchive ({ "pack.bank" }, 9), makeArchive ({ "a/", "a/b.bank", "cover.png" }, 0),
+                 makePicture (juce::PNGImageFormat()), makePicture (juce::JPEGImageFormat()) };
     }
 
     bool run (const std::string& input) override
@@ -54,7 +66,13 @@ public:
         require (listFiles (scratch.getPath()).size() == 1 && listFiles (folder).size() <= 2,
                  "an archive is unpacked into its folder");
 
-        return metadata || unpacked;
+        const auto picture = Halden::juce_ext::decodePicture (input.data(), input.size());
+        require (! picture.isValid()
+                     || (juce::int64) picture.getWidth() * picture.getHeight()
+                            <= Halden::juce_ext::maximumPicturePixels,
+                 "a picture is not too big");
+
+        return metadata || unpacked || picture.isValid();
     }
 
 private:
