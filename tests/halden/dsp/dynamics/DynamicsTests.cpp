@@ -113,4 +113,63 @@ TEST (TransientDesignerCore, LeavesSilenceAtItsOutputGain)
     EXPECT_EQ (core.computeGain (0), 0.5);
     EXPECT_EQ (core.getDisplayGain(), 1);
 }
+
+/** One envelope shaper written out plainly: a smoothed level, two leaky envelopes, and a one-pole high-pass on
+    their difference. Times in milliseconds.
+*/
+struct PlainShaper
+{
+    PlainShaper (double attackA, double decayA, double attackB, double decayB, double highPassHz, double rate)
+    {
+        const auto charge = [rate] (double ms) { return 1 - std::exp (-1 / (ms * 0.001 * rate)); };
+        c1 = charge (attackA), c2 = charge (decayA), c3 = charge (attackB), c4 = charge (decayB);
+        smoothing = std::exp (-1 / (0.01 * 0.001 * rate));
+        const double t = std::tan (std::numbers::pi * highPassHz / rate);
+        b = 1 / (1 + t), a = (t - 1) / (t + 1);
+    }
+
+    double process (double x)
+    {
+        level = std::abs (x) * (1 - smoothing) + smoothing * level;
+        const double nextA = (level > envelopeA ? envelopeA + (level - envelopeA) * c1 : envelopeA) - envelopeA * c2;
+        const double nextB = (level > envelopeB ? envelopeB + (level - envelopeB) * c3 : envelopeB) - envelopeB * c4;
+        y = ((nextA - nextB) - (envelopeA - envelopeB)) * b - a * y;
+        envelopeA = nextA, envelopeB = nextB;
+        return std::max (0.0, y);
+    }
+
+    double c1, c2, c3, c4, smoothing, b, a;
+    double level = 0, envelopeA = 0, envelopeB = 0, y = 0;
+};
+
+TEST (TransientDesignerCore, FollowsItsAttackAndSustainEnvelopesSampleBySample)
+{
+    constexpr double rate = 48000;
+    auto hits = makeNoise (9600, 0.8);
+
+    for (size_t i = 0; i < hits.size(); ++i)
+        hits[i] *= std::exp (-(double) (i % 3000) / 400);
+
+    for (const auto& [attackAmount, sustainAmount, outputGain] :
+         { std::tuple { 120.0, 0.0, 1.0 }, { 0.0, -192 / 4.5, 1.0 }, { -72.0, 25.6, 0.3 } })
+    {
+        TransientDesignerCore core;
+        core.setSampleRate ((float) rate);
+        core.attackAmount = attackAmount;
+        core.sustainAmount = sustainAmount;
+        core.outputGain = outputGain;
+
+        PlainShaper attack (1.0978, 11.95, 3, 11.95, 4.5, rate), sustain (1, 719.58, 0.1, 136.83, 0, rate);
+        double worst = 0;
+
+        for (const double x : hits)
+        {
+            const double decibels = attack.process (x) * attackAmount + sustain.process (x) * sustainAmount;
+            const double expected = std::pow (10, decibels / 20) * outputGain;
+            worst = std::max (std::abs (core.computeGain (x) / expected - 1), worst);
+        }
+
+        EXPECT_LT (worst, 1e-9) << attackAmount << " " << sustainAmount;
+    }
+}
 } // namespace
