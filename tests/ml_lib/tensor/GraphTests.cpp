@@ -243,3 +243,61 @@ TEST (AllocatorDeathTest, AFullBufferEndsTheProcess)
 
     EXPECT_DEATH (overfill(), "needed 512, largest block available 256");
 }
+
+// Against a loss written from the convolution's formula in double precision, so that neither the forward kernel nor
+// the rule's own nodes produce the reference. The output is trimmed and the injected signal longer than it.
+TEST (Backward, TheConvolutionsRuleMatchesCentralDifferencesWithEveryOption)
+{
+    constexpr std::int64_t inputs = 3, outputs = 2, taps = 3, dilation = 2, length = 13, batch = 2;
+    constexpr std::int64_t outputLength = 5, injectedLength = 8, start = length - dilation * (taps - 1) - outputLength;
+
+    for (int options = 0; options < 8; ++options)
+    {
+        const bool appliesTanh = (options & 1) != 0, hasBias = (options & 2) != 0, injects = (options & 4) != 0;
+        SCOPED_TRACE (options);
+
+        Workbench w;
+        auto *filter = w.parameter ({ outputs, inputs, taps, 1 }, -0.5f, 0.5f),
+             *x = w.parameter ({ length, inputs, batch, 1 });
+        auto* bias = hasBias ? w.parameter ({ 1, outputs, 1, 1 }) : nullptr;
+        auto* injected = injects ? w.parameter ({ injectedLength, outputs, batch, 1 }) : nullptr;
+        auto* y = tl_conv_1d_small_kern (w.ctx, filter, x, bias, injected, appliesTanh, dilation, outputLength);
+        auto* weighting = w.random (y->ne);
+        computeGradients (w, tl_sum (w.ctx, tl_mul (w.ctx, y, weighting)));
+
+        const auto loss = [&]
+        {
+            return sumOf (batch * outputs * outputLength,
+                          [&] (auto n)
+                          {
+                              const auto t = n % outputLength, o = n / outputLength % outputs,
+                                         b = n / outputLength / outputs;
+                              double sum = (hasBias ? at (bias, { 0, o }) : 0)
+                                           + (injects ? at (injected, { injectedLength - outputLength + t, o, b }) : 0);
+
+                              for (std::int64_t k = 0; k < taps; ++k)
+                                  for (std::int64_t c = 0; c < inputs; ++c)
+                                      sum += at (x, { start + t + k * dilation, c, b }) * at (filter, { o, c, k });
+
+                              return (appliesTanh ? std::tanh (sum) : sum) * at (weighting, { t, o, b });
+                          });
+        };
+
+        for (auto* parameter : { filter, x, bias, injected })
+        {
+            for (int i = 0; parameter != nullptr && i < tl_nelements (parameter); ++i)
+            {
+                const float value = tl_get_f32_1d (parameter, i), step = 0.01f;
+                const auto lossAt = [&] (float v)
+                {
+                    tl_set_f32_1d (parameter, i, v);
+                    return loss();
+                };
+
+                const double difference = (lossAt (value + step) - lossAt (value - step)) / (2.0 * step);
+                tl_set_f32_1d (parameter, i, value);
+                ASSERT_NEAR (tl_get_f32_1d (parameter->grad, i), difference, 2e-4) << parameter->name << " " << i;
+            }
+        }
+    }
+}
