@@ -164,6 +164,36 @@ TEST_F (Assistant, ALongTitleIsShortenedAndLoadedWhole)
                              "big\" room, it's huge");
 }
 
+TEST_F (Assistant, BubblesKeepToTheirSidesAndTheStackToItsHeight)
+{
+    using Type = ChatBubbleComponent::MessageType;
+    constexpr double scale = 0.75;
+    ChatStackComponent stack (packs);
+    stack.setScale (scale);
+    stack.addMessage ("Warm vocals", Type::User, ChatBubbleComponent::Name::hidden);
+    stack.addMessage (juce::String::repeatedString ("a long answer ", 40), Type::Assistant,
+                      ChatBubbleComponent::Name::shown);
+
+    const auto bubbles = support::findChildren<ChatBubbleComponent> (stack);
+    const auto gap = 10 * scale;
+    EXPECT_EQ (bubbles[0]->getX(), (int) gap);
+    EXPECT_NEAR (bubbles[1]->getX() + bubbles[1]->getBubbleWidth(), 768 * scale - gap, 1.0);
+    EXPECT_LE (bubbles[2]->getBubbleWidth(), 299 * scale);
+    EXPECT_GT (bubbles[2]->getHeight(), 100 * scale);
+    EXPECT_EQ (stack.getHeight(), (int) (500 * scale));
+
+    stack.showLoadingAnimation();
+    EXPECT_EQ (stack.getHeight(), (int) (500 * scale));
+
+    for (int count = 0; count < 8; ++count)
+        stack.addMessage ("more", Type::User, ChatBubbleComponent::Name::hidden);
+
+    const auto withAnimation = stack.getHeight();
+    stack.removeLoadingAnimation();
+    EXPECT_NEAR (withAnimation - stack.getHeight(), 40 * scale, 1.0);
+    EXPECT_GE (stack.getHeight(), bubbles.back()->getBottom());
+}
+
 TEST_F (Assistant, RequestsFollowTheConfiguration)
 {
     openReady();
