@@ -87,8 +87,9 @@ TEST (PictureDecoding, RefusesDamagedAndOversizedPictures)
 {
     const auto png = encode (juce::PNGImageFormat(), makePicture (juce::Colours::red));
     const auto jpeg = encode (juce::JPEGImageFormat(), makePicture (juce::Colours::red));
-    auto badChunk = png;
+    auto badChunk = png, badSignature = png;
     badChunk[37] = 0;
+    badSignature[0] = '\xc9';
 
     ASSERT_TRUE (decode (withPngSize (png, 16, 8)).isValid());
     ASSERT_TRUE (decode (withJpegSize (jpeg, 16, 8)).isValid());
@@ -97,6 +98,7 @@ TEST (PictureDecoding, RefusesDamagedAndOversizedPictures)
         { "nothing", "" },
         { "half a PNG", png.substr (0, png.size() / 2) },
         { "a PNG with a broken chunk", badChunk },
+        { "a PNG with a broken signature", badSignature },
         { "a huge PNG", withPngSize (png, 50'000, 50'000) },
         { "a PNG too big for an image", withPngSize (png, 1u << 30, 1) },
         { "a JPEG header", jpeg.substr (0, 40) },

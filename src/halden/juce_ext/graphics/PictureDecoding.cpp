@@ -124,18 +124,24 @@ juce::Image decodeJpeg (const void* data, size_t numBytes)
 
 juce::Image decodePicture (const void* data, size_t numBytes)
 {
+#if defined(__linux__)
     const auto* bytes = static_cast<const juce::uint8*> (data);
 
-#if defined(__linux__)
-    // The same signatures as JUCE looks for.
-    if (numBytes >= 4 && bytes[0] == 0x89 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G')
+    // JUCE would take anything with these three letters for a PNG.
+    if (numBytes >= 4 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G')
         return decodePng (data, numBytes);
 
     if (numBytes >= 2 && bytes[0] == 0xff && bytes[1] == 0xd8)
         return decodeJpeg (data, numBytes);
+
+    // Of JUCE's decoders, only the one for GIF is its own code.
+    juce::GIFImageFormat gif;
+    juce::MemoryInputStream stream (data, numBytes, false);
+    auto picture = gif.canUnderstand (stream) && stream.setPosition (0) ? gif.decodeImage (stream) : juce::Image();
+#else
+    auto picture = numBytes > 0 ? juce::ImageFileFormat::loadFrom (data, numBytes) : juce::Image();
 #endif
 
-    auto picture = numBytes > 0 ? juce::ImageFileFormat::loadFrom (bytes, numBytes) : juce::Image();
     return hasTooManyPixels ((juce::uint64) picture.getWidth(), (juce::uint64) picture.getHeight()) ? juce::Image()
                                                                                                     : picture;
 }
