@@ -231,6 +231,7 @@ protected:
         user->drag (user->fromDesign (resizeCorner), user->fromDesign (resizeCorner / 2));
         user->waitFor ("the host's window to shrink", [&] { return getHostedWidth() == smallestWidth; });
         user->waitFor ("the size to be stored", isScaleStored);
+        user->takePicture ("9-resized");
     }
 
     void reopen()
@@ -245,7 +246,7 @@ protected:
         user.emplace (session->plugin.getInstance());
         EXPECT_EQ (getHostedWidth(), smallestWidth);
         EXPECT_EQ (getMetadata ("CompressorModel"), "Ref|Rack|Leveller");
-        user->takePicture ("9-reopened");
+        user->takePicture ("10-reopened");
 
         user->click (profileEntryWhenSmallest);
         user->waitFor (Sought::button ("Sign out"));
