@@ -126,6 +126,7 @@ protected:
         waitForFile (file);
         EXPECT_EQ (json::parse (std::ifstream (file))["Metadata"]["ModulePositionReverb"],
                    getMetadata ("ModulePositionReverb"));
+        user->takePicture ("3b-saved");
         user->click (Sought::button ("Exit Presets"));
     }
 
