@@ -58,9 +58,6 @@ struct CaptureBench
     /** Runs a trace to its end, and gives its error text. */
     juce::String trace (TraceMode mode, const juce::String& file, bool stereo = false, int limitMs = 600000)
     {
-#ifdef KORVEX_SANITIZED
-        limitMs *= 4; // A fit under the thread sanitizer takes minutes.
-#endif
         startTrace (mode, file, stereo);
         (void) pumpUntil ([this] { return ! manager.isTracing(); }, limitMs);
         return manager.result.value_or ("Nothing was published");

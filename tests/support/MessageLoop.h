@@ -10,10 +10,14 @@ inline void pumpFor (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
-/** Delivers messages until the condition holds. The limit is generous because a test machine may be busy. */
+/** Delivers messages until the condition holds. The limit is generous because a test machine may be busy, and four
+    times longer under the sanitizers, which make everything slower. */
 template <typename Condition>
 [[nodiscard]] bool pumpUntil (Condition&& condition, int limitMs = 30000)
 {
+#ifdef KORVEX_SANITIZED
+    limitMs *= 4;
+#endif
     const auto deadline = juce::Time::getMillisecondCounterHiRes() + limitMs;
 
     while (! condition())
