@@ -206,6 +206,17 @@ juce::StringArray getMenuItems()
     return texts;
 }
 
+juce::StringArray getEnabledMenuItems()
+{
+    juce::StringArray texts;
+
+    for (auto* item : findMenuItems())
+        if (item->getActions().contains (juce::AccessibilityActionType::press))
+            texts.add (item->getTitle());
+
+    return texts;
+}
+
 bool chooseMenuItem (const juce::String& text)
 {
     for (auto* item : findMenuItems())

@@ -42,4 +42,7 @@ void typeText (juce::Component& anyInWindow, const juce::String& text);
 
 /** The texts of the open popup menu's items; empty when no menu is open. */
 juce::StringArray getMenuItems();
+
+/** Those of them that can be chosen, a sub-menu's included. */
+juce::StringArray getEnabledMenuItems();
 } // namespace support

@@ -278,3 +278,55 @@ TEST_F (PresetPanel, DoesNothingForADialogThatOutlivesIt)
     answerAlert ("OK");
     EXPECT_TRUE (isOnDisk (ProgramType::userPreset, "Jazz"));
 }
+
+TEST_F (PresetPanel, OffersOnlyTheMenuEntriesThatCanAct)
+{
+    fillLibrary();
+    load (ProgramType::userPreset, "Jazz", "Warm");
+    showTab (0);
+    getTree().closeAllFolders();
+
+    const auto getEntries = [this]
+    {
+        clickButton (views->tabs, optionsButton);
+        const auto enabled = getEnabledMenuItems();
+        juce::StringArray entries;
+
+        for (const auto& text : getMenuItems())
+            entries.add ((enabled.contains (text) ? "" : "-") + text);
+
+        juce::PopupMenu::dismissAllActiveMenus();
+        tick();
+        return entries.joinIntoString ("|");
+    };
+
+    const auto& undo = processor->undoRedoHandler;
+    ASSERT_FALSE (undo.canUndo());
+
+    // Another test of this process may have filled the clipboard, which every instance shares.
+    EXPECT_EQ (getEntries().replace ("-Paste", "Paste"),
+               "-Current Preset Info|-Folder: Jazz|-Preset: Warm|Rename|Move Preset To...|Delete|Show in Explorer|"
+               "-Save|Save To Folder...|-Revert|Copy Settings|Paste Settings|-Undo|-Redo|Open Full Browser|"
+               "-Close All Folders|Factory Defaults");
+
+    auto& level = *processor->getParameters()[0];
+    level.beginChangeGesture();
+    level.setValueNotifyingHost (0.25f);
+    level.endChangeGesture();
+    clickFolder ("Rock");
+    clickButton (views->tabs, optionsButton);
+    choose ("Copy Settings");
+    EXPECT_EQ (getEntries(), "-Current Preset Info|-Folder: Jazz|-Preset: Warm|Rename|Move Preset To...|Delete|"
+                             "Show in Explorer|Save|Save To Folder...|Revert|Copy Settings|Paste Settings|Undo|-Redo|"
+                             "Open Full Browser|Close All Folders|Factory Defaults");
+
+    clickButton (views->tabs, optionsButton);
+    choose ("Undo");
+    EXPECT_TRUE (getEntries().contains ("|-Undo|Redo|"));
+
+    // A trace is no preset of this panel: its own entries are offered, and nothing acts on a preset.
+    load (ProgramType::userTrace, "Gear", "'90s Drive");
+    EXPECT_EQ (
+        getEntries(),
+        "-Rename|-Move Preset To...|-Delete|-Show in Explorer|Open Full Browser|Close All Folders|Factory Defaults");
+}
