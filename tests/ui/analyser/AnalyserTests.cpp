@@ -410,3 +410,94 @@ TEST_F (Analyser, SeparateChannelsShowASignalThatOnlyOneOfThemHas)
     EXPECT_FALSE (popup.getBounds().contains (handle (midHandle)));
     renderToPng (panel, "analyser-separate");
 }
+
+TEST_F (Analyser, ThePopupShowsTheValuesOfTheBandsKindWhereTheyCanBeDragged)
+{
+    plugin.set (eq.getHighPass().status, 1);
+    plugin.set (eq.getHighPass().frequency, 0.05f);
+    tick();
+
+    // The shown controls with their centres, to within the pixel that the scaled buttons round to.
+    using Places = std::map<juce::String, juce::Point<int>>;
+
+    const auto expectPlaces = [this] (size_t band, const Places& expected)
+    {
+        hover (band);
+        Places shown;
+        int numArrows = 0;
+
+        for (auto* control : findChildren<juce::Component> (popup))
+            if ((dynamic_cast<juce::Slider*> (control) != nullptr || dynamic_cast<juce::Button*> (control) != nullptr)
+                && control->isShowing())
+                shown[control->getTitle().isNotEmpty()  ? control->getTitle()
+                      : control->getName().isNotEmpty() ? control->getName()
+                                                        : "arrow " + juce::String (++numArrows)] =
+                    popup.getLocalArea (control, control->getLocalBounds()).getCentre();
+
+        ASSERT_EQ (shown.size(), expected.size()) << band;
+
+        for (const auto& [name, centre] : expected)
+            EXPECT_LE (shown[name].getDistanceFrom (centre), 1.5f) << name << " of band " << band;
+    };
+
+    const Places buttons { { "On/Off", { 25, 25 } }, { "Listen", { 125, 25 } }, { "Close", { 150, 25 } } };
+    const auto with = [&buttons] (Places places)
+    {
+        places.insert (buttons.begin(), buttons.end());
+        return places;
+    };
+
+    expectPlaces (0, with ({ { "Frequency", { 75, 25 } },
+                             { "Slope", { 75, 43 } },
+                             { "arrow 1", { 109, 40 } },
+                             { "arrow 2", { 109, 48 } } }));
+    renderToPng (popup, "eq-popup-cut", 2.0f);
+
+    const Places bandControls { { "EqShapeButton", { 25, 61 } }, { "Frequency", { 75, 25 } } };
+    const auto withBand = [&] (Places places)
+    {
+        places.insert (bandControls.begin(), bandControls.end());
+        return with (places);
+    };
+
+    expectPlaces (midHandle, withBand ({ { "Gain", { 75, 43 } }, { "Q", { 75, 61 } } }));
+
+    plugin.set (midBand.shape, 2.5f / numEqShapes);
+    tick();
+    expectPlaces (
+        midHandle,
+        withBand (
+            { { "Q", { 75, 43 } }, { "Slope", { 75, 61 } }, { "arrow 1", { 109, 58 } }, { "arrow 2", { 109, 66 } } }));
+    renderToPng (popup, "eq-popup-band-pass", 2.0f);
+
+    // The arrows light while the mouse is over the slope, and the value follows a drag on its text.
+    const auto arrows = findChildren<FilmStripIconButton> (popup);
+    auto& slope = *findByText<juce::Slider> (popup, "Slope");
+    const auto before = plugin.get (midBand.slope);
+    const auto begun = numBegun;
+    moveMouse (slope);
+    EXPECT_TRUE (arrows.front()->getToggleState() && arrows.back()->getToggleState());
+    drag (slope, { 0, -60 });
+    EXPECT_GT (plugin.get (midBand.slope), before);
+    EXPECT_EQ (numBegun, begun + 1);
+    EXPECT_EQ (numEnded, numBegun);
+    moveMouse (popup, juce::Point (160, 70));
+    EXPECT_FALSE (arrows.front()->getToggleState());
+
+    // The shape menu stays open when the mouse leaves it downwards or just upwards, and closes when the mouse leaves
+    // its own ground between two icons further upwards. (Leaving the whole popup is the spectrum's affair.)
+    clickButton (popup, "EqShapeButton");
+    auto& menu = *findChild<EqShapeSelectionMenu> (popup);
+    ASSERT_TRUE (menu.isVisible());
+
+    for (const auto outside : { juce::Point (60, 30), juce::Point (60, -8) })
+    {
+        moveMouse (menu, juce::Point (60, 9));
+        moveMouse (menu, outside);
+        EXPECT_TRUE (menu.isVisible()) << outside.toString();
+    }
+
+    moveMouse (menu, juce::Point (21, 9));
+    moveMouse (menu, juce::Point (21, -12));
+    EXPECT_FALSE (menu.isVisible());
+}
