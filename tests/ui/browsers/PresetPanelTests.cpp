@@ -330,3 +330,47 @@ TEST_F (PresetPanel, OffersOnlyTheMenuEntriesThatCanAct)
         getEntries(),
         "-Rename|-Move Preset To...|-Delete|-Show in Explorer|Open Full Browser|Close All Folders|Factory Defaults");
 }
+
+TEST_F (PresetPanel, OpensAFolderByItsBarOrReturnOnlyAndKeepsItOpenOverARebuild)
+{
+    fillLibrary();
+    showTab (0);
+    auto& tree = getTree();
+    tree.closeAllFolders();
+    tick();
+
+    const auto isOpen = [&tree] (const char* folder) { return tree.findFolder (folder)->isOpen(); };
+    const auto getOptionsMark = [&tree] (const char* folder)
+    {
+        const auto row = tree.findFolder (folder)->getItemPosition (true);
+        const auto margin = UserPresetsTreeViewItem::sideMargin * (float) row.getWidth();
+        return juce::Point ((float) row.getRight() - margin - 0.27f * (float) row.getHeight(),
+                            (float) row.getCentreY());
+    };
+
+    click (tree, getOptionsMark ("Jazz").roundToInt());
+    tick();
+    EXPECT_FALSE (isOpen ("Jazz"));
+    EXPECT_TRUE (getMenuItems().contains ("Rename")) << "the folder's menu";
+    juce::PopupMenu::dismissAllActiveMenus();
+    clickFolder ("Jazz", rightButton);
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_FALSE (isOpen ("Jazz"));
+
+    clickFolder ("Rock");
+    EXPECT_TRUE (isOpen ("Rock"));
+    tree.grabKeyboardFocus();
+    pressKey (tree, juce::KeyPress (juce::KeyPress::returnKey, juce::ModifierKeys::shiftModifier, 0));
+    EXPECT_TRUE (isOpen ("Rock"));
+    pressKey (tree, juce::KeyPress::returnKey);
+    EXPECT_FALSE (isOpen ("Rock"));
+    pressKey (tree, juce::KeyPress::returnKey);
+    EXPECT_TRUE (isOpen ("Rock"));
+
+    // A change elsewhere rebuilds the tree: what was open stays open, and what was closed stays closed.
+    getManager (ProgramType::userPreset).createFolder ("Sketches");
+    tick();
+    ASSERT_NE (tree.findFolder ("Sketches"), nullptr);
+    EXPECT_TRUE (isOpen ("Rock"));
+    EXPECT_FALSE (isOpen ("Jazz"));
+}
