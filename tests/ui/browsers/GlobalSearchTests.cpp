@@ -157,3 +157,42 @@ TEST_F (GlobalSearch, DropsAReplyToATextThatIsGone)
     tick();
     EXPECT_EQ (findTree(), nullptr);
 }
+
+TEST_F (GlobalSearch, HandsOnEverySectionInItsOrderAndOpensAPackFromItsRow)
+{
+    fillLibrary();
+    Texts sections;
+    std::vector<GlobalSearchResultRow> packRows;
+
+    const auto search = [&] (const std::string& query, bool packsOnly)
+    {
+        sections.clear();
+        views->localSearch.getLocalSearchResults (
+            query,
+            [&] (std::string section, std::vector<GlobalSearchResultRow> rows, double score)
+            {
+                sections.push_back (section + " " + std::to_string (rows.size()) + " "
+                                    + std::to_string ((long long) (score / 1e11)));
+
+                if (section == SearchSections::artistExpansions)
+                    packRows = std::move (rows);
+            },
+            packsOnly);
+    };
+
+    search ("qqq", false);
+    EXPECT_EQ (sections, (Texts { "Artist Expansions 0 9", "My Presets 0 8", "My Traces 0 7" }));
+
+    search ("air", true);
+    EXPECT_EQ (sections, Texts { "Artist Expansions 1 9" });
+    ASSERT_EQ (packRows.size(), 1u);
+    EXPECT_EQ (packRows[0].title + " " + packRows[0].sectionLabel, "Studio (Artist Expansions)");
+    ASSERT_EQ (packRows[0].children.size(), 1u);
+    EXPECT_EQ (packRows[0].children[0].title, "Studio Air");
+    EXPECT_TRUE (packRows[0].children[0].sectionLabel.empty());
+
+    views->showOnly (&views->presets);
+    packRows[0].action();
+    EXPECT_TRUE (views->packs.isVisible());
+    EXPECT_FALSE (views->presets.isVisible());
+}
