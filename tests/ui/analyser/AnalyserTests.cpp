@@ -501,3 +501,57 @@ TEST_F (Analyser, ThePopupShowsTheValuesOfTheBandsKindWhereTheyCanBeDragged)
     moveMouse (menu, juce::Point (21, -12));
     EXPECT_FALSE (menu.isVisible());
 }
+
+TEST_F (Analyser, ASoloLetsThroughTheBandsRegionAndItsHandleStandsForItsGain)
+{
+    auto& band = spectrum.getModel().getBand (midHandle);
+    band.setFrequency (1000.0f);
+    band.setQOrSlope (1.0f);
+    const float x = band.getQNormalised();
+    ASSERT_NEAR (0.2f + 19.8f * x / (9.0f - 8.0f * x), 1.0f, 1e-3f) << "the Q of the bandwidth's position";
+
+    const auto describe = [&band] (int shape)
+    {
+        band.getShapeParameter()->setValueNotifyingHost (((float) shape + 0.5f) / numEqShapes);
+
+        const auto region = band.getSoloRegion();
+        return juce::String (region.isEdge ? "edge " : "band ") + (region.isUpward ? "up " : "down ")
+               + (region.isBandPass ? "pass " : "") + juce::String (juce::roundToInt (region.frequency1)) + " "
+               + juce::String (juce::roundToInt (region.frequency2));
+    };
+
+    // LPF, HPF, BPF, BSF, LSF, HSF, Peak
+    const juce::StringArray expected { "edge down 1000 0", "edge up 1000 0", "band up pass 618 1618",
+                                       "band up 618 1618", "edge up 1000 0", "edge down 1000 0",
+                                       "band up 618 1618" };
+
+    for (int shape = 0; shape < numEqShapes; ++shape)
+        EXPECT_EQ (describe (shape), expected[shape]) << shape;
+
+    // A shelf's handle stands at half its gain, a peak's at its gain; a band-pass has no gain to set.
+    auto& gain = *band.getGainParameter();
+    const auto setGain = [&gain] (float decibels) { gain.setValueNotifyingHost (gain.convertTo0to1 (decibels)); };
+    const auto getGain = [&gain] { return gain.convertFrom0to1 (gain.getValue()); };
+
+    struct GainCase
+    {
+        int shape;
+        float handleDb, gainForHandleAtMinus2;
+    };
+
+    for (const auto& [shape, handleDb, gainAfter] :
+         { GainCase { 4, 4.5f, -4.0f }, GainCase { 6, 9.0f, -2.0f }, GainCase { 2, 0.0f, 9.0f } })
+    {
+        describe (shape);
+        setGain (9.0f);
+        EXPECT_NEAR (band.getHandleGainDb(), handleDb, 1e-4f) << shape;
+        band.setHandleGainDb (-2.0f);
+        EXPECT_NEAR (getGain(), gainAfter, 1e-4f) << shape;
+    }
+
+    const auto& lowPass = spectrum.getModel().getBand (4);
+    EXPECT_TRUE (spectrum.getModel().getBand (0).getSoloRegion().isUpward);
+    EXPECT_FALSE (lowPass.getSoloRegion().isUpward);
+    EXPECT_TRUE (lowPass.getSoloRegion().isEdge);
+    EXPECT_EQ (lowPass.getShape(), EqShape::lowPass);
+}
