@@ -10,8 +10,8 @@ constexpr juce::int64 maximumPicturePixels = 1 << 25;
 /** A PNG, JPEG or GIF picture, which may be damaged or made to harm; an invalid image for anything else, and for one
     of more than maximumPicturePixels.
 
-    On Linux, JUCE decodes PNG and JPEG with the system's libraries, and its error handlers return where those
-    libraries expect them not to: a broken file then crashes the process. These two are decoded here instead.
+    Where the system decodes PNG and JPEG itself (see platform/PictureCodecs.h), those two are decoded by it, and
+    JUCE's decoders handle the rest.
 */
 juce::Image decodePicture (const void* data, size_t numBytes);
 
