@@ -11,7 +11,12 @@
 
 namespace
 {
-constexpr size_t numTracks = 8, numAudioThreads = 4;
+#ifdef KORVEX_SANITIZED
+constexpr size_t numTracks = 4; // Eight take most of an hour under the thread sanitizer.
+#else
+constexpr size_t numTracks = 8;
+#endif
+constexpr size_t numAudioThreads = 4;
 constexpr int numAutomatedParameters = 233, changesPerBlock = 4;
 constexpr int blockSize = 256;
 constexpr double sampleRates[] { 44100, 96000, 48000 };
