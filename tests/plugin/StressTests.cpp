@@ -11,11 +11,7 @@
 
 namespace
 {
-#ifdef KORVEX_SANITIZED
-constexpr size_t numTracks = 4; // Eight take most of an hour under the thread sanitizer.
-#else
 constexpr size_t numTracks = 8;
-#endif
 constexpr size_t numAudioThreads = 4;
 constexpr int numAutomatedParameters = 233, changesPerBlock = 4;
 constexpr int blockSize = 256;
@@ -92,7 +88,8 @@ protected:
         {
             // The pause stands for the wait for the audio device.
             for (; ! stop.stop_requested(); std::this_thread::sleep_for (std::chrono::milliseconds (2)))
-                for (auto index = firstTrack; index < numTracks; index += numAudioThreads)
+                for (auto index = firstTrack; index < numTracks && ! isPaused.load (std::memory_order_relaxed);
+                     index += numAudioThreads)
                     tracks[index]->playBlock();
         };
 
@@ -105,12 +102,29 @@ protected:
     {
         const int enough = track.getNumBlocks() + 20;
 
+#ifdef KORVEX_SANITIZED
+        // Here a frame of an editor takes longer than the display's refresh interval. JUCE's Linux message loop
+        // delivers until its queue is empty, which it never is while the audio keeps the analysers moving, so a call
+        // into it would not return. The tracks play while no message is delivered, then pause until the editors
+        // have caught up. The pause is relaxed: it must not order the accesses that the sanitizer watches.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes (2);
+
+        while (track.getNumBlocks() < enough && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+
+        EXPECT_GE (track.getNumBlocks(), enough);
+        isPaused.store (true, std::memory_order_relaxed);
+        track.plugin->idle();
+        support::pumpFor (100);
+        isPaused.store (false, std::memory_order_relaxed);
+#else
         EXPECT_TRUE (support::pumpUntil (
             [&]
             {
                 track.plugin->idle();
                 return track.getNumBlocks() >= enough;
             }));
+#endif
     }
 
     PluginUnderTest::Stereo playInNewInstance() const
@@ -123,6 +137,7 @@ protected:
 
     const support::ScratchHome home;
     std::vector<std::unique_ptr<Track>> tracks;
+    std::atomic<bool> isPaused { false };
     std::vector<std::jthread> audioThreads;
 };
 } // namespace
