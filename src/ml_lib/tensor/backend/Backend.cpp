@@ -1,5 +1,11 @@
 #include "ml_lib/tensor/backend/Backend.h"
 
+#include <cstdint>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace
 {
 class HostBuffer final : public tl_backend_buffer
@@ -9,6 +15,7 @@ public:
         : tl_backend_buffer (owner, usableBytes),
           block (std::make_unique_for_overwrite<std::byte[]> (usableBytes + TL_HOST_BUFFER_ALIGNMENT))
     {
+        askForLargePages();
     }
 
     void* get_base() override
@@ -19,6 +26,22 @@ public:
     }
 
 private:
+    // A training step sweeps hundreds of megabytes, and over small pages the processor keeps looking up where they
+    // lie. Large pages change no contents, and the system may ignore the advice.
+    void askForLargePages()
+    {
+#if defined(__linux__)
+        constexpr std::uintptr_t smallPage = 4096, largePage = 2 << 20;
+
+        if (size < largePage)
+            return;
+
+        const auto start = reinterpret_cast<std::uintptr_t> (block.get());
+        const auto first = (start + smallPage - 1) & ~(smallPage - 1), end = (start + size) & ~(smallPage - 1);
+        madvise (reinterpret_cast<void*> (first), end - first, MADV_HUGEPAGE);
+#endif
+    }
+
     std::unique_ptr<std::byte[]> block;
 };
 } // namespace
