@@ -148,6 +148,44 @@ TEST (Kernels, MatchPlainLoops)
     }
 }
 
+// Results this large are written past the caches, and from places that need not be aligned.
+TEST (Kernels, LargeResultsMatchPlainLoopsToo)
+{
+    Workbench w (64);
+    auto* ctx = w.ctx;
+    const tl_extents large { 4099, 2, 130, 1 };
+    auto *a = w.random (large), *b = w.random (large), *part = w.random ({ 4000, 2, 130, 1 }),
+         *longer = w.random ({ 4105, 2, 130, 1 });
+    const auto nb = a->nb;
+    const std::int64_t partStart = 3;
+
+    const auto inPart = [&] (Index i) {
+        return i[0] >= partStart && i[0] < partStart + part->ne[0] ? at (part, { i[0] - partStart, i[1], i[2] }) : 0;
+    };
+
+    const struct
+    {
+        tl_tensor* node;
+        std::function<double (Index)> expected;
+    } cases[] {
+        { tl_add (ctx, a, b), [&] (Index i) { return at (a, i) + at (b, i); } },
+        { tl_add_and_tanh_back (ctx, a, b), [&] (Index i) { return (1 - at (a, i) * at (a, i)) * at (b, i); } },
+        { tl_add_and_trim (ctx, longer, a, large[0]),
+          [&] (Index i) {
+              return at (longer, { i[0] + 6, i[1], i[2] }) + at (a, i);
+          } },
+        { tl_acc (ctx, a, part, nb[1], nb[2], nb[3], partStart * sizeof (float), false),
+          [&] (Index i) { return at (a, i) + inPart (i); } },
+        { tl_acc (ctx, tl_dup_tensor (ctx, a), part, nb[1], nb[2], nb[3], partStart * sizeof (float), true), inPart },
+    };
+
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE (&test - cases);
+        expectElements (w.compute (test.node), large, test.expected);
+    }
+}
+
 TEST (Kernels, GroupNormJoinsChannelsAndLeavesAShortLastGroup)
 {
     Workbench w;

@@ -12,6 +12,11 @@
 class Workbench
 {
 public:
+    Workbench() = default;
+
+    /** With a larger pool, for tensors too large to stay in the caches. */
+    explicit Workbench (std::size_t megabytes) : pool (megabytes * (1 << 20) / sizeof (Block)) {}
+
     tl_tensor* random (tl_extents ne, float low = -1, float high = 1, tl_type type = TL_TYPE_F32)
     {
         auto* tensor = tl_new_tensor (ctx, type, TL_MAX_DIMS, ne.data());

@@ -1,6 +1,7 @@
 #include "ml_lib/tensor/cpu/kernels/Arithmetic.h"
 
 #include "ml_lib/tensor/cpu/kernels/KernelSupport.h"
+#include "ml_lib/tensor/cpu/kernels/StreamingStores.h"
 #include "ml_lib/tensor/ops/Arithmetic.h"
 
 #include <functional>
@@ -140,12 +141,22 @@ private:
     }
 };
 
+void clearRow (std::int64_t n, float* y)
+{
+    tl_vec_set_f32 (n, y, 0.0f);
+}
+
 /** Writes every element of the task's rows, so that no pass over the whole tensor has to come first. */
 void accumulateWholeRows (const tl_compute_params& params, const Window& window)
 {
     const auto *dst = window.dst, *src0 = dst->src[0], *src1 = dst->src[1];
     const std::int64_t begin = window.params.offset / sizeof (float), length = src1->ne[0], end = begin + length;
     const auto rest = std::max<std::int64_t> (dst->ne[0] - end, 0);
+
+    const bool streaming = shouldStream (dst);
+    auto* const clear = streaming ? streamZero : clearRow;
+    auto* const copy = streaming ? streamCopy : tl_vec_cpy_f32;
+    auto* const sum = streaming ? streamAdd : tl_vec_add_f32;
 
     forEachRow (params, dst,
                 [&] (RowIndex row)
@@ -154,18 +165,21 @@ void accumulateWholeRows (const tl_compute_params& params, const Window& window)
 
                     if (window.params.zero != 0)
                     {
-                        tl_vec_set_f32 (begin, result, 0);
-                        tl_vec_cpy_f32 (length, result + begin, rowOf (src1, row));
-                        tl_vec_set_f32 (rest, result + end, 0);
+                        clear (begin, result);
+                        copy (length, result + begin, rowOf (src1, row));
+                        clear (rest, result + end);
                     }
                     else
                     {
                         const auto* base = rowOf (src0, row);
-                        tl_vec_cpy_f32 (begin, result, base);
-                        tl_vec_add_f32 (length, result + begin, base + begin, rowOf (src1, row));
-                        tl_vec_cpy_f32 (rest, result + end, base + end);
+                        copy (begin, result, base);
+                        sum (length, result + begin, base + begin, rowOf (src1, row));
+                        copy (rest, result + end, base + end);
                     }
                 });
+
+    if (streaming)
+        finishStreaming();
 }
 } // namespace
 
@@ -176,7 +190,12 @@ void add (const tl_compute_params& params, tl_tensor* dst)
     if (src0->type == TL_TYPE_F32)
     {
         TL_ASSERT (tl_can_repeat (src1, src0) && tl_are_same_shape (src0, dst));
-        return combineFloats (params, dst, tl_vec_add_f32, std::plus {});
+
+        if (! shouldStream (dst))
+            return combineFloats (params, dst, tl_vec_add_f32, std::plus {});
+
+        combineFloats (params, dst, streamAdd, std::plus {});
+        return finishStreaming();
     }
 
     TL_ASSERT (tl_are_same_shape (src0, src1) && tl_are_same_shape (src0, dst));

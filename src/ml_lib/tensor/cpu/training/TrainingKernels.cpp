@@ -1,6 +1,7 @@
 #include "ml_lib/tensor/cpu/training/TrainingKernels.h"
 
 #include "ml_lib/tensor/cpu/kernels/KernelSupport.h"
+#include "ml_lib/tensor/cpu/kernels/StreamingStores.h"
 #include "ml_lib/tensor/ops/Training.h"
 
 #include <cmath>
@@ -9,10 +10,17 @@ namespace tl_kernels
 {
 namespace
 {
-/** Combines the last samples of each row of both sources. */
-void combineRowEnds (const tl_compute_params& params, tl_tensor* dst,
-                     void (*routine) (std::int64_t, float*, const float*, const float*))
+using RowRoutine = void (std::int64_t, float*, const float*, const float*);
+
+/** Combines the last samples of each row of both sources, past the caches where a streamed routine is given. */
+void combineRowEnds (const tl_compute_params& params, tl_tensor* dst, RowRoutine* routine,
+                     RowRoutine* streamed = nullptr)
 {
+    const bool streaming = streamed != nullptr && shouldStream (dst);
+
+    if (streaming)
+        routine = streamed;
+
     const auto *src0 = dst->src[0], *src1 = dst->src[1];
     const auto length = dst->ne[0];
     requireFloatRows (dst);
@@ -24,6 +32,9 @@ void combineRowEnds (const tl_compute_params& params, tl_tensor* dst,
                     routine (length, rowOf (dst, row), &elementOf (src0, src0->ne[0] - length, row),
                              &elementOf (src1, src1->ne[0] - length, row));
                 });
+
+    if (streaming)
+        finishStreaming();
 }
 } // namespace
 
@@ -31,7 +42,7 @@ void addAndTrim (const tl_compute_params& params, tl_tensor* dst)
 {
     const auto *src0 = dst->src[0], *src1 = dst->src[1];
     TL_ASSERT (tl_is_contiguous (src0) && tl_is_contiguous (src1) && tl_is_contiguous (dst));
-    combineRowEnds (params, dst, tl_vec_add_f32);
+    combineRowEnds (params, dst, tl_vec_add_f32, streamAdd);
 }
 
 void addAndTanh (const tl_compute_params& params, tl_tensor* dst)
@@ -41,7 +52,7 @@ void addAndTanh (const tl_compute_params& params, tl_tensor* dst)
 
 void addAndTanhBack (const tl_compute_params& params, tl_tensor* dst)
 {
-    combineRowEnds (params, dst, tl_vec_tanh_back_f32);
+    combineRowEnds (params, dst, tl_vec_tanh_back_f32, streamTanhBack);
 }
 
 void adamStep (const tl_compute_params& params, tl_tensor* dst)
