@@ -41,32 +41,47 @@ KORVEX_TARGET_AVX2 KORVEX_INLINE __m256d multiplyAdd (__m256d tap, const double*
     return _mm256_fmadd_pd (tap, _mm256_loadu_pd (samples), sum);
 }
 
-/** Keeps four vectors of outputs in registers while the taps go by. It rounds n up to such a group. */
+/** Keeps a group of vectors of outputs in registers while the taps go by. Each output still adds its products in
+    tap order, whatever the size of the group.
+*/
+template <int vectors, typename T>
+KORVEX_TARGET_AVX2 KORVEX_INLINE void correlateGroup (const std::vector<T>& taps, const T* samples, T* output)
+{
+    constexpr int lanes = sizeof (__m256) / sizeof (T);
+    decltype (broadcast (T {})) sums[vectors];
+
+    for (auto& sum : sums)
+        sum = broadcast (T {});
+
+    for (const T value : taps)
+    {
+        const auto tap = broadcast (value);
+
+        for (int v = 0; v < vectors; ++v)
+            sums[v] = multiplyAdd (tap, samples + v * lanes, sums[v]);
+
+        ++samples;
+    }
+
+    for (int v = 0; v < vectors; ++v)
+        store (output + v * lanes, sums[v]);
+}
+
+/** The outputs that the vector kernel writes at least: it rounds n up to a whole number of them. */
+template <typename T>
+constexpr int vectorGroup = 4 * static_cast<int> (sizeof (__m256) / sizeof (T));
+
+/** Eight vectors at a time hide the latency of the multiply-adds; the rest goes four at a time. */
 template <typename T>
 KORVEX_TARGET_AVX2 void correlateAvx2 (const std::vector<T>& taps, const T* window, T* output, int n)
 {
-    constexpr int lanes = sizeof (__m256) / sizeof (T);
+    int i = 0;
 
-    for (int i = 0; i < n; i += 4 * lanes)
-    {
-        auto a = broadcast (T {}), b = a, c = a, d = a;
-        const T* samples = window + i;
+    for (; i + 2 * vectorGroup<T> <= n; i += 2 * vectorGroup<T>)
+        correlateGroup<8> (taps, window + i, output + i);
 
-        for (const T value : taps)
-        {
-            const auto tap = broadcast (value);
-            a = multiplyAdd (tap, samples, a);
-            b = multiplyAdd (tap, samples + lanes, b);
-            c = multiplyAdd (tap, samples + 2 * lanes, c);
-            d = multiplyAdd (tap, samples + 3 * lanes, d);
-            ++samples;
-        }
-
-        store (output + i, a);
-        store (output + i + lanes, b);
-        store (output + i + 2 * lanes, c);
-        store (output + i + 3 * lanes, d);
-    }
+    for (; i < n; i += vectorGroup<T>)
+        correlateGroup<4> (taps, window + i, output + i);
 }
 
 template <typename T>
@@ -103,12 +118,20 @@ void FirFilter<T>::process (const T* input, T* output, int n)
         const int count = std::min (tileSize, n - done);
         std::copy_n (input + done, count, window.begin() + historyLength);
 
-        if (platform::hasAvx2())
-            correlateAvx2 (reversedTaps, window.data(), tileOutput.data(), count);
+        if (! platform::hasAvx2())
+        {
+            correlate (reversedTaps, window.data(), output + done, count);
+        }
+        else if (count % vectorGroup<T> == 0)
+        {
+            correlateAvx2 (reversedTaps, window.data(), output + done, count);
+        }
         else
-            correlate (reversedTaps, window.data(), tileOutput.data(), count);
+        {
+            correlateAvx2 (reversedTaps, window.data(), tileOutput.data(), count);
+            std::copy_n (tileOutput.begin(), count, output + done);
+        }
 
-        std::copy_n (tileOutput.begin(), count, output + done);
         std::copy_n (window.begin() + count, historyLength, window.begin());
     }
 }
