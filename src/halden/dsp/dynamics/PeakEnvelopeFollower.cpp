@@ -38,19 +38,23 @@ double PeakEnvelopeFollower::process (double sample)
     return sample;
 }
 
-void PeakEnvelopeFollower::processBlock (const double* samples, int numSamples)
+/** One follower's levels while a block goes by, held apart from the follower so that they can stay in registers. */
+struct PeakEnvelopeFollower::Run
 {
-    const double fall = releaseCoefficient;
-    const double heldFall = heldPeakFallFactor * fall;
-    const double averaging = meanSquareCoefficient;
-
-    auto levels = statistics;
-    auto holdLeft = holdCounter;
-    double peak = getEnvelope();
-
-    for (int i = 0; i < numSamples; ++i)
+    explicit Run (const PeakEnvelopeFollower& follower)
+        : fall (follower.releaseCoefficient),
+          heldFall (heldPeakFallFactor * fall),
+          averaging (follower.meanSquareCoefficient),
+          holdSamples (follower.holdSamples),
+          levels (follower.statistics),
+          holdLeft (follower.holdCounter),
+          peak (follower.getEnvelope())
     {
-        const double magnitude = std::abs (samples[i]);
+    }
+
+    void take (double sample)
+    {
+        const double magnitude = std::abs (sample);
         const double power = magnitude * magnitude;
 
         levels.maximum = std::max (levels.maximum, magnitude);
@@ -75,7 +79,41 @@ void PeakEnvelopeFollower::processBlock (const double* samples, int numSamples)
         }
     }
 
-    statistics = levels;
-    holdCounter = holdLeft;
-    envelope.store (peak, std::memory_order_relaxed);
+    void finish (PeakEnvelopeFollower& follower) const
+    {
+        follower.statistics = levels;
+        follower.holdCounter = holdLeft;
+        follower.envelope.store (peak, std::memory_order_relaxed);
+    }
+
+    const double fall, heldFall, averaging;
+    const std::int64_t holdSamples;
+    Statistics levels;
+    std::int64_t holdLeft;
+    double peak;
+};
+
+void PeakEnvelopeFollower::processBlock (const double* samples, int numSamples)
+{
+    Run run (*this);
+
+    for (int i = 0; i < numSamples; ++i)
+        run.take (samples[i]);
+
+    run.finish (*this);
+}
+
+void PeakEnvelopeFollower::processBlocks (PeakEnvelopeFollower& first, const double* firstSamples,
+                                          PeakEnvelopeFollower& second, const double* secondSamples, int numSamples)
+{
+    Run firstRun (first), secondRun (second);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        firstRun.take (firstSamples[i]);
+        secondRun.take (secondSamples[i]);
+    }
+
+    firstRun.finish (first);
+    secondRun.finish (second);
 }

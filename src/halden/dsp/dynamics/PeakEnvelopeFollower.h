@@ -22,6 +22,10 @@ public:
     double process (double sample);
     void processBlock (const double* samples, int numSamples);
 
+    /** The same as processBlock on each, and faster: the two followers' levels move side by side. */
+    static void processBlocks (PeakEnvelopeFollower& first, const double* firstSamples, PeakEnvelopeFollower& second,
+                               const double* secondSamples, int numSamples);
+
     double getEnvelope() const { return envelope.load (std::memory_order_relaxed); }
     double getMaximum() const { return statistics.maximum; }
     double getHeldPeak() const { return statistics.heldPeak; }
@@ -30,6 +34,8 @@ public:
     std::int64_t getSampleCount() const { return statistics.sampleCount; }
 
 private:
+    struct Run;
+
     struct Statistics
     {
         double maximum = 0, heldPeak = 0, sumOfSquares = 0, meanSquare = 0;

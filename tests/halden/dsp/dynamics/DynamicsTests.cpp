@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace
 {
 using namespace support;
@@ -87,6 +89,37 @@ TEST (PeakEnvelopeFollower, ResetKeepsTheEnvelopeUnlessItIsNotFinite)
     follower.process (std::nan (""));
     follower.reset();
     EXPECT_EQ (follower.getEnvelope(), 0);
+}
+
+TEST (PeakEnvelopeFollower, APairFedTogetherEndsWhereEachFedAloneDoes)
+{
+    // A loud start and a long quiet end, so that both holds run out and the held peaks fall.
+    auto first = makeNoise (700, 1.0, 3), second = makeNoise (700, 0.5, 4);
+    std::fill (first.begin() + 250, first.end(), 0.01);
+    std::fill (second.begin() + 100, second.end(), 0.0);
+
+    std::array<PeakEnvelopeFollower, 4> followers {
+        { { 200, 200, 1000 }, { 200, 200, 1000 }, { 200, 200, 1000 }, { 200, 200, 1000 } }
+    };
+
+    for (size_t start = 0; start < first.size(); start += 350)
+    {
+        followers[0].processBlock (&first[start], 350);
+        followers[1].processBlock (&second[start], 350);
+        PeakEnvelopeFollower::processBlocks (followers[2], &first[start], followers[3], &second[start], 350);
+    }
+
+    for (size_t alone = 0; alone < 2; ++alone)
+    {
+        const auto &expected = followers[alone], &actual = followers[alone + 2];
+        EXPECT_EQ (actual.getEnvelope(), expected.getEnvelope());
+        EXPECT_EQ (actual.getMaximum(), expected.getMaximum());
+        EXPECT_EQ (actual.getHeldPeak(), expected.getHeldPeak());
+        EXPECT_EQ (actual.getSumOfSquares(), expected.getSumOfSquares());
+        EXPECT_EQ (actual.getMeanSquare(), expected.getMeanSquare());
+        EXPECT_EQ (actual.getSampleCount(), expected.getSampleCount());
+        EXPECT_LT (actual.getHeldPeak(), actual.getMaximum());
+    }
 }
 
 TEST (EnvelopeShaper, SettlesOnTheDifferenceOfItsEnvelopesWhenUnfiltered)

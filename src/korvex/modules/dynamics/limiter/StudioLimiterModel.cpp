@@ -116,10 +116,8 @@ void StudioLimiterModel::limitChannel (int channel, double* signal, int numSampl
     meters[channel] = gains[numSamples - 1];
 }
 
-void StudioLimiterModel::bypassChannel (int channel, const double* input, double* output, int numSamples)
+void StudioLimiterModel::clearGains (int numSamples)
 {
-    followers[channel].input.processBlock (input, numSamples);
-    lines[channel].bypass.process (input, output, numSamples);
     std::fill_n (gainBuffers.getBuffer (0), numSamples, 1.0);
     std::fill_n (gainBuffers.getBuffer (1), numSamples, 1.0);
 }
@@ -161,13 +159,17 @@ void StudioLimiterModel::renderStereo (const double* inLeft, const double* inRig
 
 void StudioLimiterModel::renderMonoBypassed (const double* input, double* output, int numSamples)
 {
-    bypassChannel (0, input, output, numSamples);
+    followers[0].input.processBlock (input, numSamples);
+    lines[0].bypass.process (input, output, numSamples);
+    clearGains (numSamples);
 }
 
 void StudioLimiterModel::renderStereoBypassed (const double* inLeft, const double* inRight, double* outLeft,
                                                double* outRight, int numSamples)
 {
-    bypassChannel (0, inLeft, outLeft, numSamples);
-    bypassChannel (1, inRight, outRight, numSamples);
+    PeakEnvelopeFollower::processBlocks (followers[0].input, inLeft, followers[1].input, inRight, numSamples);
+    lines[0].bypass.process (inLeft, outLeft, numSamples);
+    lines[1].bypass.process (inRight, outRight, numSamples);
+    clearGains (numSamples);
 }
 } // namespace Halden

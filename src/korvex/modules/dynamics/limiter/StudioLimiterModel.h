@@ -49,7 +49,8 @@ private:
     void setLookAhead (double milliseconds);
     void driveChannel (int channel, const double* input, double* driven, int numSamples);
     void limitChannel (int channel, double* signal, int numSamples);
-    void bypassChannel (int channel, const double* input, double* output, int numSamples);
+    /** A bypassed limiter shows no reduction. */
+    void clearGains (int numSamples);
 
     LimiterGainComputer gainComputer;
     Lines lines[2];
