@@ -61,6 +61,38 @@ TEST (LevelMeter, HoldsItsPeakForASecondAndFallsByItsTimeConstants)
     EXPECT_LT (meter.getHeldPeak(), 0.1f);
 }
 
+TEST (LevelMeter, APairUpdatedTogetherEndsWhereEachUpdatedAloneDoes)
+{
+    // A loud start and a long quiet end, so that both holds run out and the held peaks fall.
+    auto first = makeNoise<float> (3000, 1.0, 3), second = makeNoise<float> (3000, 0.5, 4);
+    std::fill (first.begin() + 1100, first.end(), 0.01f);
+    std::fill (second.begin() + 200, second.end(), 0.0f);
+
+    std::array<LevelMeterState, 4> meters;
+
+    for (auto& meter : meters)
+        meter.computeCoefficients (1000);
+
+    for (size_t start = 0; start < first.size(); start += 500)
+    {
+        meters[0].update (&first[start], 500);
+        meters[1].update (&second[start], 500);
+        LevelMeterState::updateBoth (meters[2], &first[start], meters[3], &second[start], 500);
+    }
+
+    for (size_t alone = 0; alone < 2; ++alone)
+    {
+        const auto &expected = meters[alone], &actual = meters[alone + 2];
+        EXPECT_EQ (actual.getPeak(), expected.getPeak());
+        EXPECT_EQ (actual.getHeldPeak(), expected.getHeldPeak());
+        EXPECT_EQ (actual.getEnvelope(), expected.getEnvelope());
+        EXPECT_EQ (actual.getMeanSquare(), expected.getMeanSquare());
+        EXPECT_EQ (actual.getSumOfSquares(), expected.getSumOfSquares());
+        EXPECT_EQ (actual.getSampleCount(), expected.getSampleCount());
+        EXPECT_LT (actual.getHeldPeak(), actual.getPeak());
+    }
+}
+
 TEST (SpectrumFifo, HandsOverTheNewestWindowAndDropsFramesWhileOneWaits)
 {
     std::vector<float> ramp (64);

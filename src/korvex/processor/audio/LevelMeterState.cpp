@@ -33,17 +33,23 @@ void LevelMeterState::computeCoefficients (float sampleRate)
     holdSamples = static_cast<std::int64_t> (holdTimeMs / 1000.0f * sampleRate);
 }
 
-void LevelMeterState::update (const float* samples, int numSamples)
+/** One meter's levels while a block goes by, held apart from the meter so that they can stay in registers. */
+struct LevelMeterState::Run
 {
-    takeClearRequests();
-
-    auto levels = measured;
-    auto counter = holdCounter;
-    const float release = releaseCoefficient, smoothing = rmsCoefficient;
-
-    for (int i = 0; i < numSamples; ++i)
+    explicit Run (LevelMeterState& meterToUpdate)
+        : meter (meterToUpdate),
+          release (meter.releaseCoefficient),
+          smoothing (meter.rmsCoefficient),
+          holdSamples (meter.holdSamples)
     {
-        const float level = std::abs (samples[i]);
+        meter.takeClearRequests();
+        levels = meter.measured;
+        counter = meter.holdCounter;
+    }
+
+    void take (float sample)
+    {
+        const float level = std::abs (sample);
         const float square = level * level;
 
         levels.peak = std::max (levels.peak, level);
@@ -66,14 +72,48 @@ void LevelMeterState::update (const float* samples, int numSamples)
         }
     }
 
-    // A square can overflow, and would then spoil the display for good.
-    if (! std::isfinite (levels.meanSquare))
-        levels = {};
+    void finish (int numSamples)
+    {
+        // A square can overflow, and would then spoil the display for good.
+        if (! std::isfinite (levels.meanSquare))
+            levels = {};
 
-    levels.sampleCount += numSamples;
-    measured = levels;
-    holdCounter = counter;
-    publish();
+        levels.sampleCount += numSamples;
+        meter.measured = levels;
+        meter.holdCounter = counter;
+        meter.publish();
+    }
+
+    LevelMeterState& meter;
+    const float release, smoothing;
+    const std::int64_t holdSamples;
+    Levels<Plain> levels;
+    std::int64_t counter;
+};
+
+void LevelMeterState::update (const float* samples, int numSamples)
+{
+    Run run (*this);
+
+    for (int i = 0; i < numSamples; ++i)
+        run.take (samples[i]);
+
+    run.finish (numSamples);
+}
+
+void LevelMeterState::updateBoth (LevelMeterState& first, const float* firstSamples, LevelMeterState& second,
+                                  const float* secondSamples, int numSamples)
+{
+    Run firstRun (first), secondRun (second);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        firstRun.take (firstSamples[i]);
+        secondRun.take (secondSamples[i]);
+    }
+
+    firstRun.finish (numSamples);
+    secondRun.finish (numSamples);
 }
 
 void LevelMeterState::clear()

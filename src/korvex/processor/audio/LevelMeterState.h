@@ -41,6 +41,10 @@ public:
     void computeCoefficients (float sampleRate);
     void update (const float* samples, int numSamples);
 
+    /** The same as update on each, and faster: the two meters' levels move side by side. */
+    static void updateBoth (LevelMeterState& first, const float* firstSamples, LevelMeterState& second,
+                            const float* secondSamples, int numSamples);
+
     /** Clears everything but the envelope. */
     void clear();
 
@@ -48,6 +52,8 @@ public:
     void mirror (const LevelMeterState& other);
 
 private:
+    struct Run;
+
     template <template <typename> typename Holder>
     struct Levels
     {

@@ -3,8 +3,41 @@
 #include "halden/dsp/VectorOperations.h"
 #include "korvex/engine/KorvexTracer.h"
 
+#include <limits>
+
 namespace
 {
+constexpr int largestQuickCheck = 1 << 22;
+
+/** data = gain * data, and whether every result is finite and small enough that no running sum of them can overflow.
+    Samples below a quarter of the largest float divided by n add up, rounding included, to less than that float, for
+    any n up to the limit above. The loop works in groups of eight so that the compiler makes vector code of it.
+*/
+bool scaleAndCheck (float gain, float* samples, int numSamples)
+{
+    constexpr int group = 8;
+    const float bound = numSamples > 0 ? std::numeric_limits<float>::max() / 4 / (float) numSamples : 0.0f;
+    int outside[group] {};
+    int i = 0;
+
+    for (; i + group <= numSamples; i += group)
+    {
+        for (int j = 0; j < group; ++j)
+        {
+            samples[i + j] *= gain;
+            outside[j] |= ! (std::abs (samples[i + j]) <= bound);
+        }
+    }
+
+    for (; i < numSamples; ++i)
+    {
+        samples[i] *= gain;
+        outside[0] |= ! (std::abs (samples[i]) <= bound);
+    }
+
+    return numSamples <= largestQuickCheck && std::ranges::none_of (outside, [] (int flag) { return flag != 0; });
+}
+
 /** Zeroes the samples that are not finite. Also true for a signal so loud that its sum is not. */
 bool mendNonFinite (float* samples, int numSamples)
 {
@@ -14,6 +47,14 @@ bool mendNonFinite (float* samples, int numSamples)
     std::replace_if (
         samples, samples + numSamples, [] (float sample) { return ! std::isfinite (sample); }, 0.0f);
     return true;
+}
+
+/** Scales the samples and mends them; true when they had to be mended. The sum is needed only when some sample is
+    large or not finite.
+*/
+bool scaleAndMend (float gain, float* samples, int numSamples)
+{
+    return ! scaleAndCheck (gain, samples, numSamples) && mendNonFinite (samples, numSamples);
 }
 
 /** Without this, a bypass would begin with whatever was playing when the last one ended. */
@@ -77,12 +118,18 @@ bool SignalPath::process (juce::AudioBuffer<float>& buffer, int numInputs, int n
     if (hasRight)
         keepFilled (bypassDelayRight, right, numSamples);
 
-    takeInput (left, numSamples, meters.inputLeft);
+    scaleAndMend (inputGain, left, numSamples);
 
     if (path == RoutingMode::stereo)
-        takeInput (right, numSamples, meters.inputRight);
+    {
+        scaleAndMend (inputGain, right, numSamples);
+        LevelMeterState::updateBoth (meters.inputLeft, left, meters.inputRight, right, numSamples);
+    }
     else
+    {
+        meters.inputLeft.update (left, numSamples);
         meters.inputRight.clear();
+    }
 
     switch (path)
     {
@@ -91,10 +138,12 @@ bool SignalPath::process (juce::AudioBuffer<float>& buffer, int numInputs, int n
         case RoutingMode::stereo: engine.processStereo (left, right, left, right, numSamples); break;
     }
 
-    bool isSound = finishOutput (left, numSamples, meters.outputLeft);
+    const float gain = outputGain * phaseSign;
+    bool isSound = ! scaleAndMend (gain, left, numSamples);
 
     if (path == RoutingMode::mono)
     {
+        meters.outputLeft.update (left, numSamples);
         meters.outputRight.mirror (meters.outputLeft);
 
         if (hasRight)
@@ -102,26 +151,12 @@ bool SignalPath::process (juce::AudioBuffer<float>& buffer, int numInputs, int n
     }
     else
     {
-        isSound = finishOutput (right, numSamples, meters.outputRight) && isSound;
+        isSound = ! scaleAndMend (gain, right, numSamples) && isSound;
+        LevelMeterState::updateBoth (meters.outputLeft, left, meters.outputRight, right, numSamples);
     }
 
     analysers.push (engine, buffer, path == RoutingMode::mono ? 1 : 2);
     return isSound;
-}
-
-void SignalPath::takeInput (float* samples, int numSamples, LevelMeterState& meter) const
-{
-    vectorScale (inputGain, samples, numSamples);
-    mendNonFinite (samples, numSamples);
-    meter.update (samples, numSamples);
-}
-
-bool SignalPath::finishOutput (float* samples, int numSamples, LevelMeterState& meter) const
-{
-    vectorScale (outputGain * phaseSign, samples, numSamples);
-    const bool wasMended = mendNonFinite (samples, numSamples);
-    meter.update (samples, numSamples);
-    return ! wasMended;
 }
 
 void SignalPath::processBypassed (juce::AudioBuffer<float>& buffer, int numInputs)

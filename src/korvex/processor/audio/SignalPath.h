@@ -39,8 +39,6 @@ private:
     static constexpr int initialBypassDelay = 2048;
 
     RoutingMode choosePath (int numInputs, int numOutputs) const;
-    void takeInput (float* samples, int numSamples, LevelMeterState& meter) const;
-    bool finishOutput (float* samples, int numSamples, LevelMeterState& meter) const;
 
     Halden::KorvexTracer& engine;
     LevelMeters& meters;
