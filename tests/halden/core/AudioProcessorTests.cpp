@@ -1,7 +1,11 @@
 #include "halden/core/processors/SpecializedAudioProcessorStereoWrapper.h"
+#include "platform/Cpu.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
 
 using namespace Halden;
 
@@ -177,4 +181,32 @@ TEST (StereoWrapper, AutomationAndProcessingStayOffTheHeap)
     };
 
     EXPECT_EQ (support::countHeapOperations (automateAndPlay), 0);
+}
+
+TEST (SampleConversion, GivesWhatACastGivesInEitherKernel)
+{
+    std::vector<double> wide { 1.0 / 3, -0.1, 1e-40, -1e-310, 1e300, -1e300, 0.0, -0.0, std::nan (""), 3.5e38 };
+
+    while (wide.size() < 37)
+        wide.push_back (wide.size() * 0.7071);
+
+    std::vector<float> narrowed (wide.size()), cast (wide.size());
+    std::vector<double> widened (wide.size());
+    std::ranges::transform (wide, cast.begin(), [] (double x) { return static_cast<float> (x); });
+
+    for (const bool portable : { true, false })
+    {
+        platform::setPortableKernelsOnly (portable);
+        convertSamples (wide.data(), narrowed.data(), static_cast<int> (wide.size()));
+        convertSamples (cast.data(), widened.data(), static_cast<int> (cast.size()));
+
+        EXPECT_EQ (std::memcmp (narrowed.data(), cast.data(), cast.size() * sizeof (float)), 0) << portable;
+
+        for (size_t i = 0; i < cast.size(); ++i)
+            EXPECT_EQ (std::bit_cast<std::uint64_t> (widened[i]),
+                       std::bit_cast<std::uint64_t> (static_cast<double> (cast[i])))
+                << portable;
+    }
+
+    platform::setPortableKernelsOnly (false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "halden/core/processors/AudioProcessor.h"
+#include "halden/core/processors/SampleConversion.h"
 
 #include <algorithm>
 #include <bit>
@@ -99,11 +100,14 @@ private:
                 convert (converted.outputs[channel], piece.outputs[channel], piece.numSamples);
     }
 
-    template <typename From, typename To>
-    static void convert (const From* source, To* destination, int numSamples)
+    static void convert (const OtherSample* source, Sample* destination, int numSamples)
     {
-        for (int i = 0; i < numSamples; ++i)
-            destination[i] = static_cast<To> (source[i]);
+        convertSamples (source, destination, numSamples);
+    }
+
+    static void convert (const Sample* source, OtherSample* destination, int numSamples)
+    {
+        convertSamples (source, destination, numSamples);
     }
 };
 

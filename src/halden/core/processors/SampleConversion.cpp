@@ -1,0 +1,42 @@
+#include "halden/core/processors/SampleConversion.h"
+
+#include "platform/Cpu.h"
+
+namespace Halden
+{
+namespace
+{
+// A conversion gives the same value in any width of vector, so both forms agree to the bit.
+template <typename From, typename To>
+KORVEX_INLINE void convert (const From* __restrict source, To* __restrict destination, int numSamples)
+{
+    for (int i = 0; i < numSamples; ++i)
+        destination[i] = static_cast<To> (source[i]);
+}
+
+template <typename From, typename To>
+KORVEX_TARGET_AVX2 void convertAvx2 (const From* __restrict source, To* __restrict destination, int numSamples)
+{
+    convert (source, destination, numSamples);
+}
+
+template <typename From, typename To>
+void convertFastest (const From* source, To* destination, int numSamples)
+{
+    if (platform::hasAvx2())
+        convertAvx2 (source, destination, numSamples);
+    else
+        convert (source, destination, numSamples);
+}
+} // namespace
+
+void convertSamples (const double* source, float* destination, int numSamples)
+{
+    convertFastest (source, destination, numSamples);
+}
+
+void convertSamples (const float* source, double* destination, int numSamples)
+{
+    convertFastest (source, destination, numSamples);
+}
+} // namespace Halden
