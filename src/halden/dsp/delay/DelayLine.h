@@ -3,6 +3,7 @@
 #include "halden/core/RelaxedAtomic.h"
 #include "halden/dsp/SampleCounts.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Halden
@@ -127,6 +128,18 @@ public:
     {
         ring[static_cast<std::size_t> (writeIndex)] = input;
         advance (1);
+    }
+
+    /** The same as pushing each sample in turn. */
+    void push (const T* input, int n)
+    {
+        for (int done = 0; done < n;)
+        {
+            const int run = std::min (n - done, getRingSize() - writeIndex);
+            std::copy_n (input + done, run, ring.begin() + writeIndex);
+            advance (run);
+            done += run;
+        }
     }
 
     /** A past input, up to the ring's size: 1 is the one pushed last. */

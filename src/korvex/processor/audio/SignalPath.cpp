@@ -56,13 +56,6 @@ bool scaleAndMend (float gain, float* samples, int numSamples)
 {
     return ! scaleAndCheck (gain, samples, numSamples) && mendNonFinite (samples, numSamples);
 }
-
-/** Without this, a bypass would begin with whatever was playing when the last one ended. */
-void keepFilled (Halden::DelayLine<float>& bypassDelay, const float* input, int numSamples)
-{
-    for (int i = 0; i < numSamples; ++i)
-        bypassDelay.push (input[i]);
-}
 } // namespace
 
 SignalPath::SignalPath (Halden::KorvexTracer& engineToRun, LevelMeters& metersToFeed, AnalyserFeeds& analysersToFeed)
@@ -113,10 +106,11 @@ bool SignalPath::process (juce::AudioBuffer<float>& buffer, int numInputs, int n
     float* left = buffer.getWritePointer (0);
     float* right = hasRight ? buffer.getWritePointer (1) : nullptr;
 
-    keepFilled (bypassDelayLeft, left, numSamples);
+    // Without this, a bypass would begin with whatever was playing when the last one ended.
+    bypassDelayLeft.push (left, numSamples);
 
     if (hasRight)
-        keepFilled (bypassDelayRight, right, numSamples);
+        bypassDelayRight.push (right, numSamples);
 
     scaleAndMend (inputGain, left, numSamples);
 

@@ -25,6 +25,24 @@ TEST (DelayLine, DelaysByEveryLengthThatFitsOrOutgrowsItsRing)
     }
 }
 
+TEST (DelayLine, TakesABlockAsItTakesEachOfItsSamples)
+{
+    const auto signal = support::makeNoise<float> (60);
+    Halden::DelayLine<float> byBlock (4, 44100), bySample (4, 44100);
+
+    forEachPiece (signal.size(), { 1, 0, 5, 13, 8, 11 },
+                  [&] (size_t start, int count)
+                  {
+                      byBlock.push (&signal[start], count);
+
+                      for (int i = 0; i < count; ++i)
+                          bySample.push (signal[start + (size_t) i]);
+
+                      for (int age = 1; age <= bySample.getRingSize(); ++age)
+                          ASSERT_EQ (byBlock.read (age), bySample.read (age)) << start << " " << age;
+                  });
+}
+
 TEST (DelayLine, RoundsTimesToEvenAndKeepsThemAcrossRates)
 {
     Halden::DelayLine<double> line (1, 44100);
