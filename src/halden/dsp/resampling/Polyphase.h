@@ -70,14 +70,21 @@ public:
         const int phase = this->phase, count = this->countEven (n);
         T* odd = this->odd.data();
 
-        // Each output pairs an even sample with the odd one before it.
-        odd[0] = phase == 0 ? this->carried : input[0];
+        // Each output pairs an even sample with the odd one before it, which the last call may have had.
+        int k = 0;
 
-        for (int k = 1; k < count; ++k)
+        if (phase == 0 && count > 0)
+        {
+            odd[0] = this->carried;
+            output[0] = input[0];
+            k = 1;
+        }
+
+        for (; k < count; ++k)
+        {
             odd[k] = input[phase + 2 * k - 1];
-
-        for (int k = 0; k < count; ++k)
             output[k] = input[phase + 2 * k];
+        }
 
         this->carried = input[n - 1];
         this->phase = (phase + n) % 2;
@@ -107,10 +114,18 @@ public:
         if (phase == 1)
             output[0] = this->carried;
 
-        writeStrided (output + phase, even, count, 2);
+        // An even sample may be left over, with its odd one in the next call.
+        const int oddCount = (n - phase) / 2;
+        T* pairs = output + phase;
 
-        if (const int oddCount = (n - phase) / 2; oddCount > 0)
-            writeStrided (output + phase + 1, odd, oddCount, 2);
+        for (int k = 0; k < oddCount; ++k)
+        {
+            pairs[2 * k] = even[k];
+            pairs[2 * k + 1] = odd[k];
+        }
+
+        if (count > oddCount)
+            pairs[2 * oddCount] = even[oddCount];
 
         if (count > 0)
             this->carried = odd[count - 1];
