@@ -93,13 +93,14 @@ TEST (PeakEnvelopeFollower, ResetKeepsTheEnvelopeUnlessItIsNotFinite)
 
 TEST (PeakEnvelopeFollower, APairFedTogetherEndsWhereEachFedAloneDoes)
 {
-    // A loud start and a long quiet end, so that both holds run out and the held peaks fall.
+    // A loud start and a long quiet end, so that both holds run out and the held peaks fall; the two differ in their
+    // times.
     auto first = makeNoise (700, 1.0, 3), second = makeNoise (700, 0.5, 4);
     std::fill (first.begin() + 250, first.end(), 0.01);
     std::fill (second.begin() + 100, second.end(), 0.0);
 
     std::array<PeakEnvelopeFollower, 4> followers {
-        { { 200, 200, 1000 }, { 200, 200, 1000 }, { 200, 200, 1000 }, { 200, 200, 1000 } }
+        { { 200, 200, 1000 }, { 300, 300, 1000 }, { 200, 200, 1000 }, { 300, 300, 1000 } }
     };
 
     for (size_t start = 0; start < first.size(); start += 350)
