@@ -1,5 +1,6 @@
 #include "korvex/product/keys/SessionKeys.h"
 #include "support/MessageLoop.h"
+#include "support/PairedUpdates.h"
 #include "support/PlayingProcessor.h"
 
 #include <gtest/gtest.h>
@@ -73,24 +74,12 @@ TEST (LevelMeter, APairUpdatedTogetherEndsWhereEachUpdatedAloneDoes)
     for (auto& meter : meters)
         meter.computeCoefficients (1000);
 
-    for (size_t start = 0; start < first.size(); start += 500)
-    {
-        meters[0].update (&first[start], 500);
-        meters[1].update (&second[start], 500);
-        LevelMeterState::updateBoth (meters[2], &first[start], meters[3], &second[start], 500);
-    }
-
-    for (size_t alone = 0; alone < 2; ++alone)
-    {
-        const auto &expected = meters[alone], &actual = meters[alone + 2];
-        EXPECT_EQ (actual.getPeak(), expected.getPeak());
-        EXPECT_EQ (actual.getHeldPeak(), expected.getHeldPeak());
-        EXPECT_EQ (actual.getEnvelope(), expected.getEnvelope());
-        EXPECT_EQ (actual.getMeanSquare(), expected.getMeanSquare());
-        EXPECT_EQ (actual.getSumOfSquares(), expected.getSumOfSquares());
-        EXPECT_EQ (actual.getSampleCount(), expected.getSampleCount());
-        EXPECT_LT (actual.getHeldPeak(), actual.getPeak());
-    }
+    support::expectPairMatchesEachAlone (
+        meters, first, second, 500,
+        [] (LevelMeterState& meter, const float* samples, int n) { meter.update (samples, n); },
+        &LevelMeterState::updateBoth, &LevelMeterState::getPeak, &LevelMeterState::getHeldPeak,
+        &LevelMeterState::getEnvelope, &LevelMeterState::getMeanSquare, &LevelMeterState::getSumOfSquares,
+        &LevelMeterState::getSampleCount);
 }
 
 TEST (SpectrumFifo, HandsOverTheNewestWindowAndDropsFramesWhileOneWaits)

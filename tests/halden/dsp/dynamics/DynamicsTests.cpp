@@ -1,6 +1,7 @@
 #include "halden/dsp/dynamics/PeakEnvelopeFollower.h"
 #include "halden/dsp/dynamics/StaticCurve.h"
 #include "halden/dsp/dynamics/TransientDesignerCore.h"
+#include "support/PairedUpdates.h"
 #include "support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -103,24 +104,12 @@ TEST (PeakEnvelopeFollower, APairFedTogetherEndsWhereEachFedAloneDoes)
         { { 200, 200, 1000 }, { 300, 300, 1000 }, { 200, 200, 1000 }, { 300, 300, 1000 } }
     };
 
-    for (size_t start = 0; start < first.size(); start += 350)
-    {
-        followers[0].processBlock (&first[start], 350);
-        followers[1].processBlock (&second[start], 350);
-        PeakEnvelopeFollower::processBlocks (followers[2], &first[start], followers[3], &second[start], 350);
-    }
-
-    for (size_t alone = 0; alone < 2; ++alone)
-    {
-        const auto &expected = followers[alone], &actual = followers[alone + 2];
-        EXPECT_EQ (actual.getEnvelope(), expected.getEnvelope());
-        EXPECT_EQ (actual.getMaximum(), expected.getMaximum());
-        EXPECT_EQ (actual.getHeldPeak(), expected.getHeldPeak());
-        EXPECT_EQ (actual.getSumOfSquares(), expected.getSumOfSquares());
-        EXPECT_EQ (actual.getMeanSquare(), expected.getMeanSquare());
-        EXPECT_EQ (actual.getSampleCount(), expected.getSampleCount());
-        EXPECT_LT (actual.getHeldPeak(), actual.getMaximum());
-    }
+    using Follower = PeakEnvelopeFollower;
+    support::expectPairMatchesEachAlone (
+        followers, first, second, 350,
+        [] (Follower& follower, const double* samples, int n) { follower.processBlock (samples, n); },
+        &Follower::processBlocks, &Follower::getMaximum, &Follower::getEnvelope, &Follower::getHeldPeak,
+        &Follower::getSumOfSquares, &Follower::getMeanSquare, &Follower::getSampleCount);
 }
 
 TEST (EnvelopeShaper, SettlesOnTheDifferenceOfItsEnvelopesWhenUnfiltered)
