@@ -224,7 +224,7 @@ TEST_F (Analyser, TheMouseEditsABandInBalancedGestures)
     doubleClick (spectrum, hover (midHandle));
     EXPECT_EQ (plugin.get (midBand.status), 0);
 
-    // Exactly: the engine lets a pass band resonate as soon as its Q is off the default.
+    // Exactly: a preset stores what this gives.
     click (spectrum, hover (midHandle), leftButton | juce::ModifierKeys::altModifier);
     EXPECT_EQ (plugin.get (midBand.bandwidth), 0.5f);
     EXPECT_NEAR (plugin.get (midBand.gain), 0.5, 1e-6);

@@ -60,11 +60,16 @@ void StudioEqBand::setOrder (int newOrder)
 
 double StudioEqBand::getSectionQ (int index) const
 {
+    if (index == 0 && firstSectionQ.has_value() && isCascade (shape))
+        return *firstSectionQ;
+
+    return getDesignedSectionQ (index);
+}
+
+double StudioEqBand::getDesignedSectionQ (int index) const
+{
     if (! isCascade (shape))
         return q;
-
-    if (index == 0 && firstSectionQ.has_value())
-        return *firstSectionQ;
 
     if (shape == Shape::lowPass || shape == Shape::highPass)
         return passFilterQs[order / 2 - 1][index];

@@ -44,6 +44,9 @@ public:
 
     double getMagnitudeForFrequency (double queryFrequency) const;
 
+    /** A section's Q in the band's own design, as if firstSectionQ were not set. */
+    double getDesignedSectionQ (int index) const;
+
     double frequency;
     double gainDb;
     double outputGainDb;

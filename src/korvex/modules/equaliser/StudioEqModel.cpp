@@ -17,9 +17,6 @@ constexpr std::array cutOrders { 1, 2, 3, 4, 5, 6, 8, 12, 16 };
 constexpr std::array bandOrders { 2, 4, 6, 8, 12, 16 };
 constexpr float unknownFilterDb = -20.0f;
 
-// A value that has been through its plain range and back is not quite the same.
-constexpr float roundingOfHosts = 1e-5f;
-
 /** The parameters of one filter. A cut filter's order is its slope, and it has none of the last three. */
 struct FilterParameters
 {
@@ -96,6 +93,15 @@ float StudioEqModel::qFromNormalised (float value)
     return qRange.toPlainValue (value);
 }
 
+double StudioEqModel::firstSectionQFromNormalised (float value, double designedQ)
+{
+    const double centreQ = qFromNormalised (0.5f);
+    const double endQ = value < 0.5f ? qRange.min : qRange.max;
+    const double reach = std::log (endQ / designedQ) / std::log (endQ / centreQ);
+
+    return designedQ * std::pow (qFromNormalised (value) / centreQ, reach);
+}
+
 StudioEqModel::StudioEqModel (float sampleRate)
     : KorvexEqModel ("Studio Eq", sampleRate),
       highPass (ButterworthType::highPass, sampleRate),
@@ -154,16 +160,19 @@ void StudioEqModel::configureBand (StudioEqBand& band, int filter) const
     band.frequency = getParameterPlainValue (parameters.frequency);
     band.gainDb = getParameterPlainValue (parameters.gain);
     band.q = qFromNormalised (getParameterValue (parameters.q));
-
-    // A cascade keeps its flat design until the user moves its Q.
-    const float qMovement = getParameterValue (parameters.q) - getParameterDefaultValue (parameters.q);
-    const bool isQAdjusted = std::abs (qMovement) > roundingOfHosts;
-    band.firstSectionQ = isQAdjusted ? std::optional<double> (band.q) : std::nullopt;
+    band.firstSectionQ.reset();
 
     band.setType (shape);
     band.setOrder (StudioEqBand::hasFixedOrder (shape)
                        ? StudioEqBand::minimumOrder
                        : bandOrderFromNormalised (getParameterValue (parameters.order)));
+
+    if (StudioEqBand::isCascade (shape))
+    {
+        band.firstSectionQ =
+            firstSectionQFromNormalised (getParameterValue (parameters.q), band.getDesignedSectionQ (0));
+        band.updateCoefficients();
+    }
 }
 
 void StudioEqModel::applyParameter (int index)

@@ -20,6 +20,12 @@ public:
     static int bandOrderFromNormalised (float value);
     static float qFromNormalised (float value);
 
+    /** The Q of a pass, band or notch cascade's first section, which is what makes it resonate. The knob's centre,
+        where every band starts, gives the cascade's own design (designedQ); the knob's ends give the ends of the Q
+        range, and in between the Q moves geometrically, so that the sound never jumps.
+    */
+    static double firstSectionQFromNormalised (float value, double designedQ);
+
     explicit StudioEqModel (float sampleRate);
 
     bool isSoloActive() const override { return findSoloedFilter().has_value(); }
