@@ -274,8 +274,15 @@ TEST (Kernels, TheConvolutionAndItsGradientsMatchTheirSums)
                                   });
                 };
 
-                const auto biasGradient = [&] (Index i) {
-                    return sumOf (batch * length, [&] (auto n) { return at (gy, { n % length, i[1], n / length }); });
+                // In single precision, in order from 0, as a plain loop adds: the same bits on any machine.
+                const auto biasGradient = [&] (Index i)
+                {
+                    float total = 0;
+
+                    for (std::int64_t n = 0; n < batch * length; ++n)
+                        total += (float) at (gy, { n % length, i[1], n / length });
+
+                    return total;
                 };
 
                 const auto layer = [&] (Index i) {
@@ -293,7 +300,7 @@ TEST (Kernels, TheConvolutionAndItsGradientsMatchTheirSums)
                                 { length + span, test.inputs, batch, 1 }, inputGradient);
                 expectElements (w.compute (tl_conv_1d_small_kern_back_filter (w.ctx, x, gy, (int) taps, 1, 0, d0)),
                                 filter->ne, filterGradient, 1e-4);
-                expectElements (w.compute (tl_conv_1d_small_kern_back_bias (w.ctx, gy)), bias->ne, biasGradient, 1e-4);
+                expectElements (w.compute (tl_conv_1d_small_kern_back_bias (w.ctx, gy)), bias->ne, biasGradient, 0);
             });
     }
 }

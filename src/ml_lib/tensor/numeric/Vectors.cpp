@@ -225,11 +225,6 @@ void tl_vec_sum_f16_wide (std::int64_t n, float* s, const tl_fp16_t* x)
     *s = std::accumulate (x, x + n, 0.0f, [] (float sum, tl_fp16_t half) { return sum + tl_fp16_to_fp32 (half); });
 }
 
-float tl_vec_sum_blocked_f32 (std::int64_t n, const float* x)
-{
-    return sumInBlocks<float> (n, [x] (std::int64_t i) { return x[i]; });
-}
-
 void tl_vec_max_f32 (std::int64_t n, float* s, const float* x)
 {
     *s = std::accumulate (x, x + n, minusInfinity, larger);

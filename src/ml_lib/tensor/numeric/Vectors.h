@@ -70,9 +70,6 @@ void tl_vec_sum_wide (std::int64_t n, double* s, const float* x);
 void tl_vec_sum_f32 (std::int64_t n, float* s, const float* x);
 void tl_vec_sum_f16_wide (std::int64_t n, float* s, const tl_fp16_t* x);
 
-/** A quick sum in single precision, with the partial sums of the dot products. */
-float tl_vec_sum_blocked_f32 (std::int64_t n, const float* x);
-
 // The largest value, from minus infinity on, and the last place that holds it.
 void tl_vec_max_f32 (std::int64_t n, float* s, const float* x);
 void tl_vec_argmax_f32 (std::int64_t n, std::int32_t* s, const float* x);

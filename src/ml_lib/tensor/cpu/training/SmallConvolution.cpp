@@ -4,6 +4,8 @@
 #include "ml_lib/tensor/cpu/training/Correlation.h"
 #include "ml_lib/tensor/ops/Training.h"
 
+#include <algorithm>
+
 namespace tl_kernels
 {
 namespace
@@ -172,16 +174,30 @@ void smallConvBackBias (const tl_compute_params& params, tl_tensor* dst)
     TL_ASSERT (dst->type == TL_TYPE_F32);
     requireFloatRows (dst);
 
+    // Each channel's sum runs in order from 0 over the items and their samples. Some channels at once keep the
+    // adder busy while each sum waits for its last addition.
+    constexpr std::int64_t groupSize = 8;
     const auto channels = chunkOf (params, dst->ne[1]);
 
-    for (auto channel = channels.begin; channel < channels.end; ++channel)
+    for (auto first = channels.begin; first < channels.end; first += groupSize)
     {
-        float total = 0;
+        const auto count = std::min (groupSize, channels.end - first);
+        float totals[groupSize] {};
 
         for (std::int64_t item = 0; item < src0->ne[2]; ++item)
-            total += tl_vec_sum_blocked_f32 (src0->ne[0], tl_element (src0, 0, channel, item));
+        {
+            const float* rows[groupSize];
 
-        *tl_element (dst, 0, channel) = total;
+            for (std::int64_t c = 0; c < count; ++c)
+                rows[c] = tl_element (src0, 0, first + c, item);
+
+            for (std::int64_t t = 0; t < src0->ne[0]; ++t)
+                for (std::int64_t c = 0; c < count; ++c)
+                    totals[c] += rows[c][t];
+        }
+
+        for (std::int64_t c = 0; c < count; ++c)
+            *tl_element (dst, 0, first + c) = totals[c];
     }
 }
 } // namespace tl_kernels
