@@ -2,6 +2,7 @@
 
 #include "halden/core/processors/ProgrammableSpecializedAudioProcessor.h"
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstdint>
@@ -38,9 +39,10 @@ constexpr std::size_t choiceFromNormalised (float normalisedValue, std::size_t n
 
 /** The base of the effect modules. Parameter 0 switches a module on and off at once.
 
-    Any thread may change a parameter while a block is running, so the other changes (of up to 64 parameters) are only
-    noted. Each render operation starts with applyPendingParameters(), and the signal state thus belongs to the audio
-    thread alone. A constructor defines its parameters and ends with notifyAllValues().
+    Any thread may change a parameter while a block is running, so the other changes are only noted: one bit for each
+    of the first 63 parameters, and the last bit for all the rest. Each render operation starts with
+   applyPendingParameters(), and the signal state thus belongs to the audio thread alone. A constructor defines its
+   parameters and ends with notifyAllValues().
 */
 template <typename Sample>
 class ModuleProcessor : public ProgrammableSpecializedAudioProcessor<Sample>
@@ -70,18 +72,28 @@ protected:
             return;
 
         for (auto bits = pending.exchange (0, std::memory_order_acquire); bits != 0; bits &= bits - 1)
-            applyParameter (std::countr_zero (bits));
+        {
+            const int bit = std::countr_zero (bits);
+
+            if (bit < sharedBit)
+                applyParameter (bit);
+            else
+                for (int index = sharedBit; index < this->getNumParameters(); ++index)
+                    applyParameter (index);
+        }
     }
 
     void parameterChanged (int index, float value) override
     {
         if (index == statusIndex)
             this->setProcessingState (isSwitchOn (value) ? ProcessingState::Active : ProcessingState::Bypassed);
-        else
-            pending.fetch_or (std::uint64_t { 1 } << index, std::memory_order_release);
+        else if (index > statusIndex)
+            pending.fetch_or (std::uint64_t { 1 } << std::min (index, sharedBit), std::memory_order_release);
     }
 
 private:
+    static constexpr int sharedBit = 63;
+
     std::atomic<std::uint64_t> pending { 0 };
 };
 } // namespace Halden
