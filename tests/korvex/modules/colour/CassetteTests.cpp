@@ -96,4 +96,24 @@ TEST (Cassette, LimitsItsInputAndLoopsTheSharedHiss)
     EXPECT_NEAR (cassette.getLimiterOutput (0)[0], -support::fromDecibels (1), 1e-12);
     EXPECT_EQ (cassette.getLimiterGains (0)[1], 1);
 }
+
+TEST (TapeHiss, ARecordingOfOneChannelFeedsBothAndOneOfNoneAddsNothing)
+{
+    for (const auto& [channels, expected] :
+         { std::pair { TapeHiss::Channels { { 0.5f, -0.25f } }, std::vector { 1.5, 0.75, 1.5 } },
+           { TapeHiss::Channels {}, std::vector { 1.0, 1.0, 1.0 } } })
+    {
+        platform::AudioFile<float> recording;
+        recording.samples = channels;
+        recording.sampleRate = 48000;
+        TapeHissPlayer player (48000, std::make_shared<TapeHiss::WAVFileLoader> (recording));
+
+        for (const std::size_t channel : { 0u, 1u })
+        {
+            std::vector<double> block (3, 1.0);
+            player.addHiss (block.data(), (int) block.size(), channel);
+            EXPECT_EQ (block, expected);
+        }
+    }
+}
 } // namespace

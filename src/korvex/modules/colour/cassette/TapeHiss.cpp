@@ -63,6 +63,9 @@ void TapeHissPlayer::setSampleRate (int sampleRate)
 
 void TapeHissPlayer::addHiss (double* samples, int count, std::size_t channel)
 {
+    if (channels->empty())
+        return;
+
     const auto& hiss = (*channels)[std::min (channel, channels->size() - 1)];
     auto& position = positions[channel];
 

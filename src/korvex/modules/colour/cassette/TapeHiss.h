@@ -16,6 +16,7 @@ class WAVFileLoader
 {
 public:
     WAVFileLoader() { load(); }
+    explicit WAVFileLoader (platform::AudioFile<float> givenRecording) : recording (std::move (givenRecording)) {}
 
     /** Resamples on first use. The result never changes, and lives as long as the loader. For any thread but the
         audio thread. */
@@ -37,7 +38,11 @@ std::shared_ptr<TapeHiss::WAVFileLoader> getSharedHissLoader();
 class TapeHissPlayer
 {
 public:
-    explicit TapeHissPlayer (int sampleRate) { setSampleRate (sampleRate); }
+    explicit TapeHissPlayer (int sampleRate, std::shared_ptr<TapeHiss::WAVFileLoader> recording = getSharedHissLoader())
+        : loader (std::move (recording))
+    {
+        setSampleRate (sampleRate);
+    }
 
     /** Rewinds, and may resample the recording. */
     void setSampleRate (int sampleRate);
@@ -48,7 +53,7 @@ public:
     float level = 1;
 
 private:
-    std::shared_ptr<TapeHiss::WAVFileLoader> loader = getSharedHissLoader();
+    std::shared_ptr<TapeHiss::WAVFileLoader> loader;
     const TapeHiss::Channels* channels = nullptr;
     std::array<std::size_t, 2> positions {};
 };
