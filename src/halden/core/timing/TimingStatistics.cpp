@@ -42,7 +42,23 @@ ProbeStats& Probe::getEntry() noexcept
         }
     }
 
-    return entryOfFurtherThreads;
+    for (auto* further = furtherThreads.load (std::memory_order_acquire); further != nullptr;
+         further = further->next.get())
+        if (further->owner == thisThread)
+            return further->entry;
+
+    return addFurtherThread (thisThread);
+}
+
+ProbeStats& Probe::addFurtherThread (std::thread::id thread)
+{
+    const std::scoped_lock lock (furtherThreadsMutex);
+    auto added = std::make_unique<FurtherThread>();
+    added->owner = thread;
+    added->next = std::move (furtherThreadsOwner);
+    furtherThreadsOwner = std::move (added);
+    furtherThreads.store (furtherThreadsOwner.get(), std::memory_order_release);
+    return furtherThreadsOwner->entry;
 }
 
 void Probe::start() noexcept

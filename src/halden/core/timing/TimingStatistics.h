@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <string_view>
 #include <thread>
 
@@ -22,8 +24,8 @@ struct ProbeStats
     std::atomic<Clock::time_point> start { Clock::now() };
 };
 
-/** One named probe, with separate statistics for each thread that uses it. Never locks or allocates, so the audio
-    thread's owner looks the probe up once and keeps the reference. */
+/** One named probe, with separate statistics for each thread that uses it. After a thread's first use it never locks
+    or allocates, so the audio thread's owner looks the probe up once and keeps the reference. */
 class Probe
 {
 public:
@@ -42,7 +44,20 @@ private:
 
     std::array<std::atomic<std::thread::id>, maxThreads> owners {};
     std::array<ProbeStats, maxThreads> entries;
-    ProbeStats entryOfFurtherThreads;
+
+    /** The threads past the first maxThreads, each added once under the lock and never removed. */
+    struct FurtherThread
+    {
+        std::thread::id owner;
+        ProbeStats entry;
+        std::unique_ptr<FurtherThread> next;
+    };
+
+    ProbeStats& addFurtherThread (std::thread::id thread);
+
+    std::mutex furtherThreadsMutex;
+    std::unique_ptr<FurtherThread> furtherThreadsOwner;
+    std::atomic<FurtherThread*> furtherThreads { nullptr };
 };
 
 /** Finds or creates a probe of the process-wide table, under its lock. Probes live until the library is unloaded. */
