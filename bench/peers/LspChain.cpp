@@ -1,0 +1,335 @@
+#include "Benchmark.h"
+#include "peers/Vst2Plugin.h"
+#include "support/PlayingProcessor.h"
+
+#include <map>
+
+// Our modules against LSP's VST2 plug-ins, in one run: each alone, and EQ, compressor, gate and limiter in a row. Ours
+// plays inside the whole processor, whose own fixed cost (the empty chain) is taken off each module's; LSP's are
+// hosted one by one. Both are set to the same work and checked to do it: the EQ cuts a high and a low end and moves
+// three bells, the compressor reduces above -30 dB by 4:1, the gate shuts fully on the quiet between bursts, the
+// limiter drives by 24 dB into 0 dB, the delay echoes after a second with feedback.
+namespace
+{
+using support::Stereo;
+
+constexpr double sampleRate = 48000, seconds = 4, burstSeconds = 0.5;
+constexpr int blockSize = 512, rounds = 7;
+constexpr auto length = (size_t) (sampleRate * seconds);
+constexpr double quietDecibels = -50, limiterDrive = 24;
+const std::string lspFolder = "/usr/lib/vst/lsp-plugins/";
+
+/** Noise in bursts: half a second at 6 dB below full scale, half a second 50 dB lower, by turns. */
+Stereo makeBursts()
+{
+    auto signal = support::makeStereoNoise (length, 0.5);
+
+    for (auto* channel : { &signal.left, &signal.right })
+        for (size_t i = 0; i < length; ++i)
+            if (((size_t) ((double) i / (sampleRate * burstSeconds)) & 1) != 0)
+                (*channel)[i] *= (float) support::fromDecibels (quietDecibels);
+
+    return signal;
+}
+
+bool isQuietPart (size_t i)
+{
+    return ((size_t) ((double) i / (sampleRate * burstSeconds)) & 1) != 0;
+}
+
+/** Levels of a played signal, read where its detectors have settled: in the second half of each burst or pause. */
+struct Levels
+{
+    double loud = 0, quiet = 0, peak = 0;
+
+    explicit Levels (const Stereo& signal)
+    {
+        double loudSum = 0, quietSum = 0;
+        size_t loudCount = 0, quietCount = 0;
+        const auto part = (size_t) (sampleRate * burstSeconds);
+
+        for (size_t i = part * 2; i < length; ++i)
+        {
+            for (const auto* channel : { &signal.left, &signal.right })
+            {
+                const double sample = (*channel)[i];
+                peak = std::max (peak, std::abs (sample));
+
+                if (i % part < part / 2)
+                    continue;
+
+                (isQuietPart (i) ? quietSum : loudSum) += sample * sample;
+                ++(isQuietPart (i) ? quietCount : loudCount);
+            }
+        }
+
+        loud = support::toDecibels (std::sqrt (loudSum / (double) loudCount));
+        quiet = support::toDecibels (std::sqrt (quietSum / (double) quietCount));
+        peak = support::toDecibels (peak);
+    }
+};
+
+double getDifferenceDecibels (const Stereo& a, const Stereo& b)
+{
+    double difference = 0, energy = 0;
+
+    for (size_t i = 0; i < length; ++i)
+    {
+        difference += std::pow ((double) a.left[i] - b.left[i], 2) + std::pow ((double) a.right[i] - b.right[i], 2);
+        energy += std::pow ((double) b.left[i], 2) + std::pow ((double) b.right[i], 2);
+    }
+
+    return 10 * std::log10 (difference / energy);
+}
+
+/** Our settings for the work, as the host shows them. The bandwidths stay at their defaults. */
+const std::pair<int, const char*> ourSettings[] {
+    { ParameterIndex::preEqHighPassStatus, "On" },
+    { ParameterIndex::preEqHighPassFrequency, "80" },
+    { ParameterIndex::preEqHighPassSlope, "12" },
+    { ParameterIndex::preEqBand1Frequency, "250" },
+    { ParameterIndex::preEqBand1Gain, "-4" },
+    { ParameterIndex::preEqBand2Frequency, "1000" },
+    { ParameterIndex::preEqBand2Gain, "3" },
+    { ParameterIndex::preEqBand3Frequency, "4000" },
+    { ParameterIndex::preEqBand3Gain, "2" },
+    { ParameterIndex::preEqLowPassStatus, "On" },
+    { ParameterIndex::preEqLowPassFrequency, "12000" },
+    { ParameterIndex::preEqLowPassSlope, "12" },
+    { ParameterIndex::compressorThreshold, "-30" },
+    { ParameterIndex::compressorRatio, "4" },
+    { ParameterIndex::gateThreshold, "-30" },
+    { ParameterIndex::gateRelease, "20" },
+    { ParameterIndex::limiterThreshold, "-24" },
+};
+
+/** LSP's settings for the same work, as its plug-ins show them. */
+struct LspSetting
+{
+    const char* plugin;
+    const char* parameter;
+    const char* text;
+};
+
+const LspSetting lspSettings[] {
+    { "para-equalizer-x16", "ft_0", "Hi-pass" },
+    { "para-equalizer-x16", "f_0", "80" },
+    { "para-equalizer-x16", "ft_1", "Bell" },
+    { "para-equalizer-x16", "f_1", "250" },
+    { "para-equalizer-x16", "g_1", "-4" },
+    { "para-equalizer-x16", "ft_2", "Bell" },
+    { "para-equalizer-x16", "f_2", "1000" },
+    { "para-equalizer-x16", "g_2", "3" },
+    { "para-equalizer-x16", "ft_3", "Bell" },
+    { "para-equalizer-x16", "f_3", "4000" },
+    { "para-equalizer-x16", "g_3", "2" },
+    { "para-equalizer-x16", "ft_4", "Lo-pass" },
+    { "para-equalizer-x16", "f_4", "12000" },
+    { "compressor", "al", "-30" },
+    { "compressor", "cr", "4" },
+    { "gate", "gt", "-30" },
+    { "gate", "gr", "-inf" },
+    { "gate", "rt", "20" },
+    { "limiter", "th", "-24" },
+    { "art-delay", "on0", "on" },
+    { "art-delay", "dadd0", "1" },
+    { "art-delay", "fbe0", "on" },
+    { "art-delay", "fbg0", "-6" },
+    { "art-delay", "dg0", "-6" },
+    { "art-delay", "dry", "-6" },
+};
+
+/** One of the contestants: plays a whole signal in place, in blocks. */
+class Contestant
+{
+public:
+    virtual ~Contestant() = default;
+    virtual void play (Stereo& signal) = 0;
+};
+
+class Ours final : public Contestant
+{
+public:
+    explicit Ours (const std::vector<ModuleId>& chain) : plugin (sampleRate, blockSize)
+    {
+        plugin.setChain (chain);
+        plugin.processor.setProgramMetadata (ProgramKeys::compressorModel, ProgramValues::model1176);
+
+        for (const auto& [index, text] : ourSettings)
+            plugin.set (index, plugin.processor.getParameters()[index]->getValueForText (text));
+    }
+
+    void play (Stereo& signal) override
+    {
+        for (size_t start = 0; start < length; start += blockSize)
+            plugin.process (signal, start, std::min ((size_t) blockSize, length - start));
+    }
+
+private:
+    support::PlayingProcessor plugin;
+};
+
+/** LSP's plug-ins in a row, each fed the last one's output. */
+class Lsp final : public Contestant
+{
+public:
+    explicit Lsp (const std::vector<std::string>& names)
+    {
+        for (const auto& name : names)
+        {
+            auto plugin = std::make_unique<bench::Vst2Plugin> (lspFolder + name + "-stereo.so", sampleRate, blockSize);
+            configure (name, *plugin);
+            plugins.push_back (std::move (plugin));
+        }
+    }
+
+    void play (Stereo& signal) override
+    {
+        for (size_t start = 0; start < length; start += blockSize)
+        {
+            const int count = (int) std::min ((size_t) blockSize, length - start);
+            float* ends[] { signal.left.data() + start, signal.right.data() + start };
+            const float* from[] { ends[0], ends[1] };
+
+            for (size_t stage = 0; stage < plugins.size(); ++stage)
+            {
+                auto& scratch = scratches[stage % 2];
+                float* to[] { scratch[0].data(), scratch[1].data() };
+                plugins[stage]->process (from, to, count);
+                from[0] = to[0];
+                from[1] = to[1];
+            }
+
+            std::copy_n (from[0], count, ends[0]);
+            std::copy_n (from[1], count, ends[1]);
+        }
+    }
+
+private:
+    static void configure (const std::string& name, bench::Vst2Plugin& plugin)
+    {
+        for (const auto& setting : lspSettings)
+            if (name == setting.plugin)
+                plugin.set (setting.parameter, setting.text);
+    }
+
+    std::vector<std::unique_ptr<bench::Vst2Plugin>> plugins;
+    std::array<std::array<std::vector<float>, 2>, 2> scratches {
+        { { std::vector<float> (blockSize), std::vector<float> (blockSize) },
+          { std::vector<float> (blockSize), std::vector<float> (blockSize) } }
+    };
+};
+
+struct Row
+{
+    std::string name;
+    std::vector<ModuleId> ours;
+    std::vector<std::string> lsp;
+};
+
+const Row rows[] {
+    { "empty", {}, {} },
+    { "eq", { ModuleId::eq1 }, { "para-equalizer-x16" } },
+    { "compressor", { ModuleId::compressor }, { "compressor" } },
+    { "gate", { ModuleId::gate }, { "gate" } },
+    { "limiter", { ModuleId::limiter }, { "limiter" } },
+    { "delay", { ModuleId::delay }, { "art-delay" } },
+    { "chain",
+      { ModuleId::eq1, ModuleId::compressor, ModuleId::gate, ModuleId::limiter },
+      { "para-equalizer-x16", "compressor", "gate", "limiter" } },
+};
+
+void check (bool done, const std::string& what)
+{
+    if (! done)
+        throw std::runtime_error ("Not the same work: " + what);
+}
+
+/** That each contestant did its row's work, shown by its levels against the input's. */
+void checkWork (const Row& row, const std::string& who, const Stereo& input, const Stereo& output)
+{
+    const Levels in (input), out (output);
+    const auto prefix = "lsp-chain." + row.name + "." + who;
+
+    if (row.name == "eq" || row.name == "delay")
+    {
+        const auto change = getDifferenceDecibels (output, input);
+        bench::report (prefix + ".change", change, "dB");
+        check (change > -30, who + "'s " + row.name + " leaves the signal as it was");
+    }
+    else if (row.name == "compressor")
+    {
+        bench::report (prefix + ".reduction", in.loud - out.loud, "dB");
+        check (in.loud - out.loud > 6, who + "'s compressor reduces too little");
+    }
+    else if (row.name == "gate")
+    {
+        bench::report (prefix + ".closed", in.quiet - out.quiet, "dB");
+        check (in.quiet - out.quiet > 20 && std::abs (in.loud - out.loud) < 1, who + "'s gate does not shut and open");
+    }
+    else if (row.name == "limiter" || row.name == "chain")
+    {
+        bench::report (prefix + ".peak", out.peak, "dBFS");
+        bench::report (prefix + ".reduction", in.peak + limiterDrive - out.peak, "dB");
+        check (out.peak < 0.1 && (row.name == "chain" || in.peak + limiterDrive - out.peak > 3),
+               who + "'s limiter does not hold its ceiling");
+    }
+}
+
+void measureAgainstLsp()
+{
+    const auto input = makeBursts();
+    std::map<std::string, std::unique_ptr<Contestant>> contestants;
+
+    for (const auto& row : rows)
+    {
+        contestants[row.name + ".ours"] = std::make_unique<Ours> (row.ours);
+
+        if (! row.lsp.empty())
+            contestants[row.name + ".lsp"] = std::make_unique<Lsp> (row.lsp);
+    }
+
+    // The first round warms the caches and the plug-ins, and is what the checks read.
+    for (auto& [name, contestant] : contestants)
+    {
+        auto output = input;
+        contestant->play (output);
+
+        for (const auto& row : rows)
+            if (name.starts_with (row.name + "."))
+                checkWork (row, name.substr (row.name.size() + 1), input, output);
+    }
+
+    std::map<std::string, double> least;
+    auto work = input;
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        for (auto& [name, contestant] : contestants)
+        {
+            work = input;
+            const auto time = bench::measureCpuSeconds ([&] { contestant->play (work); }, 1);
+            least[name] = least.contains (name) ? std::min (least[name], time) : time;
+        }
+    }
+
+    const auto perSecond = [&] (const std::string& name) { return 1000 * least.at (name) / seconds; };
+    const auto empty = perSecond ("empty.ours");
+    bench::report ("lsp-chain.empty.ours", empty, "ms/s");
+
+    for (const auto& row : rows)
+    {
+        if (row.lsp.empty())
+            continue;
+
+        const auto ours = perSecond (row.name + ".ours"), own = ours - empty, lsp = perSecond (row.name + ".lsp");
+        bench::report ("lsp-chain." + row.name + ".ours", ours, "ms/s");
+        bench::report ("lsp-chain." + row.name + ".own", own, "ms/s");
+        bench::report ("lsp-chain." + row.name + ".lsp", lsp, "ms/s");
+        bench::report ("lsp-chain." + row.name + ".ratio", own / lsp, "own/lsp");
+        bench::report ("lsp-chain." + row.name + ".ratio-all", ours / lsp, "ours/lsp");
+    }
+}
+
+const bench::Benchmark lspChain ("lsp-chain", measureAgainstLsp);
+} // namespace
