@@ -64,3 +64,32 @@ build() {
     [[ -f $root/build/$preset/build.ninja ]] || cmake -S "$root" --preset "$preset" --log-level=WARNING >&2
     cmake --build "$root/build/$preset" --parallel "$jobs" --target "${@:-all}" >&2
 }
+
+# start_wine FOLDER: makes a Wine prefix there, with a home folder of its own, for run_wine. A crash ends the program at
+# once, where Wine would wait in a dialog. stop_wine ends the prefix's server.
+start_wine() {
+    install_missing wine64
+    export WINEPREFIX=$1/prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=,winemenubuilder.exe='
+    wine_home=$1/home
+    mkdir -p "$wine_home"
+    run_wine timeout=120 wineboot -i >/dev/null 2>&1 || fail "Wine did not start"
+    run_wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+}
+
+# run_wine [timeout=SECONDS] PROGRAM [ARGUMENT...]: runs a Windows program, and gives its exit code.
+run_wine() {
+    local seconds=600
+    [[ $1 == timeout=* ]] && seconds=${1#timeout=} && shift
+    HOME=$wine_home timeout --kill-after=10 "$seconds" /usr/lib/wine/wine64 "$@"
+}
+
+stop_wine() {
+    [[ -z ${WINEPREFIX:-} ]] || /usr/lib/wine/wineserver -k 2>/dev/null || true
+}
+
+# windows_path PATH: the name under which a program under Wine sees a file of this system.
+windows_path() {
+    local path
+    path=$(realpath -m "$1")
+    printf 'Z:%s' "${path//\//\\}"
+}
