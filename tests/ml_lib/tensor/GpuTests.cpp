@@ -5,7 +5,9 @@
 #include "ml_lib/tensor/gpu/GraphCompute.h"
 #include "support/SoftwareGpu.h"
 
+#include <ranges>
 #include <set>
+#include <sys/mman.h>
 
 namespace
 {
@@ -45,9 +47,9 @@ private:
     tl_context_ptr context { tl_init ({ .mem_size = 1 << 16, .no_alloc = true }) };
     std::unique_ptr<tl_backend> cpu = tl_backend_cpu_init (1);
     std::unique_ptr<tl_backend_buffer> buffer = cpu->alloc_buffer (size);
-    std::unique_ptr<tl_allocator> allocator = tl_allocator_new_from_buffer (buffer.get());
 
 public:
+    std::unique_ptr<tl_allocator> allocator = tl_allocator_new_from_buffer (buffer.get());
     tl_context* const ctx = context.get();
     std::byte* const data = static_cast<std::byte*> (buffer->get_base());
 };
@@ -291,6 +293,69 @@ TEST_F (Gpu, FailuresAreThrownAndLeaveTheProcessAlive)
     EXPECT_THROW (gpu->read (gpu->buffers[0].gpu_buffer, block.data, 8), tl_gpu_error);
 
     EXPECT_NO_THROW (tl_gpu_graph_compute (gpu.get(), block.place (a).get()));
+}
+
+TEST_F (Gpu, AGraphComputedAgainAllocatesNothing)
+{
+    // Each of these binds one source twice, which the device refuses: the second binding reads a copy.
+    Block block;
+    auto *small = block.random (40), *large = signal (block);
+    auto graph = Workbench::graphOf (tl_mul (block.ctx, small, small));
+    tl_build_forward_expand (graph.get(), tl_mul (block.ctx, large, large));
+    tl_graph* const graphs[] { graph.get() };
+    tl_allocator_alloc_graph_n (block.allocator.get(), graphs, 1);
+    ASSERT_TRUE (add (block.data, block.size));
+
+    for (int step = 0; step < 3; ++step)
+    {
+        const auto created = gpu->buffers_created;
+
+        for (auto* source : { small, large })
+        {
+            for (int i = 0; i < tl_nelements (source); ++i)
+                tl_set_f32_1d (source, i, (float) (i % 7 + step));
+
+            tl_gpu_set_tensor (gpu.get(), source);
+        }
+
+        tl_gpu_graph_compute (gpu.get(), graph.get());
+
+        if (step > 0)
+        {
+            EXPECT_EQ (gpu->buffers_created, created) << "step " << step;
+        }
+
+        for (auto* square : graph->nodes | std::views::take (graph->n_nodes))
+        {
+            tl_command_encoder_get_tensor (gpu.get(), square);
+            expectElements (square, square->src[0]->ne,
+                            [&] (const tl_extents& i) { return std::pow (at (square->src[0], i), 2); });
+        }
+    }
+}
+
+TEST (GpuBackend, ChecksTheTensorsBackEndBeforeItCopies)
+{
+    const support::SoftwareGpu softwareGpu;
+    const auto backend = tl_backend_gpu_init();
+    ASSERT_NE (backend, nullptr);
+
+    // A tensor of the CPU's, whose bytes the dying child shares with this process.
+    Block block;
+    auto* tensor = block.random (16);
+    const auto bytes = tl_nbytes (tensor);
+    auto* shared =
+        static_cast<float*> (mmap (nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE (shared, MAP_FAILED);
+    tensor->data = shared;
+
+    const std::vector<float> values (16, 1.0f);
+    std::vector<float> read (16, 2.0f);
+    EXPECT_DEATH (backend->set_tensor_async (tensor, values.data(), 0, bytes), "tensor not allocated on this backend");
+    EXPECT_DEATH (backend->get_tensor_async (tensor, read.data(), 0, bytes), "tensor not allocated on this backend");
+    EXPECT_DEATH (backend->set_tensor_async (tensor, values.data(), 4, bytes), "tensor write out of bounds");
+    EXPECT_EQ (std::vector (shared, shared + 16), std::vector (16, 0.0f));
+    munmap (shared, bytes);
 }
 
 TEST (GpuBackend, NeedsTheLibraryAndPassesOverASoftwareDevice)

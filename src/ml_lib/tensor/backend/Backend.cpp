@@ -44,6 +44,12 @@ private:
 
     std::unique_ptr<std::byte[]> block;
 };
+
+void checkOwner (const tl_tensor* tensor, const tl_backend* owner)
+{
+    if (owner != nullptr)
+        TL_ASSERT (tl_get_backend (tensor) == owner && "tensor not allocated on this backend");
+}
 } // namespace
 
 tl_backend* tl_get_backend (const tl_tensor* tensor)
@@ -64,17 +70,21 @@ void tl_backend_tensor_get (const tl_tensor* tensor, void* data, std::size_t off
     backend->synchronize();
 }
 
-void tl_write_host_data (tl_tensor* tensor, const void* data, std::size_t offset, std::size_t size)
+void tl_write_host_data (tl_tensor* tensor, const void* data, std::size_t offset, std::size_t size,
+                         const tl_backend* owner)
 {
     TL_ASSERT (offset + size <= tl_nbytes (tensor) && "tensor write out of bounds");
     TL_ASSERT (tensor->data != NULL && "tensor not allocated");
+    checkOwner (tensor, owner);
     std::memcpy (static_cast<std::byte*> (tensor->data) + offset, data, size);
 }
 
-void tl_read_host_data (const tl_tensor* tensor, void* data, std::size_t offset, std::size_t size)
+void tl_read_host_data (const tl_tensor* tensor, void* data, std::size_t offset, std::size_t size,
+                        const tl_backend* owner)
 {
     TL_ASSERT (offset + size <= tl_nbytes (tensor) && "tensor read out of bounds");
     TL_ASSERT (tensor->data != NULL && "tensor not allocated");
+    checkOwner (tensor, owner);
     std::memcpy (data, static_cast<const std::byte*> (tensor->data) + offset, size);
 }
 

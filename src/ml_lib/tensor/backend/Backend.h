@@ -85,9 +85,12 @@ tl_backend* tl_get_backend (const tl_tensor* tensor);
 void tl_backend_tensor_set_async (tl_tensor* tensor, const void* data, std::size_t offset, std::size_t size);
 void tl_backend_tensor_get (const tl_tensor* tensor, void* data, std::size_t offset, std::size_t size);
 
-/** Bounds-checked copies into and out of a tensor's host data, for the back ends. */
-void tl_write_host_data (tl_tensor* tensor, const void* data, std::size_t offset, std::size_t size);
-void tl_read_host_data (const tl_tensor* tensor, void* data, std::size_t offset, std::size_t size);
+/** Bounds-checked copies into and out of a tensor's host data, for the back ends. Given an owner, the tensor must be
+    placed on that back end; every check comes before the copy. */
+void tl_write_host_data (tl_tensor* tensor, const void* data, std::size_t offset, std::size_t size,
+                         const tl_backend* owner = nullptr);
+void tl_read_host_data (const tl_tensor* tensor, void* data, std::size_t offset, std::size_t size,
+                        const tl_backend* owner = nullptr);
 
 constexpr std::size_t TL_HOST_BUFFER_ALIGNMENT = 256;
 

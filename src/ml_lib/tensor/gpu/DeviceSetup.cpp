@@ -121,6 +121,9 @@ void createBuffers (tl_gpu_context& ctx)
             ctx, ctx.create_buffer (label, Usage::storage, PLACEHOLDER_BUFFER_SIZE), "ctx->placeholder_buffer[i]");
     }
 
+    ctx.wait_marker =
+        requireValid (ctx, ctx.create_buffer ("ph", Usage::mapRead | Usage::copyDestination, 8), "ctx->wait_marker");
+
     ctx.bind_group_entries[TL_GPU_PARAMS_BINDING_INDEX] = { .binding = TL_GPU_PARAMS_BINDING_INDEX,
                                                             .buffer = ctx.tensor_dimension_operation_params.get(),
                                                             .size = TL_GPU_PARAMS_SLOT_SIZE };

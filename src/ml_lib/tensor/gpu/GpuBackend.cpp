@@ -19,14 +19,12 @@ public:
 
     void set_tensor_async (tl_tensor* tensor, const void* data, std::size_t offset, std::size_t size) override
     {
-        tl_write_host_data (tensor, data, offset, size);
-        TL_ASSERT (tl_get_backend (tensor) == this && "tensor not allocated on this backend");
+        tl_write_host_data (tensor, data, offset, size, this);
     }
 
     void get_tensor_async (const tl_tensor* tensor, void* data, std::size_t offset, std::size_t size) override
     {
-        tl_read_host_data (tensor, data, offset, size);
-        TL_ASSERT (tl_get_backend (tensor) == this && "tensor not allocated on this backend");
+        tl_read_host_data (tensor, data, offset, size, this);
     }
 
     void upload_tensor (tl_tensor* tensor) override { tl_gpu_set_tensor (context.get(), tensor); }

@@ -28,6 +28,7 @@ void onMapped (std::uint32_t status, Text message, void* user, void*)
 Owned tl_gpu_context::create_buffer (std::string_view label, std::uint64_t usage, std::uint64_t size) const
 {
     const BufferDescriptor descriptor { .label = label, .usage = usage, .size = size };
+    ++buffers_created;
     return own (api->deviceCreateBuffer (device.get(), &descriptor), api->bufferRelease);
 }
 
@@ -51,7 +52,7 @@ void tl_gpu_context::submit (const Owned& encoder, std::string_view label)
     throw_if_failed();
 }
 
-void tl_gpu_context::read (const Owned& staging, void* destination, std::uint64_t size)
+void tl_gpu_context::read (const Owned& staging, void* destination, std::uint64_t size, bool keep)
 {
     buffer_map_done = false;
     api->bufferMapAsync (staging.get(), mapForReading, 0, size, { .function = onMapped, .user = { this } });
@@ -71,18 +72,19 @@ void tl_gpu_context::read (const Owned& staging, void* destination, std::uint64_
 
     std::memcpy (destination, mapped, size);
     api->bufferUnmap (staging.get());
-    api->bufferDestroy (staging.get());
+
+    if (! keep)
+        api->bufferDestroy (staging.get());
 }
 
 // Commands run in order, so a buffer that the last of them clears can only be mapped when all are done.
 void tl_gpu_context::wait_until_idle()
 {
     std::uint64_t marker = 0;
-    const auto staging = create_buffer ("ph", Usage::mapRead | Usage::copyDestination, sizeof (marker));
     const auto encoder = create_encoder ("tl_command_encoder_wait");
-    api->commandEncoderClearBuffer (encoder.get(), staging.get(), 0, sizeof (marker));
+    api->commandEncoderClearBuffer (encoder.get(), wait_marker.get(), 0, sizeof (marker));
     submit (encoder, "command_buffer_wait");
-    read (staging, &marker, sizeof (marker));
+    read (wait_marker, &marker, sizeof (marker), true);
 }
 
 void tl_gpu_context::throw_if_failed()

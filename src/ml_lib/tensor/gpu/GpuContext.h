@@ -30,8 +30,9 @@ struct tl_gpu_context
     /** Finishes an encoder and queues its commands. */
     void submit (const webgpu::Owned& encoder, std::string_view label);
 
-    /** Waits for the commands that write to a staging buffer, and copies from it. */
-    void read (const webgpu::Owned& staging, void* destination, std::uint64_t size);
+    /** Waits for the commands that write to a staging buffer, and copies from it. The buffer is destroyed after,
+        unless it is kept for another time. */
+    void read (const webgpu::Owned& staging, void* destination, std::uint64_t size, bool keep = false);
 
     /** Waits for all that has been queued. */
     void wait_until_idle();
@@ -42,6 +43,7 @@ struct tl_gpu_context
     // Callbacks write these until the last object is gone, and members are released from the last to the first.
     std::string error;
     bool buffer_map_done = false;
+    mutable std::uint64_t buffers_created = 0; ///< by create_buffer, over the context's life
 
     std::unique_ptr<webgpu::Library> api;
     webgpu::Owned instance, adapter, device, queue;
@@ -49,6 +51,17 @@ struct tl_gpu_context
 
     webgpu::Owned tensor_dimension_operation_params;
     std::array<webgpu::Owned, TL_MAX_SRC> placeholder_buffer;
+
+    /** Where a source that overlaps another binding of its node is copied, one for each binding. Each grows to the
+        largest such source and is kept, so that a graph computed again allocates nothing. */
+    struct source_copy
+    {
+        webgpu::Owned buffer;
+        std::uint64_t size = 0;
+    };
+
+    std::array<source_copy, TL_MAX_SRC> source_copies;
+    webgpu::Owned wait_marker; ///< mapped to wait for the device
     webgpu::Owned bind_group_layout, pipeline_layout;
     std::vector<tl_gpu_pipeline> pipelines; ///< in the order of TL_GPU_KERNELS
 

@@ -103,15 +103,24 @@ private:
         const auto place = tl_gpu_locate (ctx, source);
         const auto earlier = std::span (ctx->bind_group_entries).first (k);
         const bool isBound = std::ranges::any_of (earlier, [&] (const auto& other) { return overlap (place, other); });
-        return isBound ? copyOf (place) : place;
+        return isBound ? copyOf (place, k) : place;
     }
 
-    BindGroupEntry copyOf (const BindGroupEntry& place)
+    // Commands run in order, so one copy buffer serves the same binding of every node.
+    BindGroupEntry copyOf (const BindGroupEntry& place, int k)
     {
-        copies.push_back (ctx->create_buffer ("source_copy", Usage::storage | Usage::copyDestination, place.size));
-        auto* copy = copies.back().get();
-        api.commandEncoderCopyBufferToBuffer (encoder.get(), place.buffer, place.offset, copy, 0, place.size);
-        return { .buffer = copy, .size = place.size };
+        auto& copy = ctx->source_copies[k];
+
+        if (copy.size < place.size)
+        {
+            outgrown.push_back (std::move (copy.buffer)); // until the commands that use it are submitted
+            copy.buffer = ctx->create_buffer ("source_copy", Usage::storage | Usage::copyDestination, place.size);
+            copy.size = place.size;
+        }
+
+        api.commandEncoderCopyBufferToBuffer (encoder.get(), place.buffer, place.offset, copy.buffer.get(), 0,
+                                              place.size);
+        return { .buffer = copy.buffer.get(), .size = place.size };
     }
 
     void record (std::string_view label, const tl_gpu_pass& pass, const Owned& bindGroup)
@@ -133,7 +142,7 @@ private:
     tl_gpu_context* const ctx;
     const Library& api = *ctx->api;
     const Owned encoder = ctx->create_encoder ("tl_command_encoder");
-    std::vector<Owned> copies;
+    std::vector<Owned> outgrown;
 };
 } // namespace
 
