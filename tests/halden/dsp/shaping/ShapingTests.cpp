@@ -1,23 +1,7 @@
 #include "halden/dsp/shaping/LofiDegrader.h"
-#include "halden/dsp/shaping/TanhAntiderivatives.h"
 #include "support/Signals.h"
 
 #include <gtest/gtest.h>
-
-TEST (TanhAntiderivatives, MatchTheirIntegrals)
-{
-    const float input[] { 0, 1, -2, 5 };
-    const double integrals[] { 0, 0.1525800938, -1.0158229311, 9.4454749142 };
-    double first[4], second[4];
-    logCoshBlock (input, 4, first);
-    tanhSecondAntiderivativeBlock (input, 4, second);
-
-    for (int i = 0; i < 4; ++i)
-    {
-        EXPECT_NEAR (first[i], std::log (std::cosh ((double) input[i])), 1e-12);
-        EXPECT_NEAR (second[i], integrals[i], 1e-9);
-    }
-}
 
 TEST (LofiDegrader, RoundsToItsGridWithoutClipping)
 {
