@@ -31,6 +31,23 @@ public:
     {
         return static_cast<const Channel&> (channel == 0 ? getLeftProcessor() : getRightProcessor());
     }
+
+private:
+    Channel& getChannel (int channel)
+    {
+        return static_cast<Channel&> (channel == 0 ? getLeftProcessor() : getRightProcessor());
+    }
+
+    // A channel that can run both channels in one pass does, where it can.
+    void renderStereo (const double* inLeft, const double* inRight, double* outLeft, double* outRight,
+                       int numSamples) override
+    {
+        if constexpr (requires { Channel::renderPair; })
+            if (Channel::renderPair (getChannel (0), getChannel (1), inLeft, inRight, outLeft, outRight, numSamples))
+                return;
+
+        SpecializedAudioProcessorStereoWrapper::renderStereo (inLeft, inRight, outLeft, outRight, numSamples);
+    }
 };
 
 /** The places in a compressor's list of models. A trace is the program's own or a saved one that it refers to. */

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "halden/dsp/filters/IIRFilter.h"
+#include "halden/dsp/filters/PairedSections.h"
 
 enum class ButterworthType
 {
@@ -81,6 +82,18 @@ public:
 
         for (int i = 0; i < getNumActiveSections(); ++i)
             sections[i].processBlock (i == 0 ? input : output, output, count);
+    }
+
+    /** The sections that processBlock() runs, in order; returns how many. There are at most (maximumOrder + 1) / 2. */
+    int viewRunningSections (Halden::SectionView* views)
+    {
+        if (bypassed)
+            return 0;
+
+        for (int i = 0; i < getNumActiveSections(); ++i)
+            views[i] = Halden::viewSection (sections[i].getCoefficients(), sections[i].getState());
+
+        return getNumActiveSections();
     }
 
     double processSample (double sample)

@@ -41,11 +41,17 @@ public:
     /** The input may be the output. A flat section that has come to rest costs nothing. */
     void process (const T* input, T* output, int count)
     {
-        if (section.a == section.b && section.state.isAtRest())
+        if (isResting())
             passThrough (input, output, count);
         else
             section.processBlock (input, output, count);
     }
+
+    /** True while process() passes its input on untouched. */
+    bool isResting() const { return section.a == section.b && section.state.isAtRest(); }
+
+    /** The coefficients and their state, for a routine that runs several sections at once. */
+    TStructuredFilter<T, order, Structure>& getSection() { return section; }
 
     const TFilterCoefficients<T, order>& getCoefficients() const { return section; }
 

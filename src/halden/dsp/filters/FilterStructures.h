@@ -25,18 +25,22 @@ public:
     void reset() { *this = {}; }
 
     /** True once the state has died away to far below anything that can be heard. */
-    bool isAtRest() const { return std::abs (s1) + std::abs (s2) < T (1e-20); }
+    bool isAtRest() const { return std::abs (values[0]) + std::abs (values[1]) < T (1e-20); }
 
     T process (T x, const TFilterCoefficients<T, order>& c)
     {
+        auto& [s1, s2] = values;
         const T y = c.b[0] * x + s1;
         s1 = c.b[1] * x + s2 - c.a[1] * y;
         s2 = c.b[2] * x - c.a[2] * y;
         return y;
     }
 
+    /** s1 and s2, for a routine that runs the same recursion on several channels at once. */
+    std::array<T, 2>& getValues() { return values; }
+
 private:
-    T s1 = 0, s2 = 0;
+    std::array<T, 2> values {};
 };
 
 /** The state of a section in direct form I. */
@@ -50,6 +54,8 @@ public:
 
     T process (T x, const TFilterCoefficients<T, order>& c)
     {
+        auto& [x1, x2, y1, y2] = values;
+
         // The newest output comes last, which keeps the feedback path to one product and one sum.
         const T y = c.b[0] * x + c.b[1] * x1 + c.b[2] * x2 - c.a[2] * y2 - c.a[1] * y1;
         x2 = x1;
@@ -59,8 +65,11 @@ public:
         return y;
     }
 
+    /** x1, x2, y1 and y2, for a routine that runs the same recursion on several channels at once. */
+    std::array<T, 4>& getValues() { return values; }
+
 private:
-    T x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    std::array<T, 4> values {};
 };
 
 /** The state of a section in direct form II. */

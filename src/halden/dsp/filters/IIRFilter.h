@@ -105,6 +105,9 @@ public:
         state = section.state;
     }
 
+    /** For a routine that runs several sections at once. */
+    Structure<T, order>& getState() { return state; }
+
     void getImpulseResponse (T* output, int count, float rate) const final
     {
         Section section { this->transformAt (rate), {} };

@@ -112,6 +112,18 @@ void StudioEqBand::process (const double* input, double* output, int count)
         sections[i].process (i == 0 ? input : output, output, count);
 }
 
+int StudioEqBand::viewRunningSections (Halden::SectionView* views)
+{
+    int count = 0;
+
+    if (enabled)
+        for (int i = 0; i < numActiveSections; ++i)
+            if (! sections[i].isResting())
+                views[count++] = Halden::viewSection (sections[i].getSection(), sections[i].getSection().state);
+
+    return count;
+}
+
 double StudioEqBand::getMagnitudeForFrequency (double queryFrequency) const
 {
     double magnitude = 1.0;

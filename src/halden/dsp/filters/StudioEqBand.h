@@ -1,5 +1,6 @@
 #pragma once
 
+#include "halden/dsp/filters/PairedSections.h"
 #include "halden/dsp/filters/RBJFilter.h"
 
 #include <optional>
@@ -41,6 +42,9 @@ public:
 
     /** The input may be the output. */
     void process (const double* input, double* output, int count);
+
+    /** The sections that process() would run now, in order; returns how many, at most maximumOrder / 2. */
+    int viewRunningSections (Halden::SectionView* views);
 
     double getMagnitudeForFrequency (double queryFrequency) const;
 

@@ -261,6 +261,43 @@ void StudioEqModel::renderMono (const double* input, double* output, int numSamp
     lowPass.processBlock (output, output, numSamples);
 }
 
+int StudioEqModel::viewRunningSections (SectionView* views)
+{
+    int count = highPass.viewRunningSections (views);
+
+    for (auto& band : bands)
+        count += band.viewRunningSections (views + count);
+
+    return count + lowPass.viewRunningSections (views + count);
+}
+
+bool StudioEqModel::renderPair (StudioEqModel& left, StudioEqModel& right, const double* inLeft, const double* inRight,
+                                double* outLeft, double* outRight, int numSamples)
+{
+    // Each of the two cut filters and three bands runs at most eight sections.
+    constexpr int capacity = 5 * 8;
+
+    if (left.getEffectiveProcessingState() != ProcessingState::Active
+        || right.getEffectiveProcessingState() != ProcessingState::Active)
+        return false;
+
+    left.applyPendingParameters();
+    right.applyPendingParameters();
+
+    if (left.soloedFilter.has_value() || right.soloedFilter.has_value())
+        return false;
+
+    SectionView leftSections[capacity], rightSections[capacity];
+    const std::span leftRun (leftSections, (size_t) left.viewRunningSections (leftSections));
+    const std::span rightRun (rightSections, (size_t) right.viewRunningSections (rightSections));
+
+    if (! haveSameForms (leftRun, rightRun))
+        return false;
+
+    runPairedSections (leftRun, rightRun, inLeft, inRight, outLeft, outRight, numSamples);
+    return true;
+}
+
 // The running filters belong to the audio thread, and lag behind while no audio runs, so this designs its own.
 void StudioEqModel::getMagnitudeResponse (int filter, const std::vector<float>& frequencies,
                                           std::vector<float>& decibels) const

@@ -28,6 +28,11 @@ public:
 
     explicit StudioEqModel (float sampleRate);
 
+    /** Runs the two channels of a stereo pair in one pass, as each would run alone. Returns false, having applied
+        their new settings and processed nothing, when a solo is on or the two run different kinds of section. */
+    static bool renderPair (StudioEqModel& left, StudioEqModel& right, const double* inLeft, const double* inRight,
+                            double* outLeft, double* outRight, int numSamples);
+
     bool isSoloActive() const override { return findSoloedFilter().has_value(); }
     void getMagnitudeResponse (int filter, const std::vector<float>& frequencies,
                                std::vector<float>& decibels) const override;
@@ -45,6 +50,9 @@ private:
     void configureBand (StudioEqBand& band, int filter) const;
     std::optional<int> findSoloedFilter() const;
     void updateSoloFilters();
+
+    /** The sections that renderMono() runs now, in order; returns how many. */
+    int viewRunningSections (SectionView* views);
 
     CutFilter highPass, lowPass;
     StudioEqBand bands[numBands];

@@ -306,4 +306,77 @@ TEST (StudioEq, EndsOnTheLastValueThatAnotherThreadSetDuringPlay)
     automation.join();
     EXPECT_NEAR (eq.measureSineGainDb (2220), 6, 0.001);
 }
+/** Both channels of a pair in one pass, against each channel run alone through the plain sections. */
+TEST (StudioEq, APairInOnePassGivesEachChannelsOwnBits)
+{
+    using Settings = std::vector<Eq::Setting>;
+    const Settings full { { Index::highPassStatus, 1 },      { Index::highPassFrequency, 80 },
+                          { Index::band1Gain, -4 },          { Index::band2Gain, 3 },
+                          { Index::band3Gain, 2 },           { Index::lowPassStatus, 1 },
+                          { Index::lowPassFrequency, 12000 } };
+    // Gains of 0 dB leave the default bands flat: their sections rest in the silences and wake with the bursts.
+    const Settings cases[] {
+        {},
+        full,
+        { { Index::highPassStatus, 1 },
+          { Index::highPassSlope, 1 },
+          { Index::lowPassStatus, 1 },
+          { Index::lowPassSlope, 0.5 },
+          { Index::band1Shape, Eq::normalisedFromShape (Shape::bandPass) },
+          { Index::band1Order, 1 },
+          { Index::band2Shape, Eq::normalisedFromShape (Shape::lowShelf) },
+          { Index::band2Gain, 6 },
+          { Index::band3Shape, Eq::normalisedFromShape (Shape::notch) },
+          { Index::band3Order, 0.5 } },
+    };
+    const size_t blockLengths[] { 0, 1, 7, 512, 333, 1500, 64 };
+
+    // Noise that falls silent now and then, on two channels of their own.
+    std::array<std::vector<double>, 2> input { makeNoise (40000, 0.5, 1), makeNoise (40000, 0.5, 2) };
+
+    for (auto& channel : input)
+        for (size_t i = 0; i < channel.size(); ++i)
+            channel[i] *= (i / 4000) % 3 == 2 ? 0 : 1;
+
+    for (const auto& settings : cases)
+    {
+        std::array<Eq, 2> alone, paired;
+        auto expected = input, actual = input;
+        int pairedBlocks = 0;
+
+        for (auto* eq : { &alone[0], &alone[1], &paired[0], &paired[1] })
+            for (const auto& [index, value] : settings)
+                eq->set (index, value);
+
+        for (size_t start = 0, turn = 0; start < input[0].size(); ++turn)
+        {
+            // Now and then the first band moves, as automation moves it.
+            if (turn % 25 == 24)
+                for (auto* eq : { &alone[0], &alone[1], &paired[0], &paired[1] })
+                    eq->set (Index::band1Gain, (double) (turn % 7) - 3);
+
+            const auto length = std::min (blockLengths[turn % std::size (blockLengths)], input[0].size() - start);
+            double* ends[] { &expected[0][start], &expected[1][start], &actual[0][start], &actual[1][start] };
+            alone[0].processMono (ends[0], ends[0], (int) length);
+            alone[1].processMono (ends[1], ends[1], (int) length);
+
+            if (Halden::StudioEqModel::renderPair (paired[0], paired[1], ends[2], ends[3], ends[2], ends[3],
+                                                   (int) length))
+            {
+                ++pairedBlocks;
+            }
+            else
+            {
+                paired[0].processMono (ends[2], ends[2], (int) length);
+                paired[1].processMono (ends[3], ends[3], (int) length);
+            }
+
+            start += length;
+        }
+
+        EXPECT_GT (pairedBlocks, 40);
+        EXPECT_EQ (actual[0], expected[0]);
+        EXPECT_EQ (actual[1], expected[1]);
+    }
+}
 } // namespace
