@@ -1,14 +1,19 @@
 #include "Benchmark.h"
+#include "korvex/modules/space/IRDescriptor.h"
+#include "korvex/modules/space/KorvexConvolutionReverbProcessor.h"
+#include "korvex/product/ProductFolders.h"
 #include "peers/Vst2Plugin.h"
 #include "support/PlayingProcessor.h"
 
 #include <map>
+#include <thread>
 
 // Our modules against LSP's VST2 plug-ins, in one run: each alone, and EQ, compressor, gate and limiter in a row. Ours
 // plays inside the whole processor, whose own fixed cost (the empty chain) is taken off each module's; LSP's are
 // hosted one by one. Both are set to the same work and checked to do it: the EQ cuts a high and a low end and moves
 // three bells, the compressor reduces above -30 dB by 4:1, the gate shuts fully on the quiet between bursts, the
-// limiter drives by 24 dB into 0 dB, the delay echoes after a second with feedback.
+// limiter drives by 24 dB into 0 dB, the delay echoes after a second with feedback, the reverb plays our default
+// response, which LSP's loads from a file.
 namespace
 {
 using support::Stereo;
@@ -137,7 +142,69 @@ const LspSetting lspSettings[] {
     { "art-delay", "fbg0", "-6" },
     { "art-delay", "dg0", "-6" },
     { "art-delay", "dry", "-6" },
+    { "impulse-reverb", "csf0", "File 1" },
+    { "impulse-reverb", "cst0", "Track 1" },
+    { "impulse-reverb", "csf1", "File 1" },
+    { "impulse-reverb", "cim1", "100" },
 };
+
+/** Our reverb's default response, written where LSP's reverb can read it. Returns the file and its channel count. */
+std::pair<std::string, int> writeDefaultResponse()
+{
+    const IRDescriptor pack (getReverbArchiveFile());
+    const auto response = pack.loadImpulseResponse (Halden::KorvexConvolutionReverbProcessor::defaultResponse);
+    const auto file = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("response.wav");
+
+    if (! response.has_value()
+        || ! platform::writeWavFile (platform::toPath (file.getFullPathName().toStdString()), *response))
+        throw std::runtime_error ("Our default response cannot be written for LSP");
+
+    return { file.getFullPathName().toStdString(), response->getNumChannels() };
+}
+
+std::uint32_t readBigEndian (const std::vector<char>& bytes, size_t at)
+{
+    std::uint32_t value = 0;
+
+    for (size_t i = 0; i < 4; ++i)
+        value = value << 8 | (std::uint8_t) bytes[at + i];
+
+    return value;
+}
+
+void writeBigEndian (std::vector<char>& bytes, size_t at, std::uint32_t value)
+{
+    for (size_t i = 0; i < 4; ++i)
+        bytes[at + i] = (char) (value >> (24 - 8 * i));
+}
+
+/** LSP keeps a file's path only in its stored state: a bank of the VST2 format around a list of entries, each its
+    length, its name and its value, which for a path is a text. This puts the path into the entry of the first file. */
+void setFirstFile (bench::Vst2Plugin& plugin, const std::string& path)
+{
+    // Where the bank's, its chunk's and the list's lengths stand, each counting the entries.
+    constexpr size_t lengthFields[] { 4, 156, 164 };
+    const std::string key ("ifn0", 5);
+
+    auto state = plugin.getState();
+    const auto found = std::search (state.begin(), state.end(), key.begin(), key.end());
+
+    if (found == state.end() || found - state.begin() < 4 + (std::ptrdiff_t) lengthFields[2])
+        throw std::runtime_error ("LSP's reverb keeps no file in its state");
+
+    const auto entry = (size_t) (found - state.begin()) - 4, value = entry + 4 + key.size();
+    const auto oldLength = readBigEndian (state, entry);
+    state.erase (state.begin() + (std::ptrdiff_t) value, state.begin() + (std::ptrdiff_t) (entry + 4 + oldLength));
+    state.insert (state.begin() + (std::ptrdiff_t) value, path.c_str(), path.c_str() + path.size() + 1);
+
+    const auto growth = (std::uint32_t) (key.size() + path.size() + 1 - oldLength);
+    writeBigEndian (state, entry, oldLength + growth);
+
+    for (const auto field : lengthFields)
+        writeBigEndian (state, field, readBigEndian (state, field) + growth);
+
+    plugin.setState (state);
+}
 
 /** One of the contestants: plays a whole signal in place, in blocks. */
 class Contestant
@@ -178,6 +245,10 @@ public:
         for (const auto& name : names)
         {
             auto plugin = std::make_unique<bench::Vst2Plugin> (lspFolder + name + "-stereo.so", sampleRate, blockSize);
+
+            if (name == "impulse-reverb")
+                loadDefaultResponse (*plugin);
+
             configure (name, *plugin);
             plugins.push_back (std::move (plugin));
         }
@@ -206,6 +277,43 @@ public:
     }
 
 private:
+    /** The reverb loads its file on a thread of its own: this plays impulses until the response sounds, and then
+        lets it die away. */
+    void loadDefaultResponse (bench::Vst2Plugin& plugin)
+    {
+        const auto [path, channels] = writeDefaultResponse();
+        setFirstFile (plugin, path);
+        configure ("impulse-reverb", plugin);
+        plugin.set ("cst1", channels > 1 ? "Track 2" : "Track 1");
+
+        auto& [left, right] = scratches[0];
+        auto& [outLeft, outRight] = scratches[1];
+        const float* from[] { left.data(), right.data() };
+        float* to[] { outLeft.data(), outRight.data() };
+
+        // The dry impulse comes out at once; anything after it is the response.
+        for (int attempt = 0;; ++attempt)
+        {
+            left[0] = right[0] = 1.0f;
+            plugin.process (from, to, blockSize);
+            const bool sounds =
+                std::any_of (outLeft.begin() + 1, outLeft.end(), [] (float sample) { return sample != 0; });
+            left[0] = right[0] = 0.0f;
+            plugin.process (from, to, blockSize);
+
+            if (sounds || std::ranges::any_of (outLeft, [] (float sample) { return sample != 0; }))
+                break;
+
+            if (attempt == 500)
+                throw std::runtime_error ("LSP's reverb does not load our response");
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+
+        for (int block = 0; block < (int) (10 * sampleRate / blockSize); ++block)
+            plugin.process (from, to, blockSize);
+    }
+
     static void configure (const std::string& name, bench::Vst2Plugin& plugin)
     {
         for (const auto& setting : lspSettings)
@@ -234,6 +342,7 @@ const Row rows[] {
     { "gate", { ModuleId::gate }, { "gate" } },
     { "limiter", { ModuleId::limiter }, { "limiter" } },
     { "delay", { ModuleId::delay }, { "art-delay" } },
+    { "reverb", { ModuleId::reverb }, { "impulse-reverb" } },
     { "chain",
       { ModuleId::eq1, ModuleId::compressor, ModuleId::gate, ModuleId::limiter },
       { "para-equalizer-x16", "compressor", "gate", "limiter" } },
@@ -256,6 +365,11 @@ void checkWork (const Row& row, const std::string& who, const Stereo& input, con
         const auto change = getDifferenceDecibels (output, input);
         bench::report (prefix + ".change", change, "dB");
         check (change > -30, who + "'s " + row.name + " leaves the signal as it was");
+    }
+    else if (row.name == "reverb")
+    {
+        bench::report (prefix + ".tail", out.quiet - in.quiet, "dB");
+        check (out.quiet - in.quiet > 20, who + "'s reverb leaves no tail in the pauses");
     }
     else if (row.name == "compressor")
     {
