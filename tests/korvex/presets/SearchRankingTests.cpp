@@ -94,10 +94,25 @@ TEST (SearchRanking, NeedsMoreThan76AndCapsEachSection)
     EXPECT_EQ (rankSearchCandidates (many, "lead").size(), 15001u);
 }
 
-TEST (SearchText, LowerCasesBeyondAsciiAndKeepsPositions)
+TEST (SearchText, LowerCasesEveryCapitalOfUnicode)
 {
     EXPECT_EQ (toSearchCase ("ÉTÉ Łódź ΩΜΈΓΑ ЁЖ Ÿ × 音 \xc3"), "été łódź ωμέγα ёж ÿ × 音 \xc3");
+    EXPECT_EQ (toSearchCase ("ẤM ԱՐԵՎ ＦＵＬＬ 𐐀 Ⱥ \u212A"), "ấm արեվ ｆｕｌｌ 𐐨 ⱥ k")
+        << "Some small letters differ in length";
+    EXPECT_EQ (toSearchCase ("\xe1\xba \xed\xa0\x80"), "\xe1\xba \xed\xa0\x80") << "What is no UTF-8 stays";
+
     EXPECT_EQ (compareInSearchCase ("Rock ÉTÉ", "Rock été"), 0);
+    EXPECT_EQ (compareInSearchCase ("ẤM Ⱥ", "ấm ⱥ"), 0);
     EXPECT_LT (compareInSearchCase ("alpha", "Zeta"), 0);
     EXPECT_GT (compareInSearchCase ("Яa", "ба"), 0);
+    EXPECT_LT (compareInSearchCase ("Ab", "abc"), 0);
+    EXPECT_LT (compareInSearchCase ("\u212A", "l"), 0) << "The Kelvin sign is a k";
+
+    using Range = std::optional<std::pair<size_t, size_t>>;
+    EXPECT_EQ (findInSearchCase ("\u212Aey Ⱥb", "ⱥb"), Range ({ 6, 9 }));
+    EXPECT_EQ (findInSearchCase ("Warm ẤM Pad", "ấm"), Range ({ 5, 9 }));
+    EXPECT_EQ (findInSearchCase ("Warm", "ấm"), std::nullopt);
+
+    const std::vector<SearchCandidate> candidates { { "Ｐａｄｓ", "ẤM", toSearchCase ("Ｐａｄｓ ẤM") } };
+    EXPECT_EQ (rankSearchCandidates (candidates, "ＰＡＤＳ ấm").size(), 2u);
 }

@@ -72,8 +72,9 @@ TEST_F (GlobalSearch, FollowsChangesOfTheLibraryDuringASearchAndBetweenSearches)
     fillLibrary();
     searchFor ("Zith");
     EXPECT_EQ (getLines(), Texts {});
-    EXPECT_EQ (findByText (views->search, "All"), nullptr) << "With nothing found there is nothing to narrow";
-    EXPECT_EQ (views->search.getHeight(), 440);
+    EXPECT_NE (findByText (views->search, "All"), nullptr) << "The empty sections stay, and so does the bar";
+    EXPECT_EQ (findByText (views->search, "My Presets (0)"), nullptr);
+    EXPECT_EQ (views->search.getHeight(), 487);
 
     store (ProgramType::userPreset, "Folk", "Zither");
     tick();

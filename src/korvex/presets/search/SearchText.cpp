@@ -1,84 +1,176 @@
 #include "korvex/presets/search/SearchText.h"
 
 #include "halden/core/Text.h"
+#include "platform/Letters.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace
 {
-/** Every step-th code point from first to last is a capital, whose small letter lies offset further on. */
-struct CapitalRange
+constexpr unsigned char firstNonAscii = 0x80;
+
+bool isAscii (std::string_view text)
 {
-    int first, last, step, offset;
-};
-
-constexpr CapitalRange twoByteCapitals[] = {
-    { 0x0c0, 0x0d6, 1, 32 }, { 0x0d8, 0x0de, 1, 32 }, { 0x100, 0x12e, 2, 1 },    { 0x132, 0x136, 2, 1 },
-    { 0x139, 0x147, 2, 1 },  { 0x14a, 0x176, 2, 1 },  { 0x178, 0x178, 1, -121 }, { 0x179, 0x17d, 2, 1 },
-    { 0x1cd, 0x1db, 2, 1 },  { 0x1de, 0x1ee, 2, 1 },  { 0x1f8, 0x21e, 2, 1 },    { 0x386, 0x386, 1, 38 },
-    { 0x388, 0x38a, 1, 37 }, { 0x38c, 0x38c, 1, 64 }, { 0x38e, 0x38f, 1, 63 },   { 0x391, 0x3ab, 1, 32 },
-    { 0x400, 0x40f, 1, 80 }, { 0x410, 0x42f, 1, 32 }, { 0x460, 0x480, 2, 1 },    { 0x48a, 0x4be, 2, 1 },
-    { 0x4c1, 0x4cd, 2, 1 },  { 0x4d0, 0x52e, 2, 1 },
-};
-
-constexpr int leadMark = 0xc0, leadMask = 0xe0, trailMark = 0x80, trailMask = 0xc0, trailBits = 6;
-
-int toSmallLetter (int codePoint)
-{
-    for (const auto& range : twoByteCapitals)
-        if (codePoint >= range.first && codePoint <= range.last && (codePoint - range.first) % range.step == 0)
-            return codePoint + range.offset;
-
-    return codePoint;
+    return std::ranges::all_of (text, [] (unsigned char byte) { return byte < firstNonAscii; });
 }
 
-/** The byte that the lower-cased text has at this position. */
-int getSmallByte (std::string_view text, size_t position)
+/** One character of a UTF-8 text, or one byte that is no UTF-8. */
+struct Character
 {
-    const auto byteAt = [text] (size_t index) -> int
-    { return index < text.size() ? static_cast<unsigned char> (text[index]) : 0; };
+    char32_t codePoint;
+    size_t length;
+    bool isValid;
+};
 
-    const auto byte = byteAt (position);
+Character decodeAt (std::string_view text, size_t position)
+{
+    const auto byteAt = [text] (size_t index) { return static_cast<unsigned char> (text[index]); };
+    const auto lead = byteAt (position);
 
-    if (byte < trailMark)
-        return byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte;
+    if (lead < firstNonAscii)
+        return { lead, 1, true };
 
-    const auto isTrail = (byte & trailMask) == trailMark;
-    const auto start = isTrail && position > 0 ? position - 1 : position;
-    const auto lead = byteAt (start), trail = byteAt (start + 1);
+    const size_t length = lead >= 0xf0 && lead < 0xf5 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc2 && lead < 0xe0 ? 2 : 0;
 
-    if ((lead & leadMask) != leadMark || (trail & trailMask) != trailMark)
-        return byte;
+    if (length == 0 || position + length > text.size())
+        return { lead, 1, false };
 
-    const auto letter = toSmallLetter ((lead & ~leadMask) << trailBits | (trail & ~trailMask));
-    return isTrail ? trailMark | (letter & ((1 << trailBits) - 1)) : leadMark | letter >> trailBits;
+    char32_t codePoint = lead & (0x7f >> length);
+
+    for (size_t index = 1; index < length; ++index)
+    {
+        const auto trail = byteAt (position + index);
+
+        if ((trail & 0xc0) != 0x80)
+            return { lead, 1, false };
+
+        codePoint = codePoint << 6 | (trail & 0x3f);
+    }
+
+    constexpr std::array<char32_t, 5> smallestOfLength { 0, 0, 0x80, 0x800, 0x10000 };
+    const auto isSurrogate = codePoint >= 0xd800 && codePoint <= 0xdfff;
+
+    if (codePoint < smallestOfLength[length] || codePoint > 0x10ffff || isSurrogate)
+        return { lead, 1, false };
+
+    return { codePoint, length, true };
 }
+
+/** The UTF-8 bytes of the lower-cased character, or the invalid byte itself. */
+struct SmallBytes
+{
+    std::array<char, 4> bytes;
+    size_t length;
+};
+
+SmallBytes toSmallBytes (std::string_view text, size_t position, size_t& characterLength)
+{
+    const auto character = decodeAt (text, position);
+    characterLength = character.length;
+
+    if (! character.isValid)
+        return { { text[position] }, 1 };
+
+    const auto small = platform::toSmallLetter (character.codePoint);
+    const auto byte = [] (char32_t value) { return static_cast<char> (value); };
+
+    if (small < 0x80)
+        return { { byte (small) }, 1 };
+
+    if (small < 0x800)
+        return { { byte (0xc0 | small >> 6), byte (0x80 | (small & 0x3f)) }, 2 };
+
+    if (small < 0x10000)
+        return { { byte (0xe0 | small >> 12), byte (0x80 | (small >> 6 & 0x3f)), byte (0x80 | (small & 0x3f)) }, 3 };
+
+    return { { byte (0xf0 | small >> 18), byte (0x80 | (small >> 12 & 0x3f)), byte (0x80 | (small >> 6 & 0x3f)),
+               byte (0x80 | (small & 0x3f)) },
+             4 };
+}
+
+/** The bytes of the lower-cased text, one at a time. */
+class SmallByteReader
+{
+public:
+    explicit SmallByteReader (std::string_view textToRead) : text (textToRead) {}
+
+    /** -1 after the last. */
+    int next()
+    {
+        if (index == current.length)
+        {
+            if (position == text.size())
+                return -1;
+
+            size_t length = 0;
+            current = toSmallBytes (text, position, length);
+            position += length;
+            index = 0;
+        }
+
+        return static_cast<unsigned char> (current.bytes[index++]);
+    }
+
+private:
+    std::string_view text;
+    size_t position = 0, index = 0;
+    SmallBytes current {};
+};
 } // namespace
 
 std::string toSearchCase (std::string text)
 {
-    if (std::ranges::all_of (text, [] (unsigned char byte) { return byte < trailMark; }))
+    if (isAscii (text))
         return Halden::toLowerCase (std::move (text));
 
-    auto result = text;
+    std::string result;
+    result.reserve (text.size());
 
-    for (size_t position = 0; position < text.size(); ++position)
-        result[position] = static_cast<char> (getSmallByte (text, position));
+    for (size_t position = 0, length = 0; position < text.size(); position += length)
+    {
+        const auto small = toSmallBytes (text, position, length);
+        result.append (small.bytes.data(), small.length);
+    }
 
     return result;
 }
 
 int compareInSearchCase (std::string_view a, std::string_view b)
 {
-    // The character that holds the first difference may begin one byte earlier.
-    const auto equalBytes = static_cast<size_t> (std::ranges::mismatch (a, b).in1 - a.begin());
-    const auto commonSize = std::min (a.size(), b.size());
+    SmallByteReader first (a), second (b);
 
-    for (auto position = equalBytes > 0 ? equalBytes - 1 : 0; position < commonSize; ++position)
-        if (const auto difference = getSmallByte (a, position) - getSmallByte (b, position); difference != 0)
-            return difference;
+    for (;;)
+    {
+        const auto x = first.next(), y = second.next();
 
-    return (a.size() > commonSize) - (b.size() > commonSize);
+        if (x != y || x < 0)
+            return x - y;
+    }
+}
+
+std::optional<std::pair<size_t, size_t>> findInSearchCase (std::string_view text, std::string_view loweredQuery)
+{
+    std::string lowered;
+    std::vector<size_t> origins; // where in the text each lowered byte's character begins
+    lowered.reserve (text.size());
+    origins.reserve (text.size() + 1);
+
+    for (size_t position = 0, length = 0; position < text.size(); position += length)
+    {
+        const auto small = toSmallBytes (text, position, length);
+        lowered.append (small.bytes.data(), small.length);
+        origins.insert (origins.end(), small.length, position);
+    }
+
+    origins.push_back (text.size());
+    const auto start = lowered.find (loweredQuery);
+
+    if (start == std::string::npos)
+        return std::nullopt;
+
+    return std::pair { origins[start], origins[start + loweredQuery.size()] };
 }
 
 std::string toSearchQuery (std::string typedText)

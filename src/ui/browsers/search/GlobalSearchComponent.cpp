@@ -80,7 +80,7 @@ void GlobalSearchComponent::textChanged()
 {
     const auto query = getSearchText();
 
-    sections.erase (SearchSections::discover);
+    storeSection (SearchSections::discover, {}, 0.0);
     tree.setQuery (query);
     discoverSearch.setQuery (query);
 
@@ -112,16 +112,12 @@ void GlobalSearchComponent::storeSection (const std::string& name, std::vector<G
                                           double score)
 {
     GlobalSearchResultRow::sortByRank (rows);
-
-    if (rows.empty())
-        sections.erase (name);
-    else
-        sections[name] = { std::move (rows), score };
+    sections[name] = { std::move (rows), score };
 }
 
 void GlobalSearchComponent::rebuildResultTree()
 {
-    // With nothing found there is nothing to choose between.
+    // Sections are kept when nothing was found in them: the bar stays while a text is searched.
     filterBar.setVisible (! sections.empty());
     filterBar.updateFilterButtons (sections);
     tree.rebuild (filterBar.getSelectedSection());

@@ -51,7 +51,7 @@ void MyTreeView::rebuild (const std::string& sectionName)
 
     for (const auto& [name, section] : sections)
     {
-        if (chosenSection.empty() || name == chosenSection)
+        if ((chosenSection.empty() || name == chosenSection) && ! section.rows.empty())
         {
             auto header =
                 std::make_unique<MyTreeViewItem> (*this, Kind::sectionHeader, name, "", nullptr, section.score);

@@ -21,12 +21,11 @@ constexpr float cornerSize = 0.22f, headerFontHeight = 15.0f / 22, underlineY = 
 void appendMarked (juce::AttributedString& line, std::string_view text, const std::string& query,
                    const juce::Font& font, juce::Colour colour)
 {
-    const auto start = std::min (toSearchCase (std::string (text)).find (query), text.size());
-    const auto match = text.substr (start, query.size());
+    const auto [start, end] = findInSearchCase (text, query).value_or (std::pair { text.size(), text.size() });
 
     line.append (toJuceString (text.substr (0, start)), font, colour);
-    line.append (toJuceString (match), font, SearchColours::accent);
-    line.append (toJuceString (text.substr (start + match.size())), font, colour);
+    line.append (toJuceString (text.substr (start, end - start)), font, SearchColours::accent);
+    line.append (toJuceString (text.substr (end)), font, colour);
 }
 } // namespace
 

@@ -55,10 +55,16 @@ std::unique_ptr<juce::TextButton> SearchFilterBar::createFilterButton()
 
 void SearchFilterBar::updateFilterButtons (const SearchResultSections& sections)
 {
-    std::erase_if (sectionButtons, [&] (const auto& entry) { return ! sections.contains (entry.first); });
+    const auto hasRows = [&] (const std::string& name)
+    { return sections.contains (name) && ! sections.at (name).rows.empty(); };
+
+    std::erase_if (sectionButtons, [&] (const auto& entry) { return ! hasRows (entry.first); });
 
     for (const auto& [name, section] : sections)
     {
+        if (section.rows.empty())
+            continue;
+
         auto& button = sectionButtons[name];
 
         if (button == nullptr)
