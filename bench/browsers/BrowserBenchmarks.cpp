@@ -73,7 +73,6 @@ void measureSearch (BrowserViews& views)
         field.onTextChange();
     };
 
-    bench::report ("search-enter", bench::measureCpuSeconds (views.search.onFieldEntered, 1) * 1000, "ms");
     reportTyping ("search", type);
     views.search.closeAndClear();
 }

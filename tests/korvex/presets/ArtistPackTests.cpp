@@ -132,10 +132,10 @@ TEST_F (ArtistPacks, APackIsDownloadedVerifiedAndListed)
     EXPECT_TRUE (pack.getDescription().starts_with ("The My.Pack expansion pack offers 2 presets"));
     EXPECT_FALSE (manager->hasPack ("my.pack"));
 
-    const auto candidates = manager->getSearchCandidates();
-    EXPECT_EQ (candidates.at (0).matchName, "bright");
-    EXPECT_EQ (candidates.at (1).searchText,
-               "my.pack warm misc unknown unknown unknown unknown unknown rock \xc3\xa9tude");
+    const auto candidates = manager->getSearchCandidates().at (0);
+    ASSERT_EQ (candidates.size(), 2u);
+    EXPECT_EQ (candidates[0].matchName, "bright");
+    EXPECT_EQ (candidates[1].searchText, "my.pack warm misc unknown unknown unknown unknown unknown rock \xc3\xa9tude");
 
     start (makeMetadata());
     EXPECT_EQ (manager->getPackBank (0).getNumPrograms(), 2) << "The next start needs no exchange";
@@ -303,7 +303,8 @@ TEST_F (ArtistPacks, AnAnnouncementCountsOnlyWhenItIsNewerAndSafelyNamed)
     EXPECT_EQ (manager->getPack (0).getSubtitle(), "Newer");
     EXPECT_NE (&manager->getPackBank (0), &oldBank);
     EXPECT_EQ (oldBank.getNumPrograms(), 2);
-    EXPECT_EQ (manager->getSearchCandidates().size(), 2u);
+    ASSERT_EQ (manager->getSearchCandidates().size(), 1u);
+    EXPECT_EQ (manager->getSearchCandidates()[0].size(), 2u);
 }
 
 TEST_F (ArtistPacks, TheTestSignalExportRunsOnceAndIsStoppedAtTheEnd)

@@ -63,7 +63,7 @@ TEST (PartialRatio, AgreesWithTryingEveryWindow)
 
     for (int trial = 0; trial < 2000; ++trial)
     {
-        const auto isLong = trial % 50 == 0;
+        const auto isLong = trial % 10 == 0;
         const auto word = makeText (isLong ? 150 : 8), text = makeText (isLong ? 170 : 14);
 
         ASSERT_DOUBLE_EQ (PartialRatio (word).similarity (text),

@@ -18,7 +18,6 @@ struct BrowserViews final : BrowserHost
         tabs.mMyTracesView.addActionListener (&traces);
         presets.addActionListener (&favourites);
 
-        search.onFieldEntered = [this] { localSearch.prepare(); };
         search.localSearch = [this] (const std::string& query, const SearchResultCallback& callback)
         { localSearch.getLocalSearchResults (query, callback, false); };
     }

@@ -84,15 +84,17 @@ TEST_F (GlobalSearch, FollowsChangesOfTheLibraryDuringASearchAndBetweenSearches)
     EXPECT_NE (findByText (views->search, "All"), nullptr);
     EXPECT_EQ (views->search.getHeight(), 487);
 
-    // Edited texts are saved without a message.
-    views->search.giveAwayKeyboardFocus();
+    // Edited texts are saved without a message, and found without leaving the field.
     auto& traces = getManager (ProgramType::userTrace);
     auto trace = *traces.findProgram ("Gear", "'90s Drive");
     trace.setMetadataValue ("TraceNotes", "Banjo");
     ASSERT_EQ (traces.saveProgram (trace, "Gear", "'90s Drive", ProgramBankManager::updateExisting), "");
     tick();
 
-    searchFor ("banjo");
+    ASSERT_TRUE (getField().hasKeyboardFocus (false));
+    getField().setText ({}, true);
+    typeText (getField(), "banjo");
+    tick();
     EXPECT_EQ (getLines(), (Texts { "My Traces@", "Gear@(My Traces)", "Gear '90s Drive@" }));
 }
 

@@ -114,6 +114,7 @@ void ProgramBankManager::changeBanks (const std::function<void()>& change)
 {
     const std::scoped_lock lock (banksMutex);
     change();
+    ++revision;
 }
 
 Result ProgramBankManager::updateProgramVersion (Program& program) const

@@ -51,6 +51,9 @@ public:
                         const Halden::Program& prototypeProgram, TypeFilter filter, std::string key);
 
     const Banks& getBanks() const { return banks; }
+
+    /** Raised by every change of the memory, also by those that send no message. */
+    std::uint64_t getRevision() const { return revision; }
     juce::StringArray getBankNames() const;
 
     /** Null when the bank or the program is missing. Valid until the next operation. */
@@ -131,5 +134,6 @@ private:
     const bool isProtected;
     const std::string fileKey;
     Banks banks;
+    std::uint64_t revision = 0;
     mutable std::mutex banksMutex;
 };

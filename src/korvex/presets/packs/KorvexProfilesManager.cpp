@@ -83,12 +83,13 @@ const ProgramBank& KorvexProfilesManager::getPackBank (int index) const
     return bank != nullptr ? *bank : getDefaultBank();
 }
 
-std::vector<SearchCandidate> KorvexProfilesManager::getSearchCandidates() const
+std::vector<std::span<const SearchCandidate>> KorvexProfilesManager::getSearchCandidates() const
 {
-    std::vector<SearchCandidate> candidates;
+    std::vector<std::span<const SearchCandidate>> candidates;
 
     for (int index = 0; index < getNumPacks(); ++index)
-        std::ranges::copy (getPack (index).getSearchCandidates(), std::back_inserter (candidates));
+        if (const auto ofPack = getPack (index).getSearchCandidates(); ! ofPack.empty())
+            candidates.push_back (ofPack);
 
     return candidates;
 }

@@ -37,8 +37,8 @@ public:
         outside the list and for a pack that is not installed. The bank lives as long as the manager. */
     const Halden::ProgramBank& getPackBank (int index) const;
 
-    /** One for each preset of the installed packs. */
-    std::vector<SearchCandidate> getSearchCandidates() const;
+    /** For each installed pack, one for each of its presets. They are the packs' own: valid while the packs live. */
+    std::vector<std::span<const SearchCandidate>> getSearchCandidates() const;
 
     /** Adds the pack that a metadata file describes, or updates the pack of that name. Returns its index. */
     int loadPackFile (const juce::File& packFile);

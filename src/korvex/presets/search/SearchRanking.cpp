@@ -44,21 +44,26 @@ std::vector<SearchCandidate> collectBankSearchCandidates (const ProgramBankManag
     return candidates;
 }
 
-std::vector<SearchHit> scoreSearchCandidates (const std::string& query, std::span<const SearchCandidate> candidates)
+std::vector<SearchHit> scoreSearchCandidates (const std::string& query, SearchCandidateLists candidates)
 {
     auto scorers = makeWordScorers (query);
     std::vector<SearchHit> hits;
+    int index = 0;
 
-    for (size_t index = 0; index < candidates.size(); ++index)
+    for (const auto& list : candidates)
     {
-        const auto& candidate = candidates[index];
-        auto score = candidate.matchName.find (query) != std::string::npos ? nameBonus : 0.0;
+        for (const auto& candidate : list)
+        {
+            auto score = candidate.matchName.find (query) != std::string::npos ? nameBonus : 0.0;
 
-        for (auto& scorer : scorers)
-            score += scorer.similarity (candidate.searchText);
+            for (auto& scorer : scorers)
+                score += scorer.similarity (candidate.searchText);
 
-        if (score > hitThreshold)
-            hits.push_back ({ (int) index, score });
+            if (score > hitThreshold)
+                hits.push_back ({ index, score });
+
+            ++index;
+        }
     }
 
     return hits;
@@ -67,8 +72,25 @@ std::vector<SearchHit> scoreSearchCandidates (const std::string& query, std::spa
 std::vector<RankedSearchEntry> rankSearchCandidates (std::span<const SearchCandidate> candidates,
                                                      const std::string& typedText)
 {
+    return rankSearchCandidates (std::span (&candidates, 1), typedText);
+}
+
+std::vector<RankedSearchEntry> rankSearchCandidates (SearchCandidateLists candidates, const std::string& typedText)
+{
     auto hits = scoreSearchCandidates (toSearchQuery (typedText), candidates);
     std::ranges::stable_sort (hits, std::greater(), &SearchHit::score);
+
+    std::vector<size_t> listStarts;
+
+    for (size_t start = 0; const auto& list : candidates)
+        listStarts.push_back (std::exchange (start, start + list.size()));
+
+    const auto getCandidate = [&] (const SearchHit& hit) -> const SearchCandidate&
+    {
+        const auto list =
+            (size_t) (std::ranges::upper_bound (listStarts, (size_t) hit.candidateIndex) - listStarts.begin()) - 1;
+        return candidates[list][(size_t) hit.candidateIndex - listStarts[list]];
+    };
 
     // The hits come best first, so the sections are met in the order of their best scores.
     std::vector<std::vector<SearchHit>> sections;
@@ -77,7 +99,7 @@ std::vector<RankedSearchEntry> rankSearchCandidates (std::span<const SearchCandi
 
     for (const auto& hit : hits)
     {
-        const auto& name = candidates[(size_t) hit.candidateIndex].section;
+        const auto& name = getCandidate (hit).section;
         const auto [found, isNew] = sectionIndices.try_emplace (name, sections.size());
         auto& section = isNew ? sections.emplace_back() : sections[found->second];
 
@@ -95,11 +117,10 @@ std::vector<RankedSearchEntry> rankSearchCandidates (std::span<const SearchCandi
 
     for (const auto& section : sections)
     {
-        const auto& best = section.front();
-        entries.push_back ({ candidates[(size_t) best.candidateIndex].section, true, best.score });
+        entries.push_back ({ getCandidate (section.front()).section, true, section.front().score });
 
         for (const auto& hit : section)
-            entries.push_back ({ candidates[(size_t) hit.candidateIndex].itemName, false, hit.score });
+            entries.push_back ({ getCandidate (hit).itemName, false, hit.score });
     }
 
     return entries;

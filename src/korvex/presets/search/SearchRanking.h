@@ -25,13 +25,17 @@ enum class TraceFields
     with
 };
 
+/** Candidates that are kept in several lists, taken as one list in this order. */
+using SearchCandidateLists = std::span<const std::span<const SearchCandidate>>;
+
 /** One candidate for each program, in the order of the banks. */
 std::vector<SearchCandidate> collectBankSearchCandidates (const ProgramBankManager::Banks& banks, TraceFields);
 
 /** The candidates that score above the threshold, in their order. A score is the sum of the words' partial ratios,
     plus a bonus when the item's name contains the whole query. The query must come from toSearchQuery. */
-std::vector<SearchHit> scoreSearchCandidates (const std::string& query, std::span<const SearchCandidate> candidates);
+std::vector<SearchHit> scoreSearchCandidates (const std::string& query, SearchCandidateLists candidates);
 
 /** Each section that has hits, the best first, followed by its hits, the best first. */
+std::vector<RankedSearchEntry> rankSearchCandidates (SearchCandidateLists candidates, const std::string& typedText);
 std::vector<RankedSearchEntry> rankSearchCandidates (std::span<const SearchCandidate> candidates,
                                                      const std::string& typedText);

@@ -139,7 +139,22 @@ std::string toSearchCase (std::string text)
 
 int compareInSearchCase (std::string_view a, std::string_view b)
 {
-    SmallByteReader first (a), second (b);
+    const auto toSmallAscii = [] (unsigned char byte) { return byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte; };
+    size_t position = 0;
+
+    // Up to the first character beyond ASCII, byte by byte.
+    for (const auto commonSize = std::min (a.size(), b.size()); position < commonSize; ++position)
+    {
+        const auto x = static_cast<unsigned char> (a[position]), y = static_cast<unsigned char> (b[position]);
+
+        if (x >= firstNonAscii || y >= firstNonAscii)
+            break;
+
+        if (const auto difference = toSmallAscii (x) - toSmallAscii (y); difference != 0)
+            return difference;
+    }
+
+    SmallByteReader first (a.substr (position)), second (b.substr (position));
 
     for (;;)
     {

@@ -166,8 +166,6 @@ void GlobalSearchComponent::focusOfChildComponentChanged (FocusChangeType cause)
 
     if (! hasKeyboardFocus (true))
         closeAndClear();
-    else if (onFieldEntered)
-        onFieldEntered();
 }
 
 void GlobalSearchComponent::moveFocusToTree()

@@ -25,9 +25,6 @@ public:
     /** Called after every edit of the text: the editor hides the assistant here. */
     std::function<void()> onTextChange;
 
-    /** Called when the user enters the field: the local search gets ready here. */
-    std::function<void()> onFieldEntered;
-
     /** The field's text, trimmed and in lower case. */
     std::string getSearchText() const;
 

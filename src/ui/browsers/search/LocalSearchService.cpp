@@ -13,8 +13,6 @@ struct Section
 constexpr Section artistPacks { SearchSections::artistExpansions, 9e11 }, userPresets { "My Presets", 8e11 },
     userTraces { "My Traces", 7e11 };
 
-constexpr std::array searchedTypes { ProgramType::userPreset, ProgramType::userTrace };
-
 /** Gives a row its action, from its folder or pack and its name; a section row has no name. */
 using ActionMaker = std::function<std::function<void()> (const std::string& folder, const std::string& name)>;
 
@@ -40,33 +38,21 @@ LocalSearchService::LocalSearchService (const BrowserContext& browserContext)
     : context (browserContext),
       library (context)
 {
-    for (const auto type : searchedTypes)
-        library.getManager (type).addActionListener (this);
 }
 
-LocalSearchService::~LocalSearchService()
-{
-    for (const auto type : searchedTypes)
-        library.getManager (type).removeActionListener (this);
-}
-
-void LocalSearchService::prepare() const
-{
-    bankCandidates.clear();
-
-    for (const auto type : searchedTypes)
-        getBankCandidates (type);
-}
-
+// Collected again after any change of the manager's memory: the same as collecting them for every search.
 const std::vector<SearchCandidate>& LocalSearchService::getBankCandidates (ProgramType type) const
 {
-    if (! bankCandidates.contains (type))
-    {
-        const auto fields = type == ProgramType::userPreset ? TraceFields::without : TraceFields::with;
-        bankCandidates[type] = collectBankSearchCandidates (library.getManager (type).getBanks(), fields);
-    }
+    const auto& manager = library.getManager (type);
+    const auto found = bankCandidates.find (type);
 
-    return bankCandidates.at (type);
+    if (found != bankCandidates.end() && found->second.revision == manager.getRevision())
+        return found->second.list;
+
+    const auto fields = type == ProgramType::userPreset ? TraceFields::without : TraceFields::with;
+    auto& candidates = bankCandidates[type];
+    candidates = { manager.getRevision(), collectBankSearchCandidates (manager.getBanks(), fields) };
+    return candidates.list;
 }
 
 void LocalSearchService::getLocalSearchResults (const std::string& query, const SearchResultCallback& callback,
@@ -95,6 +81,7 @@ LocalSearchService::Rows LocalSearchService::getArtistPackSearchResults (const s
         };
     };
 
+    // The packs' own lists, not copies.
     const auto candidates = library.getProfilesManager().getSearchCandidates();
     return makeRows (rankSearchCandidates (candidates, query), artistPacks.name, makeAction);
 }

@@ -66,7 +66,6 @@ void ExchangeViews::connectSearches (const LibraryViews& library)
     const auto saveItem = [this] (const LumenEntity& item) { ItemSaveFlow::start (window, item, &plugin, [] {}); };
 
     globalSearch.localSearch = searchLocally (false);
-    globalSearch.onFieldEntered = [&search = library.localSearch] { search.prepare(); };
     globalSearch.setExchangeActions ({ showUserProfile, saveItem });
     globalSearch.onTextChange = [this] { setAssistantVisible (false); };
 }
