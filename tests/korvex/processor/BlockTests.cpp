@@ -83,7 +83,7 @@ TEST (Block, GainsAreTwiceTheirValueAndThePhaseInverts)
     plugin.set (ParameterIndex::mixLevel, 0);
     plugin.set (ParameterIndex::inputLevel, 1);
     plugin.set (ParameterIndex::outputLevel, 0.125f);
-    plugin.set (ParameterIndex::phaseInvert, 1);
+    plugin.set (ParameterIndex::phaseInvert, 0.5f);
 
     EXPECT_EQ (plugin.play ({ std::vector (length, 0.25f), std::vector (length, 0.5f) }).left.back(), -0.125f);
     EXPECT_EQ (plugin.processor.meters.inputRight.getPeak(), 1.0f);
@@ -210,55 +210,4 @@ TEST (ChainEditing, ChangesTheSoundAndIsUndoneInOneStep)
     processor.normaliseModulePositions();
     EXPECT_EQ (processor.getModulePosition (ModuleId::eq1), 1);
     EXPECT_EQ (processor.getModulePosition (ModuleId::lofi), 4);
-}
-
-TEST (HostParameters, EveryStepPlaysWhatItsTextShows)
-{
-    PlayingProcessor plugin, atTheStep;
-
-    for (auto* twin : { &plugin, &atTheStep })
-    {
-        twin->set (ParameterIndex::preEqHighPassStatus, 1);
-        twin->set (ParameterIndex::preEqHighPassFrequency, 0.3f);
-        twin->set (ParameterIndex::masterEqLowPassStatus, 1);
-        twin->set (ParameterIndex::masterEqLowPassFrequency, 0.4f);
-    }
-
-    const auto noise = makeStereoNoise (64);
-    int numStepped = 0;
-
-    for (auto* parameter : plugin.processor.getParameters())
-    {
-        const auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter);
-
-        if (choice == nullptr)
-            continue;
-
-        ++numStepped;
-        const int index = parameter->getParameterIndex(), lastStep = choice->choices.size() - 1;
-        std::vector<float> values;
-
-        for (int i = 0; i <= 64; ++i)
-            values.push_back ((float) i / 64);
-
-        for (int step = 0; step < lastStep; ++step)
-            for (const float nudge : { -1e-6f, 0.0f, 1e-6f })
-                values.push_back ((step + 0.5f) / (float) lastStep + nudge);
-
-        for (const float value : values)
-        {
-            const float shownStep = (float) choice->choices.indexOf (parameter->getText (value, 0)) / (float) lastStep;
-            plugin.set (index, value);
-            atTheStep.set (index, shownStep);
-
-            ASSERT_EQ (plugin.get (index), shownStep) << parameter->getName (64) << " at " << value;
-            ASSERT_EQ (plugin.play (noise).left, atTheStep.play (noise).left)
-                << parameter->getName (64) << " at " << value;
-        }
-
-        plugin.set (index, parameter->getDefaultValue());
-        atTheStep.set (index, parameter->getDefaultValue());
-    }
-
-    EXPECT_EQ (numStepped, 66); // sixty switches and six slopes
 }

@@ -64,8 +64,6 @@ void AudioApplication::registerParameters()
     {
         auto parameter = createHostParameter (prototypeProgram.getParameter (index));
         parameter->addListener (this);
-        steppedParameters.push_back (
-            parameter->isDiscrete() ? dynamic_cast<juce::RangedAudioParameter*> (parameter.get()) : nullptr);
         addParameter (parameter.release());
     }
 }
@@ -84,13 +82,6 @@ void AudioApplication::parameterValueChanged (int index, float value)
 {
     if (! juce::isPositiveAndBelow (index, currentProgram.getNumParameters()) || ! std::isfinite (value))
         return;
-
-    // A choice shows the step nearest the value, so that step is what the program holds and the engine plays. Stored
-    // programs may hold values beyond the range, which mean more to the engine and pass unchanged.
-    const auto* stepped = steppedParameters[static_cast<std::size_t> (index)];
-
-    if (stepped != nullptr && value >= 0.0f && value <= 1.0f)
-        value = stepped->convertTo0to1 (stepped->convertFrom0to1 (value));
 
     currentProgram.setParameterValue (index, value);
     parameterChangedInternal (index, value);

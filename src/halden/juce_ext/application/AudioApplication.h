@@ -155,9 +155,6 @@ private:
     juce::AudioPlayHead::CurrentPositionInfo positionInfo;
     std::atomic<int> preparedBlockSize { 0 };
 
-    /** By index; null for a continuous parameter. */
-    std::vector<juce::RangedAudioParameter*> steppedParameters;
-
     std::map<std::string, Json> sessionMetadata, sessionDefaults;
     mutable std::mutex stateMutex; // keeps a save apart from changes of texts; never held while a hook runs
 
