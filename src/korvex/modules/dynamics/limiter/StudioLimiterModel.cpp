@@ -95,13 +95,7 @@ void StudioLimiterModel::resetState()
             line->clear();
 }
 
-void StudioLimiterModel::driveChannel (int channel, const double* input, double* driven, int numSamples)
-{
-    followers[channel].input.processBlock (input, numSamples);
-    vectorScaleCopy (drive, input, driven, numSamples);
-}
-
-void StudioLimiterModel::limitChannel (int channel, double* signal, int numSamples)
+void StudioLimiterModel::applyGains (int channel, double* signal, int numSamples)
 {
     const double* gains = gainBuffers.getBuffer (channel);
     const double level = ceiling;
@@ -110,10 +104,12 @@ void StudioLimiterModel::limitChannel (int channel, double* signal, int numSampl
 
     for (int i = 0; i < numSamples; ++i)
         signal[i] = std::clamp (signal[i] * gains[i], -highestSample, highestSample) * level;
+}
 
-    followers[channel].output.processBlock (signal, numSamples);
+void StudioLimiterModel::compensateChannel (int channel, double* signal, int numSamples)
+{
     lines[channel].compensation.process (signal, signal, numSamples);
-    meters[channel] = gains[numSamples - 1];
+    meters[channel] = gainBuffers.getBuffer (channel)[numSamples - 1];
 }
 
 void StudioLimiterModel::clearGains (int numSamples)
@@ -125,22 +121,26 @@ void StudioLimiterModel::clearGains (int numSamples)
 void StudioLimiterModel::renderMono (const double* input, double* output, int numSamples)
 {
     applyPendingParameters();
-    driveChannel (0, input, output, numSamples);
+    followers[0].input.processBlock (input, numSamples);
+    vectorScaleCopy (drive, input, output, numSamples);
 
     double* gains = gainBuffers.getBuffer (0);
 
     for (int i = 0; i < numSamples; ++i)
         gains[i] = gainComputer.processMono (static_cast<float> (output[i]));
 
-    limitChannel (0, output, numSamples);
+    applyGains (0, output, numSamples);
+    followers[0].output.processBlock (output, numSamples);
+    compensateChannel (0, output, numSamples);
 }
 
 void StudioLimiterModel::renderStereo (const double* inLeft, const double* inRight, double* outLeft, double* outRight,
                                        int numSamples)
 {
     applyPendingParameters();
-    driveChannel (0, inLeft, outLeft, numSamples);
-    driveChannel (1, inRight, outRight, numSamples);
+    PeakEnvelopeFollower::processBlocks (followers[0].input, inLeft, followers[1].input, inRight, numSamples);
+    vectorScaleCopy (drive, inLeft, outLeft, numSamples);
+    vectorScaleCopy (drive, inRight, outRight, numSamples);
 
     double* gainsLeft = gainBuffers.getBuffer (0);
     double* gainsRight = gainBuffers.getBuffer (1);
@@ -153,8 +153,11 @@ void StudioLimiterModel::renderStereo (const double* inLeft, const double* inRig
         gainsRight[i] = gains.right;
     }
 
-    limitChannel (0, outLeft, numSamples);
-    limitChannel (1, outRight, numSamples);
+    applyGains (0, outLeft, numSamples);
+    applyGains (1, outRight, numSamples);
+    PeakEnvelopeFollower::processBlocks (followers[0].output, outLeft, followers[1].output, outRight, numSamples);
+    compensateChannel (0, outLeft, numSamples);
+    compensateChannel (1, outRight, numSamples);
 }
 
 void StudioLimiterModel::renderMonoBypassed (const double* input, double* output, int numSamples)

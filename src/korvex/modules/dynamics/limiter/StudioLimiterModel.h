@@ -47,8 +47,8 @@ private:
 
     void prepareLines (float rate);
     void setLookAhead (double milliseconds);
-    void driveChannel (int channel, const double* input, double* driven, int numSamples);
-    void limitChannel (int channel, double* signal, int numSamples);
+    void applyGains (int channel, double* signal, int numSamples);
+    void compensateChannel (int channel, double* signal, int numSamples);
     /** A bypassed limiter shows no reduction. */
     void clearGains (int numSamples);
 
