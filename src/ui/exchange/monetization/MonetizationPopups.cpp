@@ -7,17 +7,28 @@
 
 namespace
 {
-using Area = juce::Rectangle<int>;
 
 constexpr int popupWidth = 350, popupHeight = 340;
 constexpr float titleFontHeight = 22.0f, bodyFontHeight = 12.0f, documentFontHeight = 14.0f;
 constexpr int documentMargin = 10;
 
-const Area offerTitleArea { 20, 40, 309, 30 }, bodyArea { 20, 90, 309, 100 };
-const Area declineArea { 85, 210, 85, 30 }, startArea { 180, 210, 85, 30 }, linkArea { 75, 255, 200, 20 };
+/** The popups' columns follow the width: a margin and the column between the margins. */
+struct Columns
+{
+    explicit Columns (int width) : margin ((float) width * 0.058f), column ((float) width * 0.884f) {}
 
-const Area termsTitleArea { 15, 0, 309, 30 }, termsArea { 20, 35, 309, 210 }, closeArea { 333, 0, 17, 17 };
-const Area scrollArea { 119, 260, 110, 30 }, acceptArea { 119, 295, 110, 30 };
+    float margin, column;
+};
+
+void place (juce::Component& child, double x, double y, double w, double h)
+{
+    child.setBounds ((int) x, (int) y, (int) w, (int) h);
+}
+
+constexpr float offerButtonWidth = 85, offerButtonGap = 10, offerButtonsY = 210, offerButtonHeight = 30;
+constexpr float linkWidth = 200;
+constexpr double termsButtonWidth = 110, termsButtonHeight = 30, titleIndent = 5;
+constexpr int closeSize = 17;
 constexpr int distanceThatCountsAsEnd = 5;
 
 constexpr int faqHeight = 540, heightBesideFaq = 60;
@@ -101,11 +112,17 @@ void MonetizationSignupPopup::showFaq (const LumenDocument& document)
 
 void MonetizationSignupPopup::resized()
 {
-    titleLabel.setBounds (offerTitleArea);
-    bodyLabel.setBounds (bodyArea);
-    declineButton.setBounds (declineArea);
-    startButton.setBounds (startArea);
-    learnMoreLink.setBounds (linkArea);
+    // In single precision throughout, or the buttons land a pixel to the left.
+    const Columns columns (getWidth());
+    const float b = columns.margin, d = columns.column;
+    const float buttonsX = (d - 2 * offerButtonWidth - offerButtonGap) * 0.5f + b;
+
+    place (titleLabel, b, 40, d, 30);
+    place (bodyLabel, b, 90, d, 100);
+    place (declineButton, buttonsX, offerButtonsY, offerButtonWidth, offerButtonHeight);
+    place (startButton, buttonsX + offerButtonGap + offerButtonWidth, offerButtonsY, offerButtonWidth,
+           offerButtonHeight);
+    place (learnMoreLink, d * 0.5f + b - linkWidth / 2, 255, linkWidth, 20);
 }
 
 MonetizationTermsPopup::MonetizationTermsPopup (const juce::String& markdown)
@@ -158,9 +175,14 @@ void MonetizationTermsPopup::allowAccepting (bool isNowAtBottom)
 
 void MonetizationTermsPopup::resized()
 {
-    titleLabel.setBounds (termsTitleArea);
-    display.setBounds (termsArea);
-    scrollButton.setBounds (scrollArea);
-    acceptButton.setBounds (acceptArea);
-    closeButton.setBounds (closeArea);
+    const Columns columns (getWidth());
+    const double b = columns.margin, d = columns.column;
+    // The difference in single precision, the rest in double: this puts the buttons at 119 at the standard width.
+    const double buttonX = (double) (columns.column - (float) termsButtonWidth) * 0.5 + b;
+
+    place (titleLabel, b - titleIndent, 0, d, 30);
+    place (display, b, 35, d, 210);
+    place (scrollButton, buttonX, 260, termsButtonWidth, termsButtonHeight);
+    place (acceptButton, buttonX, 295, termsButtonWidth, termsButtonHeight);
+    closeButton.setBounds (getWidth() - closeSize, 0, closeSize, closeSize);
 }
