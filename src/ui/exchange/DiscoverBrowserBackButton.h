@@ -3,7 +3,7 @@
 #include "ui/look/ExchangeColours.h"
 #include "ui/look/images/CustomImageCache.h"
 
-/** The exchange window's "Back" button: an arrow on a dark disc. */
+/** The exchange window's "Back" button: an arrow on a dark square. */
 class DiscoverBrowserBackButton final : public juce::Button
 {
 public:
@@ -18,7 +18,7 @@ public:
     {
         const auto colour = findColour (juce::TextButton::buttonColourId);
         g.setColour (isDown ? colour.darker (feedbackAmount) : colour.brighter (isHighlighted ? feedbackAmount : 0.0f));
-        g.fillEllipse (getLocalBounds().toFloat());
+        g.fillAll();
         icon->drawWhole (g, getLocalBounds());
     }
 

@@ -26,11 +26,11 @@ constexpr int allTypesId = 1, firstTypeId = 2;
 
 constexpr int barTop = 16, controlHeight = 32;
 constexpr int searchBarWidth = 275, backButtonOffset = 317;
-constexpr float clearButtonProportion = 0.34f;
 constexpr int menuTop = 60, menuWidth = 134;
 constexpr int headerHeight = 64;
 constexpr double headerWidthProportion = 0.99;
-constexpr int exitButtonOffset = 29, exitButtonTop = 18, exitButtonSize = 17;
+constexpr double exitButtonOffset = 22.5;
+constexpr int exitButtonTop = 18, exitButtonSize = 17;
 const juce::Rectangle<int> titleArea { 34, 16, 250, 30 };
 constexpr float titleFontHeight = 28.0f;
 
@@ -119,7 +119,6 @@ void LumenMainComponent::setUpSearchBar()
 {
     searchBar.setLookAndFeel (&textEditorLookAndFeel.get());
     searchBar.setTextToShowWhenEmpty ("Search artists, expansions, genres, presets...", getLumenWhiteColour());
-    searchBar.setClearButtonProportion (clearButtonProportion);
     searchBar.onSearchTextChanged = [this] { onSearchTextChanged(); };
     addAndMakeVisible (searchBar);
 }
@@ -221,7 +220,7 @@ void LumenMainComponent::resized()
     const int width = getDesignWidth(), height = getDesignHeight();
     const int right = (width + DiscoverBrowserHeaderView::contentWidth) / 2;
 
-    setScaledChildBounds (exitButton, width - exitButtonOffset, exitButtonTop, exitButtonSize, exitButtonSize);
+    setScaledChildBounds (exitButton, (int) (width - exitButtonOffset), exitButtonTop, exitButtonSize, exitButtonSize);
     setScaledChildBounds (*header, 0, 0, (int) (width * headerWidthProportion), headerHeight);
     setScaledChildBounds (searchBar, right - searchBarWidth, barTop, searchBarWidth, controlHeight);
     setScaledChildBounds (*backButton, right - backButtonOffset, barTop, controlHeight, controlHeight);

@@ -215,3 +215,33 @@ TEST_F (Navigation, AFailedSearchFindsNothingAndAnEmptyFieldLeadsBack)
     settle();
     EXPECT_EQ (window().getCurrentView(), View::home);
 }
+
+TEST_F (Navigation, TheTopBarSitsWhereTheLayoutPlacesIt)
+{
+    clickAndSettle (row ("Trending"), "Show all");
+    ASSERT_EQ (window().getScale(), 1.0);
+
+    auto& searchBar = *findChild<DiscoverSearchBar> (window());
+    auto& back = get<juce::Button> (window(), "Back");
+
+    for (const auto& [text, area] : { std::pair ("Exit Discover", juce::Rectangle (1380, 18, 17, 17)),
+                                      { "Back", { 1049, 16, 32, 32 } },
+                                      { "Filter", { 1091, 60, 134, 32 } },
+                                      { "Sort", { 1232, 60, 134, 32 } } })
+        EXPECT_EQ (get (window(), text).getBounds(), area) << text;
+
+    EXPECT_EQ (searchBar.getBounds(), juce::Rectangle (1091, 16, 275, 32));
+
+    // The clear button is a square of half the bar's height, a fortieth of its width from the right end.
+    search ("warm");
+    auto& clear = get<juce::Button> (searchBar, "buttonClear");
+    EXPECT_TRUE (clear.isVisible());
+    EXPECT_EQ (clear.getBounds(), juce::Rectangle (252, 8, 16, 16));
+
+    // The colour fills the whole button, corners included.
+    EXPECT_EQ (getPixel (back, 0, 0), getLumenDarkColour().getARGB());
+    EXPECT_EQ (getPixel (back, 31, 31), getLumenDarkColour().getARGB());
+
+    for (const float scale : { 0.5f, 0.75f, 1.0f })
+        renderToPng (*editor, "exchange-top-bar-" + juce::String (juce::roundToInt (scale * 100)), scale);
+}
