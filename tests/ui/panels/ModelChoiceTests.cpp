@@ -3,6 +3,7 @@
 #include "korvex/product/TraceText.h"
 #include "korvex/product/keys/ProgramKeys.h"
 #include "ui/panels/controls/PanelColours.h"
+#include "ui/panels/controls/TransparentButton.h"
 #include "ui/panels/space/ResponseSelector.h"
 
 using namespace ProgramKeys;
@@ -157,6 +158,70 @@ TEST_F (ModelChoice, StepsKeepTheLengthWhereTheyCanAndFindTheirWayBackIntoThePac
         EXPECT_FALSE (empty.stepUnit ("A/B/C.wav", -1) || empty.stepType ("A/B/C.wav", 1)
                       || empty.stepLength ("A/B/C.wav", 1));
     }
+}
+
+TEST_F (ModelChoice, TheScreenSitsOnItsRowsAndNumbersItsMenuByCategory)
+{
+    const auto centred = [] (int x, int y, int width, int height)
+    { return juce::Rectangle (x - width / 2, y - height / 2, width, height); };
+
+    for (const auto& [module, valueX, valueWidth] :
+         { std::tuple (ModuleId::reverb, 140, 110), std::tuple (ModuleId::delay, 150, 130) })
+    {
+        open (module);
+        panel->setSize (229, 415);
+
+        for (const auto& [row, y] : { std::pair ("UNIT", 76), { "TYPE", 97 } })
+        {
+            SCOPED_TRACE (row);
+            const juce::String name (row);
+            EXPECT_EQ (support::findByText (*panel, name + ":  ")->getBounds(), centred (51, y, 70, 24));
+            EXPECT_EQ (support::findByText<TransparentButton> (*panel, name)->getBounds(),
+                       centred (135, y, valueWidth, 24));
+            EXPECT_EQ (support::findByText (*panel, name + " <")->getBounds(), centred (86, y, 28, 16));
+            EXPECT_EQ (support::findByText (*panel, name + " >")->getBounds(), centred (206, y, 28, 16));
+
+            const auto labels = support::findChildren<juce::Label> (*panel);
+            EXPECT_TRUE (std::ranges::any_of (labels, [&] (auto* label)
+                                              { return label->getBounds() == centred (valueX, y, valueWidth, 24); }));
+        }
+
+        EXPECT_EQ (support::findByText (*panel, "TIME:  ")->getBounds(), centred (51, 119, 70, 24));
+    }
+
+    const auto reverbs =
+        makeCatalogue ({ "A/One/Long.wav", "A/Two/Short.wav", "B/Only/Huge.wav" }, ResponseCatalogue::Layout::reverb);
+    processor.currentProgram.setMetadataValue (reverbModel, "B/Only/Huge.wav");
+    ResponseSelector selector (processor, PanelForm::live, reverbModel, reverbs);
+    window.show (selector);
+
+    auto& menu = *support::findChild<juce::ComboBox> (selector, support::Search::includeHidden);
+    support::click (*support::findByText<TransparentButton> (selector, "TYPE"));
+    std::vector<int> ids;
+
+    for (juce::PopupMenu::MenuItemIterator item (*menu.getRootMenu(), true); item.next();)
+        if (item.getItem().subMenu == nullptr)
+            ids.push_back (item.getItem().itemID);
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    support::pumpPendingMessages();
+    EXPECT_EQ (ids, (std::vector { 1001, 1002, 2001 }));
+    EXPECT_EQ (menu.getSelectedId(), 2001);
+
+    // The pack of the product: the first item of the second category.
+    open (ModuleId::reverb);
+    auto& reverbMenu = *support::findChild<juce::ComboBox> (*panel, support::Search::includeHidden);
+    clickAt (135, 97);
+    juce::PopupMenu::dismissAllActiveMenus();
+    support::pumpPendingMessages();
+    reverbMenu.setSelectedId (2001, juce::sendNotificationSync);
+    juce::StringArray categories;
+
+    for (juce::PopupMenu::MenuItemIterator item (*reverbMenu.getRootMenu()); item.next();)
+        categories.add (item.getItem().text);
+
+    ASSERT_GE (categories.size(), 2);
+    EXPECT_EQ (splitModelName (getEntry (reverbModel))[0], categories[1]);
 }
 
 TEST_F (ModelChoice, EveryModelHasAPictureAtThreeSizes)

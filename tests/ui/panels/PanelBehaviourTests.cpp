@@ -353,3 +353,35 @@ TEST_F (Panels, EveryPanelFillsItsTileAtBothEndsOfTheWindowsRange)
         support::renderToPng (sheet, name);
     }
 }
+
+TEST_F (Panels, MenuButtonsShowTheirTextAloneAndDoNotLightUp)
+{
+    size_t numButtons = 0;
+
+    for (const auto& module : ModuleDescriptions::getAll())
+    {
+        open (module.id);
+
+        for (auto* menu : support::findChildren<ModuleTextButton> (*panel, support::Search::includeHidden))
+        {
+            auto& button = menu->getButton();
+            const auto text = button.getButtonText();
+            button.setButtonText ({});
+            ++numButtons;
+
+            for (const auto state : { juce::Button::buttonNormal, juce::Button::buttonOver })
+            {
+                button.setState (state);
+                const auto picture = support::render (button);
+                EXPECT_EQ (support::countPixels (picture, juce::Colours::transparentBlack),
+                           picture.getWidth() * picture.getHeight())
+                    << module.name << " " << text;
+            }
+
+            button.setState (juce::Button::buttonNormal);
+            button.setButtonText (text);
+        }
+    }
+
+    EXPECT_GE (numButtons, 8u);
+}

@@ -72,6 +72,8 @@ TEST_F (BoundControls, ADragIsOneGestureAndOneUndoStep)
     EXPECT_GT (changes, 1);
     EXPECT_FLOAT_EQ (gain.getValue(), 0.75f);
     EXPECT_EQ (knob.getTitle(), "Gain");
+    EXPECT_EQ (knob.getName(), "Gain");
+    EXPECT_EQ (power.getName(), "Power");
 
     application.undoRedoHandler.undo();
     EXPECT_EQ (knob.getValue(), 0.25);

@@ -9,10 +9,11 @@
 
 namespace
 {
-constexpr int unitY = 82;
-constexpr int typeY = 104;
-constexpr int timeY = 126;
-constexpr int rowHeight = 22;
+constexpr int unitY = 76;
+constexpr int typeY = 97;
+constexpr int timeY = 119;
+constexpr int rowHeight = 24;
+constexpr int arrowHeight = 16;
 constexpr float lineHeight = 18.0f;
 
 struct Column
@@ -20,60 +21,76 @@ struct Column
     int x, width;
 };
 
-constexpr Column captionColumn { 44, 52 };
-constexpr Column previousColumn { 73, 20 };
-constexpr Column valueColumn { 142, 118 };
-constexpr Column nextColumn { 210, 20 };
+constexpr Column captionColumn { 51, 70 };
+constexpr Column previousColumn { 86, 28 };
+constexpr Column nextColumn { 206, 28 };
+constexpr Column reverbValueColumn { 140, 110 };
+constexpr Column delayValueColumn { 150, 130 };
+constexpr int valueButtonX = 135;
 
 constexpr juce::Point menuCentre { 115, 130 };
 constexpr int menuWidth = 200;
 constexpr int menuHeight = 24;
 
+// A menu item's id tells its category and its place in it.
+constexpr int idsPerCategory = 1000;
+constexpr int firstItemId = 1001;
+
 constexpr float screenKerning = 0.08f;
 constexpr float segmentThickening = 0.08f; // of the font's height
-constexpr float minHorizontalScale = 0.8f;
+constexpr float minHorizontalScale = 0.95f;
 constexpr float unavailableAlpha = 0.6f;
+
+/** Draws a screen text in the segment face, at the panel's scale as the label's design height tells it. */
+void drawScreenText (juce::Graphics& g, const juce::Label& label, int designHeight, juce::Justification justification,
+                     float designRightReserve = 0.0f)
+{
+    const float scale = (float) label.getHeight() / (float) designHeight;
+    const auto font = makeSegmentFont (lineHeight * scale);
+
+    // Inside the label's border, so that a value starts clear of the arrow at its row's left end; a value also
+    // stops where the arrow at the right end begins.
+    auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds()).toFloat();
+    area.setRight (std::min (area.getRight(), (float) label.getWidth() - designRightReserve * scale));
+
+    // The face's characters almost touch, and its blank is too narrow to part words.
+    juce::GlyphArrangement glyphs;
+    glyphs.addFittedText (font.withExtraKerningFactor (screenKerning), label.getText().replace (" ", "  "), area.getX(),
+                          area.getY(), area.getWidth(), area.getHeight(), justification, 1, minHorizontalScale);
+
+    // Drawn as text, the diagonal segments are thinner than a pixel, and "R" reads as "P".
+    juce::Path segments;
+    glyphs.createPath (segments);
+    g.setColour (PanelColours::readout);
+    g.fillPath (segments);
+    g.strokePath (segments, juce::PathStrokeType (segmentThickening * font.getHeight(), juce::PathStrokeType::beveled));
+}
 
 class ScreenLabel final : public juce::Label
 {
 public:
-    explicit ScreenLabel (const juce::String& text = {}) : Label ({}, text) { setInterceptsMouseClicks (false, false); }
+    explicit ScreenLabel (const juce::String& text = {}, int rightReserve = 0)
+        : Label ({}, text),
+          designRightReserve ((float) rightReserve)
+    {
+        setInterceptsMouseClicks (false, false);
+    }
 
     void paint (juce::Graphics& g) override
     {
-        const auto font = makeSegmentFont (lineHeight * (float) getHeight() / rowHeight);
-
-        // The face's characters almost touch, and its blank is too narrow to part words.
-        juce::GlyphArrangement glyphs;
-        glyphs.addFittedText (font.withExtraKerningFactor (screenKerning), getText().replace (" ", "  "), 0, 0,
-                              (float) getWidth(), (float) getHeight(), juce::Justification::centredLeft, 1,
-                              minHorizontalScale);
-
-        // Drawn as text, the diagonal segments are thinner than a pixel, and "R" reads as "P".
-        juce::Path segments;
-        glyphs.createPath (segments);
-        g.setColour (PanelColours::readout);
-        g.fillPath (segments);
-        g.strokePath (segments,
-                      juce::PathStrokeType (segmentThickening * font.getHeight(), juce::PathStrokeType::beveled));
+        drawScreenText (g, *this, rowHeight, juce::Justification::centredLeft, designRightReserve);
     }
+
+private:
+    const float designRightReserve;
 };
 
-/** Not in the segment face, whose angle brackets hardly read as arrows. */
 class ScreenArrow final : public LabelWithClickCallback
 {
 public:
-    ScreenArrow (const juce::String& name, const juce::String& text) : LabelWithClickCallback (name, text)
-    {
-        setColour (textColourId, PanelColours::readout);
-        setBorderSize ({});
-        setJustificationType (juce::Justification::centred);
-    }
+    ScreenArrow (const juce::String& name, const juce::String& text) : LabelWithClickCallback (name, text) {}
 
-    void resized() override
-    {
-        setFont (makeFont (getInterBoldTypeface(), lineHeight * (float) getHeight() / rowHeight));
-    }
+    void paint (juce::Graphics& g) override { drawScreenText (g, *this, arrowHeight, juce::Justification::centred); }
 };
 } // namespace
 
@@ -110,12 +127,16 @@ void ResponseSelector::refreshView()
 
 juce::Label& ResponseSelector::addRow (const juce::String& name, int y, std::function<void()> onClick)
 {
+    const auto value = catalogue.hasLengths() ? reverbValueColumn : delayValueColumn;
     add (std::make_unique<ScreenLabel> (name + ":  "), captionColumn.x, y, captionColumn.width, rowHeight);
 
-    auto& button = add (std::make_unique<TransparentButton> (name), valueColumn.x, y, valueColumn.width, rowHeight);
+    auto& button = add (std::make_unique<TransparentButton> (name), valueButtonX, y, value.width, rowHeight);
     button.onClick = std::move (onClick);
 
-    return add (std::make_unique<ScreenLabel>(), valueColumn.x, y, valueColumn.width, rowHeight);
+    const bool hasArrows = name != "TIME" || catalogue.hasLengths();
+    const int valueRight = value.x + value.width / 2, arrowLeft = nextColumn.x - nextColumn.width / 2;
+    return add (std::make_unique<ScreenLabel> (juce::String(), hasArrows ? std::max (0, valueRight - arrowLeft) : 0),
+                value.x, y, value.width, rowHeight);
 }
 
 std::array<juce::Label*, 2> ResponseSelector::addArrows (const juce::String& name, int y, Step step)
@@ -123,7 +144,7 @@ std::array<juce::Label*, 2> ResponseSelector::addArrows (const juce::String& nam
     const auto addArrow = [&] (const char* text, Column column, int direction)
     {
         auto& arrow =
-            add (std::make_unique<ScreenArrow> (name + " " + text, text), column.x, y, column.width, rowHeight);
+            add (std::make_unique<ScreenArrow> (name + " " + text, text), column.x, y, column.width, arrowHeight);
         arrow.onClick = [this, step, direction]
         { writeModel ((catalogue.*step) (getEntryText (modelKey), direction)); };
         return &arrow;
@@ -135,29 +156,37 @@ std::array<juce::Label*, 2> ResponseSelector::addArrows (const juce::String& nam
 void ResponseSelector::rebuildModelMenu()
 {
     const auto current = catalogue.describe (getEntryText (modelKey));
-    int currentId = 0;
+    int currentId = -1;
 
     modelMenu.clear (juce::dontSendNotification);
     menuItems.clear();
+
+    int category = 0;
 
     for (const auto& unit : catalogue.getUnits())
     {
         juce::PopupMenu types;
         bool holdsCurrent = false;
+        int index = 0;
 
         for (const auto& type : catalogue.getTypes (unit))
         {
-            menuItems.push_back ({ unit, type, {} });
-            types.addItem ((int) menuItems.size(), type);
+            if (index == idsPerCategory - 1)
+                break;
+
+            const int id = idsPerCategory * category + index++ + firstItemId;
+            menuItems[id] = ResponseCatalogue::Choice { unit, type, {} };
+            types.addItem (id, type);
 
             if (unit == current.unit && type == current.type)
             {
-                currentId = (int) menuItems.size();
+                currentId = id;
                 holdsCurrent = true;
             }
         }
 
         modelMenu.getRootMenu()->addSubMenu (unit, types, true, nullptr, holdsCurrent);
+        ++category;
     }
 
     // The box ticks its selected item.
@@ -166,11 +195,8 @@ void ResponseSelector::rebuildModelMenu()
 
 void ResponseSelector::applyMenuChoice()
 {
-    if (const int index = modelMenu.getSelectedId() - 1; juce::isPositiveAndBelow (index, menuItems.size()))
-    {
-        const auto& item = menuItems[(size_t) index];
-        writeModel (catalogue.choose (item.unit, item.type, getEntryText (modelKey)));
-    }
+    if (const auto item = menuItems.find (modelMenu.getSelectedId()); item != menuItems.end())
+        writeModel (catalogue.choose (item->second.unit, item->second.type, getEntryText (modelKey)));
 }
 
 void ResponseSelector::writeModel (const ResponseCatalogue::Model& model)

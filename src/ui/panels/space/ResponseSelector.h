@@ -4,6 +4,8 @@
 #include "ui/panels/space/ResponseCatalogue.h"
 #include "ui/widgets/fields/ComboBoxWithClickCallback.h"
 
+#include <map>
+
 /** The screen of the reverb and the delay: it shows the module's impulse response, and changes it by arrows or a menu,
     each change as one undo step. In a pack without lengths, the TIME row is the owner's. */
 class ResponseSelector final : public PanelView
@@ -31,7 +33,7 @@ private:
     const ResponseCatalogue catalogue;
 
     ComboBoxWithClickCallback& modelMenu;
-    std::vector<ResponseCatalogue::Choice> menuItems; // by item id, from 1
+    std::map<int, ResponseCatalogue::Choice> menuItems; // by item id
 
     juce::Label* unitValue;
     juce::Label* typeValue;

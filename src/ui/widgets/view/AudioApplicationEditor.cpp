@@ -52,7 +52,10 @@ void AudioApplicationEditor::addWithAttachment (Control& control, int parameterI
         return;
 
     attachments.push_back (std::make_unique<Attachment> (*parameter, control));
-    control.setTitle (parameter->getName (maxTitleLength));
+    // Named after the parameter; the title says the same to screen readers.
+    const auto name = parameter->getName (maxTitleLength);
+    control.setName (name);
+    control.setTitle (name);
 }
 
 void AudioApplicationEditor::addButtonWithAttachment (juce::Button& button, int parameterIndex, int zOrder)
