@@ -385,3 +385,42 @@ TEST_F (Panels, MenuButtonsShowTheirTextAloneAndDoNotLightUp)
 
     EXPECT_GE (numButtons, 8u);
 }
+
+TEST_F (Panels, TitlesCaptionsAndMenusTakeTheirTablesWidths)
+{
+    struct Case
+    {
+        ModuleId module;
+        const char* text;
+        int width, height;
+    };
+
+    // Found by what they show, or by the entry or parameter that they choose.
+    for (const auto& [module, text, width, height] : { Case { ModuleId::deesser, "DEESSER", 132, 36 },
+                                                       { ModuleId::deesser, "Split", 52, 24 },
+                                                       { ModuleId::deesser, "HP", 52, 24 },
+                                                       { ModuleId::deesser, "OUTPUT", 72, 24 },
+                                                       { ModuleId::deesser, "MIX", 64, 24 },
+                                                       { ModuleId::deesser, "AUDIO", 64, 24 },
+                                                       { ModuleId::deesser, "SIDECHAIN", 78, 24 },
+                                                       { ModuleId::deesser, "FREQUENCY", 86, 24 },
+                                                       { ModuleId::reverb, "PREDELAY", 72, 24 },
+                                                       { ModuleId::reverb, "LOPASS", 72, 24 },
+                                                       { ModuleId::delay, "FEEDBACK", 72, 24 },
+                                                       { ModuleId::delay, "BPM SYNC", 72, 18 },
+                                                       { ModuleId::color, ProgramKeys::saturationModel, 52, 24 },
+                                                       { ModuleId::compressor, ProgramKeys::compressorModel, 52, 24 } })
+    {
+        open (module);
+        panel->setSize (229, 415);
+        const auto* child = support::findByText (*panel, text);
+        ASSERT_NE (child, nullptr) << text;
+
+        // A menu is a button over a box; what it shows is the button.
+        if (auto* menu = dynamic_cast<const ModuleTextButton*> (child->getParentComponent()))
+            child = menu;
+
+        EXPECT_EQ (child->getBounds().getWidth(), width) << text;
+        EXPECT_EQ (child->getBounds().getHeight(), height) << text;
+    }
+}

@@ -9,18 +9,19 @@ using namespace PanelLayout;
 using namespace ParameterIndex;
 
 constexpr Knob knobs[] {
-    { deesserOutputGain, "OUTPUT", 1, rightColumn, 105, 73, ValueRange { -12.0f, 12.0f, 1, "dB" } },
+    { deesserOutputGain, "OUTPUT", 1, rightColumn, 105, 73, ValueRange { -12.0f, 12.0f, 1, "dB" }, 72 },
     { deesserThreshold, "THRESHOLD", 2, leftColumn, 185, 141, ValueRange { -80.0f, 0.0f, 1, "dB" } },
-    { deesserMix, "MIX", 2, rightColumn, 185, 141, wholePercent },
+    { deesserMix, "MIX", 2, rightColumn, 185, 141, wholePercent, 64 },
 };
 
 constexpr Knob frequencyRow {
     deesserFrequency, "FREQUENCY", 1, leftColumn, 105, 73, ValueRange { 600.0f, 10000.0f, 0, "Hz" }
 };
 
-constexpr Caption captions[] { { "AUDIO", centreColumn, 311 }, { "SIDECHAIN", centreColumn, 356 } };
+constexpr Caption captions[] { { "AUDIO", centreColumn, 311, 64 }, { "SIDECHAIN", centreColumn, 356, 78 } };
 constexpr Switch listenRow { deesserListen, centreColumn, 87, { "ButtonEQListen.png", 0.4f } };
-constexpr Menu bandModeMenu { centreColumn, 330, 60 };
+constexpr Menu bandModeMenu { centreColumn, 330 };
+constexpr int titleWidth = 132;
 constexpr Menu filterTypeMenu { centreColumn, 375 };
 constexpr Meters reductionRow { centreColumn, 195, 187, Fill::downwards };
 
@@ -59,7 +60,7 @@ ModuleDeesser::ModuleDeesser (KorvexProfilerAudioProcessor& owner, PanelForm pan
       listenSwitch (addSwitch (listenRow)),
       filterTypeButton (addMenu (filterTypeMenu, { deesserBandpass, { "HP", "BP" } }))
 {
-    addHeader ("DEESSER", deesserStatus);
+    addHeader ("DEESSER", deesserStatus, titleWidth);
     addCaptions (captions);
     addKnobs (knobs);
     listenSwitch.onClick = [this] { followListenParameter(); };

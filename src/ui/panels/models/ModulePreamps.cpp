@@ -7,7 +7,7 @@ ModulePreamps::ModulePreamps (KorvexProfilerAudioProcessor& owner, PanelForm pan
     : ModelModuleHolder (owner, panelForm, name,
                          { .moduleId = ModuleId::color,
                            .backgroundImage = "ModuleColorTracer.png",
-                           .menu = { 115, 369, 60 },
+                           .menu = { 115, 369 },
                            .modelKey = ProgramKeys::saturationModel,
                            .traceKey = ProgramKeys::tracerSaturationDescription,
                            .tracePrefix = "",

@@ -10,23 +10,25 @@ namespace
 using namespace PanelLayout;
 using namespace ParameterIndex;
 
+constexpr int knobCaptionWidth = 72;
+
 constexpr Knob knobs[] {
-    { delayMix, "MIX", 2, leftColumn, 185, 141, wholePercent },
-    { delayFeedback, "FEEDBACK", 2, rightColumn, 185, 141, finePercent },
-    { delayHighPass, "HIPASS", 3, rightColumn, 271, 227, ValueRange { 10.0f, 5000.0f, 0, "Hz" } },
-    { delayLowPass, "LOPASS", 4, rightColumn, 356, 312, ValueRange { 0.5f, 22.0f, 1, "KHz" } },
-    { delayModulationFactor, "DEPTH", 3, leftColumn, 271, 227, finePercent },
-    { delayModulationRate, "RATE", 4, leftColumn, 356, 312, ValueRange { 0.1f, 10.0f, 1, "Hz" } },
+    { delayMix, "MIX", 2, leftColumn, 185, 141, wholePercent, knobCaptionWidth },
+    { delayFeedback, "FEEDBACK", 2, rightColumn, 185, 141, finePercent, knobCaptionWidth },
+    { delayHighPass, "HIPASS", 3, rightColumn, 271, 227, ValueRange { 10.0f, 5000.0f, 0, "Hz" }, knobCaptionWidth },
+    { delayLowPass, "LOPASS", 4, rightColumn, 356, 312, ValueRange { 0.5f, 22.0f, 1, "KHz" }, knobCaptionWidth },
+    { delayModulationFactor, "DEPTH", 3, leftColumn, 271, 227, finePercent, knobCaptionWidth },
+    { delayModulationRate, "RATE", 4, leftColumn, 356, 312, ValueRange { 0.1f, 10.0f, 1, "Hz" }, knobCaptionWidth },
 };
 
-constexpr Knob timeRow { delayTime, "TIME", 2, centreColumn, 185 };
+constexpr Knob timeRow { delayTime, "TIME", 2, centreColumn, 185, 0, {}, knobCaptionWidth };
 constexpr Knob noteRow { delayTempo, nullptr, 2, centreColumn, 185 };
 
 constexpr Switch switches[] { { delayBpmSync, centreColumn, 262 }, { delayPingPongMode, centreColumn, 280 } };
 
 constexpr Caption captions[] {
-    { .text = "BPM SYNC", .x = centreColumn, .y = 247, .height = 18 },
-    { .text = "PING-PONG", .x = centreColumn, .y = 295, .height = 18 },
+    { .text = "BPM SYNC", .x = centreColumn, .y = 247, .width = knobCaptionWidth, .height = 18 },
+    { .text = "PING-PONG", .x = centreColumn, .y = 295, .width = knobCaptionWidth, .height = 18 },
 };
 
 constexpr float shortestTimeMs = 1.0f;

@@ -9,14 +9,16 @@ namespace
 using namespace PanelLayout;
 using namespace ParameterIndex;
 
+constexpr int knobCaptionWidth = 72;
+
 constexpr Knob knobs[] {
-    { reverbMix, "MIX", 2, leftColumn, 185, 141, wholePercent },
-    { reverbPreDelay, "PREDELAY", 2, centreColumn, 185, 141, ValueRange { 0.0f, 500.0f, 1, "ms" } },
-    { reverbDecay, "LENGTH", 2, rightColumn, 185, 141, ValueRange { 50.0f, 150.0f, 1, "%" } },
-    { reverbHighPass, "HIPASS", 3, rightColumn, 271, 227, ValueRange { 10.0f, 5000.0f, 0, "Hz" } },
-    { reverbLowPass, "LOPASS", 4, rightColumn, 356, 312, ValueRange { 0.5f, 22.0f, 1, "KHz" } },
-    { reverbModulationFactor, "DEPTH", 3, leftColumn, 271, 227, finePercent },
-    { reverbModulationRate, "RATE", 4, leftColumn, 356, 312, ValueRange { 0.1f, 10.0f, 1, "Hz" } },
+    { reverbMix, "MIX", 2, leftColumn, 185, 141, wholePercent, knobCaptionWidth },
+    { reverbPreDelay, "PREDELAY", 2, centreColumn, 185, 141, ValueRange { 0.0f, 500.0f, 1, "ms" }, knobCaptionWidth },
+    { reverbDecay, "LENGTH", 2, rightColumn, 185, 141, ValueRange { 50.0f, 150.0f, 1, "%" }, knobCaptionWidth },
+    { reverbHighPass, "HIPASS", 3, rightColumn, 271, 227, ValueRange { 10.0f, 5000.0f, 0, "Hz" }, knobCaptionWidth },
+    { reverbLowPass, "LOPASS", 4, rightColumn, 356, 312, ValueRange { 0.5f, 22.0f, 1, "KHz" }, knobCaptionWidth },
+    { reverbModulationFactor, "DEPTH", 3, leftColumn, 271, 227, finePercent, knobCaptionWidth },
+    { reverbModulationRate, "RATE", 4, leftColumn, 356, 312, ValueRange { 0.1f, 10.0f, 1, "Hz" }, knobCaptionWidth },
 };
 
 ResponseCatalogue getResponses()
