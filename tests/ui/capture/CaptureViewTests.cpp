@@ -4,6 +4,7 @@
 #include "support/CaptureBench.h"
 #include "support/views/ViewTest.h"
 #include "ui/capture/TracerComponent.h"
+#include "ui/capture/TracerStyle.h"
 
 using namespace support;
 
@@ -231,6 +232,35 @@ TEST_F (CaptureView, ShowsTheStepsReachedAndReportsAFailureOnce)
     EXPECT_EQ (answerAlert ("OK"), "Tracing Failed: It broke");
     EXPECT_FALSE (manager.result);
     expectClosed();
+}
+
+TEST_F (CaptureView, TheTracingHeadingKeepsToItsBoxAtEveryScale)
+{
+    // A result that waits to be reported opens the view on the tracing screen.
+    manager.result = "Done";
+    view = std::make_unique<TracerComponent> (window, processor, "TracerComponent");
+    manager.result.reset();
+    ASSERT_EQ (getScreen(), "Tracing");
+    auto& screen = *findChild<Halden::juce_ext::AudioApplicationEditor> (*view);
+
+    // Past the standard size the heading no longer fits its box, and gives up its end to an ellipsis.
+    for (const double scale : { 0.5, 0.75, 1.0, 1.5 })
+    {
+        view->setSize ((int) (TracerStyle::pageWidth * scale), (int) (TracerStyle::pageHeight * scale));
+        const auto picture = render (screen);
+        const auto box = juce::Rectangle (screen.getWidth() / 2.0 - 125, 103 * scale - 12.5, 250.0, 25.0);
+        int inside = 0, outside = 0;
+
+        // The heading is the only text in the rows of its box.
+        for (int y = (int) box.getY(); y < (int) box.getBottom(); ++y)
+            for (int x = 0; x < picture.getWidth(); ++x)
+                if (picture.getPixelAt (x, y).getBrightness() > 0.8f)
+                    ++(box.contains (x + 0.5, y + 0.5) ? inside : outside);
+
+        EXPECT_GT (inside, 50) << scale;
+        EXPECT_EQ (outside, 0) << scale;
+        renderToPng (*view, "capture-tracing-heading-" + juce::String (juce::roundToInt (scale * 100)));
+    }
 }
 
 TEST_F (CaptureView, ClosingCancelsATraceAndAsksBeforeLosingOne)

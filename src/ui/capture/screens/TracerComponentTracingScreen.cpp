@@ -21,6 +21,7 @@ constexpr Step steps[] { { "Aligning processed audio", 144 },
 constexpr int markLeft = 454, labelLeft = 481, labelWidth = 350, rowHeight = TracerStyle::labelHeight;
 constexpr int barWidth = 215, dynamicFitBarTop = 247, trainingBarTop = 282;
 constexpr float headingFontHeight = 29, headingCentreY = 103;
+constexpr float headingWidth = 250, headingHeight = 25; // in pixels at every scale
 } // namespace
 
 TracerComponentTracingScreen::StepRow::StepRow (int stepNumber, const juce::String& text)
@@ -91,8 +92,9 @@ void TracerComponentTracingScreen::layoutComponents()
 void TracerComponentTracingScreen::paintTexts (juce::Graphics& g)
 {
     const auto scale = static_cast<float> (getScale());
-    const auto line = getLocalBounds().toFloat().withHeight (2 * headingCentreY * scale);
+    const juce::Rectangle<float> heading ((float) getWidth() / 2 - headingWidth / 2,
+                                          headingCentreY * scale - headingHeight / 2, headingWidth, headingHeight);
 
     g.setFont (makeFont (getInterBoldTypeface(), headingFontHeight * scale));
-    g.drawText ("Tracing in progress...", line, juce::Justification::centred, true);
+    g.drawText ("Tracing in progress...", heading, juce::Justification::centred, true);
 }
