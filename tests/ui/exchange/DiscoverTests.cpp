@@ -256,3 +256,33 @@ TEST_F (Discover, TheBandOverThePageDarkensAsItScrolls)
         EXPECT_EQ (getPixel (band, 5, 5) >> 24, alpha);
     }
 }
+
+TEST_F (Discover, TilesSizeTheirCountsAndPackRowsAsTheirLayoutGives)
+{
+    addPacks ({ "Tape Room" });
+    openDiscover();
+
+    // A tile is laid out on 880 units of its own width.
+    const auto expectSize = [] (juce::Component& tile, const juce::String& text, double width, double height)
+    {
+        const double s = tile.getWidth() / 880.0;
+        const auto* label = findByText<juce::Label> (tile, text);
+        ASSERT_NE (label, nullptr) << text;
+        EXPECT_EQ (label->getWidth(), (int) (width * s)) << text;
+        EXPECT_EQ (label->getHeight(), (int) (height * s)) << text;
+    };
+
+    openList (LumenSortOrder::oldest, "warm");
+    expectSize (tile ("Warm Vocal"), "37", 80, 43);
+    takePicture ("list-tiles");
+
+    window().showArtistExpansions();
+    auto& pack = get<ArtistPackItemV2> (window(), "Tape Room");
+    const double s = pack.getWidth() / 880.0;
+    expectSize (pack, "12", 135, 43);
+    EXPECT_EQ (findByText<juce::Label> (pack, "Tape Room")->getWidth(),
+               (int) std::ceil ((115 + 803) * s) - (int) std::floor (115 * s));
+
+    for (const float scale : { 0.5f, 0.75f, 1.0f })
+        renderToPng (*editor, "exchange-expansions-tiles-" + juce::String (juce::roundToInt (scale * 100)), scale);
+}

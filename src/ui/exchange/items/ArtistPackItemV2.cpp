@@ -4,6 +4,12 @@
 
 using Halden::juce_ext::toJuceString;
 
+namespace
+{
+// The text rows keep their full width, under the folder widget too.
+constexpr int presetsCaptionWidth = 135, textWidth = 803;
+} // namespace
+
 ArtistPackItemV2::ArtistPackItemV2 (LumenMainComponent& exchangeWindow, ArtistPackInterface& shownPack)
     : ArtistPackItemBase (exchangeWindow, shownPack),
       face (*this, nameLabel, artistLabel, subtitleLabel, [this] { window.showUserProfile (pack.getArtistName()); })
@@ -31,9 +37,9 @@ void ArtistPackItemV2::packChanged()
 void ArtistPackItemV2::resized()
 {
     face.placeWidget (*folderWidget, 0);
-    face.placeCaption (presetsLabel, *folderWidget);
+    face.placeCaption (presetsLabel, *folderWidget, presetsCaptionWidth);
     face.placeWidget (installProgress, 1);
-    face.placePictureAndText (installProgress.isVisible() ? 2 : 1);
+    face.placePictureAndTextOfWidth (textWidth);
 
     // Only a bar that is exactly square is drawn as a circle.
     installProgress.setSize (installProgress.getHeight(), installProgress.getHeight());

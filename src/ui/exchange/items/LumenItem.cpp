@@ -24,6 +24,11 @@ void LumenItem::showDetails()
         showDetailsView (actions, window);
 }
 
+namespace
+{
+constexpr int downloadsCaptionWidth = 80, countCaptionWidth = 135;
+} // namespace
+
 void LumenItem::resized()
 {
     int numWidgets = 0;
@@ -33,10 +38,10 @@ void LumenItem::resized()
         if (isParentOf (widget))
             face.placeWidget (*widget, numWidgets++);
 
-    face.placeCaption (downloadsLabel, actions.downloadWidget);
+    face.placeCaption (downloadsLabel, actions.downloadWidget, downloadsCaptionWidth);
 
     if (folderWidget != nullptr)
-        face.placeCaption (tracesLabel, *folderWidget);
+        face.placeCaption (tracesLabel, *folderWidget, countCaptionWidth);
 
     face.placePictureAndText (numWidgets);
 }

@@ -19,7 +19,7 @@ constexpr float textFontHeight = 30.0f;
 constexpr int labelBorderPixels = 10, authorSlack = 30;
 
 constexpr int firstWidgetLeft = 774, widgetPitch = 72, widgetTop = 38, widgetSize = 60;
-constexpr int captionWidth = 135, captionHeight = 43, captionDrop = 50;
+constexpr int captionHeight = 43, captionDrop = 50;
 constexpr float captionFontHeight = 26.5f;
 } // namespace
 
@@ -105,7 +105,7 @@ void TileFace::placeWidget (juce::Component& widget, int slot) const
     place (widget, { firstWidgetLeft - slot * widgetPitch, widgetTop, widgetSize, widgetSize });
 }
 
-void TileFace::placeCaption (juce::Label& caption, const juce::Component& widgetAbove) const
+void TileFace::placeCaption (juce::Label& caption, const juce::Component& widgetAbove, int captionWidth) const
 {
     const auto scale = getScale();
     caption.setFont (scale.regular (captionFontHeight));
@@ -118,8 +118,12 @@ void TileFace::placeCaption (juce::Label& caption, const juce::Component& widget
 
 void TileFace::placePictureAndText (int numWidgets)
 {
+    placePictureAndTextOfWidth (firstWidgetLeft - widgetPitch * (numWidgets - 1) - textLeft);
+}
+
+void TileFace::placePictureAndTextOfWidth (int textWidth)
+{
     const auto scale = getScale();
-    const int textWidth = firstWidgetLeft - widgetPitch * (numWidgets - 1) - textLeft;
     const auto row = juce::Rectangle<int> (textLeft, (int) getPlate().getY(), textWidth, textHeight);
 
     title.setFont (scale.bold (textFontHeight));

@@ -24,10 +24,14 @@ public:
 
     /** Slot 0 is the rightmost. */
     void placeWidget (juce::Component& widget, int slot) const;
-    void placeCaption (juce::Label& caption, const juce::Component& widgetAbove) const;
+    /** The width is in half design units. */
+    void placeCaption (juce::Label& caption, const juce::Component& widgetAbove, int width) const;
 
     /** The text ends where the widgets begin. */
     void placePictureAndText (int numWidgets);
+
+    /** The text rows take the width, in half design units, whatever lies under their ends. */
+    void placePictureAndTextOfWidth (int textWidth);
 
 private:
     DesignScale getScale() const;
