@@ -51,6 +51,16 @@ TEST_F (Discover, OneRequestFillsTheCardsAndTheRows)
     EXPECT_EQ (listWidgets (card ("Tracking Day")), "Download Folder");
     EXPECT_EQ (listWidgets (card ("Smooth Guitar")), "Download Audition");
 
+    // The title and type lines keep their full width; the widgets lie over the end of the type line.
+    ASSERT_EQ (window().getScale(), 1.0);
+    const auto cardLabels = findChildren<juce::Label> (card ("Smooth Guitar"));
+    const auto typeLine =
+        std::ranges::find_if (cardLabels, [] (auto* label) { return label->getText().startsWith ("Trace"); });
+    ASSERT_NE (typeLine, cardLabels.end());
+    EXPECT_EQ ((*typeLine)->getBounds(), juce::Rectangle (8, 271, 210, 14));
+    EXPECT_EQ (findByText (card ("Smooth Guitar"), "Smooth Guitar", Search::visibleOnly)->getBounds(),
+               juce::Rectangle (8, 212, 210, 17));
+
     for (const auto* title : { "Trending", "Latest", "Following", "Featured" })
         EXPECT_EQ (count<LumenItem> (row (title)), 4u) << title;
 

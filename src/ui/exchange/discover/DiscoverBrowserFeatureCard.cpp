@@ -16,9 +16,11 @@ constexpr std::array typeWords { "Expansion", "Pack", "Trace" }; // by FeatureCa
 constexpr auto ageSeparator = " ? ";
 
 constexpr float pictureMargin = 7.0f, pictureSize = 194.25f;
-const juce::Rectangle<int> titleArea { 8, 212, 198, 17 };
-const juce::Rectangle<int> authorArea { 8, 234, 198, 14 };
-const juce::Rectangle<int> typeArea { 8, 271, 198, 14 };
+// The type line runs under the widgets, which are drawn over it.
+const juce::Rectangle<int> titleArea { 8, 212, 210, 17 };
+const juce::Rectangle<int> authorArea { 8, 234, 0, 14 };
+const juce::Rectangle<int> typeArea { 8, 271, 210, 14 };
+constexpr size_t numPlacedWidgets = 2;
 const juce::Rectangle<int> firstWidgetArea { 175, 264, 29, 29 };
 constexpr int widgetPitch = 32, authorSlack = 18;
 constexpr float titleFontHeight = 17.0f, textFontHeight = 13.5f;
@@ -176,19 +178,17 @@ void DiscoverBrowserFeatureCard::resized()
     authorLabel.setFont (scale.regular (textFontHeight));
     typeLabel.setFont (scale.regular (textFontHeight));
 
-    const int nameWidth = scale.toDesign ((int) getTextWidth (authorLabel.getFont(), authorLabel.getText()));
+    const float factor = scale (1.0f);
+    const float nameWidth = factor > 0.0f ? getTextWidth (authorLabel.getFont(), authorLabel.getText()) / factor : 0.0f;
     scale.place (titleLabel, titleArea);
-    scale.place (authorLabel, authorArea.withWidth (std::min (nameWidth + authorSlack, authorArea.getWidth())));
+    scale.place (authorLabel, authorArea.withWidth ((int) (nameWidth + authorSlack)));
+    scale.place (typeLabel, typeArea);
 
     auto widgetArea = firstWidgetArea;
-    auto freeTypeArea = typeArea;
 
-    for (auto* widget : widgets)
+    for (size_t index = 0; index < std::min (widgets.size(), numPlacedWidgets); ++index)
     {
-        widget->setBounds (scale (widgetArea).toNearestInt());
-        freeTypeArea.setRight (widgetArea.getX());
+        widgets[index]->setBounds (scale (widgetArea).toNearestInt());
         widgetArea.translate (-widgetPitch, 0);
     }
-
-    scale.place (typeLabel, freeTypeArea);
 }
