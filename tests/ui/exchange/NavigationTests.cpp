@@ -245,3 +245,38 @@ TEST_F (Navigation, TheTopBarSitsWhereTheLayoutPlacesIt)
     for (const float scale : { 0.5f, 0.75f, 1.0f })
         renderToPng (*editor, "exchange-top-bar-" + juce::String (juce::roundToInt (scale * 100)), scale);
 }
+
+TEST_F (Navigation, PagesAreCountedInUnfilledPagesFromUnderTheProfile)
+{
+    addPacks ({ "A", "B", "C", "D" }, "mara_vale");
+    Json items = Json::array();
+
+    for (int i = 0; i < ItemListViewerWithNav::itemsPerPage; ++i)
+        items.push_back (makeItem (std::to_string (i), "Item " + std::to_string (i)));
+
+    auto page = makePage (items, 1, 3);
+    page["user_info"] = { { "name", "mara_vale" }, { "user_type", "verified_artist" } };
+    server.route ("GET", "/v1/presets", jsonReply (page));
+    window().showUserProfile ("mara_vale");
+    settle();
+    ASSERT_EQ (server.getRequests (listPath).size(), 1u);
+
+    // Four packs take two rows, and the pages start in the second: page 1 holds 13 rows, and page 2, not yet filled,
+    // the 12 of a full page.
+    const auto pages = findChildren<SinglePageItemViewer> (window());
+    ASSERT_EQ (pages.size(), 3u);
+    ASSERT_EQ (window().getScale(), 1.0);
+    EXPECT_EQ (pages[0]->getY(), 215 + 2 * 98 - 98);
+    EXPECT_EQ (pages[0]->getHeight(), 13 * 98);
+    EXPECT_EQ (pages[1]->getY(), pages[0]->getBottom() - 98);
+    EXPECT_EQ (pages[1]->getHeight(), 12 * 98);
+
+    // Counted from 215 in steps of 1176, the view's bottom edge is on page 2 while page 2 itself starts lower.
+    auto& viewport = *findChild<ExchangeViewport> (window());
+    const int bottom = 215 + 1176 + 20;
+    ASSERT_LT (bottom, pages[1]->getY());
+    viewport.setViewPosition (0, bottom - viewport.getViewHeight());
+    settle();
+    ASSERT_EQ (server.getRequests (listPath).size(), 2u);
+    EXPECT_EQ (server.getRequests (listPath).back().getParameter ("page"), "2");
+}

@@ -16,6 +16,7 @@ const juce::Rectangle<int> profileHeaderArea { 380, 0, 600, 200 };
 constexpr int heightUnderProfileHeader = 215;
 constexpr int bottomMargin = 15;
 constexpr int rowsPerPage = ItemListViewerWithNav::itemsPerPage / TileGrid::numColumns;
+constexpr int unfilledPageHeight = rowsPerPage * TileFace::rowPitch;
 
 constexpr int emptyLabelHeight = 200;
 constexpr float emptyLabelFontHeight = 20.0f;
@@ -187,17 +188,19 @@ void ItemListViewerWithNav::layOutContent (DesignScale scale)
     if (artistPacks != nullptr)
         stack (*artistPacks, artistPacks->getNumRows() * TileFace::rowPitch);
 
-    // The items go on right after the last pack, so every page may start in the last row of what is above it.
+    // The items go on right after the last pack, so every page may start in the last row of what is above it. A page
+    // that is not filled yet keeps the height of a full page, whatever row it starts in.
     const int firstColumn = artistPacks != nullptr ? artistPacks->getNumTiles() % TileGrid::numColumns : 0;
     const int sharedRows = firstColumn != 0 ? 1 : 0;
 
     for (const auto& view : pageViews)
     {
         view->setFirstColumnOffset (firstColumn);
-        const int numRows = view->loadState == LoadState::filled ? view->getNumRows() : rowsPerPage + sharedRows;
+        const int numRows =
+            view->loadState == LoadState::filled ? std::max (view->getNumRows(), sharedRows) : rowsPerPage;
 
         y -= sharedRows * TileFace::rowPitch;
-        stack (*view, std::max (numRows, sharedRows) * TileFace::rowPitch);
+        stack (*view, numRows * TileFace::rowPitch);
     }
 
     if (emptyLabel.isVisible())
@@ -216,13 +219,15 @@ SinglePageItemViewer* ItemListViewerWithNav::getPageView (int page) const
 
 int ItemListViewerWithNav::findPageAt (int y) const
 {
-    const auto startsAbove = [y] (const auto& view) { return view->getY() <= y; };
-    return std::max (1, (int) std::ranges::count_if (pageViews, startsAbove));
+    // Pages are counted in heights of a page that is not filled yet, from under the profile header.
+    const int pageHeight = (int) (getWidth() / (double) LumenMainComponent::standardWidth * unfilledPageHeight);
+    const int offset = profileHeader != nullptr ? heightUnderProfileHeader : 0;
+    return std::max (1 + (y - offset) / pageHeight, 0);
 }
 
 void ItemListViewerWithNav::trackVisiblePages (juce::Rectangle<int> visibleArea)
 {
-    if (isRearranging || visibleArea.isEmpty())
+    if (isRearranging || visibleArea.isEmpty() || getWidth() * unfilledPageHeight < LumenMainComponent::standardWidth)
         return;
 
     const int topPage = findPageAt (visibleArea.getY());
