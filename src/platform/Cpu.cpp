@@ -1,6 +1,7 @@
 #include "platform/Cpu.h"
 
 #include <atomic>
+#include <immintrin.h>
 
 #ifdef _MSC_VER
 #include <intrin.h>
@@ -58,5 +59,9 @@ bool hasAesInstructions()
 void setPortableKernelsOnly (bool shouldUsePortableKernels)
 {
     portableOnly = shouldUsePortableKernels;
+}
+void relaxWhilePolling()
+{
+    _mm_pause();
 }
 } // namespace platform

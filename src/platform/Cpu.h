@@ -30,4 +30,7 @@ bool hasAesInstructions();
 
 /** Makes hasAvx2 and hasAesInstructions say no, so that the portable kernels can be tested on any machine. */
 void setPortableKernelsOnly (bool shouldUsePortableKernels);
+
+/** Tells the processor that this thread polls memory for another's write: it eases off for a few dozen cycles. */
+void relaxWhilePolling();
 } // namespace platform

@@ -1,12 +1,17 @@
 #include "ml_lib/tensor/cpu/WorkerPool.h"
 
+#include "platform/Cpu.h"
+
 #include <chrono>
 #include <system_error>
 
 namespace
 {
+// The next node mostly comes within microseconds: a thread that only reads the flags sees it soonest, and costs nobody
+// a system call. After a while it offers its time to other threads, and then sleeps.
+constexpr int pollsBeforeYielding = 2000;
 constexpr std::chrono::microseconds pollingTime { 200 };
-}
+} // namespace
 
 tl_worker_pool::tl_worker_pool (int n_threads)
 {
@@ -39,6 +44,14 @@ tl_worker_pool::~tl_worker_pool()
 template <typename Condition>
 void tl_worker_pool::waitUntil (std::condition_variable& signal, Condition condition)
 {
+    for (int poll = 0; poll < pollsBeforeYielding; ++poll)
+    {
+        if (condition())
+            return;
+
+        platform::relaxWhilePolling();
+    }
+
     const auto end = std::chrono::steady_clock::now() + pollingTime;
 
     while (std::chrono::steady_clock::now() < end)

@@ -4,6 +4,8 @@
 #include "ml_lib/tensor/cpu/ComputeParams.h"
 #include "ml_lib/tensor/numeric/Vectors.h"
 
+#include <algorithm>
+
 // What the kernels share: splitting work among tasks, and finding rows through the strides.
 namespace tl_kernels
 {
@@ -139,5 +141,39 @@ inline float dotOf (std::int64_t n, const tl_fp16_t* x, const tl_fp16_t* y)
     float sum;
     tl_vec_dot_f16 (n, &sum, x, y);
     return sum;
+}
+
+/** The most rows that addRowsInOrder takes at once. */
+constexpr std::int64_t mostRowsInOrder = 8;
+
+template <std::int64_t Count>
+void addRowsInOrder (float* totals, const float* const* rows, std::int64_t length)
+{
+    float sums[Count];
+    std::copy_n (totals, Count, sums);
+
+    for (std::int64_t t = 0; t < length; ++t)
+        for (std::int64_t r = 0; r < Count; ++r)
+            sums[r] += rows[r][t];
+
+    std::copy_n (sums, Count, totals);
+}
+
+/** Adds each row to its total, one value after another in single precision, as a plain loop does. The rows' sums wait
+    on their last additions side by side. */
+inline void addRowsInOrder (float* totals, const float* const* rows, std::int64_t count, std::int64_t length)
+{
+    switch (count)
+    {
+        case 1: return addRowsInOrder<1> (totals, rows, length);
+        case 2: return addRowsInOrder<2> (totals, rows, length);
+        case 3: return addRowsInOrder<3> (totals, rows, length);
+        case 4: return addRowsInOrder<4> (totals, rows, length);
+        case 5: return addRowsInOrder<5> (totals, rows, length);
+        case 6: return addRowsInOrder<6> (totals, rows, length);
+        case 7: return addRowsInOrder<7> (totals, rows, length);
+        case 8: return addRowsInOrder<8> (totals, rows, length);
+        default: TL_UNSUPPORTED();
+    }
 }
 } // namespace tl_kernels

@@ -174,9 +174,8 @@ void smallConvBackBias (const tl_compute_params& params, tl_tensor* dst)
     TL_ASSERT (dst->type == TL_TYPE_F32);
     requireFloatRows (dst);
 
-    // Each channel's sum runs in order from 0 over the items and their samples. Some channels at once keep the
-    // adder busy while each sum waits for its last addition.
-    constexpr std::int64_t groupSize = 8;
+    // Each channel's sum runs in order from 0 over the items and their samples.
+    constexpr std::int64_t groupSize = mostRowsInOrder;
     const auto channels = chunkOf (params, dst->ne[1]);
 
     for (auto first = channels.begin; first < channels.end; first += groupSize)
@@ -191,9 +190,7 @@ void smallConvBackBias (const tl_compute_params& params, tl_tensor* dst)
             for (std::int64_t c = 0; c < count; ++c)
                 rows[c] = tl_element (src0, 0, first + c, item);
 
-            for (std::int64_t t = 0; t < src0->ne[0]; ++t)
-                for (std::int64_t c = 0; c < count; ++c)
-                    totals[c] += rows[c][t];
+            addRowsInOrder (totals, rows, count, src0->ne[0]);
         }
 
         for (std::int64_t c = 0; c < count; ++c)

@@ -4,6 +4,7 @@
 #include "ml_lib/tensor/cpu/kernels/StreamingStores.h"
 #include "ml_lib/tensor/ops/Training.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tl_kernels
@@ -53,6 +54,64 @@ void addAndTanh (const tl_compute_params& params, tl_tensor* dst)
 void addAndTanhBack (const tl_compute_params& params, tl_tensor* dst)
 {
     combineRowEnds (params, dst, tl_vec_tanh_back_f32, streamTanhBack);
+}
+
+bool canCombineWithBiasGradient (const tl_tensor* node, const tl_tensor* biasGradient)
+{
+    const auto *a = node->src[0], *b = node->src[1];
+    const auto isPackedFloats = [node] (const tl_tensor* t)
+    { return t->type == TL_TYPE_F32 && tl_is_contiguous (t) && tl_are_same_shape (t, node); };
+
+    return (node->op == TL_OP_ADD || node->op == TL_OP_ADD_AND_TANH_BACK) && node->ne[3] == 1 && isPackedFloats (node)
+           && isPackedFloats (a) && isPackedFloats (b) && biasGradient->op == TL_OP_CONV_1D_SMALL_KERN_BACK_BIAS
+           && biasGradient->src[0] == node && biasGradient->type == TL_TYPE_F32 && biasGradient->ne[1] == node->ne[1];
+}
+
+void combineWithBiasGradient (const tl_compute_params& params, tl_tensor* node, tl_tensor* biasGradient)
+{
+    if (params.type != TL_TASK_COMPUTE)
+        return;
+
+    const auto *a = node->src[0], *b = node->src[1];
+    auto* const combine = node->op == TL_OP_ADD ? tl_vec_add_f32 : tl_vec_tanh_back_f32;
+    auto* const store = shouldStream (node) ? streamCopy : tl_vec_cpy_f32;
+
+    // A stretch of some channels at a time, summed while it is at hand.
+    constexpr std::int64_t groupSize = mostRowsInOrder, stretch = 256;
+    alignas (64) float values[groupSize][stretch];
+    const float* const stretches[groupSize] { values[0], values[1], values[2], values[3],
+                                              values[4], values[5], values[6], values[7] };
+    const auto channels = chunkOf (params, node->ne[1]);
+
+    for (auto first = channels.begin; first < channels.end; first += groupSize)
+    {
+        const auto count = std::min (groupSize, channels.end - first);
+        float totals[groupSize] {};
+
+        for (std::int64_t item = 0; item < node->ne[2]; ++item)
+        {
+            for (std::int64_t start = 0; start < node->ne[0]; start += stretch)
+            {
+                const auto length = std::min (stretch, node->ne[0] - start);
+
+                for (std::int64_t c = 0; c < count; ++c)
+                {
+                    const RowIndex row { first + c, item, 0 };
+                    combine (length, values[c], rowOf (a, row) + start, rowOf (b, row) + start);
+                }
+
+                addRowsInOrder (totals, stretches, count, length);
+
+                for (std::int64_t c = 0; c < count; ++c)
+                    store (length, rowOf (node, { first + c, item, 0 }) + start, values[c]);
+            }
+        }
+
+        for (std::int64_t c = 0; c < count; ++c)
+            *tl_element (biasGradient, 0, first + c) = totals[c];
+    }
+
+    finishStreaming();
 }
 
 void adamStep (const tl_compute_params& params, tl_tensor* dst)
