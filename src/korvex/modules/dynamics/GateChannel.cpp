@@ -76,6 +76,20 @@ void GateChannel::reset()
 
 void GateChannel::process (const double* input, double* output, int numSamples)
 {
+    gate (input, output, numSamples);
+    outputFollower.processBlock (output, numSamples);
+}
+
+void GateChannel::processPair (GateChannel& left, const double* inLeft, double* outLeft, GateChannel& right,
+                               const double* inRight, double* outRight, int numSamples)
+{
+    left.gate (inLeft, outLeft, numSamples);
+    right.gate (inRight, outRight, numSamples);
+    PeakEnvelopeFollower::processBlocks (left.outputFollower, outLeft, right.outputFollower, outRight, numSamples);
+}
+
+void GateChannel::gate (const double* input, double* output, int numSamples)
+{
     std::copy_n (input, numSamples, inputCopy.getBuffer());
     const double* sideChain = input;
 
@@ -114,6 +128,5 @@ void GateChannel::process (const double* input, double* output, int numSamples)
 
     gain = level;
     std::copy_n (output, numSamples, outputCopy.getBuffer());
-    outputFollower.processBlock (output, numSamples);
 }
 } // namespace Halden

@@ -32,6 +32,10 @@ public:
     /** The input may be the output. */
     void process (const double* input, double* output, int numSamples);
 
+    /** The same as process() on each, and faster: the two channels' meters move side by side. */
+    static void processPair (GateChannel& left, const double* inLeft, double* outLeft, GateChannel& right,
+                             const double* inRight, double* outRight, int numSamples);
+
     /** For meters on any thread. */
     double getOutputLevel() const { return outputFollower.getEnvelope(); }
 
@@ -41,6 +45,9 @@ public:
 
 private:
     void updateCoefficients();
+
+    /** process() but for the meter. */
+    void gate (const double* input, double* output, int numSamples);
 
     double sampleRate = 44100.0;
     float attackMs = 1.0f, releaseMs = 1.0f, holdSeconds = 0.0f;

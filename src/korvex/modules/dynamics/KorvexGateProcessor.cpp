@@ -64,7 +64,7 @@ void KorvexGateProcessor::renderMono (const double* input, double* output, int n
 void KorvexGateProcessor::renderStereo (const double* inLeft, const double* inRight, double* outLeft, double* outRight,
                                         int numSamples)
 {
-    renderMono (inLeft, outLeft, numSamples);
-    channels[1].process (inRight, outRight, numSamples);
+    applyPendingParameters();
+    GateChannel::processPair (channels[0], inLeft, outLeft, channels[1], inRight, outRight, numSamples);
 }
 } // namespace Halden
