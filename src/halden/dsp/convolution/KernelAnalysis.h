@@ -35,18 +35,19 @@ T unitSumGain (const T* kernel, int n)
     return std::isfinite (gain) ? gain : 1;
 }
 
-/** The kernel's DFT bin nearest to a frequency, by Goertzel's recurrence (whose phase is one sample off). */
+/** The kernel's DFT bin nearest to a frequency, by Goertzel's recurrence (whose phase is one sample off), in single
+    precision: the matching EQ's level rests on this design. */
 template <typename T>
 std::complex<T> goertzel (const T* kernel, int n, float frequency, float sampleRate)
 {
     const auto bin = static_cast<int> (static_cast<float> (n) * frequency / sampleRate + 0.5);
-    const double angle = bin * 2 * std::numbers::pi / n;
-    const double cosine = std::cos (angle);
-    double last = 0, beforeLast = 0;
+    const float angle = static_cast<float> (bin) * 2 * std::numbers::pi_v<float> / static_cast<float> (n);
+    const float cosine = std::cos (angle), twiceCosine = 2 * cosine;
+    float last = 0, beforeLast = 0;
 
     for (int i = 0; i < n; ++i)
     {
-        const double next = kernel[i] + 2 * cosine * last - beforeLast;
+        const float next = static_cast<float> (kernel[i]) + twiceCosine * last - beforeLast;
         beforeLast = last;
         last = next;
     }

@@ -13,7 +13,7 @@ template <typename T>
 std::vector<T> designHalfBand (int length, WindowType window, T gain)
 {
     std::vector<T> kernel (static_cast<std::size_t> (length));
-    designWindowedSincLowpass (kernel.data(), length, 0.5 / filterFactor, window);
+    designWindowedSincLowpass (kernel.data(), length, 0.5f / filterFactor, window);
     vectorScale (gain, kernel.data(), length);
     return kernel;
 }

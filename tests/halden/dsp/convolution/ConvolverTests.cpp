@@ -104,5 +104,20 @@ TEST (KernelAnalysis, FindsPeaksAndBinMagnitudes)
 
     const auto kernel = makeKernel (4096);
     EXPECT_NEAR (std::abs (goertzel (kernel.data(), 4096, 440, 44100)),
-                 std::abs (support::getSpectrumAt (kernel, 41, 4096)), 1e-5);
+                 std::abs (support::getSpectrumAt (kernel, 41, 4096)), 1e-3);
+}
+
+TEST (KernelAnalysis, TheBinRecurrenceRunsInSinglePrecision)
+{
+    const auto kernel = makeKernel (1 << 17);
+    const int bin = 1308; // nearest 440 Hz at 44.1 kHz
+    const float angle = (float) bin * 2 * std::numbers::pi_v<float> / (float) kernel.size();
+    float last = 0, beforeLast = 0;
+
+    for (const float sample : kernel)
+        beforeLast = std::exchange (last, sample + 2 * std::cos (angle) * last - beforeLast);
+
+    const auto found = goertzel (kernel.data(), (int) kernel.size(), 440, 44100);
+    EXPECT_EQ (found.real(), last - beforeLast * std::cos (angle));
+    EXPECT_EQ (found.imag(), beforeLast * std::sin (angle));
 }

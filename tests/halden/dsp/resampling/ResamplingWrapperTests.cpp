@@ -1,6 +1,7 @@
 #include "halden/dsp/InPieces.h"
 #include "halden/dsp/resampling/FFTConvolutionFIROversamplerWrapper.h"
 #include "halden/dsp/resampling/FFTConvolutionFIRUndersamplerWrapper.h"
+#include "halden/dsp/resampling/WindowedSinc.h"
 #include "platform/Cpu.h"
 #include "support/AllocationCounter.h"
 #include "support/Signals.h"
@@ -88,7 +89,9 @@ TEST (ResamplingWrappers, EqualPlainFilteringWithOddBlocksAndAfterAReset)
     for (const bool portable : { true, false })
     {
         platform::setPortableKernelsOnly (portable);
-        EXPECT_LT (support::getLargestDifference (runRight (*over, signal), halveRate (doubleRate (signal))), 1e-12);
+
+        // Close to double precision but for the kernel's sinc, which is designed in single precision.
+        EXPECT_LT (support::getLargestDifference (runRight (*over, signal), halveRate (doubleRate (signal))), 1e-6);
         EXPECT_LT (support::getLargestDifference (runRight (*under, signal), doubleRate (halveRate (signal))), 1e-5);
         over->reset();
         under->reset();
@@ -130,4 +133,21 @@ TEST (ResamplingWrappers, TheInnerProcessorFollowsTheFactor)
     EXPECT_EQ (over->getProcessor()->getTempo(), 90);
     EXPECT_EQ (over->getLatency(), 0);
     EXPECT_EQ (runRight (*over, support::makeNoise (100)), support::makeNoise (100));
+}
+
+TEST (WindowedSinc, IsDesignedInSinglePrecision)
+{
+    for (const int n : { 129, 128 })
+    {
+        std::vector<float> kernel ((size_t) n), window ((size_t) n);
+        designWindowedSincLowpass (kernel.data(), n, 0.25f, WindowType::kaiser);
+        fillWindow (window.data(), n, WindowType::kaiser);
+
+        for (int i = 0; i < n; ++i)
+        {
+            const float t = (float) i - (float) (n - 1) / 2, pi = std::numbers::pi_v<float>;
+            const float sinc = t == 0 ? 0.5f : std::sin (2 * pi * 0.25f * t) / (pi * t);
+            ASSERT_EQ (kernel[(size_t) i], sinc * window[(size_t) i]) << n << ", " << i;
+        }
+    }
 }

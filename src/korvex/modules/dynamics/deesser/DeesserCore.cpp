@@ -4,7 +4,7 @@ namespace
 {
 // The gain follows almost at once: what is heard as attack and release is the detector's time.
 constexpr double attackMs = 0.0001;
-constexpr double releaseMs = 1.2 * attackMs + 0.001;
+constexpr double releaseMs = static_cast<double> (1.2f) * attackMs + 0.001;
 constexpr double detectorMs = 40.0;
 } // namespace
 
