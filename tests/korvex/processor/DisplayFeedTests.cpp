@@ -9,11 +9,11 @@ using namespace support;
 
 namespace
 {
-std::vector<WaveformColumn> drain (WaveformFeed& feed)
+std::vector<WaveformBin> drain (WaveformFeed& feed)
 {
-    std::vector<WaveformColumn> columns;
+    std::vector<WaveformBin> columns;
 
-    for (WaveformColumn column; feed.pop (column);)
+    for (WaveformBin column; feed.pop (column);)
         columns.push_back (column);
 
     return columns;
@@ -113,13 +113,11 @@ TEST (SpectrumFifo, HandsOverTheNewestWindowAndDropsFramesWhileOneWaits)
 
 TEST (Waveform, ShowsTheModuleThatTheSessionChooses)
 {
-    using Kind = WaveformColumn::Kind;
-
     PlayingProcessor plugin;
     auto& processor = plugin.processor;
     auto& feed = processor.analysers.waveform;
     feed.setShowing (true);
-    feed.setSamplesPerColumn (480);
+    feed.setSamplesPerBin (480);
 
     const auto playColumn = [&]
     {
@@ -135,24 +133,33 @@ TEST (Waveform, ShowsTheModuleThatTheSessionChooses)
     plugin.set (ParameterIndex::gateThreshold, 0);
     plugin.set (ParameterIndex::limiterThreshold, 0.6f);
     const auto limited = playColumn().value();
-    EXPECT_EQ (limited.kind, Kind::limiter);
-    EXPECT_NEAR (limited.levelDb[1].high, -0.2, 0.3);
-    EXPECT_NEAR (limited.gainDb[1].high, -6.1, 0.3);
+    EXPECT_EQ (std::tuple (limited.modeLimiter, limited.modeLinear, limited.modeGate), std::tuple (1, 0, 0));
+    EXPECT_NEAR (limited.dbPairs[1].maximum, -0.2, 0.3);
+    EXPECT_EQ (limited.dbPairs[1].minimum, -200);
+    EXPECT_EQ (limited.dbPairs[3].maximum, -200);
+    EXPECT_NEAR (limited.gainDbPairs[1].maximum, -6.1, 0.3);
+    EXPECT_EQ (limited.gainDbPairs[1].minimum, -std::numeric_limits<float>::infinity());
 
     processor.setSessionMetadata (SessionKeys::waveformViewIsLimiter, false);
     processor.setSessionMetadataChecked (SessionKeys::waveformViewIsGate, true);
-    EXPECT_NEAR (playColumn().value().gateInputDb[0].high, -6.02, 0.1);
+    const auto gated = playColumn().value();
+    EXPECT_EQ (std::tuple (gated.modeLimiter, gated.modeLinear, gated.modeGate), std::tuple (0, 0, 1));
+    EXPECT_NEAR (gated.dbPairs[2].maximum, -6.02, 0.1);
 
     processor.setSessionMetadata (SessionKeys::waveformViewIsClipper, true);
     processor.setProgramMetadata (ProgramKeys::routing, ProgramValues::routingMono);
     plugin.setChain ({ ModuleId::clipper });
     plugin.set (ParameterIndex::clipperCeiling, 0.5f);
     const auto clipped = playColumn().value();
-    EXPECT_NEAR (clipped.clipperInput[0].low, -0.5, 0.01);
-    EXPECT_NEAR (clipped.clipperOutput[0].high, fromDecibels (-18), 0.005);
-    EXPECT_EQ (clipped.clipperInput[1].high, 0);
+    EXPECT_EQ (std::tuple (clipped.modeLimiter, clipped.modeLinear, clipped.modeGate), std::tuple (0, 1, 0));
+    EXPECT_NEAR (clipped.linearPairs[0].minimum, -0.5, 0.01);
+    EXPECT_NEAR (clipped.linearPairs[2].maximum, fromDecibels (-18), 0.005);
+    EXPECT_EQ (clipped.linearPairs[1].maximum, 0);
+    EXPECT_EQ (clipped.hasSignal, 1);
+    EXPECT_EQ (clipped.dbPairs[0].maximum, -200);
+    EXPECT_EQ (clipped.gainDbPairs[1].maximum, -std::numeric_limits<float>::infinity());
 
-    feed.setSamplesPerColumn (1);
+    feed.setSamplesPerBin (1);
     plugin.playSine (1000, 0.5, 0.1);
     EXPECT_EQ (drain (feed).size(), 2047u);
 }

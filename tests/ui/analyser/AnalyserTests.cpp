@@ -148,9 +148,9 @@ TEST (WaveformHistory, TagsTheStrongestReductionOfASecondAndKeepsAFifthAtTheWrap
 
     for (int i = 0; ! history.isFull(); ++i)
     {
-        WaveformColumn column;
-        column.gainDb[0].high = i == 10 || i == 1000 ? -3.2f : -0.5f;
-        history.add (column, 0);
+        WaveformBin bin;
+        bin.gainDbPairs[0].maximum = i == 10 || i == 1000 ? -3.2f : -0.5f;
+        history.add (bin, 0);
     }
 
     EXPECT_EQ (history.getTags().size(), 2u);

@@ -2,32 +2,30 @@
 
 namespace
 {
-using Kind = WaveformColumn::Kind;
-
 constexpr float silenceThreshold = 1e-6f;
 
 float toGainDb (float gain)
 {
-    return gain > 0.0f ? 20.0f * std::log10 (gain) : WaveformColumn::noGainDb;
+    return gain > 0.0f ? 20.0f * std::log10 (gain) : Halden::decibelFloor;
 }
 
 float toLevelDb (float magnitude)
 {
-    return std::max (toGainDb (magnitude), WaveformColumn::floorDb);
+    return std::max (toGainDb (magnitude), WaveformBin::levelFloorDb);
 }
 
-void widen (WaveformColumn::Pair& pair, float value)
+void widen (WaveformBin::Pair& pair, float value)
 {
-    pair = { std::min (pair.low, value), std::max (pair.high, value) };
+    pair = { std::min (pair.minimum, value), std::max (pair.maximum, value) };
 }
 } // namespace
 
-bool WaveformFeed::pop (WaveformColumn& column)
+bool WaveformFeed::pop (WaveformBin& bin)
 {
     const auto read = fifo.read (1);
 
     if (read.blockSize1 > 0)
-        column = columns[static_cast<std::size_t> (read.startIndex1)];
+        bin = bins[static_cast<std::size_t> (read.startIndex1)];
 
     return read.blockSize1 > 0;
 }
@@ -35,32 +33,32 @@ bool WaveformFeed::pop (WaveformColumn& column)
 void WaveformFeed::pushLimiterBlock (Signal<float> output, Signal<double> gains, int numChannels, int numSamples)
 {
     if (showing)
-        push<Kind::limiter> (output, gains, numChannels, numSamples);
+        push<Mode::limiter> (output, gains, numChannels, numSamples);
 }
 
 void WaveformFeed::pushGateBlock (Signal<double> input, Signal<double> output, int numChannels, int numSamples)
 {
     if (showing)
-        push<Kind::gate> (input, output, numChannels, numSamples);
+        push<Mode::gate> (input, output, numChannels, numSamples);
 }
 
 void WaveformFeed::pushClipperBlock (Signal<double> input, Signal<double> clipped, int numChannels, int numSamples)
 {
-    push<Kind::clipper> (input, clipped, numChannels, numSamples);
+    push<Mode::linear> (input, clipped, numChannels, numSamples);
 }
 
 void WaveformFeed::pushClipperBlockFloat (Signal<float> output, int numChannels, int numSamples)
 {
-    push<Kind::clipper> (output, output, numChannels, numSamples);
+    push<Mode::linear> (output, output, numChannels, numSamples);
 }
 
-template <Kind kind, typename First, typename Second>
+template <WaveformFeed::Mode mode, typename First, typename Second>
 void WaveformFeed::push (Signal<First> first, Signal<Second> second, int numChannels, int numSamples)
 {
-    const int columnLength = samplesPerColumn;
+    const int binLength = samplesPerBin;
     const auto channelCount = std::min (static_cast<std::size_t> (numChannels), extremes.size());
 
-    if (columnLength < 1)
+    if (binLength < 1)
         return;
 
     for (int i = 0; i < numSamples; ++i)
@@ -70,20 +68,15 @@ void WaveformFeed::push (Signal<First> first, Signal<Second> second, int numChan
             const float a = first.get (channel, i), b = second.get (channel, i);
             auto& seen = extremes[channel];
 
-            if constexpr (kind == Kind::limiter)
+            if constexpr (mode == Mode::linear)
             {
-                seen.level = std::max (seen.level, std::abs (a));
-                seen.gain = std::max (seen.gain, b);
-            }
-            else if constexpr (kind == Kind::gate)
-            {
-                seen.gateInput = std::max (seen.gateInput, std::abs (a));
-                seen.level = std::max (seen.level, std::abs (b));
+                widen (seen.first, a);
+                widen (seen.second, b);
             }
             else
             {
-                widen (seen.clipperInput, a);
-                widen (seen.clipperOutput, b);
+                seen.firstLevel = std::max (seen.firstLevel, std::abs (a));
+                seen.secondLevel = std::max (seen.secondLevel, mode == Mode::limiter ? b : std::abs (b));
             }
 
             hasSignal = hasSignal || std::abs (a) > silenceThreshold;
@@ -92,29 +85,44 @@ void WaveformFeed::push (Signal<First> first, Signal<Second> second, int numChan
         if (channelCount == 1)
             extremes[1] = {};
 
-        if (++numCollected >= columnLength)
-            finishColumn (kind);
+        if (++numCollected >= binLength)
+            finishBin<mode>();
     }
 }
 
-void WaveformFeed::finishColumn (Kind kind)
+template <WaveformFeed::Mode mode>
+void WaveformFeed::finishBin()
 {
     if (const auto write = fifo.write (1); write.blockSize1 > 0)
     {
-        auto& column = columns[static_cast<std::size_t> (write.startIndex1)];
+        auto& bin = bins[static_cast<std::size_t> (write.startIndex1)];
+        bin = {};
 
         for (std::size_t channel = 0; channel < extremes.size(); ++channel)
         {
             const auto& seen = extremes[channel];
-            column.levelDb[channel].high = toLevelDb (seen.level);
-            column.gateInputDb[channel].high = toLevelDb (seen.gateInput);
-            column.gainDb[channel].high = toGainDb (seen.gain);
-            column.clipperInput[channel] = seen.clipperInput;
-            column.clipperOutput[channel] = seen.clipperOutput;
+
+            if constexpr (mode == Mode::limiter)
+            {
+                bin.dbPairs[channel].maximum = toLevelDb (seen.firstLevel);
+                bin.gainDbPairs[channel].maximum = toGainDb (seen.secondLevel);
+            }
+            else if constexpr (mode == Mode::gate)
+            {
+                bin.dbPairs[channel + 2].maximum = toLevelDb (seen.firstLevel);
+                bin.dbPairs[channel].maximum = toLevelDb (seen.secondLevel);
+            }
+            else
+            {
+                bin.linearPairs[channel] = seen.first;
+                bin.linearPairs[channel + 2] = seen.second;
+            }
         }
 
-        column.kind = kind;
-        column.hasSignal = hasSignal;
+        bin.modeLimiter = mode == Mode::limiter;
+        bin.modeGate = mode == Mode::gate;
+        bin.modeLinear = mode == Mode::linear;
+        bin.hasSignal = hasSignal;
     }
 
     extremes.fill ({});

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "halden/core/RelaxedAtomic.h"
-#include "korvex/processor/audio/WaveformColumn.h"
+#include "korvex/processor/audio/WaveformBin.h"
 
 #include <juce_core/juce_core.h>
 
 #include <vector>
 
-/** Condenses blocks into columns on the audio thread and queues them for one reader. A full queue drops columns.
+/** Condenses blocks into bins on the audio thread and queues them for one reader. A full queue drops bins.
     Only construction allocates, and nobody waits.
 */
 class WaveformFeed
@@ -28,14 +28,14 @@ public:
         int step = 1;
     };
 
-    /** The view keeps this current, and clears it when it goes. Clipper columns are made even while it is false. */
+    /** The view keeps this current, and clears it when it goes. Clipper bins are made even while it is false. */
     void setShowing (bool isShowing) { showing = isShowing; }
 
-    /** With 0, no columns are made at all. */
-    void setSamplesPerColumn (int numSamples) { samplesPerColumn = numSamples; }
+    /** With 0, no bins are made at all. */
+    void setSamplesPerBin (int numSamples) { samplesPerBin = numSamples; }
 
-    /** Takes the oldest waiting column. False if there is none. */
-    bool pop (WaveformColumn& column);
+    /** Takes the oldest waiting bin. False if there is none. */
+    bool pop (WaveformBin& bin);
 
     // For the audio thread.
     void pushLimiterBlock (Signal<float> output, Signal<double> gains, int numChannels, int numSamples);
@@ -44,25 +44,33 @@ public:
     void pushClipperBlockFloat (Signal<float> output, int numChannels, int numSamples);
 
 private:
-    /** One channel of the column being filled. It stays linear, so that logarithms are taken once a column. */
-    struct Extremes
+    enum class Mode
     {
-        float level = 0.0f, gateInput = 0.0f, gain = 0.0f;
-        WaveformColumn::Pair clipperInput {}, clipperOutput {};
+        limiter,
+        gate,
+        linear
     };
 
-    template <WaveformColumn::Kind kind, typename First, typename Second>
+    /** One channel of the bin being filled. Levels stay linear, so that logarithms are taken once a bin. */
+    struct Extremes
+    {
+        float firstLevel = 0.0f, secondLevel = 0.0f;
+        WaveformBin::Pair first {}, second {};
+    };
+
+    template <Mode mode, typename First, typename Second>
     void push (Signal<First> first, Signal<Second> second, int numChannels, int numSamples);
 
-    void finishColumn (WaveformColumn::Kind kind);
+    template <Mode mode>
+    void finishBin();
 
     Halden::RelaxedAtomic<bool> showing;
-    Halden::RelaxedAtomic<int> samplesPerColumn { 1 };
+    Halden::RelaxedAtomic<int> samplesPerBin { 1 };
 
     std::array<Extremes, 2> extremes;
     bool hasSignal = false;
     int numCollected = 0;
 
     juce::AbstractFifo fifo { queueSize };
-    std::vector<WaveformColumn> columns { queueSize };
+    std::vector<WaveformBin> bins { queueSize };
 };

@@ -1,5 +1,6 @@
 #include "korvex/tracing/compressor/CaptureCompressorModel.h"
 
+#include "halden/core/NumericConstants.h"
 #include "halden/dsp/Decibels.h"
 
 std::unique_ptr<CaptureCompressorModel> makeDefaultCompressorFit()
@@ -27,7 +28,7 @@ void CaptureCompressorModel::process (std::span<const float> input, std::span<fl
     for (std::size_t i = 0; i < input.size(); ++i)
     {
         power = smoothPower (power, input[i], ballistics.detectorCoefficient);
-        const float levelDb = Halden::powerToDecibels (floorPower (power));
+        const float levelDb = Halden::decibelsPerLog2 * std::log2 (floorPower (power));
         gainDb = ballistics.followGain (gainDb, -slope * curve.getExcessDb (levelDb));
         output[i] = input[i] * Halden::decibelsToGainPerSample (gainDb + outputGainDb);
 

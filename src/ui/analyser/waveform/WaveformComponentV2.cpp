@@ -47,7 +47,7 @@ WaveformComponentV2::WaveformComponentV2 (KorvexProfilerAudioProcessor& owner)
 WaveformComponentV2::~WaveformComponentV2()
 {
     processor.analysers.waveform.setShowing (false);
-    processor.analysers.waveform.setSamplesPerColumn (0);
+    processor.analysers.waveform.setSamplesPerBin (0);
 }
 
 void WaveformComponentV2::setSampleRate (double newRate)
@@ -77,10 +77,10 @@ void WaveformComponentV2::restartPicture()
                      (size_t) (tagWindowSeconds * sampleRate));
 
     auto& feed = processor.analysers.waveform;
-    feed.setSamplesPerColumn ((int) history.getSamplesPerColumn());
+    feed.setSamplesPerBin ((int) history.getSamplesPerColumn());
 
-    // The waiting columns have the old length.
-    for (WaveformColumn column; feed.pop (column);)
+    // The waiting bins have the old length.
+    for (WaveformBin bin; feed.pop (bin);)
         continue;
 
     snapshot = {};
@@ -144,9 +144,9 @@ bool WaveformComponentV2::takeColumns (double nowMs)
 {
     bool tookAny = false;
 
-    for (WaveformColumn column; processor.analysers.waveform.pop (column); tookAny = true)
+    for (WaveformBin bin; processor.analysers.waveform.pop (bin); tookAny = true)
     {
-        history.add (column, nowMs);
+        history.add (bin, nowMs);
 
         if (! history.isFull())
             continue;

@@ -22,14 +22,14 @@ void WaveformHistory::restart (size_t newNumColumns, size_t span, size_t tagWind
     samplesInWindow = 0;
 }
 
-void WaveformHistory::add (const WaveformColumn& column, double nowMs)
+void WaveformHistory::add (const WaveformBin& bin, double nowMs)
 {
     if (isFull())
         return;
 
-    updateTags (column.gainDb[0].high, nowMs);
-    written.push_back ({ column.levelDb[0].high, column.gateInputDb[0].high, column.gainDb[0].high,
-                         column.clipperInput[0], column.clipperOutput[0] });
+    updateTags (bin.gainDbPairs[0].maximum, nowMs);
+    written.push_back ({ bin.dbPairs[0].maximum, bin.dbPairs[2].maximum, bin.gainDbPairs[0].maximum, bin.linearPairs[0],
+                         bin.linearPairs[2] });
 }
 
 void WaveformHistory::updateTags (float gainDb, double nowMs)

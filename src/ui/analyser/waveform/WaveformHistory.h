@@ -1,6 +1,6 @@
 #pragma once
 
-#include "korvex/processor/audio/WaveformColumn.h"
+#include "korvex/processor/audio/WaveformBin.h"
 
 #include <optional>
 #include <span>
@@ -21,10 +21,10 @@ class WaveformHistory
 public:
     struct Column
     {
-        float levelDb = WaveformColumn::floorDb;
-        float gateInputDb = WaveformColumn::floorDb;
-        float gainDb = WaveformColumn::noGainDb;
-        WaveformColumn::Pair clipperInput {}, clipperOutput {};
+        float levelDb = WaveformBin::levelFloorDb;
+        float gateInputDb = WaveformBin::levelFloorDb;
+        float gainDb = Halden::decibelFloor;
+        WaveformBin::Pair clipperInput {}, clipperOutput {};
     };
 
     /** The part of the picture that stays at a wrap. */
@@ -34,7 +34,7 @@ public:
     void restart (size_t numColumns, size_t span, size_t tagWindow);
 
     /** Does nothing while the history is full. */
-    void add (const WaveformColumn&, double nowMs);
+    void add (const WaveformBin&, double nowMs);
     bool isFull() const { return written.size() >= numColumns; }
 
     /** Moves the newest columns to the left edge, and drops the others. */

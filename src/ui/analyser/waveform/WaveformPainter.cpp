@@ -194,13 +194,13 @@ juce::Path WaveformPainter::closeAt (juce::Path line, float y) const
     return line;
 }
 
-juce::Path WaveformPainter::makeEnvelope (WaveformColumn::Pair Column::*signal) const
+juce::Path WaveformPainter::makeEnvelope (WaveformBin::Pair Column::*signal) const
 {
     const auto columns = history.getColumns();
-    auto envelope = traceColumns ([&] (const Column& column) { return amplitudeToY ((column.*signal).high); });
+    auto envelope = traceColumns ([&] (const Column& column) { return amplitudeToY ((column.*signal).maximum); });
 
     for (size_t column = columns.size(); column-- > 0;)
-        envelope.lineTo (getX (column), amplitudeToY ((columns[column].*signal).low));
+        envelope.lineTo (getX (column), amplitudeToY ((columns[column].*signal).minimum));
 
     envelope.closeSubPath();
     return envelope;

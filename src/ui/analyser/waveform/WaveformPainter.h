@@ -8,7 +8,12 @@
 class WaveformPainter
 {
 public:
-    using Picture = WaveformColumn::Kind;
+    enum class Picture
+    {
+        limiter,
+        clipper,
+        gate
+    };
 
     WaveformPainter (juce::Graphics&, juce::Rectangle<int> view, const WaveformHistory&, Picture);
 
@@ -39,7 +44,7 @@ private:
     template <typename GetY>
     juce::Path traceColumns (GetY&&) const;
     juce::Path closeAt (juce::Path line, float y) const;
-    juce::Path makeEnvelope (WaveformColumn::Pair Column::*) const;
+    juce::Path makeEnvelope (WaveformBin::Pair Column::*) const;
     void fill (const juce::Path&, juce::Colour) const;
     void stroke (const juce::Path&, juce::Colour) const;
 

@@ -1,5 +1,6 @@
 #include "ui/editor/levels/LevelTexts.h"
 
+#include "halden/core/NumericConstants.h"
 #include "halden/core/Text.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -21,7 +22,7 @@ juce::String toSharesText (float position, const juce::String& firstName, const 
 
 juce::String levelToText (float amplitude)
 {
-    return { 20.0f * std::log10 (amplitude), 1 };
+    return { std::max (20.0f * std::log10 (amplitude), Halden::decibelFloor), 1 };
 }
 
 juce::String gainToText (float position)
