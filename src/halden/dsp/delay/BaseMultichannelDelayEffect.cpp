@@ -83,8 +83,12 @@ int BaseMultichannelDelayEffect<T, channels>::computeRingSize() const
 template <typename T, int channels>
 void BaseMultichannelDelayEffect<T, channels>::reserveRings()
 {
-    if (std::exchange (areRingsDeferred, false))
+    areRingsDeferred = false;
+
+    if (! std::exchange (areRingsSized, true))
         ringBuilder.build (computeRingSize());
+
+    ringBuilder.acceptRequests();
 }
 
 template <typename T, int channels>
@@ -106,6 +110,11 @@ void BaseMultichannelDelayEffect<T, channels>::sampleRateChanged (float rate)
         line.setDelaySamples (0); // the next block sets it anew
         line.setSampleRate (rate);
     }
+
+    areRingsSized = ! areRingsDeferred;
+
+    if (areRingsSized)
+        ringBuilder.acceptRequests();
 
     parametersChanged = true;
 }

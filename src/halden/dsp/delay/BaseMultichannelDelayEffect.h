@@ -32,7 +32,8 @@ struct DelayParameter
 /** The lines and settings of a feedback delay whose time is free or follows the tempo. Subclasses route the signal.
 
     Parameters and tempo may be set from any thread, and apply from the next block. A rate change sizes the rings for
-    the longest note at 60 BPM; a longer delay is cut to that for the moment it takes to build larger ones.
+    the longest note at 60 BPM; a longer delay is cut to that for the moment it takes the shared RingBuildThread to
+    build larger ones. Until the rings are first sized, by a rate change or reserveRings, no thread is involved.
 */
 template <typename T, int channels>
 class BaseMultichannelDelayEffect : public ProgrammableSpecializedAudioProcessor<T>
@@ -46,7 +47,8 @@ public:
     /** Has rate changes leave the rings small, until reserveRings. For an effect that may never be heard. */
     void deferRings() { areRingsDeferred = true; }
 
-    /** Builds the deferred rings on the caller's thread, which takes turns with rate changes. Audio may be running. */
+    /** Sizes the rings for the current rate on the caller's thread, unless a rate change has, and lets the audio thread
+        ask for larger ones. Takes turns with rate changes; audio may be running. */
     void reserveRings();
 
 protected:
@@ -85,7 +87,7 @@ private:
     RelaxedAtomic<float> lastValidTempo { this->getTempo() };
     std::atomic<bool> parametersChanged { true }, resetRequested { false };
     int wantedDelay = 1;
-    bool linesAreEmpty = true, areRingsDeferred = false;
+    bool linesAreEmpty = true, areRingsDeferred = false, areRingsSized = false;
     DelayRingBuilder<T, channels> ringBuilder;
 };
 

@@ -1,32 +1,52 @@
 #pragma once
 
 #include "halden/dsp/ConcurrentObject.h"
+#include "halden/dsp/delay/RingBuildThread.h"
 
+#include <array>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace Halden
 {
-/** Allocates larger delay rings for the audio thread, on a thread of its own that sleeps until it is asked. */
+/** Allocates larger delay rings for the audio thread: on the caller's thread when its owner asks, or, once the owner
+    has let the audio thread ask, on the shared RingBuildThread. Until then it has no thread at all.
+*/
 template <typename T, int channels>
-class DelayRingBuilder
+class DelayRingBuilder : private RingBuildThread::Client
 {
 public:
     using Rings = std::array<std::vector<T>, channels>;
 
     ~DelayRingBuilder()
     {
-        post (stopSignal);
-        builder.join();
+        if (buildThread != nullptr)
+            buildThread->leave (*this);
     }
 
-    /** Audio thread: asks for rings of at least this size. */
+    /** Not for the audio thread: from now on the audio thread's requests are built on the shared thread. */
+    void acceptRequests()
+    {
+        const std::scoped_lock lock (threadMutex);
+
+        if (buildThread == nullptr)
+        {
+            buildThread = RingBuildThread::join (*this);
+            wakeTarget.store (buildThread.get());
+        }
+    }
+
+    /** Audio thread: asks for rings of at least this size. Without acceptRequests, the request waits for build. */
     void request (int size)
     {
         // With room to spare, so that a falling tempo does not ask again on every block.
-        if (size > requestedSize.load())
-            post (size + size / 2);
+        if (size <= requestedSize.load())
+            return;
+
+        requestedSize.store (size + size / 2);
+
+        if (auto* target = wakeTarget.load())
+            target->wake();
     }
 
     /** Audio thread: rings of zeros that have been finished since the last call, or null.
@@ -34,10 +54,11 @@ public:
     */
     Rings* takeFinished() { return finished.acquire() ? &finished.read() : nullptr; }
 
-    /** Any other thread: finishes rings of this size before it returns. */
+    /** Any other thread: finishes rings of at least this size, and of any size requested, before it returns. */
     void build (int size)
     {
         const std::scoped_lock lock (writerMutex);
+        size = std::max (size, requestedSize.load());
 
         // Smaller rings must not take the place of larger ones that are still waiting.
         if (size <= builtSize)
@@ -60,29 +81,18 @@ public:
     }
 
 private:
-    static constexpr int stopSignal = -1;
-
-    void post (int value)
+    void buildRequestedRings() override
     {
-        requestedSize.store (value);
-        requestedSize.notify_one();
-    }
-
-    void run()
-    {
-        for (int size = 0; size != stopSignal; size = requestedSize.load())
-        {
-            if (size > 0)
-                build (size);
-
-            requestedSize.wait (size);
-        }
+        if (const int size = requestedSize.load(); size > 0)
+            build (size);
     }
 
     std::atomic<int> requestedSize { 0 };
     std::mutex writerMutex;
     int builtSize = 0;
     ConcurrentObject<Rings> finished;
-    std::thread builder { [this] { run(); } };
+    std::mutex threadMutex; // apart from the writer's, which the shared thread takes under its own lock
+    std::shared_ptr<RingBuildThread> buildThread;
+    std::atomic<RingBuildThread*> wakeTarget { nullptr };
 };
 } // namespace Halden

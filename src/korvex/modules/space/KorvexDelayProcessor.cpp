@@ -60,6 +60,10 @@ KorvexDelayProcessor::KorvexDelayProcessor (std::string processorName, float sam
     });
     addMetadata (modelKey, defaultModel);
     notifyAllValues();
+
+    // A delay that is played before it is prepared has its rings already.
+    if (loading != Loading::onDemand)
+        delayStage.reserveRings();
 }
 
 void KorvexDelayProcessor::loadNow()

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace
 {
 using Halden::DelayParameter;
@@ -101,4 +103,29 @@ TEST_F (PingPongDelay, SwitchingOffRingsOutOnlyWithSpillover)
         effect.setParameterValue (DelayParameter::status, 1);
         EXPECT_LT (support::getPeak (run (Signal (length), Signal (length)).first), 1e-6);
     }
+}
+
+TEST (DelayRings, AreBuiltWithoutAThreadPerDelayAndTheSharedOneIsJoined)
+{
+    const auto countThreads = []
+    { return std::distance (std::filesystem::directory_iterator ("/proc/self/task"), {}); };
+
+    const auto before = countThreads();
+    std::vector<std::unique_ptr<Halden::FilteredPingPongDelayEffect<float>>> delays;
+
+    for (int i = 0; i < 4; ++i)
+    {
+        delays.push_back (std::make_unique<Halden::FilteredPingPongDelayEffect<float>> ("Delay", 0.01f, 1000, 44100));
+        delays.back()->deferRings();
+        delays.back()->setSampleRate (48000);
+    }
+
+    EXPECT_EQ (countThreads(), before);
+
+    for (auto& delay : delays)
+        delay->reserveRings();
+
+    EXPECT_EQ (countThreads(), before + 1);
+    delays.clear();
+    EXPECT_EQ (countThreads(), before);
 }

@@ -75,6 +75,19 @@ TEST_F (SpaceModules, DelayRepeatsOnTimeFreeAndSyncedWithTheRightSideLater)
     }
 }
 
+TEST_F (SpaceModules, AnUnpreparedSyncedDelayRepeatsOnTimeFromItsFirstBlock)
+{
+    Delay module ("Module", 44100.0f);
+    module.setParameterValue (DelayParameter::dryLevel, 0);
+    module.setParameterValue (DelayParameter::bpmSync, 1);
+    module.setParameterValue (DelayParameter::delayTempo, 1);
+    module.setTempo (120);
+
+    // Three whole notes at 120 BPM.
+    const auto [left, right] = play (module, support::makeImpulse<float> (6 * 44100 + 2000));
+    EXPECT_NEAR ((double) support::findPeakIndex (left), 6 * 44100, 100);
+}
+
 TEST_F (SpaceModules, DelayRepeatsAreAtTheirOwnLevelUntilAModelLoads)
 {
     const auto measureRepeat = []

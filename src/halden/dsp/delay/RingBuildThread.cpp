@@ -1,0 +1,67 @@
+#include "halden/dsp/delay/RingBuildThread.h"
+
+#include <algorithm>
+
+namespace Halden
+{
+std::shared_ptr<RingBuildThread> RingBuildThread::join (Client& client)
+{
+    static std::mutex sharingMutex;
+    static std::weak_ptr<RingBuildThread> shared;
+
+    const std::scoped_lock sharing (sharingMutex);
+    auto builder = shared.lock();
+
+    if (builder == nullptr)
+        shared = builder = std::make_shared<RingBuildThread>();
+
+    const std::scoped_lock lock (builder->mutex);
+    builder->clients.push_back (&client);
+    return builder;
+}
+
+void RingBuildThread::leave (Client& client)
+{
+    const std::scoped_lock lock (mutex);
+    std::erase (clients, &client);
+}
+
+void RingBuildThread::wake()
+{
+    wakeCount.fetch_add (1);
+    wakeCount.notify_one();
+}
+
+RingBuildThread::RingBuildThread() : thread ([this] { run(); }) {}
+
+RingBuildThread::~RingBuildThread()
+{
+    {
+        const std::scoped_lock lock (mutex);
+        isStopping = true;
+    }
+
+    wake();
+    thread.join();
+}
+
+void RingBuildThread::run()
+{
+    for (;;)
+    {
+        const auto seen = wakeCount.load();
+
+        {
+            const std::scoped_lock lock (mutex);
+
+            if (isStopping)
+                return;
+
+            for (auto* client : clients)
+                client->buildRequestedRings();
+        }
+
+        wakeCount.wait (seen);
+    }
+}
+} // namespace Halden
