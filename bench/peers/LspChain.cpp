@@ -19,7 +19,7 @@ namespace
 using support::Stereo;
 
 constexpr double sampleRate = 48000, seconds = 4, burstSeconds = 0.5;
-constexpr int blockSize = 512, rounds = 7;
+constexpr int blockSize = 512, rounds = 15;
 constexpr auto length = (size_t) (sampleRate * seconds);
 constexpr double quietDecibels = -50, limiterDrive = 24;
 const std::string lspFolder = "/usr/lib/vst/lsp-plugins/";
