@@ -280,3 +280,33 @@ TEST_F (Navigation, PagesAreCountedInUnfilledPagesFromUnderTheProfile)
     ASSERT_EQ (server.getRequests (listPath).size(), 2u);
     EXPECT_EQ (server.getRequests (listPath).back().getParameter ("page"), "2");
 }
+
+TEST_F (Navigation, ThePauseWaitsForTheTextThatItWasStartedWith)
+{
+    const auto searchesFor = [this] (const std::string& text)
+    {
+        return std::ranges::any_of (server.getRequests (listPath),
+                                    [&] (const auto& request) { return request.getParameter ("search") == text; });
+    };
+
+    auto& results = window().getSearchResultsView();
+    auto& searchBar = *findChild<DiscoverSearchBar> (window());
+    click (searchBar);
+    typeText (window(), "warm");
+    EXPECT_NE (findChild<juce::ProgressBar> (results), nullptr);
+
+    // Changed behind the pause's back, the text is not searched, and the pause goes on.
+    searchBar.setText ("cold", false);
+    pumpFor (700);
+    EXPECT_FALSE (searchesFor ("cold") || searchesFor ("warm"));
+
+    searchBar.setText ("warm", false);
+    ASSERT_TRUE (pumpUntil ([&] { return searchesFor ("warm"); }));
+    settle();
+
+    // Every refresh shows the indicators, until a reply takes them away.
+    ASSERT_EQ (findChild<juce::ProgressBar> (results), nullptr);
+    searchBar.setText ({}, false);
+    results.refresh (true);
+    EXPECT_NE (findChild<juce::ProgressBar> (results), nullptr);
+}

@@ -58,11 +58,11 @@ void SearchResultsView::refresh (bool restart)
         setResults (SearchSections::discover, {}, 0.0);
 
     requestItemsUpdate();
+    showSearchInProgress();
 
     if (restart && ! currentSearchText.empty())
     {
         pendingSearchText = currentSearchText;
-        showSearchInProgress();
         startTimer (typingPauseMs);
     }
 }
@@ -84,13 +84,12 @@ void SearchResultsView::requestItemsUpdate()
 
 void SearchResultsView::timerCallback()
 {
-    if (isWebSearchRunning)
-        return;
-
-    stopTimer();
-
-    if (getSearchText() == pendingSearchText)
+    // Otherwise the timer runs on, and looks again.
+    if (! isWebSearchRunning && getSearchText() == pendingSearchText)
+    {
+        stopTimer();
         performWebSearch (pendingSearchText);
+    }
 }
 
 void SearchResultsView::performWebSearch (const std::string& text)
