@@ -1,3 +1,4 @@
+#include "korvex/product/keys/ProgramKeys.h"
 #include "ui/exchange/ExchangeWindowFixture.h"
 #include "ui/exchange/items/ItemDetailsViews.h"
 
@@ -229,4 +230,36 @@ TEST_F (ItemActions, TheEditorMayCloseDuringAnyRequestOrDialog)
         openDiscover();
         openList (LumenSortOrder::oldest, "warm");
     }
+}
+
+TEST_F (ItemActions, OnlyAPacksPopupStopsGrowingAtTenLines)
+{
+    // Twelve lines of details, and a pack of twelve items.
+    auto trace = makeItem ("long", "Long Notes");
+    trace["entity_metadata"] = { { ProgramKeys::traceEffect, "1\n2\n3\n4\n5\n6\n7\n8" } };
+    auto pack = makeItem ("pack", "Big Pack");
+    pack["entity_type"] = "folder_type";
+
+    for (int i = 0; i < 12; ++i)
+        pack["children_presets"].push_back ({ { "id", "c" + std::to_string (i) },
+                                              { "name", "Child " + std::to_string (i) },
+                                              { "entity_type", "full_signal_chain" } });
+
+    server.route ("GET", "/v1/presets", jsonReply (makePage (Json::array ({ trace, pack }))));
+    clickAndSettle (window(), "Back");
+    openList (LumenSortOrder::newest);
+
+    click (tile ("Long Notes"));
+    auto* details = findChild<LumenItemDetailsView> (window());
+    ASSERT_NE (details, nullptr);
+    EXPECT_EQ (details->getHeight(), (35 * 12 + 313) / 2);
+    takePicture ("long-details");
+    pressKey (window(), juce::KeyPress::escapeKey);
+    ASSERT_TRUE (
+        pumpUntil ([&] { return findChild<LumenItemDetailsView> (window(), Search::includeHidden) == nullptr; }));
+
+    clickButton (tile ("Big Pack"), "Folder");
+    auto* items = findChild<TracePackDetailsView> (window());
+    ASSERT_NE (items, nullptr);
+    EXPECT_EQ (items->getHeight(), (350 + 313) / 2);
 }

@@ -20,7 +20,7 @@ constexpr int dividerUnderWidgets = 209, dividerUnderName = 150;
 constexpr int headingGap = 15, textGap = 10, textIndent = 8, bottomMargin = 20;
 constexpr float authorFontHeight = 52, nameFontHeight = 32, headingFontHeight = 30, textFontHeight = 28;
 
-constexpr int heightWithoutLines = 313, lineHeight = 35, maxLinesShown = 10;
+constexpr int heightWithoutLines = 313, lineHeight = 35;
 constexpr int paragraphHeight = 426;
 constexpr float lineSpacing = 1.25f;
 constexpr juce::uint32 textColour = 0xd1ffffff;
@@ -58,13 +58,14 @@ void DetailsLayout::setNames (const std::string& author, const std::string& name
     nameLabel.setMinimumHorizontalScale (1.0f);
 }
 
-void DetailsLayout::setLines (const juce::String& heading, const juce::String& lines, int numLines)
+void DetailsLayout::setLines (const juce::String& heading, const juce::String& lines, int numLines,
+                              std::optional<int> maxLinesShown)
 {
     headingLabel.setText (heading, juce::dontSendNotification);
     textEditor.setMultiLine (true, false);
     textEditor.setText (lines.trimCharactersAtEnd ("\n"), false);
 
-    const int height = heightWithoutLines + lineHeight * std::min (numLines, maxLinesShown);
+    const int height = heightWithoutLines + lineHeight * std::min (numLines, maxLinesShown.value_or (numLines));
     popup.setSize (designWidth / unitsPerWindowUnit, height / unitsPerWindowUnit);
 }
 

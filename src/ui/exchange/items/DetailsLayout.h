@@ -14,7 +14,9 @@ public:
     void setNames (const std::string& author, const std::string& name);
 
     /** These also give the popup its design size: by the number of lines, or a fixed one for a text that wraps. */
-    void setLines (const juce::String& heading, const juce::String& lines, int numLines);
+    /** With a limit, the popup grows with the lines only up to that many; the rest scroll. */
+    void setLines (const juce::String& heading, const juce::String& lines, int numLines,
+                   std::optional<int> maxLinesShown = std::nullopt);
     void setParagraph (const juce::String& heading, const juce::String& paragraph);
 
     void paint (juce::Graphics&) const;

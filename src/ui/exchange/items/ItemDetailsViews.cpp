@@ -5,6 +5,12 @@
 
 using Halden::juce_ext::toJuceString;
 
+namespace
+{
+// A pack lists one item a line; past this many the list scrolls.
+constexpr int maxPackItemsShown = 10;
+} // namespace
+
 ItemDetailsViewBase::ItemDetailsViewBase (ExchangeItemActions& openedFrom, LumenMainComponent& exchangeWindow)
     : AdvancedPopupMixin (openedFrom.getEntity(), exchangeWindow, false),
       layout (*this, closeButton, { &actions.bookmarkWidget, &actions.downloadWidget })
@@ -40,7 +46,8 @@ TracePackDetailsView::TracePackDetailsView (ExchangeItemActions& openedFrom, Lum
         names.add (toJuceString (child.name));
 
     names.sort (false);
-    layout.setLines ("Pack Items (" + juce::String (names.size()) + "):", names.joinIntoString ("\n"), names.size());
+    layout.setLines ("Pack Items (" + juce::String (names.size()) + "):", names.joinIntoString ("\n"), names.size(),
+                     maxPackItemsShown);
 }
 
 ArtistPackDetailsView::ArtistPackDetailsView (LumenMainComponent& exchangeWindow, ArtistPackInterface& shownPack)
