@@ -230,3 +230,17 @@ TEST_F (Profiles, TheEditorMayCloseDuringAnyRequestOrPopup)
         }
     }
 }
+
+TEST_F (Profiles, TheFollowerListKeepsItsSizeInASmallWindow)
+{
+    for (const double scale : { 0.5, 0.75, 1.0 })
+    {
+        window().setScale (scale);
+        clickAndSettle (open ("mara_vale"), "4 Followers");
+        auto* list = findChild<UserProfilesList> (alertWith ("Followers"));
+        ASSERT_NE (list, nullptr);
+        EXPECT_EQ (list->getBounds().withZeroOrigin(), juce::Rectangle (0, 0, 384, 456)) << scale;
+        renderToPng (*editor, "exchange-followers-" + juce::String (juce::roundToInt (scale * 100)));
+        choose ("Close User Profiles List");
+    }
+}

@@ -6,7 +6,6 @@
 namespace
 {
 constexpr int listWidth = 384, listHeight = 456;
-constexpr int heightBesideList = 100; // what the alert around it needs of the window
 constexpr int headerHeight = 23, bottomMargin = 30, scrollBarWidth = 8;
 constexpr int rowWidth = listWidth - scrollBarWidth, rowHeight = 60, rowPitch = 70;
 
@@ -79,7 +78,7 @@ UserProfilesList::UserProfilesList (const juce::String& title, const juce::Array
     PanelAlerts::addLabel (*this, titleLabel, title, headerHeight);
     addAndMakeVisible (closeButton);
     addAndMakeVisible (viewport);
-    setSize (listWidth, std::min (listHeight, window.getHeight() - heightBesideList));
+    setSize (listWidth, listHeight);
 }
 
 void UserProfilesList::resized()
