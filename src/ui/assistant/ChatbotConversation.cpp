@@ -83,9 +83,9 @@ void ChatbotComponent::finishPendingReply (const ChatRequest::Answer& answer)
     else
         addAssistantMessage (failureText, Name::shown, LineBreaks::removed);
 
+    // The send button stays as it is until the text changes again, even when the next message was typed meanwhile.
     conversation.removeLoadingAnimation();
     scrollToNewest();
-    handleTextChange(); // The next message may have been typed meanwhile.
 }
 
 void ChatbotComponent::handleReply (const juce::String& answer)

@@ -310,4 +310,21 @@ TEST_F (Assistant, SendsNeitherBlankNorOverlongTextAndOneMessageAtATime)
     support::pumpPendingMessages();
     EXPECT_EQ (countRequests ("/chat"), 1u);
 }
+TEST_F (Assistant, TheSendButtonWaitsForTheNextChangeOfTheText)
+{
+    openReady();
+    answerWith ("ok");
+    auto& sendButton = find<FilmStripLMButton>();
+
+    send ("first");
+    support::click (find<juce::TextEditor>());
+    support::typeText (*popup, "next");
+    EXPECT_FALSE (sendButton.isEnabled());
+
+    ASSERT_TRUE (support::pumpUntil ([&] { return ! find<ChatStackComponent>().hasLoadingAnimation(); }));
+    EXPECT_FALSE (sendButton.isEnabled());
+
+    support::typeText (*popup, "!");
+    EXPECT_TRUE (sendButton.isEnabled());
+}
 } // namespace
