@@ -18,7 +18,9 @@ BrowserFilterComponent::BrowserFilterComponent (std::vector<BrowserColumn> filte
       store (instanceLayout),
       gestures (std::make_unique<FilterHeaderGestures> (*this))
 {
-    const auto& stored = store.empty() ? savedDefault.getColumns() : store;
+    // The instance's layout counts when it knows the first column; a column that it lacks then gets no list.
+    const auto isFromInstance = ! columns.empty() && store.contains (columns.front().first);
+    const auto& stored = isFromInstance ? store : savedDefault.getColumns();
 
     const auto getState = [&] (int id) {
         return stored.contains (id) ? stored.at (id)
@@ -27,6 +29,9 @@ BrowserFilterComponent::BrowserFilterComponent (std::vector<BrowserColumn> filte
 
     for (const auto& [id, title] : columns)
     {
+        if (isFromInstance && ! store.contains (id))
+            continue;
+
         auto& list = *lists.emplace_back (std::make_unique<List> (id, title, listener));
         list.setSize (std::clamp (getState (id).width, minimumWidth, maximumWidth), 0);
         list.setVisible (getState (id).visible);
@@ -108,6 +113,11 @@ std::map<int, juce::StringArray> BrowserFilterComponent::getSelections() const
             selections[list->getColumnId()] = list->getSelectedValues();
 
     return selections;
+}
+
+bool BrowserFilterComponent::hasAnySelection() const
+{
+    return std::ranges::any_of (lists, [] (const auto& list) { return ! list->getSelectedValues().isEmpty(); });
 }
 
 void BrowserFilterComponent::clearAllSelections()

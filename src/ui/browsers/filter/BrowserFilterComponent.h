@@ -29,7 +29,8 @@ public:
 
     /** The selected values of each list that has any, by column id. */
     std::map<int, juce::StringArray> getSelections() const;
-    bool hasAnySelection() const { return ! getSelections().empty(); }
+    /** Copies nothing: the browsers ask at every tick. */
+    bool hasAnySelection() const;
     void clearAllSelections();
 
     /** Positions count the hidden lists too. */

@@ -52,8 +52,19 @@ void BrowserFilterListComponent::HeaderComponent::resized()
 
 void BrowserFilterListComponent::HeaderComponent::mouseMove (const juce::MouseEvent& event)
 {
-    setMouseCursor (isOnRightEdge (event.x) ? juce::MouseCursor::LeftRightResizeCursor
-                                            : juce::MouseCursor::NormalCursor);
+    updateCursor (isOnRightEdge (event.x));
+}
+
+void BrowserFilterListComponent::HeaderComponent::setResizing (bool shouldBeResizing)
+{
+    isResizing = shouldBeResizing;
+    updateCursor (isOnRightEdge (getMouseXYRelative().x));
+}
+
+void BrowserFilterListComponent::HeaderComponent::updateCursor (bool isNearRightEdge)
+{
+    setMouseCursor (isResizing || isNearRightEdge ? juce::MouseCursor::LeftRightResizeCursor
+                                                  : juce::MouseCursor::NormalCursor);
 }
 
 BrowserFilterListComponent::BrowserFilterListComponent (int id, const juce::String& title, Listener& listenerToUse)

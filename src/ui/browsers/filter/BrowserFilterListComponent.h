@@ -34,12 +34,20 @@ public:
         bool isOnRightEdge (int x) const;
         juce::Font getFont() const;
 
+        /** While the strip resizes the list, the resize cursor stays wherever the mouse goes. */
+        void setResizing (bool shouldBeResizing);
+
         void paint (juce::Graphics&) override;
         void resized() override;
         void mouseMove (const juce::MouseEvent&) override;
         void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override {}
 
         juce::DrawableButton resetButton { "buttonReset", juce::DrawableButton::ImageFitted };
+
+    private:
+        void updateCursor (bool isNearRightEdge);
+
+        bool isResizing = false;
     };
 
     /** The title becomes its name. */

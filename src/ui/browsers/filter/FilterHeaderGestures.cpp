@@ -20,6 +20,7 @@ void FilterHeaderGestures::mouseDown (const juce::MouseEvent& event)
 
     gesture = Gesture { &list, list.getHeader().isOnRightEdge (event.x), event.getEventRelativeTo (&strip).x,
                         strip.indexOfColumn (list.getColumnId()), list.getBounds() };
+    list.getHeader().setResizing (gesture->isResizing);
 }
 
 void FilterHeaderGestures::mouseDrag (const juce::MouseEvent& event)
@@ -71,26 +72,41 @@ void FilterHeaderGestures::dragListTo (int x)
         strip.moveColumn (list.getColumnId(), findPlaceUnderOverlay (strip.indexOfColumn (list.getColumnId())));
 }
 
-// A list changes places with a neighbour once the overlay is nearer to where that would put it.
+// The dragged list goes one place to the left when the overlay's left edge is nearer to the list before it than its
+// right edge is to the dragged list's; then one place to the right when its right edge is nearer to the next list's
+// than the left edge of the list at the new place is to its own.
 int FilterHeaderGestures::findPlaceUnderOverlay (int index) const
 {
-    const auto distanceFromPlace = std::abs (overlay->getX() - strip.getList (index).getX());
+    const auto lastIndex = strip.getNumLists() - 1;
+    const auto& list = [this] (int position) -> const juce::Component& { return strip.getList (position); };
+    auto place = index;
 
-    if (const auto before = findVisibleNeighbour (index, -1); before >= 0)
-        if (std::abs (overlay->getX() - strip.getList (before).getX()) < distanceFromPlace)
-            return before;
+    if (index >= 1)
+    {
+        const auto before = std::max (0, findVisibleNeighbour (index, -1));
 
-    if (const auto after = findVisibleNeighbour (index, 1); after >= 0)
-        if (std::abs (overlay->getRight() - strip.getList (after).getRight()) < distanceFromPlace)
-            return after;
+        if (std::abs (list (before).getX() - overlay->getX())
+            < std::abs (overlay->getRight() - list (index).getRight()))
+            place = index - 1;
+    }
 
-    return index;
+    if (place < lastIndex)
+    {
+        const auto after = findVisibleNeighbour (place, 1);
+        const auto& next = list (after >= 0 ? after : lastIndex);
+
+        if (std::abs (overlay->getRight() - next.getRight()) < std::abs (list (place).getX() - overlay->getX()))
+            ++place;
+    }
+
+    return place;
 }
 
+// The dragged list itself stands aside: it is hidden under its overlay.
 int FilterHeaderGestures::findVisibleNeighbour (int index, int direction) const
 {
     for (index += direction; juce::isPositiveAndBelow (index, strip.getNumLists()); index += direction)
-        if (strip.getList (index).isVisible())
+        if (const auto& list = strip.getList (index); list.isVisible() && &list != gesture->list)
             return index;
 
     return -1;
@@ -99,7 +115,10 @@ int FilterHeaderGestures::findVisibleNeighbour (int index, int direction) const
 void FilterHeaderGestures::endGesture()
 {
     if (gesture)
+    {
         gesture->list->setAlpha (1.0f);
+        gesture->list->getHeader().setResizing (false);
+    }
 
     gesture.reset();
     overlay.reset();
