@@ -31,9 +31,12 @@ protected:
     /** Delivers the pending messages, and gives the browsers one tick. */
     void tick() const;
 
+    /** The first that has rows: an empty folder's table in the tree has none. */
     static juce::TableListBox& getTable (juce::Component& view)
     {
-        return *support::findChild<juce::TableListBox> (view);
+        const auto tables = support::findChildren<juce::TableListBox> (view);
+        const auto found = std::ranges::find_if (tables, [] (auto* table) { return table->getNumRows() > 0; });
+        return found != tables.end() ? **found : *tables.at (0);
     }
     static Texts getColumn (const TableBrowser&, int columnId = 1);
     static juce::Point<int> getCell (juce::Component& view, int columnId, int row);

@@ -27,6 +27,13 @@ struct RecordingUploader final : PresetUploader
     juce::StringArray calls;
 };
 
+struct RecordingListener final : juce::ActionListener
+{
+    void actionListenerCallback (const juce::String& message) override { messages.add (message); }
+
+    juce::StringArray messages;
+};
+
 struct PresetPanel : BrowserTest
 {
     void showTab (int index)
@@ -179,10 +186,15 @@ TEST_F (PresetPanel, SavesOverAPresetWithoutDroppingItsHeartAndRevertsAndPastes)
         choose (menuItem);
     };
 
+    RecordingListener panelMessages;
+    views->tabs.mMyPresetsView.addActionListener (&panelMessages);
     setInputLevel (0.75f);
     chooseOption ("Save");
+    tick();
+    views->tabs.mMyPresetsView.removeActionListener (&panelMessages);
     EXPECT_EQ (manager.findProgram ("Jazz", "Warm")->getParameterValue (0), 0.75f);
     EXPECT_TRUE (manager.findProgram ("Jazz", "Warm")->isFavourite());
+    EXPECT_FALSE (panelMessages.messages.contains ("Program Metadata Change")) << "Only the info dialog sends it";
 
     setInputLevel (0.125f);
     chooseOption ("Copy Settings");
@@ -257,6 +269,7 @@ TEST_F (PresetPanel, ListsOneTypesFoldersInByteOrderAndMergedOnesWithoutRegardTo
 
     const auto getY = [this] (const char* folder)
     { return getTree().findFolder (folder)->getItemPosition (true).getY(); };
+    EXPECT_EQ (getTree().findFolder ("drums")->getNumSubItems(), 1) << "An empty folder has its table too";
     EXPECT_LT (getY ("Bass"), getY ("Keys"));
     EXPECT_LT (getY ("Keys"), getY ("_Old"));
     EXPECT_LT (getY ("_Old"), getY ("drums"));

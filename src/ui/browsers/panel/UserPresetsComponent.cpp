@@ -183,10 +183,7 @@ void UserPresetsComponent::saveCurrentPreset()
     program.setFavourite (manager.findProgram (bank, name)->isFavourite());
 
     if (dialogs.showResultMessage (manager.saveProgram (program, bank, name, ProgramBankManager::updateExisting)))
-    {
         context.processor.loadProgram (*manager.findProgram (bank, name));
-        sendActionMessage (PresetBrowserUtils::programMetadataChangeMessage);
-    }
 }
 
 void UserPresetsComponent::revertCurrentPreset()
@@ -208,7 +205,11 @@ void UserPresetsComponent::movePreset (const BrowserItem& item, const std::strin
 
 void UserPresetsComponent::copySettings()
 {
-    getSettingsClipboard() = context.processor.currentProgram;
+    // A full copy the first time; afterwards the values only, so the clipboard keeps its own name and folder.
+    if (auto& clipboard = getSettingsClipboard())
+        clipboard->copyValuesFrom (context.processor.currentProgram);
+    else
+        clipboard = context.processor.currentProgram;
 }
 
 void UserPresetsComponent::pasteSettings()

@@ -93,10 +93,9 @@ void UserPresetsTreeView::addFolder (const BrowserItem& folder)
     for (const auto type : context.types)
         context.library.forEachProgramInFolder (type, folder.folder, [&] (auto&, auto&) { ++numPresets; });
 
+    // An empty folder's table takes no room, but is there for the folder to open onto.
     auto item = std::make_unique<UserPresetsTreeViewItem> (folder, numPresets == 0, itemHeight, context.listener);
-
-    if (numPresets > 0)
-        item->addSubItem (std::make_unique<UserPresetsTreeViewTableItem> (context, folder, numPresets).release());
+    item->addSubItem (std::make_unique<UserPresetsTreeViewTableItem> (context, folder, numPresets).release());
 
     root->addSubItem (item.release());
 }

@@ -83,8 +83,9 @@ void UserPresetsTreeViewItem::paintItem (juce::Graphics& g, int itemWidth, int i
 
     const auto mark = getOptionsMarkArea (itemWidth, itemHeight);
     g.setFont (makeFont (getInterBoldTypeface(), fontHeight * h));
-    g.drawText (toJuceString (item.folder), bar.withLeft (margin + iconSize * h + 2 * gap).withRight (mark.getX()),
-                juce::Justification::centredLeft, true);
+    g.drawFittedText (toJuceString (item.folder),
+                      bar.withLeft (margin + iconSize * h + 2 * gap).withRight (mark.getX()).toNearestInt(),
+                      juce::Justification::centredLeft, 1);
 
     paintOptionsMark (g, mark);
 }

@@ -3,7 +3,6 @@
 #include "halden/core/Text.h"
 #include "halden/juce_ext/Conversions.h"
 #include "korvex/product/keys/PresetBrowserUtils.h"
-#include "korvex/product/keys/ProgramKeys.h"
 #include "ui/browsers/BrowserStyle.h"
 
 using Halden::juce_ext::toJuceString;
@@ -16,16 +15,14 @@ constexpr auto selectionChangedPrefix = "TreeViewItemSelectionChanged";
 
 BrowserRow makeRow (const BrowserLibrary& library, const BrowserItem& item, const Halden::Program& program)
 {
-    const auto name = toJuceString (item.name);
-    const auto texts = library.getTraceTexts (item, program);
-
     if (item.type != ProgramType::userPreset)
-        return { item,
-                 { {}, name.unquoted(), {}, {}, library.getAuthor (program), library.getTypeLabel (*item.type) },
-                 texts };
+    {
+        const auto texts = library.describe (item, program, Unquoting::all);
+        return { item, { {}, texts.name, {}, {}, texts.author, library.getTypeLabel (*item.type) }, texts.traceTexts };
+    }
 
-    const auto pack = library.getText (program, ProgramKeys::profilePack);
-    return { item, { {}, name, pack, library.getText (program, ProgramKeys::profileName), {}, {} }, texts };
+    const auto texts = library.describe (item, program, Unquoting::descriptions);
+    return { item, { {}, texts.name, texts.profilePack, texts.profileName, {}, {} }, texts.traceTexts };
 }
 } // namespace
 
