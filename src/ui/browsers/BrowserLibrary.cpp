@@ -86,20 +86,49 @@ void BrowserLibrary::forEachPackPreset (const std::string& packName, const Progr
             visit ({ std::nullopt, packName, bank->getProgram (index).getName() }, bank->getProgram (index));
 }
 
-TraceTexts BrowserLibrary::getTraceTexts (const BrowserItem& item, const Halden::Program& program) const
+ItemTexts BrowserLibrary::describe (const BrowserItem& item, const Halden::Program& program, Unquoting unquoting) const
+{
+    const auto spell = [] (juce::String text, bool unquote) { return unquote ? text.unquoted() : text; };
+    const auto areNamesUnquoted = unquoting == Unquoting::all, areDescriptionsUnquoted = unquoting != Unquoting::none;
+
+    ItemTexts texts { .name = spell (toJuceString (item.name), areNamesUnquoted),
+                      .folder = spell (toJuceString (item.folder), areNamesUnquoted),
+                      .traceTexts = getTraceTexts (item, program, areDescriptionsUnquoted) };
+
+    if (item.type == ProgramType::userPreset)
+    {
+        texts.profilePack = getText (program, ProgramKeys::profilePack);
+        texts.profileName = getText (program, ProgramKeys::profileName);
+        texts.author = texts.profilePack;
+    }
+    else if (item.type)
+    {
+        const auto userName = spell (toJuceString (program.getUserName()), areDescriptionsUnquoted);
+        texts.author = userName.isEmpty() ? "Unknown Username" : userName;
+    }
+    else
+    {
+        texts.author = texts.folder;
+    }
+
+    return texts;
+}
+
+TraceTexts BrowserLibrary::getTraceTexts (const BrowserItem& item, const Halden::Program& program, bool unquote) const
 {
     if (item.type == ProgramType::userPreset)
     {
         const auto profile = getProfileOf (program);
         const auto* source = profile.folder != defaultName ? findProgram (profile) : nullptr;
-        return source != nullptr ? getTraceTexts (profile, *source) : TraceTexts();
+        return source != nullptr ? getTraceTexts (profile, *source, unquote) : TraceTexts();
     }
 
     TraceTexts texts;
 
     for (size_t index = 0; index < texts.size(); ++index)
     {
-        const auto text = getText (program, traceFields[index].key).unquoted();
+        const auto stored = getText (program, traceFields[index].key);
+        const auto text = unquote ? stored.unquoted() : stored;
         const auto isUnsetInTrace = item.type.has_value() && text == defaultName;
 
         if (appliesTo (traceFields[index], item.type) && ! isUnsetInTrace)
@@ -155,10 +184,4 @@ void BrowserLibrary::load (const BrowserItem& item, bool intoSecondCompressor) c
 juce::String BrowserLibrary::getText (const Halden::Program& program, const char* metadataKey)
 {
     return toJuceString (program.getMetadataText (metadataKey));
-}
-
-juce::String BrowserLibrary::getAuthor (const Halden::Program& trace)
-{
-    const auto userName = toJuceString (trace.getUserName()).unquoted();
-    return userName.isEmpty() ? "Unknown Username" : userName;
 }

@@ -17,6 +17,23 @@ struct BrowserItem
 /** The texts under "Category", "Color", "Dynamics", "Master EQ", "Effects" and "Notes". */
 using TraceTexts = std::array<juce::String, 6>;
 
+/** Which texts of an item a table shows without the quote marks around them (as juce::String::unquoted). */
+enum class Unquoting
+{
+    none,         ///< every text as it is stored
+    descriptions, ///< the six trace texts and a trace's author
+    all           ///< those, and the item's name and folder too
+};
+
+/** What the tables show of an item, as one of them spells it. */
+struct ItemTexts
+{
+    juce::String name, folder;
+    juce::String author;                   ///< who made a trace, never empty; a pack's folder; the pack of a preset
+    juce::String profilePack, profileName; ///< the pack preset that a user preset was made from, as stored
+    TraceTexts traceTexts;
+};
+
 /** The stored presets, traces and packs, as every table shows them. Never waits for a pack. Message thread only. */
 class BrowserLibrary
 {
@@ -44,8 +61,9 @@ public:
     /** Visits nothing unless the pack is installed. */
     void forEachPackPreset (const std::string& packName, const ProgramVisitor& visit) const;
 
-    /** For a trace, the texts that apply to its type. For a user preset, those of the pack preset it was made from. */
-    TraceTexts getTraceTexts (const BrowserItem& item, const Halden::Program& program) const;
+    /** The one place where the tables' texts are read. The trace texts of a trace are those that apply to its type;
+        those of a user preset are the texts of the pack preset that it was made from. */
+    ItemTexts describe (const BrowserItem& item, const Halden::Program& program, Unquoting) const;
 
     bool isFavourite (const BrowserItem& item) const;
     void setFavourite (const BrowserItem& item, bool favourite) const;
@@ -60,15 +78,14 @@ public:
 
     static juce::String getText (const Halden::Program& program, const char* metadataKey);
 
-    /** Who made a trace; never empty. */
-    static juce::String getAuthor (const Halden::Program& trace);
-
     static juce::String getTypeLabel (ProgramType type) { return getProgramTypeEntry (type).label; }
 
     static constexpr std::array traceTypes { ProgramType::userTrace, ProgramType::compressorTrace,
                                              ProgramType::tracerModel };
 
 private:
+    TraceTexts getTraceTexts (const BrowserItem& item, const Halden::Program& program, bool unquote) const;
+
     const BrowserContext context;
     const juce::SharedResourcePointer<ProgramBankManagerStore> store;
     const juce::SharedResourcePointer<KorvexProfilesManager> profiles;

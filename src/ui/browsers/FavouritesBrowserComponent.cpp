@@ -1,7 +1,5 @@
 #include "ui/browsers/FavouritesBrowserComponent.h"
 
-#include "halden/juce_ext/Conversions.h"
-#include "korvex/product/keys/ProgramKeys.h"
 #include "korvex/product/keys/SessionKeys.h"
 #include "lumen/storage/FavouritesNamespace.h"
 #include "ui/browsers/ContextMenus.h"
@@ -9,7 +7,6 @@
 #include "ui/browsers/TraceBrowserComponent.h"
 #include "ui/browsers/UserPresetBrowserComponent.h"
 
-using Halden::juce_ext::toJuceString;
 using PresetBrowserUtils::PresetOrigin;
 
 namespace
@@ -43,29 +40,16 @@ PresetOrigin getOrigin (const BrowserItem& item)
 
 BrowserRow makeRow (const BrowserLibrary& library, const BrowserItem& item, const Halden::Program& program)
 {
+    // A pack preset's texts are all unquoted; a user's own item keeps its name and folder as stored.
     const auto origin = getOrigin (item);
-    juce::String type = PresetBrowserUtils::originLabels[(size_t) origin];
-    juce::String name = toJuceString (item.name), folder = toJuceString (item.folder), author, profile;
+    const auto texts =
+        library.describe (item, program, origin == PresetOrigin::artistPack ? Unquoting::all : Unquoting::descriptions);
+    auto type = juce::String (PresetBrowserUtils::originLabels[(size_t) origin]);
 
-    switch (origin)
-    {
-        case PresetOrigin::artistPack:
-            name = name.unquoted();
-            author = folder = folder.unquoted();
-            break;
+    if (origin == PresetOrigin::userTrace)
+        type += library.getTypeLabel (*item.type);
 
-        case PresetOrigin::userPreset:
-            author = library.getText (program, ProgramKeys::profilePack);
-            profile = library.getText (program, ProgramKeys::profileName);
-            break;
-
-        case PresetOrigin::userTrace:
-            type += library.getTypeLabel (*item.type);
-            author = library.getAuthor (program);
-            break;
-    }
-
-    return { item, { name, folder, type, author, profile }, library.getTraceTexts (item, program) };
+    return { item, { texts.name, texts.folder, type, texts.author, texts.profileName }, texts.traceTexts };
 }
 } // namespace
 

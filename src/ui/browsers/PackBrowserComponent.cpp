@@ -1,17 +1,18 @@
 #include "ui/browsers/PackBrowserComponent.h"
 
-#include "halden/juce_ext/Conversions.h"
 #include "korvex/product/keys/ProgramKeys.h"
 #include "korvex/product/keys/SessionKeys.h"
 #include "ui/browsers/ContextMenus.h"
 #include "ui/browsers/panel/PresetTabsComponent.h"
+#include "ui/look/Fonts.h"
 #include "ui/look/images/CustomImageCache.h"
-
-using Halden::juce_ext::toJuceString;
 
 namespace
 {
 constexpr float animationDurationMs = 2000.0f;
+constexpr int noticeWidth = 800, noticeHeight = 72;
+constexpr float noticeFontHeight = 16.0f;
+constexpr auto noticeText = "The traces of all packs are being fetched.\nPlease be patient...";
 
 BrowserDescription describe()
 {
@@ -56,6 +57,12 @@ PackBrowserComponent::PackBrowserComponent (const BrowserContext& browserContext
 {
     loadingAnimation.setSize (loadingAnimation.getWidth() / 2, loadingAnimation.getHeight() / 2);
     addChildComponent (loadingAnimation);
+
+    noticeLabel.setText (noticeText, juce::dontSendNotification);
+    noticeLabel.setJustificationType (juce::Justification::centredTop);
+    noticeLabel.setColour (juce::Label::textColourId, juce::Colours::white);
+    noticeLabel.setFontScaled (makeFont (getInterSemiBoldTypeface()), noticeFontHeight / (float) noticeHeight);
+    addAndMakeVisible (noticeLabel);
     layoutComponents();
 }
 
@@ -68,7 +75,11 @@ PackBrowserComponent::~PackBrowserComponent()
 void PackBrowserComponent::layoutComponents()
 {
     TableBrowser::layoutComponents();
-    getResizeHelper().setScaledBounds (loadingAnimation, designWidth / 2, designHeight / 2);
+
+    auto& helper = getResizeHelper();
+    helper.setScaledBounds (loadingAnimation, designWidth / 2, designHeight / 2);
+    helper.setChildDesignSize (noticeLabel, noticeWidth, noticeHeight);
+    helper.setScaledBounds (noticeLabel, designWidth / 2, designHeight / 2 + noticeHeight);
 }
 
 void PackBrowserComponent::showPackContents (const std::string& packName)
@@ -100,6 +111,7 @@ void PackBrowserComponent::resetSearchAndFilter()
 
 void PackBrowserComponent::updateContent()
 {
+    noticeLabel.setVisible (false);
     auto status = PackInstallStatus::installed;
 
     if (mode == BrowserMode::SinglePack)
@@ -128,10 +140,11 @@ std::vector<BrowserRow> PackBrowserComponent::collectRows() const
 {
     std::vector<BrowserRow> result;
 
+    // As the pack holds them: the favourites show the same presets unquoted.
     const auto addRow = [&] (const BrowserItem& item, const Halden::Program& program)
     {
-        result.push_back (
-            { item, { toJuceString (item.name), toJuceString (item.folder) }, library.getTraceTexts (item, program) });
+        const auto texts = library.describe (item, program, Unquoting::none);
+        result.push_back ({ item, { texts.name, texts.folder }, texts.traceTexts });
     };
 
     const auto& packs = library.getProfilesManager();

@@ -49,4 +49,5 @@ private:
     std::optional<PackInstallStatus> shownStatus;
     bool hasBeenReset = false;
     FilmStripAnimation loadingAnimation;
+    AutoResizableLabel noticeLabel; // until the first refresh
 };

@@ -1,10 +1,7 @@
 #include "ui/browsers/TraceBrowserComponent.h"
 
-#include "halden/juce_ext/Conversions.h"
 #include "korvex/product/keys/SessionKeys.h"
 #include "ui/browsers/panel/PresetTabsComponent.h"
-
-using Halden::juce_ext::toJuceString;
 
 namespace
 {
@@ -51,10 +48,9 @@ std::vector<BrowserRow> TraceBrowserComponent::collectRows() const
 
     const auto addRow = [&] (const BrowserItem& item, const Halden::Program& trace)
     {
-        result.push_back ({ item,
-                            { toJuceString (item.name).unquoted(), toJuceString (item.folder).unquoted(),
-                              library.getAuthor (trace), library.getTypeLabel (*item.type) },
-                            library.getTraceTexts (item, trace) });
+        const auto texts = library.describe (item, trace, Unquoting::all);
+        result.push_back (
+            { item, { texts.name, texts.folder, texts.author, library.getTypeLabel (*item.type) }, texts.traceTexts });
     };
 
     for (const auto type : BrowserLibrary::traceTypes)

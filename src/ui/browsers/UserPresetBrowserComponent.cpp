@@ -1,11 +1,7 @@
 #include "ui/browsers/UserPresetBrowserComponent.h"
 
-#include "halden/juce_ext/Conversions.h"
-#include "korvex/product/keys/ProgramKeys.h"
 #include "korvex/product/keys/SessionKeys.h"
 #include "ui/browsers/panel/PresetTabsComponent.h"
-
-using Halden::juce_ext::toJuceString;
 
 namespace
 {
@@ -35,11 +31,9 @@ std::vector<BrowserRow> UserPresetBrowserComponent::collectRows() const
 
     const auto addRow = [&] (const BrowserItem& item, const Halden::Program& program)
     {
-        result.push_back ({ item,
-                            { toJuceString (item.name), toJuceString (item.folder),
-                              library.getText (program, ProgramKeys::profilePack),
-                              library.getText (program, ProgramKeys::profileName) },
-                            library.getTraceTexts (item, program) });
+        const auto texts = library.describe (item, program, Unquoting::descriptions);
+        result.push_back (
+            { item, { texts.name, texts.folder, texts.profilePack, texts.profileName }, texts.traceTexts });
     };
 
     library.forEachProgram (ProgramType::userPreset, addRow);

@@ -1,6 +1,7 @@
 #include "korvex/presets/search/PartialRatio.h"
 #include "korvex/presets/search/SearchRanking.h"
 #include "korvex/presets/search/SearchText.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,17 @@ TEST (PartialRatio, AgreesWithTryingEveryWindow)
                           std::max (getBestWindow (word, text), getBestWindow (text, word)))
             << word << " in " << text;
     }
+}
+
+TEST (PartialRatio, IsMadeOnceForAWordAndThenComparesWithoutAllocating)
+{
+    PartialRatio ratio ("warmth");
+
+    for (const auto* text : { "war", "a warm pad", "xyz", "h" })
+        EXPECT_EQ (support::countHeapOperations ([&] { ratio.similarity (text); }), 0) << text;
+
+    PartialRatio longWord (std::string (100, 'a') + "b");
+    EXPECT_EQ (support::countHeapOperations ([&] { longWord.similarity (std::string_view ("aab")); }), 0);
 }
 
 TEST (SearchRanking, SumsTheWordsAndGroupsByFolder)

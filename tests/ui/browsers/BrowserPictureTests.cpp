@@ -69,6 +69,16 @@ struct Pictures : BrowserTest
 
 TEST_F (Pictures, OfTheEmptyTableBrowsers)
 {
+    // Before its first refresh, which comes before it is first shown: the table is not yet hidden behind the notice.
+    PackBrowserComponent fresh (views->context);
+
+    for (const auto scale : scales)
+    {
+        fresh.setSize (juce::roundToInt (TableBrowser::designWidth * scale),
+                       juce::roundToInt (TableBrowser::designHeight * scale));
+        renderToPng (fresh, "pictures-packs-notice" + describe (scale));
+    }
+
     for (auto* browser : views->getBrowsers())
     {
         views->showOnly (browser);
@@ -122,23 +132,25 @@ TEST_F (Pictures, OfTheSearchAndThePresetTabs)
 {
     fillLibrary();
 
-    for (const auto scale : scales)
+    // Something found, and nothing.
+    for (const auto& [text, name] : { std::pair { "lead", "pictures-search" }, { "qqq", "pictures-search-nothing" } })
     {
-        views->search.setScale (scale);
-        click (*findChild<IconTextEditor> (views->search));
-        typeText (*findChild<IconTextEditor> (views->search), "lead");
-        tick();
-        expectApart (views->search);
-        renderToPng (views->search, "pictures-search" + describe (scale));
-        views->search.closeAndClear();
-        tick();
+        for (const auto scale : scales)
+        {
+            views->search.setScale (scale);
+            click (*findChild<IconTextEditor> (views->search));
+            typeText (*findChild<IconTextEditor> (views->search), text);
+            tick();
+            expectApart (views->search);
+            renderToPng (views->search, name + describe (scale));
+            views->search.closeAndClear();
+            tick();
+        }
     }
 
-    click (*findChild<IconTextEditor> (views->search));
-    typeText (*findChild<IconTextEditor> (views->search), "qqq");
+    // An empty folder, and one whose name is squeezed to fit.
+    getManager (ProgramType::userPreset).createFolder ("Orchestral Textures and Cinematic Swells");
     tick();
-    renderToPng (views->search, "pictures-search-nothing");
-    views->search.closeAndClear();
 
     for (const auto tab : { 0, 1 })
     {

@@ -1,3 +1,4 @@
+#include "support/AllocationCounter.h"
 #include "ui/browsers/BrowserTest.h"
 
 using namespace support;
@@ -101,6 +102,10 @@ TEST_F (Browsers, FilterByAnyValueOfAListAndByAllLists)
     clickValue (browser, "Category", 1);
     EXPECT_EQ (getColumn (browser), (Texts { "Lead 9", "Lead 10" }));
 
+    // Asked at every tick of the editor.
+    const auto& strip = *findChild<BrowserFilterComponent> (browser);
+    EXPECT_EQ (countHeapOperations ([&] { EXPECT_TRUE (strip.hasAnySelection()); }), 0);
+
     doubleClick (browser, getCell (browser, 1, 1));
     clickHeart (browser, 11, 0);
     renderToPng (browser, "browser-presets-filtered");
@@ -157,6 +162,16 @@ TEST_F (Browsers, KeepTheirLayoutForTheInstanceAndOnRequestForGood)
     reopenEditor();
     EXPECT_EQ (getHeader().getColumnWidth (1), fittedWidth);
     EXPECT_EQ (getHeader().getSortColumnId(), 1);
+    EXPECT_EQ (getFolderList().getBounds().getHorizontalRange(), juce::Range (200, 340));
+
+    // What a layout lacks: a table column comes back at an eighth of the width, and a filter list not at all.
+    views.reset();
+    auto& layout = processor->browserLayouts.byBrowser[KorvexGlobalSettings::Browser::userPresets];
+    layout.table.erase (10);
+    layout.filterStrip.erase (5);
+    reopenEditor();
+    EXPECT_EQ (getHeader().getColumnWidth (10), 144) << "Not the factory width of the notes, 432";
+    EXPECT_EQ (findByText<BrowserFilterListComponent> (views->presets, "Category", Search::includeHidden), nullptr);
     EXPECT_EQ (getFolderList().getBounds().getHorizontalRange(), juce::Range (200, 340));
 
     clickHeader (views->presets, 2, rightButton);
@@ -232,6 +247,10 @@ TEST_F (Browsers, StepThroughAPackByRowsOrByCategory)
     views->showPackContents ("Studio");
     tick();
     EXPECT_EQ (getColumn (views->packs), (Texts { "Crush", "Air", "Body" }));
+    EXPECT_EQ (getColumn (views->packs, 8), Texts (3, "\"Start low\"")) << "As the pack holds it";
+    EXPECT_EQ (getColumn (showPresets(), 10), (Texts { "", "", "Start low", "Start low", "Start low" }));
+    views->showPackContents ("Studio");
+    tick();
     views->packs.actionListenerCallback ("PreviousProfile");
     EXPECT_EQ (getProfile(), "Crush");
     renderToPng (views->packs, "browser-packs");
@@ -257,7 +276,16 @@ TEST_F (Browsers, StayLiveWhileAPackWaitsForItsDownload)
     views->showPackContents ("Studio");
     views->packs.stepPreset (true);
     tick();
-    EXPECT_NE (findChild<FilmStripAnimation> (views->packs), nullptr);
+    EXPECT_EQ (findByText (views->packs, "The traces of all packs are being fetched.\nPlease be patient..."), nullptr)
+        << "The notice goes at the first refresh";
+
+    // One frame at each tick, once the first frame's time is over.
+    auto& animation = *findChild<FilmStripAnimation> (views->packs);
+    juce::Thread::sleep (100);
+    tick();
+    const auto frame = animation.getCurrentFrame();
+    tick();
+    EXPECT_EQ (animation.getCurrentFrame(), frame == 0 ? 23 : frame - 1);
     renderToPng (views->packs, "browser-pack-installing");
 
     EXPECT_EQ (getColumn (showPresets(), 5), Texts { "" });
@@ -278,6 +306,7 @@ TEST_F (Browsers, GatherFavouritesAndLeadBackToTheirOwners)
     views->showOnly (&browser);
     tick();
     ASSERT_EQ (getColumn (browser, 3), (Texts { "My Trace: Individual Model", "My Preset", "Artist" }));
+    EXPECT_EQ (getColumn (browser, 11), (Texts { "", "Start low", "Start low" }));
     renderToPng (browser, "browser-favourites");
 
     clickHeart (browser, 12, 1);

@@ -166,14 +166,33 @@ TEST_F (Knobs, AHiddenSliderDragsHighlightsAndEditsTheLabelUnderIt)
     EXPECT_TRUE (label.isVisible());
 }
 
-TEST_F (Knobs, AnAnimationStepsBackwardsThroughItsFramesAndLoops)
+TEST_F (Knobs, AnAnimationStepsBackwardsOneFrameAtEachCallAndLoops)
 {
     const auto frames = makeNumberedStrip (24, 8);
     FilmStripAnimation animation (2000.0f, &frames);
+    const auto start = animation.getStartTimeMs();
 
-    for (const auto& [elapsedMs, frame] : { std::pair { 0, 23 }, { 90, 22 }, { 1990, 0 }, { 2010, 23 } })
+    animation.advance (start + 83);
+    EXPECT_EQ (getShownFrame (animation), 23) << "Still within the first frame's 83.3 ms";
+
+    // However long or short the time between two calls: each call is one frame.
+    std::vector<int> shown;
+
+    for (const auto elapsedMs : { 84, 84, 5000, 90, 91 })
     {
-        animation.advance (animation.getStartTimeMs() + elapsedMs);
-        EXPECT_EQ (getShownFrame (animation), frame);
+        animation.advance (start + elapsedMs);
+        shown.push_back (getShownFrame (animation));
     }
+
+    EXPECT_EQ (shown, (std::vector { 22, 21, 20, 19, 18 }));
+
+    // Values 0 to 1 in steps of 1/24, the last of which shows the first frame again; then back to the start.
+    for (int step = 6; step <= 23; ++step)
+        animation.advance (start + 100);
+
+    EXPECT_EQ (getShownFrame (animation), 0);
+    animation.advance (start + 100);
+    EXPECT_EQ (getShownFrame (animation), 0);
+    animation.advance (start + 100);
+    EXPECT_EQ (getShownFrame (animation), 23);
 }

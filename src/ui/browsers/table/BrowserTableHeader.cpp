@@ -31,9 +31,11 @@ void BrowserTableHeader::setUpColumns (const TableSettings::Columns& instanceLay
 
     for (int id = 1; id <= lastId; ++id)
     {
-        const TableColumnState fallback {
-            .id = id, .index = id == lastId ? -1 : lastId - 1, .width = getFactoryWidth (id), .visible = true
-        };
+        // A column that the layout lacks comes back at the common width, without its factory factor.
+        const TableColumnState fallback { .id = id,
+                                          .index = id == lastId ? -1 : lastId - 1,
+                                          .width = (int) (table.getWidth() * factoryWidthProportion),
+                                          .visible = true };
 
         states.push_back (stored.contains (id) ? stored.at (id) : fallback);
     }

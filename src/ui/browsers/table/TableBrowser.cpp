@@ -7,9 +7,17 @@
 
 namespace
 {
-const juce::Rectangle<int> searchFieldArea { 4, 3, 150, 18 }, resetFilterButtonArea { 165, 3, 18, 18 },
-    filterButtonArea { 185, 3, 18, 18 }, closeButtonArea { 1131, 3, 18, 18 }, filterStripArea { 0, 25, 1154, 206 },
-    fullTableArea { 0, 25, 1154, 413 }, tableAreaBelowStrip { 0, 231, 1154, 206 }, messageArea { 177, 79, 800, 280 };
+constexpr int width = TableBrowser::designWidth, height = TableBrowser::designHeight;
+constexpr int toolbarHeight = 25, buttonSide = 18, messageWidth = 800, messageHeight = 280;
+constexpr int stripHeight = (int) ((height - toolbarHeight) * 0.5);
+
+const juce::Rectangle<int> searchFieldArea { 4, 3, 150, buttonSide },
+    resetFilterButtonArea { 165, 3, buttonSide, buttonSide }, filterButtonArea { 185, 3, buttonSide, buttonSide },
+    closeButtonArea { (int) (width - 22.75), 3, buttonSide, buttonSide },
+    filterStripArea { 0, toolbarHeight, width, stripHeight },
+    fullTableArea { 0, toolbarHeight, width, height - toolbarHeight },
+    tableAreaBelowStrip { 0, (int) ((height - toolbarHeight) * 0.5 + toolbarHeight), width, stripHeight },
+    messageArea = juce::Rectangle<int> (messageWidth, messageHeight).withCentre ({ width / 2, height / 2 });
 
 constexpr float messageFontHeight = 16.0f;
 constexpr int unsortedTypeAheadColumnId = 2;

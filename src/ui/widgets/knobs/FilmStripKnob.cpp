@@ -37,6 +37,10 @@ FilmStripAnimation::FilmStripAnimation (float durationMs, const CachedResampledI
 
 void FilmStripAnimation::advance (juce::int64 nowMs)
 {
-    const auto steps = (juce::int64) ((double) std::abs (nowMs - startTimeMs) / frameIntervalMs);
-    setValue (((double) (steps % frameCount) + 0.5) / frameCount, juce::dontSendNotification);
+    if ((float) (nowMs - startTimeMs) <= frameIntervalMs)
+        return;
+
+    // Up by 1 / 24 until past 1, then 0 again: counted in whole steps, which sums of 1 / 24 would miss.
+    const auto next = juce::roundToInt (getValue() * frameCount) + 1;
+    setValue (next > frameCount ? 0.0 : (double) next / frameCount, juce::dontSendNotification);
 }

@@ -50,7 +50,8 @@ public:
 
     FilmStripAnimation (float durationMs, const CachedResampledImage* image, const juce::String& name = {});
 
-    /** Shows the frame for a time, in milliseconds since 1970. */
+    /** Once the first frame's time has passed (milliseconds since 1970), each call shows the next frame; after the
+        last it starts again. */
     void advance (juce::int64 nowMs = juce::Time::currentTimeMillis());
 
     juce::int64 getStartTimeMs() const { return startTimeMs; }
