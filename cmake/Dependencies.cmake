@@ -14,8 +14,38 @@ target_link_libraries(blis INTERFACE "${KORVEX_BLIS_LIBRARY}")
 
 if(KORVEX_JUCE_DIR)
     add_subdirectory("${KORVEX_JUCE_DIR}" juce EXCLUDE_FROM_ALL SYSTEM)
+    file(STRINGS "${KORVEX_JUCE_DIR}/modules/juce_core/system/juce_StandardHeader.h" KORVEX_JUCE_MAJOR_VERSION
+         REGEX "define JUCE_MAJOR_VERSION")
+    string(REGEX MATCH "[0-9]+" KORVEX_JUCE_MAJOR_VERSION "${KORVEX_JUCE_MAJOR_VERSION}")
 else()
     find_package(JUCE CONFIG REQUIRED)
+    set(KORVEX_JUCE_MAJOR_VERSION ${JUCE_VERSION_MAJOR})
+endif()
+
+# The VST2 headers: the real SDK's if given, else the free ones, which JUCE 8's VST2 wrapper no longer builds with.
+# KORVEX_VST2_HEADERS holds pluginterfaces/vst2.x, under which JUCE looks for them.
+if(KORVEX_VST2_SDK_DIR)
+    set(KORVEX_VST2_HEADERS "${KORVEX_VST2_SDK_DIR}")
+elseif(KORVEX_JUCE_MAJOR_VERSION LESS 8)
+    find_path(KORVEX_FST_DIR aeffectx.h PATH_SUFFIXES pluginterfaces/fst NO_CMAKE_FIND_ROOT_PATH)
+
+    if(KORVEX_FST_DIR)
+        set(KORVEX_VST2_HEADERS "${PROJECT_BINARY_DIR}/vst2")
+        file(COPY "${KORVEX_FST_DIR}/" DESTINATION "${KORVEX_VST2_HEADERS}/pluginterfaces/vst2.x")
+
+        # JUCE's host sizes a speaker arrangement as if it held eight speakers, and the free headers declare none:
+        # its own copy says eight, or it writes past the end of what it allocated.
+        set(host_headers "${PROJECT_BINARY_DIR}/vst2-host/pluginterfaces/vst2.x")
+        file(COPY "${KORVEX_FST_DIR}/" DESTINATION "${host_headers}")
+        file(READ "${host_headers}/fst.h" fst)
+        string(REPLACE "speakers[];" "speakers[8];" fst "${fst}")
+        file(WRITE "${host_headers}/fst.h" "${fst}")
+        set(KORVEX_VST2_HOST_HEADERS "${PROJECT_BINARY_DIR}/vst2-host")
+    endif()
+endif()
+
+if(NOT KORVEX_VST2_HOST_HEADERS)
+    set(KORVEX_VST2_HOST_HEADERS "${KORVEX_VST2_HEADERS}")
 endif()
 
 # JUCE is compiled once, here. Whatever links korvex_juce gets its headers and its settings.
@@ -27,6 +57,13 @@ target_compile_definitions(korvex_juce
     INTERFACE $<TARGET_PROPERTY:korvex_juce,COMPILE_DEFINITIONS>)
 target_include_directories(korvex_juce SYSTEM INTERFACE $<TARGET_PROPERTY:korvex_juce,INCLUDE_DIRECTORIES>)
 
+# Our host loads VST2 plug-ins too, where there are headers for that. Only JUCE's hosting code and the host see the
+# setting and their copy of the headers (see tools/host).
+if(KORVEX_VST2_HOST_HEADERS)
+    set_property(TARGET korvex_juce APPEND PROPERTY COMPILE_OPTIONS -DJUCE_PLUGINHOST_VST=1
+                                                                    "-isystem${KORVEX_VST2_HOST_HEADERS}")
+endif()
+
 if(KORVEX_SANITIZERS)
     # JUCE's own undefined behaviour is not ours to mend; its memory accesses are still watched.
     target_compile_options(korvex_juce PRIVATE -O1 -fno-sanitize=undefined)
@@ -36,6 +73,13 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     pkg_check_modules(juce_codecs REQUIRED IMPORTED_TARGET libpng libjpeg flac vorbis vorbisfile vorbisenc ogg zlib
                                                            libcurl)
     target_link_libraries(korvex_juce PRIVATE PkgConfig::juce_codecs)
+
+    if(KORVEX_JUCE_DIR)
+        # JUCE's own source brings older copies of both: it decodes with the system's, as Debian's JUCE and our
+        # decoders of outside pictures do.
+        set_property(TARGET korvex_juce APPEND PROPERTY COMPILE_OPTIONS -DJUCE_INCLUDE_PNGLIB_CODE=0
+                                                                        -DJUCE_INCLUDE_JPEGLIB_CODE=0)
+    endif()
 
     # Lets a cancelled web request end at once; see src/platform/CurlWait.cpp.
     target_link_libraries(korvex_juce INTERFACE $<LINK_ONLY:platform> -Wl,--wrap=curl_multi_timeout)

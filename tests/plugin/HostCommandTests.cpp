@@ -15,10 +15,9 @@ protected:
     HostCommand() { EXPECT_TRUE (platform::writeWavFile (folder / "in.wav", input)); }
 
     /** Runs the host on files of the scratch folder, and gives its exit code. */
-    int run (const char* command, const std::vector<const char*>& files)
+    int run (const char* command, const std::vector<const char*>& files, const platform::Path& plugin = getBuiltVst3())
     {
-        juce::StringArray words { (support::getBuildFolder() / "bin/korvex-host").c_str(), getBuiltVst3().c_str(),
-                                  command };
+        juce::StringArray words { (support::getBuildFolder() / "bin/korvex-host").c_str(), plugin.c_str(), command };
 
         for (const auto* file : files)
             words.add ((folder / file).c_str());
@@ -44,14 +43,18 @@ TEST_F (HostCommand, RendersAFileWithAPresetAndRemovesTheLatency)
     plugin->setParameter (plugin->findParameter ("Mix Level"), 0);
     ASSERT_TRUE (platform::replaceFile (folder / "Dry.kxup", plugin->getState().c_str()));
 
-    ASSERT_EQ (run ("render", { "in.wav", "out.wav", "Dry.kxup" }), 0) << errors;
-    EXPECT_TRUE (errors.contains ("100 %"));
+    // The host loads either format.
+    for (const auto& pluginFile : { getBuiltVst3(), getBuiltVst2() })
+    {
+        ASSERT_EQ (run ("render", { "in.wav", "out.wav", "Dry.kxup" }, pluginFile), 0) << errors;
+        EXPECT_TRUE (errors.contains ("100 %"));
 
-    const auto output = platform::readAudioFile<float> (folder / "out.wav").value();
-    EXPECT_EQ (output.sampleRate, input.sampleRate);
-    ASSERT_EQ (output.getNumChannels(), 2);
-    EXPECT_EQ (output.getNumSamplesPerChannel(), input.getNumSamplesPerChannel());
-    EXPECT_LT (support::getLargestDifference (output.samples[1], input.samples[0]), 1e-6);
+        const auto output = platform::readAudioFile<float> (folder / "out.wav").value();
+        EXPECT_EQ (output.sampleRate, input.sampleRate);
+        ASSERT_EQ (output.getNumChannels(), 2);
+        EXPECT_EQ (output.getNumSamplesPerChannel(), input.getNumSamplesPerChannel());
+        EXPECT_LT (support::getLargestDifference (output.samples[1], input.samples[0]), 1e-6) << pluginFile;
+    }
 }
 
 TEST_F (HostCommand, AnUnreadableFileGivesOneLineAndNoOutput)

@@ -9,16 +9,25 @@ constexpr double initialSampleRate = 48000;
 
 // How JUCE's VST3 host wraps a plug-in's state.
 constexpr auto stateTag = "VST3PluginState", componentTag = "IComponent";
+
+std::unique_ptr<juce::AudioPluginFormat> makeFormatFor ([[maybe_unused]] const platform::Path& file)
+{
+#if JUCE_PLUGINHOST_VST
+    if (file.extension() != ".vst3")
+        return std::make_unique<juce::VSTPluginFormat>();
+#endif
+
+    return std::make_unique<juce::VST3PluginFormat>();
+}
 } // namespace
 
-HostedPlugin::HostedPlugin (const platform::Path& file)
+HostedPlugin::HostedPlugin (const platform::Path& file) : format (makeFormatFor (file))
 {
-    juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> descriptions;
-    format.findAllTypesForFile (descriptions, platform::toUtf8 (std::filesystem::absolute (file)));
+    format->findAllTypesForFile (descriptions, platform::toUtf8 (std::filesystem::absolute (file)));
 
     if (! descriptions.isEmpty())
-        instance = format.createInstanceFromDescription (*descriptions[0], initialSampleRate, blockSize);
+        instance = format->createInstanceFromDescription (*descriptions[0], initialSampleRate, blockSize);
 
     if (instance == nullptr)
         throw std::runtime_error ("Cannot load the plug-in " + platform::toUtf8 (file));
@@ -32,9 +41,24 @@ void HostedPlugin::prepare (double sampleRate, int maximumBlockSize)
     instance->prepareToPlay (sampleRate, maximumBlockSize);
 }
 
+bool HostedPlugin::isVst2() const
+{
+    return dynamic_cast<juce::VST3PluginFormat*> (format.get()) == nullptr;
+}
+
 std::string HostedPlugin::getState()
 {
     juce::MemoryBlock wrapped, state;
+
+#if JUCE_PLUGINHOST_VST
+    // A VST2 host hands the plug-in's chunk over as it is.
+    if (isVst2())
+    {
+        juce::VSTPluginFormat::getChunkData (instance.get(), state, false);
+        return { state.begin(), state.end() };
+    }
+#endif
+
     instance->getStateInformation (wrapped);
 
     if (const auto xml = juce::AudioProcessor::getXmlFromBinary (wrapped.getData(), (int) wrapped.getSize()))
@@ -45,6 +69,14 @@ std::string HostedPlugin::getState()
 
 void HostedPlugin::setState (std::string_view state)
 {
+#if JUCE_PLUGINHOST_VST
+    if (isVst2())
+    {
+        juce::VSTPluginFormat::setChunkData (instance.get(), state.data(), (int) state.size(), false);
+        return;
+    }
+#endif
+
     juce::XmlElement xml (stateTag);
     xml.createNewChildElement (componentTag)
         ->addTextElement (juce::MemoryBlock (state.data(), state.size()).toBase64Encoding());

@@ -8,7 +8,8 @@ namespace host
 {
 using Audio = platform::AudioFile<float>;
 
-/** One instance of a VST3 plug-in, loaded from its file as any host would. */
+/** One instance of a VST3 plug-in, or of a VST2 one where JUCE hosts that format, loaded from its file as any host
+    would. The format follows from the file's name: a VST3 plug-in's ends in ".vst3". */
 class HostedPlugin
 {
 public:
@@ -29,6 +30,9 @@ public:
     Audio render (const Audio& input, const std::function<void (double fraction)>& reportProgress = {});
 
 private:
+    bool isVst2() const;
+
+    std::unique_ptr<juce::AudioPluginFormat> format;
     std::unique_ptr<juce::AudioPluginInstance> instance;
 };
 } // namespace host

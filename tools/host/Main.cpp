@@ -14,9 +14,9 @@ namespace
 {
 using Arguments = std::span<const std::string>;
 
-constexpr auto usage = "usage: korvex-host PLUGIN.vst3 open [LOOP.wav [PRESET]]\n"
-                       "       korvex-host PLUGIN.vst3 picture OUT.png [LOOP.wav [PRESET]]\n"
-                       "       korvex-host PLUGIN.vst3 render IN.wav OUT.wav [PRESET]";
+constexpr auto usage = "usage: korvex-host PLUGIN open [LOOP.wav [PRESET]]\n"
+                       "       korvex-host PLUGIN picture OUT.png [LOOP.wav [PRESET]]\n"
+                       "       korvex-host PLUGIN render IN.wav OUT.wav [PRESET]";
 
 constexpr std::uintmax_t maximumPresetBytes = 64 << 20;
 constexpr int pictureDelayMs = 3000;
