@@ -40,10 +40,24 @@ public:
     {
         for (const auto& [widget, position] : exhibits)
             getResizeHelper().setScaledBoundsXY (*widget, position.x, position.y);
+
+        // As the sidebar and the browsers do with theirs.
+        const double scale = getScale();
+
+        for (int index = 0; index < stack->getNumPanels(); ++index)
+            stack->setPanelHeaderSize (*stack->getPanelComponent (index), (int) (entryHeight * scale));
+
+        for (const int column : { 1, 2 })
+            tableHeader->setColumnWidth (column, (int) (columnWidth * scale));
     }
 
+    static constexpr int galleryWidth = 1000, entryHeight = 35, columnWidth = 120;
+
+    CustomConcertinaPanel* stack = nullptr;
+    juce::TableHeaderComponent* tableHeader = nullptr;
+
 private:
-    static constexpr int galleryWidth = 1000, gap = 16;
+    static constexpr int gap = 16;
 
     template <typename Widget, typename... Arguments>
     Widget& add (int width, int height, Arguments... arguments)
@@ -148,24 +162,25 @@ private:
 
     void addPanels()
     {
-        auto& stack = add<CustomConcertinaPanel> (196, 100);
+        // The gaps between entries keep their 10 pixels at every size.
+        stack = &add<CustomConcertinaPanel> (196, 110);
 
         for (const auto* title : { "Presets", "Discover" })
         {
             const auto icon = std::string ("IconSidebar") + title;
-            auto& content = stack.addPanel ({}, {});
-            stack.setCustomPanelHeader (content, std::make_unique<CustomConcertinaPanel::PanelHeader> (
-                                                     getImage (icon + "Off.png"), getImage (icon + "On.png"), title));
-            stack.setPanelHeaderSize (content, 35);
+            auto& content = stack->addPanel ({}, {});
+            stack->setCustomPanelHeader (content, std::make_unique<CustomConcertinaPanel::PanelHeader> (
+                                                      getImage (icon + "Off.png"), getImage (icon + "On.png"), title));
+            stack->setPanelHeaderSize (content, entryHeight);
         }
 
-        stack.getPanelHeader (0)->setSelected (true);
-        stack.getPanelHeader (1)->setHovered (true);
+        stack->getPanelHeader (0)->setSelected (true);
+        stack->getPanelHeader (1)->setHovered (true);
 
-        auto& header = add<juce::TableHeaderComponent> (240, 22);
-        header.addColumn ("Name", 1, 120);
-        header.addColumn ("Author", 2, 120);
-        header.setSortColumnId (1, true);
+        tableHeader = &add<juce::TableHeaderComponent> (2 * columnWidth, 22);
+        tableHeader->addColumn ("Name", 1, columnWidth);
+        tableHeader->addColumn ("Author", 2, columnWidth);
+        tableHeader->setSortColumnId (1, true);
 
         add<AdvancedPopupMixin<juce::Component>> (160, 100);
         add<MyPopUpComponent> (160, 100, KorvexLookAndFeel::getPanelDarkGrey(), 10.0f);
@@ -192,6 +207,7 @@ TEST_F (WidgetGallery, EveryWidgetDrawsAtEachSizeOfTheEditor)
     for (const auto& [name, scale] :
          { std::pair { "widgets-full", 1.0 }, { "widgets-three-quarters", 0.75 }, { "widgets-half", 0.5 } })
     {
+        SCOPED_TRACE (name);
         gallery.setSize ((int) (designSize.getWidth() * scale), (int) (designSize.getHeight() * scale));
         support::renderToPng (gallery, name);
 
@@ -199,7 +215,26 @@ TEST_F (WidgetGallery, EveryWidgetDrawsAtEachSizeOfTheEditor)
         {
             const int area = widget->getWidth() * widget->getHeight();
             const int blankPixels = support::countPixels (support::render (*widget), juce::Colours::transparentBlack);
-            EXPECT_TRUE (area == 0 || blankPixels < area) << typeid (*widget).name() << " in " << name;
+            EXPECT_TRUE (area == 0 || blankPixels < area) << typeid (*widget).name();
+            EXPECT_TRUE (gallery.getLocalBounds().contains (widget->getBounds())) << typeid (*widget).name();
         }
+
+        // Each entry is a header of 35 units, 10 pixels below the one before, and all of it inside the stack.
+        auto& stack = *gallery.stack;
+        const int entryHeight = (int) (Gallery::entryHeight * scale);
+
+        for (int index = 0; index < stack.getNumPanels(); ++index)
+        {
+            auto& header = *stack.getPanelHeader (index);
+            const auto bounds = stack.getLocalArea (&header, header.getLocalBounds());
+            EXPECT_EQ (bounds, juce::Rectangle (0, 10 + index * (entryHeight + 10), stack.getWidth(), entryHeight));
+            EXPECT_TRUE (stack.getLocalBounds().contains (bounds)) << index;
+        }
+
+        // Every column is inside the header.
+        auto& header = *gallery.tableHeader;
+
+        for (int index = 0; index < header.getNumColumns (true); ++index)
+            EXPECT_LE (header.getColumnPosition (index).getRight(), header.getWidth()) << index;
     }
 }
