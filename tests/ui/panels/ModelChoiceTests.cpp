@@ -231,13 +231,15 @@ TEST_F (ModelChoice, EveryModelHasAPictureAtThreeSizes)
         ModuleId module;
         const char* key;
         const char* model;
+        const char* shownText;
+        int menuY;
     };
 
-    constexpr Face faces[] { { ModuleId::compressor, compressorModel, "SSL" },
-                             { ModuleId::compressor, compressorModel, "Tracer" },
-                             { ModuleId::compressor2, compressor2Model, "Ref|Bass|Punch" },
-                             { ModuleId::color, saturationModel, "Tracer" },
-                             { ModuleId::color, saturationModel, "Ref|Amps|Missing" } };
+    constexpr Face faces[] { { ModuleId::compressor, compressorModel, "SSL", "VCA", 85 },
+                             { ModuleId::compressor, compressorModel, "Tracer", "Tracer", 85 },
+                             { ModuleId::compressor2, compressor2Model, "Ref|Bass|Punch", "Punch", 85 },
+                             { ModuleId::color, saturationModel, "Tracer", "Tracer", 369 },
+                             { ModuleId::color, saturationModel, "Ref|Amps|Missing", "Missing", 369 } };
 
     storeCompressorTrace ("Bass", "Punch");
     processor.currentProgram.setMetadataValue (tracerCompressorDescription, "Raw|");
@@ -255,9 +257,22 @@ TEST_F (ModelChoice, EveryModelHasAPictureAtThreeSizes)
             open (face.module);
             panel->setSize (tile.getWidth(), tile.getHeight());
             settle();
+            SCOPED_TRACE (juce::String (face.model) + " at " + juce::String (scale));
+
+            // The menu is 52 by 24 units about its centre, and names the model.
+            auto& menu = *support::findByText<ModuleTextButton> (*panel, face.key);
+            EXPECT_EQ (menu.getButton().getButtonText(), face.shownText);
+            EXPECT_NEAR (menu.getBounds().toDouble().getCentreX(), 115 * scale, 1.0);
+            EXPECT_NEAR (menu.getBounds().toDouble().getCentreY(), face.menuY * scale, 1.0);
+            EXPECT_NEAR (menu.getWidth(), 52 * scale, 1.0);
+            EXPECT_NEAR (menu.getHeight(), 24 * scale, 1.0);
+
+            // The panel covers its whole tile.
+            const auto picture = support::render (*panel);
+            EXPECT_EQ (support::countPixels (picture, juce::Colours::transparentBlack), 0);
 
             auto& photo = *photos.emplace_back (std::make_unique<juce::ImageComponent>());
-            photo.setImage (support::render (*panel));
+            photo.setImage (picture);
             photo.setBounds (tile.withX ((int) (photos.size() - 1) * tile.getWidth()));
             sheet.addAndMakeVisible (photo);
         }
