@@ -56,6 +56,18 @@ install_gpu_library() {
         echo "$gpu_package_sha256" >"$folder/sha256"
 }
 
+# unpack_source ARCHIVE FOLDER: unpacks a source archive into a folder under the root, again only when it changes.
+unpack_source() {
+    local archive=$1 folder=$root/$2 digest
+    [[ -f $archive ]] || fail "No archive $archive"
+    digest=$(sha256sum "$archive" | cut -d ' ' -f 1)
+    [[ $(cat "$folder.sha256" 2>/dev/null) == "$digest" ]] && return 0
+
+    rm -rf "$folder" && mkdir -p "$folder"
+    tar -xzf "$archive" -C "$folder" --strip-components 1 || fail "Cannot unpack $archive"
+    echo "$digest" >"$folder.sha256"
+}
+
 # build PRESET [TARGET...]: configures if need be, and builds. All it prints goes to standard error.
 build() {
     local preset=$1
