@@ -211,3 +211,65 @@ TEST (ChainEditing, ChangesTheSoundAndIsUndoneInOneStep)
     EXPECT_EQ (processor.getModulePosition (ModuleId::eq1), 1);
     EXPECT_EQ (processor.getModulePosition (ModuleId::lofi), 4);
 }
+
+TEST (HostParameters, EveryStepSoundsAsItsTextShows)
+{
+    PlayingProcessor plugin, atTheStep;
+
+    for (auto* twin : { &plugin, &atTheStep })
+    {
+        twin->setChain ({ ModuleId::eq1, ModuleId::eq2, ModuleId::eq3 });
+
+        for (const int status : { ParameterIndex::preEqHighPassStatus, ParameterIndex::preEqLowPassStatus,
+                                  ParameterIndex::masterEqHighPassStatus, ParameterIndex::masterEqLowPassStatus,
+                                  ParameterIndex::eq3HighPassStatus, ParameterIndex::eq3LowPassStatus })
+            twin->set (status, 1);
+
+        for (const int frequency : { ParameterIndex::preEqLowPassFrequency, ParameterIndex::masterEqLowPassFrequency,
+                                     ParameterIndex::eq3LowPassFrequency })
+            twin->set (frequency, 0.4f);
+    }
+
+    const auto noise = makeStereoNoise (1024); // longer than the latency
+    int numStepped = 0;
+
+    for (auto* parameter : plugin.processor.getParameters())
+    {
+        const auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter);
+
+        if (choice == nullptr)
+            continue;
+
+        ++numStepped;
+        const int index = parameter->getParameterIndex(), lastStep = choice->choices.size() - 1;
+        const float original = parameter->getValue();
+        std::vector<float> values;
+
+        for (int i = 0; i <= 32; ++i)
+            values.push_back ((float) i / 32);
+
+        // A switch is on from its middle, where the host's rounding to even shows "Off".
+        const auto nudges = lastStep == 1 ? std::vector { -1e-6f, 1e-6f } : std::vector { -1e-6f, 0.0f, 1e-6f };
+
+        for (int step = 0; step < lastStep; ++step)
+            for (const float nudge : nudges)
+                values.push_back ((step + 0.5f) / (float) lastStep + nudge);
+
+        for (const float value : values)
+        {
+            if (lastStep == 1 && value == 0.5f)
+                continue;
+
+            const float shownStep = (float) choice->choices.indexOf (parameter->getText (value, 0)) / (float) lastStep;
+            plugin.set (index, value);
+            atTheStep.set (index, shownStep);
+            ASSERT_EQ (plugin.play (noise).left, atTheStep.play (noise).left)
+                << parameter->getName (64) << " at " << value;
+        }
+
+        plugin.set (index, original);
+        atTheStep.set (index, original);
+    }
+
+    EXPECT_EQ (numStepped, 66); // sixty switches and six slopes
+}

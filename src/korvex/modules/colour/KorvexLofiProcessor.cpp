@@ -76,7 +76,9 @@ void KorvexLofiProcessor::applyParameter (int index)
             case bits: degrader.setBits (getParameterPlainValue (index)); break;
             case resolution: degrader.setNoiseAmount (mostNoiseInSteps * value); break;
             case resolutionType:
-                degrader.noiseType = static_cast<LofiDegrader::NoiseType> (static_cast<int> (value));
+                // A host switch, but stored presets hold 2 for the Gaussian noise.
+                degrader.noiseType = static_cast<LofiDegrader::NoiseType> (
+                    value > 1 ? static_cast<int> (value) : static_cast<int> (stepShownByHost (value, 2)));
                 break;
             case mix: wetShare = value; break;
             default: break;

@@ -80,7 +80,8 @@ float StudioEqModel::normalisedFromShape (StudioEqBand::Shape shape)
 
 int StudioEqModel::cutOrderFromNormalised (float value)
 {
-    return cutOrders[choiceFromNormalised (value, cutOrders.size())];
+    // The slope is a choice of the host, and sounds as the step that it shows.
+    return cutOrders[stepShownByHost (value, cutOrders.size())];
 }
 
 int StudioEqModel::bandOrderFromNormalised (float value)
