@@ -25,10 +25,11 @@ install_missing() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 }
 
-# install_packages product|tests: installs what is missing of scripts/packages.txt.
+# install_packages product|tests|windows: installs what is missing of scripts/packages.txt, up to that section's end.
 install_packages() {
-    local last='$'
+    local last='/^\[windows\]/'
     [[ $1 == product ]] && last='/^\[tests\]/'
+    [[ $1 == windows ]] && last='$'
 
     install_missing $(sed -n "1,${last}p" "$root/scripts/packages.txt" | grep '^[a-z]')
 }

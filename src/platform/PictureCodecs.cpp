@@ -1,6 +1,6 @@
 #include "platform/PictureCodecs.h"
 
-#if defined(__linux__)
+#if defined(__linux__) || defined(__MINGW32__)
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
@@ -9,7 +9,7 @@
 
 namespace platform
 {
-#if defined(__linux__)
+#if defined(__linux__) || defined(__MINGW32__)
 namespace
 {
 bool hasAllowedSize (std::uint64_t width, std::uint64_t height, std::uint64_t maximumPixels)

@@ -16,8 +16,8 @@ struct PictureRows
 /** Gives the rows for a picture of this width and height, once the decoder knows them. They stay the caller's. */
 using PictureRowsFor = std::function<PictureRows (int width, int height)>;
 
-/** Whether the system's own libraries decode PNG and JPEG pictures here. Where they don't, the two functions below
-    decode nothing.
+/** Whether libpng and libjpeg decode PNG and JPEG pictures here: the system's on Linux, copies linked into the
+    program with MinGW. Where they don't, the two functions below decode nothing.
 
     On Linux, JUCE decodes these two with the same libraries, and its error handlers return where the libraries expect
     them not to: a broken file then crashes the process. The decoders here leave cleanly instead.

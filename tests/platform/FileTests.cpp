@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <sys/resource.h>
 #include <thread>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 namespace fs = std::filesystem;
 using namespace std::literals;
@@ -58,11 +61,14 @@ TEST (Files, ReplacementIsReadBackWithinItsLimitAndCanBePrivate)
     ASSERT_TRUE (platform::createFileIfMissing (file, platform::Access::ordinary));
 
     EXPECT_EQ (platform::readFile (file, 4), "n\0ew"s);
+#ifndef _WIN32 // Windows keeps the owner's rights in an access list, which the Windows tests read.
     EXPECT_EQ (fs::status (file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+#endif
     EXPECT_FALSE (platform::readFile (file, 3));
     EXPECT_FALSE (platform::readFile (folder.getPath(), 1 << 20));
 }
 
+#ifndef _WIN32 // A file's greatest size is a limit of POSIX processes.
 TEST (Files, AWriteThatRunsOutOfRoomKeepsTheOldFile)
 {
     const support::ScratchFolder folder;
@@ -81,6 +87,7 @@ TEST (Files, AWriteThatRunsOutOfRoomKeepsTheOldFile)
     EXPECT_EQ (platform::readFile (folder / "preset", 1000), "old");
     EXPECT_EQ (countEntries (folder.getPath()), 1);
 }
+#endif
 
 TEST (FileLock, AdmitsOneHolderAndLeavesNoFile)
 {
@@ -98,6 +105,7 @@ TEST (FileLock, AdmitsOneHolderAndLeavesNoFile)
     EXPECT_FALSE (fs::exists (file));
 }
 
+#ifndef _WIN32
 TEST (Folders, FollowTheHomeFolderAndTheDesktopsSettings)
 {
     const support::ScratchHome home;
@@ -115,3 +123,4 @@ TEST (Folders, FollowTheHomeFolderAndTheDesktopsSettings)
 
     EXPECT_EQ (platform::getModuleFolder(), support::getBuildFolder() / "bin");
 }
+#endif

@@ -25,6 +25,7 @@ TEST (Opener, RefusesEverythingButWebAndMailLinks)
     EXPECT_EQ (opened, (std::vector<std::string> { "HTTPS://example.org", "mailto:a@example.org" }));
 }
 
+#ifndef _WIN32 // A shell script stands in for the desktop's opener.
 TEST (Opener, ALinkReachesTheDesktopAsOneWordAndRunsNothing)
 {
     const support::ScratchFolder folder;
@@ -48,3 +49,4 @@ TEST (Opener, ALinkReachesTheDesktopAsOneWordAndRunsNothing)
     EXPECT_EQ (platform::readFile (record, 1000), "1:" + link);
     EXPECT_FALSE (exists (evidence));
 }
+#endif

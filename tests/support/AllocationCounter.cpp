@@ -2,11 +2,17 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
+#include <new>
 
 namespace
 {
+#ifdef _WIN32
+thread_local long operationCount = 0;
+#else
 __attribute__ ((tls_model ("initial-exec"))) thread_local long operationCount = 0;
-}
+#endif
+} // namespace
 
 long support::getHeapOperationCount()
 {
@@ -35,6 +41,48 @@ extern "C"
     }
 
     [[maybe_unused]] static const int hooks = __sanitizer_install_malloc_and_free_hooks (countAllocation, countRelease);
+#elif defined(_WIN32)
+}
+
+// The C library's heap cannot be wrapped in a program linked statically for Windows: what C++ allocates is counted.
+void* operator new (std::size_t size)
+{
+    ++operationCount;
+
+    if (void* block = std::malloc (size > 0 ? size : 1))
+        return block;
+
+    throw std::bad_alloc();
+}
+
+void* operator new[] (std::size_t size)
+{
+    return operator new (size);
+}
+
+void operator delete (void* block) noexcept
+{
+    operationCount += block != nullptr;
+    std::free (block);
+}
+
+void operator delete[] (void* block) noexcept
+{
+    operator delete (block);
+}
+
+void operator delete (void* block, std::size_t) noexcept
+{
+    operator delete (block);
+}
+
+void operator delete[] (void* block, std::size_t) noexcept
+{
+    operator delete (block);
+}
+
+extern "C"
+{
 #else
     void* __libc_malloc (size_t);
     void* __libc_calloc (size_t, size_t);

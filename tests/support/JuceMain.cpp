@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#ifndef _WIN32
 #include <csignal>
 #include <dlfcn.h>
+#endif
 
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
+#ifndef _WIN32
     std::signal (SIGPIPE, SIG_IGN);
 
     // JUCE unloads Xlib as it shuts down, and the leak checker would take the library's own tables for lost.
@@ -17,6 +20,7 @@ int main (int argc, char** argv)
 
     // Likewise the OpenMP run-time, which a loaded plug-in brings in and takes along when it is unloaded.
     dlopen ("libgomp.so.1", RTLD_LAZY | RTLD_NODELETE);
+#endif
 
     const support::ScratchHome home;
     platform::setOpener ([] (const std::string&) { return true; });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Path.h"
+#include "platform/Folders.h"
 
 namespace support
 {
@@ -31,7 +31,10 @@ public:
     ~ScratchHome();
 
 private:
+    void linkResources() const;
+
     std::string previousHome;
+    std::optional<platform::BaseFolders> previousFolders;
 };
 
 /** The build folder: programs lie in its "bin", the archives in its "resources". */

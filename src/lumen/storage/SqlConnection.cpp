@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 
+#if KORVEX_LINKED_SQLCIPHER
+#include <sqlcipher/sqlite3.h>
+#endif
+
 namespace
 {
 constexpr int okCode = 0, errorCode = 1, rowCode = 100, doneCode = 101;
@@ -13,6 +17,32 @@ constexpr int readWriteOrCreate = 0x2 | 0x4;
 /** The entry points of SQLite's C interface that we call. */
 struct SqlConnection::Library
 {
+#if KORVEX_LINKED_SQLCIPHER
+    // Linked in where the plug-in must carry its libraries inside it, as on Windows.
+    Library()
+    {
+        link (open, sqlite3_open_v2);
+        link (close, sqlite3_close);
+        link (setKey, sqlite3_key_v2);
+        link (describeError, sqlite3_errmsg);
+        link (prepare, sqlite3_prepare_v2);
+        link (finalise, sqlite3_finalize);
+        link (step, sqlite3_step);
+        link (bindInteger, sqlite3_bind_int64);
+        link (bindText, sqlite3_bind_text);
+        link (countColumns, sqlite3_column_count);
+        link (getColumn, sqlite3_column_text);
+        link (getLastRowId, sqlite3_last_insert_rowid);
+        link (isAutocommit, sqlite3_get_autocommit);
+    }
+
+    /** The library's handles are its own types, which these pointers take as void*. */
+    template <typename Pointer, typename Function>
+    static void link (Pointer*& pointer, Function* function)
+    {
+        pointer = reinterpret_cast<Pointer*> (reinterpret_cast<void (*)()> (function));
+    }
+#else
     Library()
     {
         const auto complete =
@@ -28,6 +58,7 @@ struct SqlConnection::Library
     }
 
     platform::SharedLibrary module { platform::SharedLibrary::getFileName ("sqlcipher", "0") };
+#endif
 
     int (*open) (const char* path, void** database, int flags, const char* fileSystem) = nullptr;
     int (*close) (void* database) = nullptr;

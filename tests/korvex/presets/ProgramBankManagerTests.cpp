@@ -5,9 +5,11 @@
 #include "support/MessageLoop.h"
 #include "support/ScratchHome.h"
 
-#include <sys/resource.h>
-
 #include <csignal>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 using namespace Halden;
 using Halden::juce_ext::toPath;
@@ -31,6 +33,7 @@ std::map<std::string, std::string> describe (const ProgramBankManager& manager)
     return tree;
 }
 
+#ifndef _WIN32 // A file's greatest size is a limit of POSIX processes.
 /** While it lives, no file can grow past a few bytes. Unlike access rights, that binds an administrator too. */
 class FullDisk
 {
@@ -52,6 +55,7 @@ private:
     rlimit original {};
     void (*originalHandler) (int) = std::signal (SIGXFSZ, SIG_IGN);
 };
+#endif
 
 class Banks : public testing::Test
 {
@@ -157,6 +161,7 @@ TEST_F (Banks, EachRefusalHasItsText)
     EXPECT_EQ (listChildNames (root), (std::vector<std::string> { "A", "B", "Unlisted" }));
 }
 
+#ifndef _WIN32
 TEST_F (Banks, AFailingWriteLosesNothing)
 {
     save ("A", "One");
@@ -185,6 +190,7 @@ TEST_F (Banks, AFailingWriteLosesNothing)
     EXPECT_TRUE (errors[0].startsWith ("Error while saving the preset."));
     EXPECT_TRUE (describe (presets) == describeFromDisk());
 }
+#endif
 
 TEST_F (Banks, AMoveWhoseOldFileStaysIsTakenBack)
 {

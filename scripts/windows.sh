@@ -1,0 +1,274 @@
+# Shared by the Windows scripts: the test programs that run under Wine, and the libraries that the Windows build
+# links, cross-built as static libraries from Debian's own source packages. Sourced after common.sh. Each recipe
+# builds one package into $deps_prefix; a package is built again only when its version, its recipe, the compiler or a
+# package that it builds on has changed.
+
+# The test programs of the libraries with no view, which scripts/build-windows builds and scripts/test --windows runs.
+windows_tests=(platform halden_core halden_dsp ml_lib_runtime ml_lib_tensor ml_lib_training korvex_product
+    korvex_modules korvex_engine korvex_presets korvex_settings)
+
+deps_folder=$root/build/windows/deps
+deps_prefix=$deps_folder/prefix
+deps_target=x86_64-w64-mingw32
+deps_cc=$deps_target-gcc-posix
+deps_cxx=$deps_target-g++-posix
+
+# Debian's versions, pinned: the build must not change under us when the archive moves on.
+declare -A deps_version=(
+    [zlib]=1:1.2.13.dfsg-1
+    [libpng1.6]=1.6.39-2+deb12u5
+    [libjpeg-turbo]=1:2.1.5-2
+    [libsoxr]=0.1.3-4
+    [simdjson]=3.0.1-1
+    [openssl]=3.0.20-1~deb12u2
+    [sqlcipher]=3.4.1-2
+    [blis]=0.9.0-1
+    [googletest]=1.12.1-0.2
+    [nlohmann-json3-dev]=3.11.2-2
+    [libconcurrentqueue-dev]=1.0.3+ds-1
+)
+
+# What each package builds on; its key covers theirs.
+declare -A deps_needs=([libpng1.6]=zlib [sqlcipher]=openssl)
+
+# The MD5 of BLIS's upstream archive, as its Debian source package 0.9.0-1 names it.
+blis_archive_md5=b39045e450d612f712365b2f4bc16f18
+
+# enable_source_packages: lets apt fetch source packages, once.
+enable_source_packages() {
+    local sources=/etc/apt/sources.list.d/debian.sources sudo=()
+    ((EUID == 0)) || sudo=(sudo)
+    grep -qs '^deb-src\|^Types:.*deb-src' /etc/apt/sources.list "$sources" && return 0
+    [[ -f $sources ]] || fail "No deb-src entry, and no $sources to add one to"
+
+    echo "Enabling Debian's source packages" >&2
+    "${sudo[@]}" sed -i 's/^Types: deb$/Types: deb deb-src/' "$sources"
+    "${sudo[@]}" apt-get update -qq >&2
+}
+
+# unpack_debian_source NAME: fetches a pinned source package into the cache and unpacks it into the current folder.
+unpack_debian_source() {
+    local name=$1 version=${deps_version[$1]}
+    local dsc=$deps_folder/sources/${name}_${version#*:}.dsc
+    mkdir -p "$deps_folder/sources"
+    [[ -f $dsc ]] || (cd "$deps_folder/sources" && apt-get source --download-only -qq "$name=$version" 2>&1 |
+        grep -v unsandboxed >&2 || true)
+    [[ -f $dsc ]] || fail "Could not fetch the source package $name $version"
+    dpkg-source --no-check -x "$dsc" source >/dev/null
+}
+
+# unpack_headers PACKAGE: puts the headers and CMake files of a Debian -dev package into the prefix.
+unpack_headers() {
+    local name=$1 version=${deps_version[$1]}
+    local deb=$deps_folder/sources/${name}_${version#*:}_all.deb
+    mkdir -p "$deps_folder/sources"
+    [[ -f $deb ]] || (cd "$deps_folder/sources" && apt-get download -qq "$name=$version" 2>&1 |
+        grep -v unsandboxed >&2 || true)
+    [[ -f $deb ]] || fail "Could not fetch the package $name $version"
+    dpkg-deb -x "$deb" package
+    cp -r package/usr/include/. "$deps_prefix/include/"
+    if [[ -d package/usr/share/cmake ]]; then
+        mkdir -p "$deps_prefix/lib/cmake"
+        cp -r package/usr/share/cmake/. "$deps_prefix/lib/cmake/"
+    fi
+}
+
+# write_pkg_config NAME VERSION LIBRARIES: the pkg-config file by which the build finds a static library.
+write_pkg_config() {
+    mkdir -p "$deps_prefix/lib/pkgconfig"
+    printf '%s\n' "Name: $1" "Description: $1" "Version: $2" "Cflags: -I$deps_prefix/include" \
+        "Libs: -L$deps_prefix/lib $3" >"$deps_prefix/lib/pkgconfig/$1.pc"
+}
+
+cmake_for_windows() {
+    cmake -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/WindowsToolchain.cmake" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$deps_prefix" -DKORVEX_WINDOWS_PREFIX="$deps_prefix" -DBUILD_SHARED_LIBS=OFF "$@"
+}
+
+recipe_zlib() {
+    unpack_debian_source zlib
+    # Debian's source leaves out zlib's Windows makefiles; the library is its C files in the top folder.
+    local file
+    for file in source/*.c; do
+        "$deps_cc" -O2 -c "$file" -o "$(basename "$file" .c).o"
+    done
+    "$deps_target-ar" rcs "$deps_prefix/lib/libz.a" ./*.o
+    install -m 644 source/zlib.h source/zconf.h "$deps_prefix/include/"
+    write_pkg_config zlib 1.2.13 -lz
+}
+
+recipe_libpng1.6() {
+    unpack_debian_source libpng1.6
+    cmake_for_windows -S source -B build -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+        -DZLIB_LIBRARY="$deps_prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$deps_prefix/include" >/dev/null
+    cmake --build build --parallel "$jobs" --target png_static
+    install -m 644 source/png.h source/pngconf.h build/pnglibconf.h "$deps_prefix/include/"
+    install -m 644 build/libpng16.a "$deps_prefix/lib/libpng.a"
+    write_pkg_config libpng 1.6.39 "-lpng -lz"
+}
+
+recipe_libjpeg-turbo() {
+    unpack_debian_source libjpeg-turbo
+    cmake_for_windows -S source -B build -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF \
+        -DCMAKE_INSTALL_LIBDIR=lib >/dev/null
+    cmake --build build --parallel "$jobs" --target jpeg-static
+    install -m 644 source/jpeglib.h source/jmorecfg.h source/jerror.h build/jconfig.h "$deps_prefix/include/"
+    install -m 644 build/libjpeg.a "$deps_prefix/lib/"
+    write_pkg_config libjpeg 2.1.5 -ljpeg
+}
+
+recipe_libsoxr() {
+    unpack_debian_source libsoxr
+    cmake_for_windows -S source -B build -DWITH_OPENMP=OFF -DBUILD_TESTS=OFF -DWITH_LSR_BINDINGS=OFF \
+        -DBUILD_EXAMPLES=OFF >/dev/null
+    cmake --build build --parallel "$jobs" --target install
+    # The package writes no pkg-config file on Windows; the build looks soxr up by one.
+    write_pkg_config soxr 0.1.3 -lsoxr
+}
+
+recipe_simdjson() {
+    unpack_debian_source simdjson
+    "$deps_cxx" -O3 -std=c++17 -c source/singleheader/simdjson.cpp -o simdjson.o
+    "$deps_target-ar" rcs "$deps_prefix/lib/libsimdjson.a" simdjson.o
+    install -m 644 source/singleheader/simdjson.h "$deps_prefix/include/"
+    mkdir -p "$deps_prefix/lib/cmake/simdjson"
+    cat >"$deps_prefix/lib/cmake/simdjson/simdjsonConfig.cmake" <<'EOF'
+get_filename_component(prefix "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
+if(NOT TARGET simdjson::simdjson)
+    add_library(simdjson::simdjson STATIC IMPORTED)
+    set_target_properties(simdjson::simdjson PROPERTIES IMPORTED_LOCATION "${prefix}/lib/libsimdjson.a"
+                          INTERFACE_INCLUDE_DIRECTORIES "${prefix}/include")
+endif()
+EOF
+}
+
+recipe_openssl() {
+    unpack_debian_source openssl
+    (cd source && ./Configure mingw64 no-shared no-tests no-module --cross-compile-prefix="$deps_target-" \
+        CC=gcc-posix --prefix="$deps_prefix" --libdir=lib >/dev/null &&
+        make -j "$jobs" build_libs >/dev/null && make install_dev >/dev/null)
+}
+
+recipe_sqlcipher() {
+    unpack_debian_source sqlcipher
+    # Without the first variable, configure builds for Unix.
+    (cd source && config_TARGET_EXEEXT=.exe ./configure --build=x86_64-pc-linux-gnu --host="$deps_target" \
+        CC="$deps_cc" BUILD_CC=gcc --disable-shared --enable-static --enable-tempstore=yes --disable-tcl --disable-readline \
+        --with-crypto-lib=openssl --prefix="$deps_prefix" \
+        CFLAGS="-O2 -DSQLITE_HAS_CODEC -DSQLITE_TEMP_STORE=2 -I$deps_prefix/include" \
+        LDFLAGS="-L$deps_prefix/lib" LIBS="-lcrypto -lws2_32 -lgdi32 -lcrypt32" >/dev/null &&
+        make -j "$jobs" BEXE= libsqlcipher.la >/dev/null)
+    install -m 644 source/.libs/libsqlcipher.a "$deps_prefix/lib/"
+    mkdir -p "$deps_prefix/include/sqlcipher"
+    install -m 644 source/sqlite3.h "$deps_prefix/include/sqlcipher/"
+    write_pkg_config sqlcipher 3.4.1 "-lsqlcipher -lcrypto -lws2_32 -lgdi32 -lcrypt32"
+}
+
+recipe_blis() {
+    local archive=${blis_archive:?The Windows build needs BLIS 0.9.0\'s archive: see --blis}
+    [[ $(md5sum <"$archive") == "$blis_archive_md5  -" ]] || fail "$archive is not BLIS 0.9.0's archive"
+    tar -xzf "$archive" && mv blis-0.9.0 source
+    # MinGW's gcc calls its version "12-posix", which configure cannot compare.
+    sed -i 's/-dumpversion)/-dumpversion | cut -d- -f1)/; s/-dumpfullversion)/-dumpfullversion | cut -d- -f1)/' \
+        source/configure
+    # Newer AMD processors would otherwise run the generic kernels, at a third of the speed.
+    sed -i 's/if ( family != 0x19 ) return FALSE;/if ( family != 0x19 \&\& family != 0x1a ) return FALSE;/' \
+        source/frame/base/bli_cpuid.c
+    grep -q 'family != 0x1a' source/frame/base/bli_cpuid.c || fail "BLIS's processor check has moved"
+    mkdir build
+    (cd build && CC="$deps_cc" AR="$deps_target-ar" RANLIB="$deps_target-ranlib" ../source/configure \
+        --disable-shared --enable-static --enable-cblas -t no --prefix="$deps_prefix" x86_64 \
+        >/dev/null && make -j "$jobs" >/dev/null && make install >/dev/null)
+    sed -i 's/ -lrt//' "$deps_prefix/share/pkgconfig/blis.pc" 2>/dev/null || true
+}
+
+recipe_googletest() {
+    cp -r /usr/src/googletest source
+    cmake_for_windows -S source -B build -Dgtest_disable_pthreads=OFF >/dev/null
+    cmake --build build --parallel "$jobs" --target install
+}
+
+# JUCE's own release, installed natively, so that its helper program is built once and the Windows build finds JUCE
+# by its CMake package.
+recipe_juce() {
+    local juce=${juce_source:?The Windows build needs JUCE 7.0.5\'s release archive or folder: see --juce}
+    if [[ -d $juce ]]; then
+        cp -r "$juce" source
+    else
+        mkdir source && tar -xzf "$juce" -C source --strip-components 1
+    fi
+    grep -q 'project(JUCE VERSION 7\.' source/CMakeLists.txt || fail "$juce is not a JUCE 7 release"
+    cmake -S source -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps_prefix" >/dev/null
+    cmake --build build --target install >/dev/null
+}
+
+recipe_nlohmann-json3-dev() {
+    unpack_headers nlohmann-json3-dev
+}
+
+recipe_libconcurrentqueue-dev() {
+    unpack_headers libconcurrentqueue-dev
+}
+
+# deps_key NAME: what the cached build of a package depends on.
+deps_key() {
+    local name=$1 need
+    {
+        echo "${deps_version[$name]}"
+        declare -f "recipe_$name"
+        "$deps_cc" --version | head -n 1
+        for need in ${deps_needs[$name]:-}; do deps_key "$need"; done
+    } | sha256sum | cut -c 1-16
+}
+
+# build_dependency NAME: builds a package unless its cached build is current. Its output goes to a log file.
+build_dependency() {
+    local name=$1 key
+    key=$(deps_key "$name")
+    [[ $(cat "$deps_folder/stamps/$name" 2>/dev/null) == "$key" ]] && return 0
+
+    local work=$deps_folder/work/$name log=$deps_folder/logs/$name.log
+    rm -rf "$work" "$deps_folder/stamps/$name"
+    mkdir -p "$work" "$deps_folder/logs" "$deps_folder/stamps" "$deps_prefix/include" "$deps_prefix/lib"
+    echo "Building $name ${deps_version[$name]} for Windows" >&2
+
+    # Run apart, so that the first failing command ends the recipe.
+    local status=0
+    (cd "$work" && set -x && "recipe_$name") >"$log" 2>&1 &
+    wait $! || status=$?
+
+    if ((status != 0)); then
+        tail -n 30 "$log" >&2
+        fail "Building $name for Windows failed; see $log"
+    fi
+
+    rm -rf "$work"
+    echo "$key" >"$deps_folder/stamps/$name"
+}
+
+# build_dependencies: every package, BLIS beside the others since it takes longest.
+build_dependencies() {
+    local name blis_job
+    enable_source_packages
+    build_dependency blis &
+    blis_job=$!
+
+    # JUCE's version is its source's digest; without a source, the one built before serves.
+    if [[ -n $juce_source ]]; then
+        deps_version[juce]=$(if [[ -d $juce_source ]]; then
+            find "$juce_source" -type f -printf '%P %s %T@\n' | sort | sha256sum
+        else
+            sha256sum <"$juce_source"
+        fi | cut -c 1-16)
+        mkdir -p "$deps_folder" && echo "${deps_version[juce]}" >"$deps_folder/juce-version"
+    else
+        deps_version[juce]=$(cat "$deps_folder/juce-version" 2>/dev/null || echo none)
+    fi
+
+    for name in juce zlib libpng1.6 libjpeg-turbo libsoxr simdjson openssl sqlcipher googletest nlohmann-json3-dev \
+        libconcurrentqueue-dev; do
+        build_dependency "$name"
+    done
+
+    wait "$blis_job" || fail "The Windows dependencies were not built"
+}
