@@ -3,12 +3,17 @@
 #include "ml_lib/tensor/backend/Allocator.h"
 #include "ml_lib/tensor/gpu/Buffers.h"
 #include "ml_lib/tensor/gpu/GraphCompute.h"
-#include "support/SoftwareGpu.h"
-
 #include <ranges>
 #include <set>
-#include <sys/mman.h>
 
+// A WebGPU library and a device in software exist here for Linux alone.
+#ifndef _WIN32
+#include "support/SoftwareGpu.h"
+
+#include <sys/mman.h>
+#endif
+
+#ifndef _WIN32
 namespace
 {
 using Tensor = tl_tensor*;
@@ -357,11 +362,12 @@ TEST (GpuBackend, ChecksTheTensorsBackEndBeforeItCopies)
     EXPECT_EQ (std::vector (shared, shared + 16), std::vector (16, 0.0f));
     munmap (shared, bytes);
 }
+#endif
 
 TEST (GpuBackend, NeedsTheLibraryAndPassesOverASoftwareDevice)
 {
     EXPECT_EQ (tl_backend_gpu_init(), nullptr);
-
+#ifndef _WIN32
     const support::SoftwareGpu softwareGpu;
     tl_gpu_current_settings.accept_software_adapter = false;
 
@@ -369,4 +375,5 @@ TEST (GpuBackend, NeedsTheLibraryAndPassesOverASoftwareDevice)
     {
         EXPECT_EQ (tl_backend_gpu_init(), nullptr);
     }
+#endif
 }

@@ -1,3 +1,5 @@
+// The GPU is tried on a device in software, through a WebGPU library that exists here for Linux alone.
+#ifndef _WIN32
 #include "SmallRequest.h"
 
 #include "ml_lib/training/TrainingWrapper.h"
@@ -84,3 +86,4 @@ TEST_F (GpuTraining, AModelThatHasNoKernelGoesToTheCpuAndOneThatDoesNotFitIsRefu
     tl_gpu_current_settings.max_buffer_size = 1 << 13;
     EXPECT_THROW (train (request, true, 1), std::runtime_error);
 }
+#endif
