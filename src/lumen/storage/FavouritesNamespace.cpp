@@ -4,10 +4,12 @@
 
 std::vector<std::string> FavouritesNamespace::getAll (const SyncConfigManager& manager) const
 {
+    // The pack's name is all that comes before the key's first ';'.
+    const auto nameLength = keyPrefix.size() - 1;
     std::vector<std::string> presetNames;
 
     for (const auto& [key, item] : manager.copyNamespaceItems (manager.getPresetFavouritesName()))
-        if (key.starts_with (keyPrefix) && item.value == true)
+        if (key.find (';') == nameLength && key.starts_with (keyPrefix) && item.value == true)
             presetNames.push_back (key.substr (keyPrefix.size()));
 
     return presetNames;

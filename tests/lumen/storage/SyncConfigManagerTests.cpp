@@ -66,6 +66,16 @@ TEST_F (Favourites, SurviveARestartReachASecondHomeAndStayWithTheirUser)
     EXPECT_FALSE (pack.isFavourite ("Bass", config()));
 }
 
+TEST_F (Favourites, APackIsNamedByTheTextBeforeAKeysFirstSemicolon)
+{
+    startAs (mara);
+    const FavouritesNamespace packWithSemicolon { "Pack;two" };
+    packWithSemicolon.setFavourite ("Pads", true, config());
+
+    EXPECT_TRUE (packWithSemicolon.getAll (config()).empty());
+    EXPECT_EQ (pack.getAll (config()), std::vector<std::string> { "two;Pads" });
+}
+
 TEST_F (Favourites, AChangeDuringAPostGoesOutWithTheNext)
 {
     startAs (mara);
