@@ -134,10 +134,16 @@ void AutoLoginManager::storeLogin()
 
 SyncConfigManager& AutoLoginManager::getSyncConfigManager()
 {
+    if (auto* existing = sharedSyncConfigManager.load (std::memory_order_acquire))
+        return *existing;
+
     const std::scoped_lock lock (syncConfigMutex);
 
     if (syncConfigManager == nullptr)
+    {
         syncConfigManager = std::make_unique<SyncConfigManager> (*this);
+        sharedSyncConfigManager.store (syncConfigManager.get(), std::memory_order_release);
+    }
 
     return *syncConfigManager;
 }
@@ -157,7 +163,7 @@ void AutoLoginManager::onAutoLoginEvent (AccountTokenProvider::Event event)
         return;
 
     if (DownloadableContentManager::isActivated())
-        requestDownloadableContentCheck();
+        requestDownloadableContentCheck (true);
 
     if (AnnouncementManager::isActivated())
         requestNotificationCheck (true);

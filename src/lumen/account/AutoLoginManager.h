@@ -61,5 +61,6 @@ private:
     std::atomic<juce::Thread::ThreadID> renewingThread { nullptr };
 
     std::unique_ptr<SyncConfigManager> syncConfigManager;
-    JobPool jobPool; // last, because its jobs use everything above
+    std::atomic<SyncConfigManager*> sharedSyncConfigManager { nullptr }; // set once, after the manager is built
+    JobPool jobPool;                                                     // last, because its jobs use everything above
 };

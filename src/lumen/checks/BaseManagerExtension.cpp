@@ -24,7 +24,8 @@ void BaseManagerExtension::requestCheck (bool hasFreshResult, std::function<void
             owner.refreshLoginIfNeeded (false);
             runAndPrintErrors (fetch);
 
-            checkInProgress = false;
+            // A request that comes before the flag is cleared is answered by this broadcast.
             owner.sendActionMessage (message);
+            checkInProgress = false;
         });
 }

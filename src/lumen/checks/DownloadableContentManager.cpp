@@ -13,7 +13,7 @@ DownloadableContentManager::DownloadableContentManager (AutoLoginManager* contex
 {
 }
 
-void DownloadableContentManager::requestDownloadableContentCheck()
+void DownloadableContentManager::requestDownloadableContentCheck ([[maybe_unused]] bool force)
 {
     startTimer (checkIntervalMs);
     requestCheck (false, [this] { fetchPacks(); });
@@ -27,7 +27,7 @@ std::optional<std::vector<LumenDownloadablePack>> DownloadableContentManager::ge
 
 void DownloadableContentManager::timerCallback()
 {
-    requestDownloadableContentCheck();
+    requestDownloadableContentCheck (false);
 }
 
 void DownloadableContentManager::fetchPacks()

@@ -11,8 +11,9 @@
 class DownloadableContentManager : protected BaseManagerExtension, protected juce::Timer
 {
 public:
-    /** Ends in LumenMessages::downloadableContentUpdated. */
-    void requestDownloadableContentCheck();
+    /** Ends in LumenMessages::downloadableContentUpdated. The list keeps no cache, so every check fetches, forced
+        or not. */
+    void requestDownloadableContentCheck (bool force);
 
     /** Nothing until the first check has ended. */
     std::optional<std::vector<LumenDownloadablePack>> getDownloadablePacks() const;

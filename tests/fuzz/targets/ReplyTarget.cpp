@@ -302,7 +302,7 @@ private:
 
     juce::String checkDownloadableContent()
     {
-        check ([] (AutoLoginManager& context) { context.requestDownloadableContentCheck(); },
+        check ([] (AutoLoginManager& context) { context.requestDownloadableContentCheck (false); },
                LumenMessages::downloadableContentUpdated);
         manager->autoLoginManager->getDownloadablePacks();
         return {};

@@ -182,7 +182,7 @@ TEST_F (Checks, AnnouncementsAreFetchedOnceMarkedSeenAndEmptiedByAFailure)
     EXPECT_TRUE (login.getAnnouncements().empty());
     EXPECT_EQ (countRequests ("/v1/usage_reports/popular") + countRequests ("/v1/downloadable_packs"), 0u);
 
-    login.requestDownloadableContentCheck();
+    login.requestDownloadableContentCheck (false);
     ASSERT_TRUE (log.receive ("DOWNLOADABLE_CONTENT_UPDATED"));
     EXPECT_EQ (login.getDownloadablePacks().value().at (0).title, "Mara Vale Essentials");
 }
@@ -212,7 +212,7 @@ TEST_F (Checks, AnnouncementsAndPacksAreFetchedAgainByTheirTimers)
     };
 
     const auto requestAnnouncements = [&] { login.requestNotificationCheck (false); };
-    const auto requestPacks = [&] { login.requestDownloadableContentCheck(); };
+    const auto requestPacks = [&] { login.requestDownloadableContentCheck (false); };
 
     check (announcementTimer, requestAnnouncements, "NUM_NOTIFICATIONS_UPDATED", "/v1/user_announcements", 8 * hourMs);
     check (packTimer, requestPacks, "DOWNLOADABLE_CONTENT_UPDATED", "/v1/downloadable_packs", 24 * hourMs);
