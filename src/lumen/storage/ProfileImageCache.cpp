@@ -6,22 +6,20 @@
 #include "lumen/support/SharedInstance.h"
 #include "platform/SafeNames.h"
 
-#include <juce_cryptography/juce_cryptography.h>
-
 namespace
 {
 constexpr size_t maximumWorkers = 4;
 constexpr size_t longestFileName = 200;
 
-/** The key comes from the service. One that is no plain file name is replaced by its digest. */
-juce::File getPictureFile (const juce::File& folder, const std::string& key)
+/** The key comes from the service. One that is no plain file name has no file: it counts as no key at all. */
+std::optional<juce::File> getPictureFile (const juce::File& folder, const std::string& key)
 {
     const auto path = platform::joinName (platform::toPath (folder.getFullPathName().toStdString()), key);
 
     if (path && key.size() <= longestFileName)
         return juce::File (platform::toUtf8 (*path));
 
-    return folder.getChildFile (juce::SHA256 (key.data(), key.size()).toHexString());
+    return std::nullopt;
 }
 } // namespace
 
@@ -40,7 +38,9 @@ ProfileImageCache::~ProfileImageCache()
 juce::Image* ProfileImageCache::getImage (const std::string& key, const std::string& address,
                                           juce::ActionListener* listener, const juce::File& folder)
 {
-    if (key.empty() || folder == juce::File())
+    const auto file = folder == juce::File() ? std::nullopt : getPictureFile (folder, key);
+
+    if (key.empty() || ! file)
         return nullptr;
 
     const std::scoped_lock lock (mutex);
@@ -49,15 +49,13 @@ juce::Image* ProfileImageCache::getImage (const std::string& key, const std::str
         return &found->second;
 
     // A picture's file appears only once it is whole.
-    const auto file = getPictureFile (folder, key);
-
-    if (file.existsAsFile())
-        return &(images[key] = Halden::juce_ext::loadPicture (file));
+    if (file->existsAsFile())
+        return &(images[key] = Halden::juce_ext::loadPicture (*file));
 
     addActionListener (listener);
 
     if (Halden::juce_ext::isWebAddress (address) && folder.createDirectory() && pendingKeys.insert (key).second)
-        startDownload ({ key, address, file });
+        startDownload ({ key, address, *file });
 
     return nullptr;
 }

@@ -51,16 +51,27 @@ TEST_F (Pictures, AFailedDownloadIsNotKept)
     EXPECT_TRUE (ask ("key")->isValid());
 }
 
-TEST_F (Pictures, NoKeyOrAddressReachesOutsideTheFolder)
+TEST_F (Pictures, AKeyThatIsNoPlainFileNameCountsAsNoKey)
 {
-    for (const auto& key : { std::string ("../escaped"), std::string (".."), pathOf ("escaped").toStdString() })
-        ASSERT_TRUE (support::pumpUntil ([&] { return ask (key) != nullptr; }));
+    MessageLog log (cache);
+
+    for (const auto& key : { std::string ("../escaped"), std::string (".."), std::string ("a/b"),
+                             pathOf ("escaped").toStdString(), std::string (201, 'k') })
+        EXPECT_EQ (ask (key), nullptr) << key;
+
+    ASSERT_TRUE (support::pumpUntil ([&] { return ask ("later") != nullptr; }));
+    EXPECT_EQ (countRequests ("/picture"), 1u);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);
+    EXPECT_FALSE (std::filesystem::exists (home / "escaped"));
+}
+
+TEST_F (Pictures, NoAddressReachesOutsideTheWeb)
+{
+    ASSERT_TRUE (support::pumpUntil ([&] { return ask ("first") != nullptr; }));
 
     const auto localFile = folder.findChildFiles (juce::File::findFiles, false)[0];
     EXPECT_EQ (cache.getImage ("local", "file://" + localFile.getFullPathName().toStdString(), nullptr, folder),
                nullptr);
     ASSERT_TRUE (support::pumpUntil ([&] { return ask ("later") != nullptr; }));
-
-    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 4);
-    EXPECT_FALSE (std::filesystem::exists (home / "escaped"));
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 2);
 }
