@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/AudioFile.h"
+
+#include <juce_core/juce_core.h>
+
+namespace wine
+{
+/** A program's exit code and what it printed. */
+struct Outcome
+{
+    int exitCode = -1;
+    std::string output;
+};
+
+/** The Windows build that scripts/test --windows names in KORVEX_WINDOWS_BUILD, and Wine to run its programs in the
+    prefix that the script prepared. Throws std::runtime_error when there is none. */
+platform::Path getWindowsBuildFolder();
+
+/** Runs a program of this system, and waits for it at most that long. */
+Outcome runNative (const juce::StringArray& words, int timeoutMs);
+
+/** Runs a Windows program under Wine. */
+Outcome runUnderWine (const platform::Path& program, const juce::StringArray& arguments, int timeoutMs);
+
+/** The name under which a program under Wine sees a file of this system. */
+juce::String toWindowsPath (const platform::Path& path);
+
+/** How far apart two renders of the same input are. */
+struct Difference
+{
+    double signalDb = 0;     ///< the RMS level of the first, in dB full scale
+    double differenceDb = 0; ///< the RMS level of their difference, in dB below the first's
+    double peakDb = 0;       ///< the largest difference of one sample, in dB below the first's RMS level
+};
+
+/** Compares in double precision. Renders of different lengths or channel counts are infinitely apart. */
+Difference compare (const platform::AudioFile<float>& reference, const platform::AudioFile<float>& other);
+} // namespace wine
