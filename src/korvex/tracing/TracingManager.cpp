@@ -199,10 +199,11 @@ void TracingManager::performModelTrace (const Request& request, CaptureAudio rec
     recording = resampleAudioFile (std::move (recording), modelTrainingRate, jobCancellation);
     auto tone = resampleAudioFile (request.options.loadTone(), modelTrainingRate, jobCancellation);
 
-    auto model =
+    auto trained =
         trainModel (tone, recording, request.options.trainingRequest, request.useGpu, progress, jobCancellation);
-    addDelayCompensation (model);
-    addPostImpulseResponse (model, computeMatchingEq (recording, std::move (tone), analysis, &model).channels.front());
+    auto& model = trained.document;
+    addPostImpulseResponse (model, computeMatchingEq (recording, tone, analysis, &model).channels.front());
+    addDelayCompensation (trained, tone, recording, jobCancellation);
     outcome.modelText = Halden::json::dump (model);
 }
 

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <numbers>
+
 using namespace support;
 
 namespace
@@ -124,6 +128,64 @@ TEST_F (Capture, ASaturatorsSavedModelPlaysInLineWithTheDrySignal)
 
     EXPECT_NEAR ((int) findPeakIndex (correlation), 100, 1);
     EXPECT_NEAR (measureGainDb (1000, -20), toDecibels (1.22), 1.5);
+}
+
+TEST_F (Capture, AModelPlaysInTimeWithTheDeviceItWasTrainedOn)
+{
+    // Both devices answer at once, and take their time about it: the chain must keep that delay, not make up for it.
+    constexpr double cornerPole = 0.592; // exp (-2 pi 4000 / 48000), a gentle 4 kHz low-pass
+    const auto darkSaturator = [low = 0.0, lower = 0.0] (double x) mutable
+    {
+        low = (1 - cornerPole) * saturate (x) + cornerPole * low;
+        lower = (1 - cornerPole) * low + cornerPole * lower;
+        return lower;
+    };
+
+    constexpr double fractionalDelay = 1.5, coefficient = (1 - fractionalDelay) / (1 + fractionalDelay);
+    const auto allPass = [input = 0.0, output = 0.0] (double x) mutable
+    {
+        output = coefficient * x + input - coefficient * output;
+        input = x;
+        return output;
+    };
+
+    const std::pair<const char*, std::function<double (double)>> devices[] { { "darkened saturator", darkSaturator },
+                                                                             { "all-pass", allPass } };
+    trainSmallModelFor (12);
+    const auto tone = manager.options.loadTone().samples.front();
+    const std::vector<float> music (tone.begin() + 3 * rate, tone.begin() + 5 * rate);
+
+    for (const auto& [name, device] : devices)
+    {
+        ASSERT_EQ (trace (TraceMode::individualModel, record (device)), "") << name;
+
+        const auto played = play (music);
+        std::vector<double> expected (music.size());
+        std::ranges::transform (music, expected.begin(), std::function<double (double)> (device));
+
+        // How much of the device is left unexplained, at the best gain, when the chain's output is taken one sample
+        // early, on time and one sample late.
+        std::array<double, 3> unexplained {};
+
+        for (int shift = -1; shift <= 1; ++shift)
+        {
+            double both = 0, chain = 0, own = 0;
+
+            for (size_t i = 1000; i < music.size() - 1000; ++i)
+            {
+                const double chained = played[(size_t) ((std::ptrdiff_t) i + shift)];
+                both += chained * expected[i];
+                chain += chained * chained;
+                own += expected[i] * expected[i];
+            }
+
+            unexplained[(size_t) (shift + 1)] = 1 - both * both / (chain * own);
+        }
+
+        const auto [early, onTime, late] = unexplained;
+        EXPECT_LT (onTime, std::min (early, late)) << name;
+        EXPECT_NEAR ((early - late) / (2 * (early - 2 * onTime + late)), 0, 0.25) << name;
+    }
 }
 
 TEST_F (Capture, EachRefusalHasItsTextAndChangesNothingElse)

@@ -16,17 +16,19 @@ Halden::Json makeCaptureTrainingRequest()
              { "predefined_stopping_criteria", "ESC_SCENARIO_ALWAYS_70" } };
 }
 
-Halden::Json trainModel (const CaptureAudio& tone, const CaptureAudio& recording, const Halden::Json& request,
+TrainedModel trainModel (const CaptureAudio& tone, const CaptureAudio& recording, const Halden::Json& request,
                          bool useGpu, std::atomic<double>& progress, const Cancellation& cancellation)
 {
     TrainingSession session;
 
-    if (const auto settings = session.loadData (tone, recording); ! settings.ok)
+    const auto settings = session.loadData (tone, recording);
+
+    if (! settings.ok)
         throw TracingError (settings.message);
 
     cancellation.check();
     session.configure (request, useGpu);
-    return runTraining (session, progress, cancellation);
+    return { runTraining (session, progress, cancellation), settings.ref_onset, settings.proc_onset };
 }
 
 Halden::Json runTraining (TrainingSession& session, std::atomic<double>& progress, const Cancellation& cancellation)
