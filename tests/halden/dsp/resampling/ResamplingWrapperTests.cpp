@@ -98,6 +98,37 @@ TEST (ResamplingWrappers, EqualPlainFilteringWithOddBlocksAndAfterAReset)
     }
 }
 
+TEST (ResamplingWrappers, DropOnlyTheSincsZerosOfTheSinglePrecisionDesign)
+{
+    // The same filtering with every tap of the design as it comes, rounding-level zeros included.
+    std::vector<double> taps (129);
+    designWindowedSincLowpass (taps.data(), 129, 0.25f, WindowType::kaiser);
+    const auto filter = [&] (const std::vector<double>& signal) { return support::convolve (signal, taps); };
+    const auto signal = support::makeNoise (3001);
+    std::vector<double> stuffed, expected;
+
+    for (const double sample : signal)
+        stuffed.insert (stuffed.end(), { 2 * sample, 0.0 });
+
+    const auto filtered = filter (filter (stuffed));
+
+    for (size_t i = 0; i < filtered.size(); i += 2)
+        expected.push_back (filtered[i]);
+
+    expected.resize (signal.size());
+    const auto over = wrap<Oversampler>();
+    const auto played = runRight (*over, signal);
+    double error = 0, power = 0;
+
+    for (size_t i = 0; i < signal.size(); ++i)
+    {
+        error += (played[i] - expected[i]) * (played[i] - expected[i]);
+        power += signal[i] * signal[i];
+    }
+
+    EXPECT_LT (10 * std::log10 (error / power), -120);
+}
+
 TEST (ResamplingWrappers, AnImpulseArrivesAtTheReportedLatency)
 {
     const std::pair<std::shared_ptr<Halden::AudioProcessor>, size_t> cases[] {
