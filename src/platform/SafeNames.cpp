@@ -16,7 +16,7 @@ bool isForbiddenCharacter (unsigned char character)
 /** Windows drops dots and blanks from a name's end, and opens a device for "NUL.txt" in any folder. */
 bool meansSomethingElseOnWindows (std::string_view name)
 {
-    if (name.find_first_not_of (". ") == std::string_view::npos)
+    if (name.find_first_not_of (". ") == std::string_view::npos || name.ends_with ('.') || name.ends_with (' '))
         return true;
 
     std::string stem (name.substr (0, name.find ('.')));

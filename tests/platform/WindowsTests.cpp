@@ -131,8 +131,13 @@ TEST (WindowsFiles, OwnerOnlyFilesHaveOneEntryForTheOwner)
     ASSERT_TRUE (platform::replaceFile (folder / "login", "old", platform::Access::ownerOnly));
     ASSERT_TRUE (platform::replaceFile (folder / "login", "new", platform::Access::ownerOnly));
 
-    EXPECT_EQ (describeAccess (folder / "login"), L"D:P(A;;FA;;;OW)");
-    EXPECT_NE (describeAccess (folder / "ordinary"), L"D:P(A;;FA;;;OW)");
+    // Wine keeps no access list of its own for a file, and reports one made from the file's Unix permissions.
+    if (GetProcAddress (GetModuleHandleW (L"ntdll.dll"), "wine_get_version") == nullptr)
+    {
+        EXPECT_EQ (describeAccess (folder / "login"), L"D:P(A;;FA;;;OW)");
+        EXPECT_NE (describeAccess (folder / "ordinary"), L"D:P(A;;FA;;;OW)");
+    }
+
     EXPECT_EQ (platform::readFile (folder / "login", 100), "new");
     EXPECT_EQ (std::distance (fs::directory_iterator (folder.getPath()), {}), 2);
 }
