@@ -81,6 +81,8 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
                                                                         -DJUCE_INCLUDE_JPEGLIB_CODE=0)
     endif()
 
-    # Lets a cancelled web request end at once; see src/platform/CurlWait.cpp.
-    target_link_libraries(korvex_juce INTERFACE $<LINK_ONLY:platform> -Wl,--wrap=curl_multi_timeout)
+    # Lets a cancelled web request end at once, and keeps a reply's first header; see src/platform/CurlWait.cpp and
+    # src/platform/CurlHeaders.cpp.
+    target_link_libraries(korvex_juce INTERFACE $<LINK_ONLY:platform> -Wl,--wrap=curl_multi_timeout
+                                                -Wl,--wrap=curl_easy_setopt)
 endif()

@@ -203,6 +203,33 @@ TEST_F (Wire, EachStatusGivesItsText)
     EXPECT_EQ (LumenSession::getAccountSession().getState().token, accountToken);
 }
 
+TEST_F (Wire, SignInTakesTheTokenWhereverTheServicePutsItsHeader)
+{
+    const std::vector<std::pair<std::string, std::string>> others = { { "X-Request-Id", "9" }, { "Vary", "Origin" } };
+
+    // Before or after the reply's other headers, and how many of those come before Content-Type: the token's
+    // header first of all (true, 1), last of all (false, 0), among the others, and in other letter cases.
+    const std::tuple<std::string, bool, size_t> cases[] = {
+        { "Authorization", true, 1 },  { "Authorization", false, 0 }, { "Authorization", true, 0 },
+        { "Authorization", false, 3 }, { "authorization", true, 1 },  { "AUTHORIZATION", false, 0 },
+        { "aUtHoRiZaTiOn", true, 2 },
+    };
+
+    for (const auto& [name, first, before] : cases)
+    {
+        SCOPED_TRACE (name + (first ? " first, " : " last, ") + std::to_string (before));
+        Reply reply { .status = 201, .body = R"({"username":"mara"})", .headers = others };
+        reply.headers.insert (first ? reply.headers.begin() : reply.headers.end(), { name, "Bearer fresh" });
+        reply.headersBeforeFraming = before;
+        answerWith (reply);
+
+        LumenLoginResponse response;
+        EXPECT_EQ (client.login ("t", response), "");
+        EXPECT_EQ (response.token, "fresh");
+        EXPECT_EQ (response.loginUserName, "mara");
+    }
+}
+
 TEST_F (Wire, NothingIsSentWithoutAServiceOrWhereItWouldBeUnsafe)
 {
     // 127.1 reaches the stand-in, but is not an address that we know to be local.

@@ -1,5 +1,6 @@
 #include "exchange-standin/http/HttpConnection.h"
 
+#include <algorithm>
 #include <array>
 #include <sstream>
 
@@ -70,14 +71,22 @@ void HttpConnection::writeReply (const Reply& reply)
     }
 
     std::ostringstream head;
-    head << "HTTP/1.1 " << reply.status << " Status\r\n"
-         << "Content-Type: " << reply.contentType << "\r\n"
-         << "Content-Length: " << reply.body.size() << "\r\n";
+    head << "HTTP/1.1 " << reply.status << " Status\r\n";
 
-    for (const auto& [name, value] : reply.headers)
-        head << name << ": " << value << "\r\n";
+    const auto writeHeaders = [&head] (auto begin, auto end)
+    {
+        for (auto header = begin; header != end; ++header)
+            head << header->first << ": " << header->second << "\r\n";
+    };
 
-    head << "Connection: close" << endOfHead;
+    const auto framingAt = reply.headers.begin()
+                           + static_cast<std::ptrdiff_t> (std::min (reply.headersBeforeFraming, reply.headers.size()));
+    writeHeaders (reply.headers.begin(), framingAt);
+    head << "Content-Type: " << reply.contentType << "\r\n"
+         << "Content-Length: " << reply.body.size() << "\r\n"
+         << "Connection: close\r\n";
+    writeHeaders (framingAt, reply.headers.end());
+    head << "\r\n";
 
     const auto length = reply.delivery == Reply::Delivery::cutShort ? reply.body.size() / 2 : reply.body.size();
     send (head.str() + reply.body.substr (0, length));

@@ -48,6 +48,10 @@ struct Reply
     std::vector<std::pair<std::string, std::string>> headers {};
     Delivery delivery = Delivery::whole;
 
+    // A service may send its headers in any order: this many of the reply's own go before Content-Type,
+    // Content-Length and Connection, the rest after them.
+    size_t headersBeforeFraming = 0;
+
     static Reply file (std::string content) { return { 200, std::move (content), "application/octet-stream" }; }
     static Reply stalled() { return { .delivery = Delivery::stall }; }
 };

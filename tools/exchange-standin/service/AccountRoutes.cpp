@@ -67,6 +67,7 @@ Reply ExchangeService::openSession (User& user)
 
     auto reply = answer ({ { "username", anonymous ? "guest#" + user.id : user.name }, { "anon", anonymous } }, 201);
     reply.headers = { { "Authorization", "Bearer " + issueToken (user, false) } };
+    reply.headersBeforeFraming = 1; // the token as the reply's first header
     return reply;
 }
 
