@@ -47,6 +47,60 @@ bool mayBeSent (const HttpRequest& request)
                                                                  : isWebAddress (address);
 }
 
+bool isRedirect (int statusCode)
+{
+    return statusCode == 301 || statusCode == 302 || statusCode == 303 || statusCode == 307 || statusCode == 308;
+}
+
+/** The address that a Location header names, read against the address that gave it. */
+juce::String resolveLocation (const juce::String& from, const juce::String& location)
+{
+    const auto scheme = from.upToFirstOccurrenceOf ("://", true, false);
+    const auto origin = scheme + from.fromFirstOccurrenceOf ("://", false, false).initialSectionNotContaining ("/?#");
+
+    const auto schemeOfLocation = location.upToFirstOccurrenceOf (":", false, false);
+    const auto hasScheme = location.containsChar (':') && schemeOfLocation.isNotEmpty()
+                           && juce::CharacterFunctions::isLetter (schemeOfLocation[0])
+                           && schemeOfLocation.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                             "0123456789+.-");
+    if (hasScheme)
+        return location;
+
+    if (location.startsWith ("//"))
+        return scheme.upToLastOccurrenceOf ("//", false, false) + location;
+
+    if (location.startsWith ("/"))
+        return origin + location;
+
+    const auto path = from.substring (origin.length()).initialSectionNotContaining ("?#");
+    return origin + path.upToLastOccurrenceOf ("/", true, false) + (path.containsChar ('/') ? "" : "/") + location;
+}
+
+/** The request that a redirect asks for: 303, and 301 or 302 after a POST, turn into a GET without the body. */
+HttpRequest redirected (const HttpRequest& request, int statusCode, const juce::String& address)
+{
+    const auto verb = request.verb.isNotEmpty() ? request.verb.toUpperCase()
+                      : request.url.getPostDataAsMemoryBlock().isEmpty() && ! request.parametersInBody ? "GET"
+                                                                                                       : "POST";
+    const auto dropsBody =
+        (statusCode == 303 && verb != "HEAD") || ((statusCode == 301 || statusCode == 302) && verb == "POST");
+
+    auto next = request;
+
+    if (dropsBody)
+    {
+        next.url = juce::URL::createWithoutParsing (address);
+        next.verb = {};
+        next.parametersInBody = false;
+    }
+    else
+    {
+        next.url = request.url.withNewDomainAndPath (address);
+    }
+
+    return next;
+}
+
 bool copyBody (juce::WebInputStream& stream, juce::OutputStream& destination, juce::int64 byteLimit)
 {
     const auto announcedBytes = stream.getTotalLength();
@@ -64,16 +118,12 @@ bool copyBody (juce::WebInputStream& stream, juce::OutputStream& destination, ju
     return totalBytes >= announcedBytes;
 }
 
-HttpResponse exchange (const HttpRequest& request, juce::OutputStream& destination, juce::int64 byteLimit,
-                       RequestCanceller* canceller)
+/** One request without following a redirect; a redirect's address is left in nextAddress, and its body unread. */
+HttpResponse exchangeOnce (const HttpRequest& request, juce::OutputStream& destination, juce::int64 byteLimit,
+                           RequestCanceller* canceller, juce::String& nextAddress)
 {
-    if (! mayBeSent (request))
-        return {};
-
     juce::WebInputStream stream (request.url, request.parametersInBody);
-    stream.withExtraHeaders (request.headers)
-        .withConnectionTimeout (request.timeoutMs)
-        .withNumRedirectsToFollow (request.followRedirects ? HttpRequest::maximumRedirects : 0);
+    stream.withExtraHeaders (request.headers).withConnectionTimeout (request.timeoutMs).withNumRedirectsToFollow (0);
 
     if (request.verb.isNotEmpty())
         stream.withCustomRequestCommand (request.verb);
@@ -94,11 +144,43 @@ HttpResponse exchange (const HttpRequest& request, juce::OutputStream& destinati
 
         response.statusCode = stream.getStatusCode();
         response.headers = stream.getResponseHeaders();
+
+        const auto location = response.headers["location"].trim();
+
+        if (request.followRedirects && isRedirect (response.statusCode) && location.isNotEmpty())
+        {
+            nextAddress = resolveLocation (request.url.toString (false), location);
+            return response;
+        }
+
         response.completed = response.statusCode > 0 && copyBody (stream, destination, byteLimit);
     }
 
     response.completed = response.completed && ! stream.isError() && ! isCancelled();
     return response;
+}
+
+/** Follows redirects itself, so that every address on the way meets the rule that the first one met. */
+HttpResponse exchange (const HttpRequest& request, juce::OutputStream& destination, juce::int64 byteLimit,
+                       RequestCanceller* canceller)
+{
+    auto hop = request;
+
+    for (int redirects = 0; mayBeSent (hop); ++redirects)
+    {
+        juce::String nextAddress;
+        const auto response = exchangeOnce (hop, destination, byteLimit, canceller, nextAddress);
+
+        if (nextAddress.isEmpty())
+            return response;
+
+        if (redirects == HttpRequest::maximumRedirects)
+            break;
+
+        hop = redirected (hop, response.statusCode, nextAddress);
+    }
+
+    return {};
 }
 
 platform::Path toPath (const juce::File& file)

@@ -24,7 +24,8 @@ struct HttpResponse
 /** One blocking HTTP exchange.
 
     Only http and https addresses are opened, and a request with an authorization header needs https
-    or the loopback interface. A request ends early when its canceller is cancelled, and also when the
+    or the loopback interface. Each address that a redirect leads to must meet the same rule, or the
+    request ends unfinished. A request ends early when its canceller is cancelled, and also when the
     calling juce::Thread or juce::ThreadPoolJob is asked to exit, so most callers need no canceller.
 */
 struct HttpRequest

@@ -99,6 +99,65 @@ TEST_F (Http, AConnectionThatIsNeverCompletedCanBeCancelled)
     EXPECT_FALSE (response.get().completed);
 }
 
+TEST_F (Http, EveryRedirectMeetsTheRuleOfTheFirstAddress)
+{
+    standin::HttpServer elsewhere;
+    elsewhere.route ("", "/", Reply { .body = "elsewhere" });
+    server.route ("", "/here", Reply { .body = "here" });
+
+    // 127.1 reaches the other server, but is not an address that is known to be local.
+    const auto port = juce::String (elsewhere.getAddress()).fromLastOccurrenceOf (":", false, false);
+    const auto strange = "http://127.1:" + port + "/x", local = "http://localhost:" + port + "/x";
+    const juce::String token = "Authorization: Bearer t";
+
+    // Where a redirect leads, whether the request carries a token, and the body that it ends with.
+    const std::tuple<juce::String, juce::String, std::optional<std::string>> cases[] = {
+        { strange, token, std::nullopt },
+        { strange, "", "elsewhere" },
+        { local, token, "elsewhere" },
+        { "/here", token, "here" },
+        { "here", token, "here" },
+        { "//127.1:" + port, token, std::nullopt },
+        { "file:///etc/passwd", "", std::nullopt },
+        { "/loop", "", std::nullopt },
+    };
+
+    for (const auto& [location, headers, body] : cases)
+    {
+        SCOPED_TRACE (location + " " + headers);
+        elsewhere.clearRequests();
+        server.route ("", "/loop", Reply { .status = 302, .headers = { { "Location", location.toStdString() } } });
+
+        auto request = HttpRequest::get (address ("/loop"));
+        request.headers = headers;
+        const auto response = request.send();
+
+        EXPECT_EQ (response.completed, body.has_value());
+        EXPECT_EQ (response.body, body.value_or (""));
+        EXPECT_EQ (elsewhere.getRequests().empty(), ! body.has_value() || *body != "elsewhere");
+        server.removeLastRoute();
+    }
+
+    server.route ("", "/once", Reply { .status = 302, .headers = { { "Location", "/here" } } });
+    auto unfollowed = HttpRequest::get (address ("/once"));
+    unfollowed.followRedirects = false;
+    EXPECT_EQ (unfollowed.send().statusCode, 302);
+}
+
+TEST_F (Http, ARedirectKeepsOrDropsTheBodyAsItsStatusSays)
+{
+    server.route ("", "/echo",
+                  [] (const standin::Request& request) { return Reply { .body = request.verb + " " + request.body }; });
+
+    for (const auto& [status, expected] :
+         { std::pair { 303, "GET " }, { 302, "GET " }, { 307, "POST sent" }, { 308, "POST sent" } })
+    {
+        server.route ("", "/moved", Reply { .status = status, .headers = { { "Location", "/echo" } } });
+        EXPECT_EQ (HttpRequest::post (address ("/moved"), "sent").send().body, expected) << status;
+        server.removeLastRoute();
+    }
+}
+
 TEST (WebAddress, SecretsNeedHttpsOrLoopback)
 {
     const std::tuple<const char*, bool, bool> cases[] = {
