@@ -148,16 +148,18 @@ juce::String ProgramBankManager::renameFolder (const std::string& oldBank, const
 
 juce::String ProgramBankManager::deleteFolder (const std::string& bank)
 {
-    const auto folder = getBankPath (bank).value_or (root);
+    const auto folder = getBankPath (bank);
     const auto found = banks.find (bank);
 
-    if (found == banks.end())
-        return toJuceString ("Error deleting the folder - bank does not exist.\n" + platform::toUtf8 (folder));
+    // Without a folder of its own there is nothing that may be deleted: never the root in its place.
+    if (found == banks.end() || ! folder)
+        return toJuceString ("Error deleting the folder - bank does not exist.\n" + platform::toUtf8 (root)
+                             + static_cast<char> (fs::path::preferred_separator) + bank);
 
     std::error_code error;
 
-    if (fs::remove_all (folder, error); error)
-        return checkFolderPermissions ("Error deleting the folder.", folder);
+    if (fs::remove_all (*folder, error); error)
+        return checkFolderPermissions ("Error deleting the folder.", *folder);
 
     changeBanks ([&] { banks.erase (found); });
     broadcastTreeUpdate();
