@@ -63,7 +63,7 @@ void ConfigNamespaceCache::mergeWithDatabase (DbStorage& storage)
     const DbStorage::ExclusiveTransaction transaction (storage);
 
     if (! transaction.began())
-        return;
+        throw std::runtime_error ("The local database stayed locked");
 
     if (const auto text = storage.readNamespace (user, name))
     {

@@ -20,8 +20,10 @@ bool FavouritesNamespace::isFavourite (const std::string& presetName, const Sync
     return manager.getItem (manager.getPresetFavouritesName(), keyPrefix + presetName) == true;
 }
 
-void FavouritesNamespace::setFavourite (const std::string& presetName, bool favourite, SyncConfigManager& manager) const
+void FavouritesNamespace::setFavourite (const std::string& presetName, bool favourite, SyncConfigManager& manager,
+                                        std::function<void (const std::string& error)> onFailure) const
 {
     // An unmarked preset keeps its key, or the next merge would mark it again.
-    manager.setItemAndSave (manager.getPresetFavouritesName(), keyPrefix + presetName, favourite);
+    manager.setItemAndSave (manager.getPresetFavouritesName(), keyPrefix + presetName, favourite,
+                            std::move (onFailure));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,10 @@ public:
     std::vector<std::string> getAll (const SyncConfigManager& manager) const;
 
     bool isFavourite (const std::string& presetName, const SyncConfigManager& manager) const;
-    void setFavourite (const std::string& presetName, bool favourite, SyncConfigManager& manager) const;
+
+    /** The mark changes at once; onFailure, on another thread, tells that it could not be stored and is undone. */
+    void setFavourite (const std::string& presetName, bool favourite, SyncConfigManager& manager,
+                       std::function<void (const std::string& error)> onFailure = {}) const;
 
 private:
     std::string keyPrefix;

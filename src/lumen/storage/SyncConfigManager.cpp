@@ -56,20 +56,30 @@ ConfigNamespaceCache::Items SyncConfigManager::copyNamespaceItems (const std::st
     return hasNamespace (name) ? namespaces.at (name).items : ConfigNamespaceCache::Items();
 }
 
-void SyncConfigManager::setItemAndSave (const std::string& name, const std::string& key, nlohmann::json value)
+void SyncConfigManager::setItemAndSave (const std::string& name, const std::string& key, nlohmann::json value,
+                                        FailureCallback onFailure)
 {
-    const std::scoped_lock lock (mutex);
+    {
+        const std::scoped_lock lock (mutex);
 
-    if (! hasNamespace (name))
-        return;
+        if (! hasNamespace (name))
+            return;
 
-    // The value that it replaces may come from a machine whose clock is ahead, and would win the next merge.
-    auto& cache = namespaces.at (name);
-    const auto replacedAt =
-        std::min (cache.getItemWithTimestamp (key).timestamp, std::numeric_limits<std::int64_t>::max() - 1);
+        // The value that it replaces may come from a machine whose clock is ahead, and would win the next merge.
+        auto& cache = namespaces.at (name);
+        const auto replaced = cache.getItemWithTimestamp (key);
+        const auto replacedAt = std::min (replaced.timestamp, std::numeric_limits<std::int64_t>::max() - 1);
 
-    cache.setItem (key, std::move (value), std::max (LumenClock::getWallTimeMs(), replacedAt + 1));
-    save (cache);
+        cache.setItem (key, std::move (value), std::max (LumenClock::getWallTimeMs(), replacedAt + 1));
+
+        if (storage == nullptr)
+            return;
+
+        pendingSaves.push_back ({ name, key, replaced, cache.getItemWithTimestamp (key), std::move (onFailure) });
+    }
+
+    if (syncThread)
+        syncThread->notify();
 }
 
 void SyncConfigManager::catchUpWithLogin()
@@ -128,12 +138,89 @@ void SyncConfigManager::save (ConfigNamespaceCache& cache)
         runAndPrintErrors ([&] { cache.mergeWithDatabase (*storage); });
 }
 
+std::set<std::string> SyncConfigManager::storeNamespaces (const std::set<std::string>& names)
+{
+    std::vector<ConfigNamespaceCache> copies;
+    {
+        const std::scoped_lock lock (mutex);
+
+        for (const auto& name : names)
+            if (hasNamespace (name))
+                copies.push_back (namespaces.at (name));
+    }
+
+    std::set<std::string> failed;
+
+    for (auto& copy : copies)
+    {
+        if (! runAndPrintErrors ([&] { copy.mergeWithDatabase (*storage); }))
+        {
+            failed.insert (copy.name);
+            continue;
+        }
+
+        // What other processes stored comes in; what changed here in the meantime stays.
+        const std::scoped_lock lock (mutex);
+
+        if (hasNamespace (copy.name))
+            namespaces.at (copy.name).mergeFrom (copy);
+    }
+
+    return failed;
+}
+
+void SyncConfigManager::storePendingSaves()
+{
+    std::vector<PendingSave> saves;
+    std::set<std::string> names;
+    {
+        const std::scoped_lock lock (mutex);
+        saves = std::exchange (pendingSaves, {});
+    }
+
+    for (const auto& save : saves)
+        names.insert (save.name);
+
+    if (names.empty() || storage == nullptr)
+        return;
+
+    const auto failed = storeNamespaces (names);
+    std::vector<FailureCallback> toTell;
+    {
+        const std::scoped_lock lock (mutex);
+
+        // Newest first, so that a run of changes to one key ends at the value from before the run.
+        for (auto save = saves.rbegin(); save != saves.rend(); ++save)
+        {
+            if (! failed.contains (save->name))
+                continue;
+
+            if (auto* cache = hasNamespace (save->name) ? &namespaces.at (save->name) : nullptr;
+                cache != nullptr && cache->getItemWithTimestamp (save->key) == save->written)
+            {
+                if (save->replaced.timestamp == 0 && save->replaced.value.is_null())
+                    cache->items.erase (save->key);
+                else
+                    cache->items[save->key] = save->replaced;
+            }
+
+            if (save->onFailure)
+                toTell.push_back (save->onFailure);
+        }
+    }
+
+    for (const auto& tell : toTell)
+        tell (notStoredError);
+}
+
 void SyncConfigManager::runSyncLoop (WorkerThread& thread)
 {
     std::optional<std::int64_t> lastPostMs;
 
     for (; ! thread.threadShouldExit(); thread.wait (pollMs))
     {
+        storePendingSaves();
+
         if (lastPostMs && LumenClock::getSteadyTimeMs() - *lastPostMs < postIntervalMs)
             continue;
 
@@ -143,6 +230,9 @@ void SyncConfigManager::runSyncLoop (WorkerThread& thread)
             lastPostMs = LumenClock::getSteadyTimeMs();
         }
     }
+
+    // What was changed last is stored before the thread ends.
+    storePendingSaves();
 }
 
 std::vector<ConfigNamespaceCache> SyncConfigManager::copyNamespacesToPost() const
@@ -167,20 +257,26 @@ void SyncConfigManager::postNamespaces (const std::vector<ConfigNamespaceCache>&
     if (LumenSession::getUserName() != postedUser || owner.client.postConfigSync (posted, response).isNotEmpty())
         return;
 
-    const std::scoped_lock lock (mutex);
+    std::set<std::string> synced;
+    {
+        const std::scoped_lock lock (mutex);
 
-    if (user != postedUser)
-        return;
+        if (user != postedUser)
+            return;
 
-    // Only what was posted is confirmed: a change made in the meantime has yet to go out.
-    for (const auto& copy : posted)
-        namespaces.at (copy.name).dirty = namespaces.at (copy.name).items != copy.items;
+        // Only what was posted is confirmed: a change made in the meantime has yet to go out.
+        for (const auto& copy : posted)
+            namespaces.at (copy.name).dirty = namespaces.at (copy.name).items != copy.items;
 
-    for (const auto& result : response.namespaces)
-        if (hasNamespace (result.name))
-            namespaces.at (result.name).mergeFrom (result);
+        for (const auto& result : response.namespaces)
+            if (hasNamespace (result.name))
+                namespaces.at (result.name).mergeFrom (result);
 
-    for (auto& [name, cache] : namespaces)
-        if (cache.syncEnabled)
-            save (cache);
+        for (const auto& [name, cache] : namespaces)
+            if (cache.syncEnabled)
+                synced.insert (name);
+    }
+
+    if (storage != nullptr)
+        storeNamespaces (synced);
 }

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <mutex>
+#include <set>
 
 class AutoLoginManager;
 
@@ -34,7 +35,17 @@ public:
     ConfigItem getItemWithTimestamp (const std::string& name, const std::string& key) const;
 
     ConfigNamespaceCache::Items copyNamespaceItems (const std::string& name) const;
-    void setItemAndSave (const std::string& name, const std::string& key, nlohmann::json value);
+
+    /** What a value that could not be stored passes to its caller's failure callback. */
+    static constexpr auto notStoredError = "The change could not be stored.\n"
+                                           "Another program keeps the local database locked. Please try again.";
+
+    using FailureCallback = std::function<void (const std::string& error)>;
+
+    /** Changes the value at once and stores it on the sync thread, so that the caller never waits for the database.
+        When storing fails the old value comes back, and then onFailure is called on that thread. */
+    void setItemAndSave (const std::string& name, const std::string& key, nlohmann::json value,
+                         FailureCallback onFailure = {});
 
     /** Changes to the account session's user now, for a job that cannot wait until the change has been broadcast. */
     void catchUpWithLogin();
@@ -44,6 +55,17 @@ private:
     void resetForUser (const std::string& userName);
     void addNamespace (const std::string& name, bool syncEnabled);
     void save (ConfigNamespaceCache& cache);
+
+    struct PendingSave
+    {
+        std::string name, key;
+        ConfigItem replaced, written;
+        FailureCallback onFailure;
+    };
+
+    /** Stores copies without holding the lock, so that readers never wait for the database; the names that failed. */
+    std::set<std::string> storeNamespaces (const std::set<std::string>& names);
+    void storePendingSaves();
 
     void runSyncLoop (WorkerThread& thread);
     std::vector<ConfigNamespaceCache> copyNamespacesToPost() const;
@@ -56,6 +78,7 @@ private:
     mutable std::recursive_mutex mutex;
     std::string user;
     std::map<std::string, ConfigNamespaceCache> namespaces;
+    std::vector<PendingSave> pendingSaves;
 
     std::optional<WorkerThread> syncThread;
 };

@@ -147,13 +147,26 @@ bool BrowserLibrary::isFavourite (const BrowserItem& item) const
            && FavouritesNamespace (item.folder).isFavourite (item.name, context.lumenManager.getSyncConfigManager());
 }
 
-void BrowserLibrary::setFavourite (const BrowserItem& item, bool favourite) const
+void BrowserLibrary::setFavourite (const BrowserItem& item, bool favourite,
+                                   std::function<void (const juce::String& error)> onFailure) const
 {
     if (item.type)
-        getManager (*item.type).setProgramFavourited (item.folder, item.name, favourite);
+    {
+        if (const auto error = getManager (*item.type).setProgramFavourited (item.folder, item.name, favourite);
+            error.isNotEmpty() && onFailure)
+            onFailure (error);
+    }
     else if (profiles->hasPack (item.folder))
+    {
+        const auto tellOnMessageThread = [onFailure] (const std::string& error)
+        {
+            if (onFailure)
+                juce::MessageManager::callAsync ([onFailure, text = toJuceString (error)] { onFailure (text); });
+        };
+
         FavouritesNamespace (item.folder)
-            .setFavourite (item.name, favourite, context.lumenManager.getSyncConfigManager());
+            .setFavourite (item.name, favourite, context.lumenManager.getSyncConfigManager(), tellOnMessageThread);
+    }
 }
 
 bool BrowserLibrary::isLoaded (const BrowserItem& item) const

@@ -66,7 +66,11 @@ public:
     ItemTexts describe (const BrowserItem& item, const Halden::Program& program, Unquoting) const;
 
     bool isFavourite (const BrowserItem& item) const;
-    void setFavourite (const BrowserItem& item, bool favourite) const;
+
+    /** The mark changes at once and never waits for the database. When it cannot be stored it stays or turns back
+        as it was, and onFailure gets the error's text on the message thread, now or later. */
+    void setFavourite (const BrowserItem& item, bool favourite,
+                       std::function<void (const juce::String& error)> onFailure) const;
 
     /** Whether it is the current program or, for a pack's preset, the current program's profile. */
     bool isLoaded (const BrowserItem& item) const;

@@ -1,4 +1,7 @@
+#include "korvex/product/ProductFolders.h"
+#include "lumen/storage/DbStorage.h"
 #include "support/AllocationCounter.h"
+#include "support/views/Alerts.h"
 #include "ui/browsers/BrowserTest.h"
 
 using namespace support;
@@ -290,6 +293,56 @@ TEST_F (Browsers, StayLiveWhileAPackWaitsForItsDownload)
 
     EXPECT_EQ (getColumn (showPresets(), 5), Texts { "" });
     views->showOnly (&views->favourites);
+}
+
+TEST_F (Browsers, AHeartThatCannotBeStoredTurnsBackAndSaysWhy)
+{
+    signIn();
+    fillLibrary();
+
+    // A preset whose folder has become a file keeps its old state, and the error is shown.
+    auto& presets = showPresets();
+    const auto rock = getManager (ProgramType::userPreset).getFolder().getChildFile ("Rock");
+    const auto moved = rock.getSiblingFile ("Rock moved");
+    ASSERT_TRUE (rock.moveFileTo (moved) && rock.replaceWithText ("in the way"));
+    const auto names = getColumn (presets);
+    const auto row = static_cast<int> (std::ranges::find (names, "Lead 10") - names.begin());
+    ASSERT_LT (row, static_cast<int> (names.size()));
+    clickHeart (presets, 11, row);
+    EXPECT_EQ (getManager (ProgramType::userPreset).isProgramFavourited ("Rock", "Lead 10"), false);
+    EXPECT_TRUE (support::answerAlert ("OK").startsWith ("Error: ")) << "the error is shown";
+    ASSERT_TRUE (rock.deleteFile() && moved.moveFileTo (rock));
+
+    // While another process keeps the database locked, a pack preset's heart turns at once and back when storing
+    // has failed.
+    views->showPackContents ("Studio");
+    tick();
+    auto& packs = views->packs;
+    const auto heartIsSet = [&]
+    {
+        auto* cell = getTable (packs).getCellComponent (9, 1);
+        auto* heart = cell != nullptr ? findChild<juce::DrawableButton> (*cell) : nullptr;
+        return heart != nullptr && heart->getToggleState();
+    };
+    {
+        DbStorage otherProcess (getDatabaseFile().getFullPathName().toStdString());
+        const DbStorage::ExclusiveTransaction locked (otherProcess);
+        ASSERT_TRUE (locked.began());
+
+        clickHeart (packs, 9, 1);
+        EXPECT_TRUE (heartIsSet()) << "the click did not wait for the database";
+
+        const auto* alert = support::waitForAlert ("Error");
+        ASSERT_NE (alert, nullptr);
+        EXPECT_EQ (support::getAlertMessage (*alert), SyncConfigManager::notStoredError);
+        EXPECT_FALSE (heartIsSet());
+        support::answerAlert ("OK");
+    }
+
+    clickHeart (packs, 9, 1);
+    support::pumpFor (200);
+    EXPECT_TRUE (heartIsSet());
+    EXPECT_EQ (support::findAlert(), nullptr);
 }
 
 TEST_F (Browsers, GatherFavouritesAndLeadBackToTheirOwners)

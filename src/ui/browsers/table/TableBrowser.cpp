@@ -4,6 +4,7 @@
 #include "ui/browsers/BrowserStyle.h"
 #include "ui/browsers/TypeAhead.h"
 #include "ui/browsers/table/BrowserTableHeader.h"
+#include "ui/exchange/common/ExchangeRequests.h"
 
 namespace
 {
@@ -411,7 +412,18 @@ int TableBrowser::getColumnAutoSizeWidth (int columnId)
 
 void TableBrowser::favouriteToggled (const BrowserItem& item, bool favourite, bool notify)
 {
-    library.setFavourite (item, favourite);
+    const auto onFailure = [safeThis = juce::Component::SafePointer (this)] (const juce::String& error)
+    {
+        if (safeThis == nullptr)
+            return;
+
+        safeThis->updateFavourites();
+        safeThis->refreshTable();
+        safeThis->sendActionMessage (PresetBrowserUtils::favouritesChangedMessage);
+        showActionError (*safeThis, "Error", error);
+    };
+
+    library.setFavourite (item, favourite, onFailure);
     updateFavourites();
 
     if (notify)

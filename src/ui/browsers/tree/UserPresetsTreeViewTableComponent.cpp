@@ -4,6 +4,7 @@
 #include "halden/juce_ext/Conversions.h"
 #include "korvex/product/keys/PresetBrowserUtils.h"
 #include "ui/browsers/BrowserStyle.h"
+#include "ui/exchange/common/ExchangeRequests.h"
 
 using Halden::juce_ext::toJuceString;
 
@@ -134,7 +135,17 @@ void UserPresetsTreeViewTableComponent::actionListenerCallback (const juce::Stri
 
 void UserPresetsTreeViewTableComponent::favouriteToggled (const BrowserItem& item, bool favourite, bool notify)
 {
-    context.library.setFavourite (item, favourite);
+    const auto onFailure = [safeThis = juce::Component::SafePointer (this)] (const juce::String& error)
+    {
+        if (safeThis == nullptr)
+            return;
+
+        safeThis->refreshTable();
+        safeThis->context.broadcaster.sendActionMessage (PresetBrowserUtils::favouritesChangedMessage);
+        showActionError (*safeThis, "Error", error);
+    };
+
+    context.library.setFavourite (item, favourite, onFailure);
 
     if (notify)
         context.broadcaster.sendActionMessage (PresetBrowserUtils::favouritesChangedMessage);
