@@ -185,20 +185,23 @@ std::vector<SqlConnection::Row> DbStorage::execute (const std::string& sql,
     return connection->execute (sql, values);
 }
 
+DbStorage::~DbStorage()
+{
+    if (connection != nullptr)
+        closeTransactionIfOpen();
+}
+
 void DbStorage::closeTransactionIfOpen() noexcept
 {
-    // What cannot be committed is rolled back, or the file would stay locked against every other process.
-    for (const auto* ending : { "COMMIT", "ROLLBACK" })
+    // A commit that fails leaves the transaction open with its writes, for the next commit to take.
+    try
     {
-        try
-        {
-            if (connection->isInTransaction())
-                execute (ending);
-        }
-        catch (const std::exception& error)
-        {
-            std::cout << "Exception in closeTransactionIfOpen: " << error.what() << std::endl;
-        }
+        if (connection->isInTransaction())
+            execute ("COMMIT");
+    }
+    catch (const std::exception& error)
+    {
+        std::cout << "Exception in closeTransactionIfOpen: " << error.what() << std::endl;
     }
 }
 
@@ -207,7 +210,13 @@ DbStorage::ExclusiveTransaction::ExclusiveTransaction (DbStorage& database) : st
     const auto begin = [this]
     {
         std::unique_lock attempt (storage.mutex);
+
+        // What an earlier failed commit left open is committed first; never a transaction that this thread holds.
+        if (storage.numGuards == 0)
+            storage.closeTransactionIfOpen();
+
         storage.execute ("BEGIN EXCLUSIVE TRANSACTION");
+        ++storage.numGuards;
         lock = std::move (attempt);
     };
 
@@ -222,7 +231,10 @@ DbStorage::ExclusiveTransaction::ExclusiveTransaction (DbStorage& database) : st
 DbStorage::ExclusiveTransaction::~ExclusiveTransaction()
 {
     if (began())
+    {
+        --storage.numGuards;
         storage.closeTransactionIfOpen();
+    }
 }
 
 void runWithRetriesAndExceptionHandling (const std::function<void()>& action, int pauseMs, const std::string& name)

@@ -21,6 +21,9 @@ public:
     /** Opens or creates the file, and replaces one that is damaged or no database. Throws when that fails. */
     explicit DbStorage (const std::string& path);
 
+    /** Commits what a failed commit left open. */
+    ~DbStorage();
+
     /** Keeps other threads and processes out while it lives, then commits. */
     class ExclusiveTransaction
     {
@@ -57,6 +60,7 @@ private:
     const platform::Path file;
     std::recursive_mutex mutex;
     std::unique_ptr<SqlConnection> connection;
+    int numGuards = 0; // transactions begun and not yet closed, under the mutex
 };
 
 /** Tries an action up to five times, printing each exception and pausing after it. Throws when all have failed. */
