@@ -13,14 +13,15 @@ LumenManager::LumenManager (std::unique_ptr<LumenPluginInterface> plugin)
 LumenManager::~LumenManager() = default;
 
 void LumenManager::ensureUserIsLogged (juce::Component& parent, std::function<void()> continuation,
-                                       bool promptForUserName)
+                                       bool promptForUserName, std::function<void()> onFailure)
 {
     const auto session = LumenSession::getUserSession().getState();
 
     if (session.isLoggedIn() && session.accountIdentity == getAccountTokenProvider().getAccountIdentity())
         continuation();
     else
-        std::make_shared<UserLoginFlow> (autoLoginManager, loginDialogs, parent, std::move (continuation))
+        std::make_shared<UserLoginFlow> (autoLoginManager, loginDialogs, parent, std::move (continuation),
+                                         std::move (onFailure))
             ->start (promptForUserName);
 }
 

@@ -19,11 +19,14 @@ public:
 
     /** Runs the continuation at once when the user is logged in, and otherwise after a login, if the parent still
         exists then. An account that has no user name yet is asked for one, or with false is left alone.
-        When the login fails, the user is told and the continuation is dropped. For the message thread.
+        When the login fails, the user is told and the continuation is dropped, and onFailure, if given, is called in
+        its place, also when the parent has gone; either is called at most once. For the message thread.
     */
-    void ensureUserIsLogged (juce::Component& parent, std::function<void()> continuation, bool promptForUserName);
+    void ensureUserIsLogged (juce::Component& parent, std::function<void()> continuation, bool promptForUserName,
+                             std::function<void()> onFailure = {});
 
-    /** Without dialogs, ensureUserIsLogged serves only a user who is logged in already. */
+    /** Without dialogs, ensureUserIsLogged serves only a user who is logged in already, and tells one who is signed
+        out in a plain alert. */
     void setLoginDialogs (std::unique_ptr<LumenLoginDialogs> dialogs);
 
     /** For the processor's constructor; the first call of a process opens the database. */

@@ -44,7 +44,7 @@ struct ScriptedDialogs : LumenLoginDialogs
 
 struct Gate : ExchangeFixture
 {
-    /** What the user sees, ending in "action" when the action runs. */
+    /** What the user sees, ending in "action" when the action runs, and in "given up" when the gate drops it. */
     juce::String tryAction (bool promptForUserName, const juce::StringArray& names = {})
     {
         auto owned = std::make_unique<ScriptedDialogs>();
@@ -54,7 +54,7 @@ struct Gate : ExchangeFixture
 
         manager->setLoginDialogs (std::move (owned));
         manager->ensureUserIsLogged (
-            *parent, [&] { dialogs.shown.add ("action"); }, promptForUserName);
+            *parent, [&] { dialogs.shown.add ("action"); }, promptForUserName, [&] { dialogs.shown.add ("given up"); });
         return dialogs.shown.joinIntoString (" > ");
     }
 
@@ -66,18 +66,18 @@ struct Gate : ExchangeFixture
 TEST_F (Gate, AnActionRunsOnlyForAUserWhoIsLoggedIn)
 {
     restart();
-    EXPECT_EQ (tryAction (true), "Please log-in through the account section first.");
+    EXPECT_EQ (tryAction (true), "Please log-in through the account section first. > given up");
 
     signIn (mara);
     EXPECT_EQ (tryAction (true), "action");
 
     advance (58 * 60'000);
     server.route ("POST", "/account/renew", jsonReply ({ { "detail", "Suspended" } }, 403));
-    EXPECT_EQ (tryAction (true), "Authenticating > Suspended");
+    EXPECT_EQ (tryAction (true), "Authenticating > Suspended > given up");
     server.removeLastRoute();
 
     server.route ("POST", "/v1/login", Reply { 401 });
-    EXPECT_EQ (tryAction (true), "Authenticating > Login failed");
+    EXPECT_EQ (tryAction (true), "Authenticating > Login failed > given up");
     server.removeLastRoute();
 
     EXPECT_EQ (tryAction (true), "Authenticating > action");
@@ -85,17 +85,18 @@ TEST_F (Gate, AnActionRunsOnlyForAUserWhoIsLoggedIn)
 
     advance (58 * 60'000);
     duringJob = [this] { parent.reset(); };
-    EXPECT_EQ (tryAction (true), "Authenticating");
+    EXPECT_EQ (tryAction (true), "Authenticating > given up");
 }
 
 TEST_F (Gate, ANewAccountIsAskedForAUserNameUntilOneIsAccepted)
 {
     startAs ("new@example.com");
-    EXPECT_EQ (tryAction (false), "Authenticating");
-    EXPECT_EQ (tryAction (true), "Authenticating > prompt");
+    EXPECT_EQ (tryAction (false), "Authenticating > given up");
+    EXPECT_EQ (tryAction (true), "Authenticating > prompt > given up");
 
     server.route ("POST", "/v1/register", jsonReply ({ { "detail", "Closed" } }, 403));
-    EXPECT_EQ (tryAction (true, { "newcomer", "unused" }), "Authenticating > prompt > Authenticating > Closed");
+    EXPECT_EQ (tryAction (true, { "newcomer", "unused" }),
+               "Authenticating > prompt > Authenticating > Closed > given up");
     server.removeLastRoute();
 
     EXPECT_EQ (tryAction (true, { "", "mara_vale", "newcomer" }),
@@ -106,4 +107,26 @@ TEST_F (Gate, ANewAccountIsAskedForAUserNameUntilOneIsAccepted)
     EXPECT_EQ (countRequests ("/v1/login"), 0u);
     EXPECT_EQ (LumenSession::getDisplayUserName(), "newcomer");
     EXPECT_EQ (tryAction (true), "action");
+}
+
+TEST_F (Gate, ASignedOutUserIsToldBeforeTheExchangeHasPutInItsDialogs)
+{
+    restart();
+    bool gaveUp = false, ran = false;
+    manager->ensureUserIsLogged (
+        *parent, [&] { ran = true; }, true, [&] { gaveUp = true; });
+
+    juce::AlertWindow* alert = nullptr;
+    ASSERT_TRUE (support::pumpUntil (
+        [&]
+        {
+            alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+            return alert != nullptr;
+        }));
+    EXPECT_EQ (alert->getName(), "Error");
+    EXPECT_TRUE (alert->getDescription().endsWith ("Please log-in through the account section first."));
+    EXPECT_TRUE (gaveUp);
+    EXPECT_FALSE (ran);
+    alert->exitModalState (0);
+    support::pumpPendingMessages();
 }

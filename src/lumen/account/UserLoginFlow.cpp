@@ -43,12 +43,20 @@ LumenLoginResponse registerUser (AutoLoginManager& login, const juce::String& us
 } // namespace
 
 UserLoginFlow::UserLoginFlow (std::weak_ptr<AutoLoginManager> context, std::weak_ptr<LumenLoginDialogs> windows,
-                              juce::Component& component, std::function<void()> onLoggedIn)
+                              juce::Component& component, std::function<void()> onLoggedIn,
+                              std::function<void()> onGivenUp)
     : login (std::move (context)),
       dialogs (std::move (windows)),
       parent (&component),
-      continuation (std::move (onLoggedIn))
+      continuation (std::move (onLoggedIn)),
+      onFailure (std::move (onGivenUp))
 {
+}
+
+// A dialog that is cancelled or closed drops the flow without calling it back.
+UserLoginFlow::~UserLoginFlow()
+{
+    fail();
 }
 
 void UserLoginFlow::start (bool promptForUserName)
@@ -56,9 +64,30 @@ void UserLoginFlow::start (bool promptForUserName)
     mayPromptForUserName = promptForUserName;
 
     if (login.lock()->accountTokenProvider->getAccountIdentity().isEmpty())
+    {
         showError (notSignedInText);
+        fail();
+    }
     else
+    {
         runRequest (logInUser, &UserLoginFlow::onLoginResponse);
+    }
+}
+
+void UserLoginFlow::fail()
+{
+    continuation = nullptr;
+
+    if (const auto giveUp = std::exchange (onFailure, nullptr))
+        giveUp();
+}
+
+void UserLoginFlow::goOn()
+{
+    onFailure = nullptr;
+
+    if (const auto next = std::exchange (continuation, nullptr))
+        next();
 }
 
 std::shared_ptr<LumenLoginDialogs> UserLoginFlow::getDialogs() const
@@ -80,16 +109,30 @@ void UserLoginFlow::runRequest (Request request, ResponseHandler handleResponse)
     {
         if (self->getDialogs() != nullptr)
             std::invoke (handleResponse, self, *response);
+        else
+            self->fail();
     };
 
     if (const auto windows = getDialogs())
         windows->runWithProgress (*parent, "Authenticating", job, onDone);
+    else
+        fail();
 }
 
 void UserLoginFlow::showError (const juce::String& text, std::function<void()> onDismissed)
 {
     if (const auto windows = getDialogs())
-        windows->showError (*parent, text, std::move (onDismissed));
+        return windows->showError (*parent, text, std::move (onDismissed));
+
+    // Before the exchange's views have put in their dialogs, the user is still told.
+    if (parent != nullptr)
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, "Error", text, "OK", parent,
+                                                juce::ModalCallbackFunction::create (
+                                                    [onDismissed = std::move (onDismissed)] (int)
+                                                    {
+                                                        if (onDismissed)
+                                                            onDismissed();
+                                                    }));
 }
 
 void UserLoginFlow::showErrorAndAskAgain (const juce::String& text)
@@ -100,11 +143,15 @@ void UserLoginFlow::showErrorAndAskAgain (const juce::String& text)
 void UserLoginFlow::onLoginResponse (const LumenLoginResponse& response)
 {
     if (response.errorText.isEmpty())
-        continuation();
-    else if (response.statusCode != noExchangeUser)
+        return goOn();
+
+    if (response.statusCode == noExchangeUser && mayPromptForUserName)
+        return showRegisterWindow();
+
+    if (response.statusCode != noExchangeUser)
         showError (response.errorText);
-    else if (mayPromptForUserName)
-        showRegisterWindow();
+
+    fail();
 }
 
 void UserLoginFlow::showRegisterWindow()
@@ -112,6 +159,8 @@ void UserLoginFlow::showRegisterWindow()
     if (const auto windows = getDialogs())
         windows->askForUserName (*parent, chosenName,
                                  std::bind_front (&UserLoginFlow::onUserNameChosen, shared_from_this()));
+    else
+        fail();
 }
 
 void UserLoginFlow::onUserNameChosen (const juce::String& name)
@@ -128,9 +177,17 @@ void UserLoginFlow::onUserNameChosen (const juce::String& name)
 void UserLoginFlow::onRegisterResponse (const LumenLoginResponse& response)
 {
     if (response.errorText.isEmpty())
-        getDialogs()->requestUserInfoEditForSignUp (*parent, continuation);
+    {
+        // The profile's form carries the continuation on from here; a form that drops it ends the flow unfinished.
+        getDialogs()->requestUserInfoEditForSignUp (*parent, [self = shared_from_this()] { self->goOn(); });
+    }
     else if (response.statusCode == nameTaken || response.statusCode == nameInvalid)
+    {
         showErrorAndAskAgain (response.errorText);
+    }
     else
+    {
         showError (response.errorText);
+        fail();
+    }
 }

@@ -5,6 +5,7 @@
 
 /** One attempt to log the user in, and to register a user name when the account has none.
     It lives in the callbacks of its dialogs, and stops without a word once the parent or the dialogs are gone.
+    Whichever way it ends without going on to the continuation, it calls its failure callback, once.
 */
 class UserLoginFlow final : public std::enable_shared_from_this<UserLoginFlow>
 {
@@ -12,7 +13,8 @@ public:
     static constexpr auto notSignedInText = "Please log-in through the account section first.";
 
     UserLoginFlow (std::weak_ptr<AutoLoginManager> login, std::weak_ptr<LumenLoginDialogs> dialogs,
-                   juce::Component& parent, std::function<void()> continuation);
+                   juce::Component& parent, std::function<void()> continuation, std::function<void()> onFailure);
+    ~UserLoginFlow();
 
     void start (bool promptForUserName);
 
@@ -24,6 +26,8 @@ private:
     void runRequest (Request request, ResponseHandler handleResponse);
     void showError (const juce::String& text, std::function<void()> onDismissed = {});
     void showErrorAndAskAgain (const juce::String& text);
+    void fail();
+    void goOn();
 
     void onLoginResponse (const LumenLoginResponse& response);
     void showRegisterWindow();
@@ -33,7 +37,7 @@ private:
     const std::weak_ptr<AutoLoginManager> login;
     const std::weak_ptr<LumenLoginDialogs> dialogs;
     juce::Component::SafePointer<juce::Component> parent;
-    const std::function<void()> continuation;
+    std::function<void()> continuation, onFailure;
     bool mayPromptForUserName = false;
     juce::String chosenName;
 };

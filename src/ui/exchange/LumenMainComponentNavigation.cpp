@@ -15,15 +15,6 @@ using View = LumenMainComponent::ExchangeViewType;
 
 namespace
 {
-/** Shared by the callbacks of a chain of dialogs, it tells when the chain has ended, in whatever way. */
-struct PostWhenReleased
-{
-    explicit PostWhenReleased (std::function<void()> actionToPost) : action (std::move (actionToPost)) {}
-    ~PostWhenReleased() { juce::MessageManager::callAsync (action); }
-
-    const std::function<void()> action;
-};
-
 bool isProfile (View view)
 {
     return view == View::myProfile || view == View::otherProfile;
@@ -82,30 +73,35 @@ void LumenMainComponent::requestMyProfileScreen()
     if (history.empty())
         landingPage->setVisible (false);
 
-    // A login that is given up only drops what was to follow it, which would leave the window empty.
-    const auto avoidEmptyWindow = [self = SafePointer (this)]() mutable
+    // A login that is given up only drops what was to follow it, which would leave the window empty. Posted, so
+    // that whatever dialog gave up has closed.
+    const auto avoidEmptyWindow = [self = SafePointer (this)]
     {
-        if (self == nullptr || ! self->history.empty())
-            return;
+        juce::MessageManager::callAsync (
+            [self]
+            {
+                if (self == nullptr || ! self->history.empty())
+                    return;
 
-        if (LumenSession::getUserSession().getState().isLoggedIn())
-            self->showUserProfile (LumenSession::getDisplayUserName());
-        else
-            self->exit();
+                if (LumenSession::getUserSession().getState().isLoggedIn())
+                    self->showUserProfile (LumenSession::getDisplayUserName());
+                else
+                    self->exit();
+            });
     };
 
-    const auto showOwnProfile = [this, end = std::make_shared<PostWhenReleased> (avoidEmptyWindow)]
-    { showUserProfile (LumenSession::getDisplayUserName()); };
+    const auto showOwnProfile = [this] { showUserProfile (LumenSession::getDisplayUserName()); };
 
-    const auto logIn = [this, showOwnProfile] { manager.ensureUserIsLogged (*this, showOwnProfile, true); };
+    const auto logIn = [this, showOwnProfile, avoidEmptyWindow]
+    { manager.ensureUserIsLogged (*this, showOwnProfile, true, avoidEmptyWindow); };
 
     if (manager.getAccountTokenProvider().getAccountIdentity().isNotEmpty())
         return logIn();
 
-    const auto offerSignIn = [self = SafePointer (this), logIn]() mutable
+    const auto offerSignIn = [self = SafePointer (this), logIn, avoidEmptyWindow]() mutable
     {
         if (self != nullptr)
-            showSignInDialog (self->manager, *self, logIn);
+            showSignInDialog (self->manager, *self, logIn, {}, avoidEmptyWindow);
     };
 
     showActionError (*this, "Error", UserLoginFlow::notSignedInText, offerSignIn);

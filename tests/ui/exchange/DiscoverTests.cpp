@@ -94,6 +94,13 @@ TEST_F (Discover, AFailureShowsTheOfflineLinkUnlessThePageWasFilledBefore)
     EXPECT_EQ (answerAlert ("Close"), "Error: Not today");
     takePicture ("offline");
 
+    // Hidden and shown again, the page shows its viewport until the next reply decides.
+    auto& page = *findChild<LandingPageViewportWrapper> (window());
+    EXPECT_EQ (findChild<ExchangeViewport> (page), nullptr);
+    page.setVisible (false);
+    page.setVisible (true);
+    EXPECT_NE (findChild<ExchangeViewport> (page), nullptr);
+
     click (get (window(), offlineText));
     EXPECT_EQ (editor->calls.joinIntoString (","), "exit,packs -");
 

@@ -8,12 +8,14 @@ namespace
 constexpr auto addressField = "Address", passwordField = "Password";
 
 void signIn (LumenManager& manager, juce::Component& view, const juce::String& address, const juce::String& password,
-             const std::function<void()>& onSignedIn)
+             const std::function<void()>& onSignedIn, const std::function<void()>& onGivenUp)
 {
-    const auto askAgain = [&manager, safeView = juce::Component::SafePointer (&view), address, onSignedIn]
+    const auto askAgain = [&manager, safeView = juce::Component::SafePointer (&view), address, onSignedIn, onGivenUp]
     {
         if (safeView != nullptr)
-            showSignInDialog (manager, *safeView.getComponent(), onSignedIn, address);
+            showSignInDialog (manager, *safeView.getComponent(), onSignedIn, address, onGivenUp);
+        else if (onGivenUp)
+            onGivenUp();
     };
 
     if (address.isEmpty() || password.isEmpty())
@@ -35,7 +37,7 @@ void signIn (LumenManager& manager, juce::Component& view, const juce::String& a
 } // namespace
 
 void showSignInDialog (LumenManager& manager, juce::Component& view, std::function<void()> onSignedIn,
-                       const juce::String& initialAddress)
+                       const juce::String& initialAddress, std::function<void()> onGivenUp)
 {
     auto window = AlertManager::createAlertWindow (juce::MessageBoxIconType::NoIcon, "Account",
                                                    "Sign in to discover and share traces.", &view);
@@ -45,11 +47,14 @@ void showSignInDialog (LumenManager& manager, juce::Component& view, std::functi
     window->addButton ("Sign in", PanelAlerts::accepted, juce::KeyPress (juce::KeyPress::returnKey));
     window->addButton ("Cancel", PanelAlerts::declined, juce::KeyPress (juce::KeyPress::escapeKey));
 
-    const auto onAnswer = [&manager, &view, &form = *window, onSignedIn = std::move (onSignedIn)] (int result)
+    const auto onAnswer = [&manager, &view, &form = *window, onSignedIn = std::move (onSignedIn),
+                           onGivenUp = std::move (onGivenUp)] (int result)
     {
         if (result == PanelAlerts::accepted)
             signIn (manager, view, form.getTextEditorContents (addressField).trim(),
-                    form.getTextEditorContents (passwordField), onSignedIn);
+                    form.getTextEditorContents (passwordField), onSignedIn, onGivenUp);
+        else if (onGivenUp)
+            onGivenUp();
     };
 
     auto* firstEmptyField = window->getTextEditor (initialAddress.isEmpty() ? addressField : passwordField);

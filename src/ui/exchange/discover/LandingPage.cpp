@@ -26,20 +26,6 @@ void LandingPageView::resized()
                  headerArea.withY (headerArea.getBottom()).withHeight (CollectionFeaturesContainer::designHeight));
 }
 
-/** Without a connection it is the login that fails, and a failed login only drops what was to follow it. */
-struct LandingPageViewportWrapper::LoginWatch
-{
-    explicit LoginWatch (LandingPageViewportWrapper* waitingPage) : page (waitingPage) {}
-
-    ~LoginWatch()
-    {
-        if (page != nullptr)
-            page->updateOfflineState();
-    }
-
-    SafePointer<LandingPageViewportWrapper> page;
-};
-
 LandingPageViewportWrapper::LandingPageViewportWrapper (LumenMainComponent& exchangeWindow)
     : window (exchangeWindow),
       view (exchangeWindow)
@@ -68,15 +54,16 @@ void LandingPageViewportWrapper::requestItemsUpdate()
     const bool isSignedIn = window.manager.getAccountTokenProvider().getAccountIdentity().isNotEmpty();
     view.header.setSignedIn (isSignedIn);
 
-    const auto loginWatch = std::make_shared<LoginWatch> (isSignedIn ? this : nullptr);
+    const auto fetch = [this] { view.collections.requestItemsUpdate(); };
 
-    const auto fetch = [this, loginWatch]
+    // Without a connection it is the login that fails, and a failed login only drops what was to follow it.
+    const auto onLoginFailed = [page = SafePointer (this), isSignedIn]
     {
-        loginWatch->page = nullptr;
-        view.collections.requestItemsUpdate();
+        if (page != nullptr && isSignedIn)
+            page->updateOfflineState();
     };
 
-    window.manager.ensureUserIsLogged (window, fetch, true);
+    window.manager.ensureUserIsLogged (window, fetch, true, onLoginFailed);
 }
 
 void LandingPageViewportWrapper::clear()
@@ -102,4 +89,9 @@ void LandingPageViewportWrapper::resized()
     offlineLabel.setFonts (scale.semiBold (offlineFontHeight), scale.bold (offlineFontHeight));
     scale.place (offlineLabel,
                  { 0, window.getDesignHeight() / 2 - offlineLabelHeight, window.getDesignWidth(), offlineLabelHeight });
+}
+
+void LandingPageViewportWrapper::visibilityChanged()
+{
+    viewport.setVisible (isVisible());
 }

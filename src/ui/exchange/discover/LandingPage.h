@@ -42,9 +42,10 @@ public:
 
     void resized() override;
 
-private:
-    struct LoginWatch;
+    /** Showing the page shows its viewport again, also while it is out of reach, until the next reply decides. */
+    void visibilityChanged() override;
 
+private:
     void updateOfflineState();
 
     LumenMainComponent& window;
