@@ -4,6 +4,7 @@
 #include "korvex/engine/KorvexCore.h"
 #include "korvex/engine/LoopPlayers.h"
 
+#include <functional>
 #include <mutex>
 
 namespace Halden
@@ -38,6 +39,14 @@ public:
 
     /** The chain's modules run at this multiple of the engine's rate. */
     int getOversamplingFactor() const { return oversampler.getFactor(); }
+
+    /** Called on the audio thread after each block that a loop player played, so that the owner can have
+        publishPlayHead() called on the message thread. Set it before blocks run. */
+    void setPlayPositionListener (std::function<void()> onPlayed) { onPlayPositionMoved = std::move (onPlayed); }
+
+    /** Message thread: writes the loop players' last position, kept within the region, into "Matching Region Current
+        PlayHead". */
+    void publishPlayHead();
 
 private:
     enum class OutputMode
@@ -104,6 +113,8 @@ private:
 
     const Probes probes;
     std::atomic<bool> resetRequested { false };
+    std::atomic<float> playPosition { 0.0f };
+    std::function<void()> onPlayPositionMoved;
     std::recursive_mutex engineMutex;
 };
 } // namespace Halden

@@ -97,11 +97,15 @@ void KorvexTracer::render (Block<double> block)
 void KorvexTracer::playRecording (LoopPlayers::Recording recording, int levelIndex, const Block<double>& block)
 {
     const auto& [kind, inputs, outputs, numSamples] = block;
-    const float start = getParameterValue (EngineIndex::regionStart), end = getParameterValue (EngineIndex::regionEnd);
 
     updatePlayers();
     players.play (recording, outputs[0], kind == Routing::Stereo ? outputs[1] : nullptr, numSamples);
-    setParameterValue (EngineIndex::regionPlayHead, std::min (std::max (players.getPosition(), start), end));
+
+    // The parameter itself is written on the message thread.
+    playPosition.store (players.getPosition(), std::memory_order_relaxed);
+
+    if (onPlayPositionMoved)
+        onPlayPositionMoved();
 
     if (kind == Routing::MonoToStereo)
         std::copy_n (outputs[0], numSamples, outputs[1]);
@@ -217,5 +221,11 @@ void KorvexTracer::applyLevel (int levelIndex, const Block<double>& block) const
 
     for (auto* output : present (block.outputs))
         vectorScale (gain, output, block.numSamples);
+}
+void KorvexTracer::publishPlayHead()
+{
+    const float start = getParameterValue (EngineIndex::regionStart), end = getParameterValue (EngineIndex::regionEnd);
+    setParameterValue (EngineIndex::regionPlayHead,
+                       std::min (std::max (playPosition.load (std::memory_order_relaxed), start), end));
 }
 } // namespace Halden

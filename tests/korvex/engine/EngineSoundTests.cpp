@@ -177,6 +177,8 @@ TEST_F (Engine, ASoloSkipsTheLimiterAndFillsBothSides)
 TEST_F (Engine, LoopsItsRecordingsInStep)
 {
     const ScratchFolder folder;
+    int numPlayedBlocks = 0;
+    engine.setPlayPositionListener ([&numPlayedBlocks] { ++numPlayedBlocks; });
 
     for (const auto& [key, samples] : { std::pair (ProgramKeys::audioReference, Signal (1000, 0.5)),
                                         std::pair (ProgramKeys::audioDirect, makeSine (1000, rate, length, 0.25)) })
@@ -190,6 +192,11 @@ TEST_F (Engine, LoopsItsRecordingsInStep)
     play (Signal (length / 2), Signal (length / 2));
     EXPECT_NEAR (right[999], 0.5 * fromDecibels (18), 1e-5);
     EXPECT_EQ (right[1000], 0);
+
+    // The block only tells that it moved; the play-head is written later, on the message thread.
+    EXPECT_EQ (engine.getParameterValue (EngineIndex::regionPlayHead), 0.0f);
+    EXPECT_GT (numPlayedBlocks, 0);
+    engine.publishPlayHead();
     EXPECT_NEAR (engine.getParameterValue (EngineIndex::regionPlayHead), 0.5, 0.001);
 
     engine.setMetadataValue (ProgramKeys::outputMode, ProgramValues::outputLoopDirect);

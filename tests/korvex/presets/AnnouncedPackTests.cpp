@@ -1,6 +1,8 @@
 #include "korvex/presets/PresetFixtures.h"
 #include "korvex/presets/packs/KorvexProfilesManager.h"
+#include "korvex/product/ProductFolders.h"
 #include "lumen/ExchangeFixture.h"
+#include "lumen/LumenMessages.h"
 
 namespace
 {
@@ -14,6 +16,18 @@ struct ProfileLoader final : juce::AudioProcessorGraph, LumenPluginInterface::Pl
     }
 
     std::pair<std::string, std::string> loaded;
+};
+
+/** Hears an announcement after every listener that was added later, which JUCE tells first. */
+struct AnnouncementWatch final : juce::ActionListener
+{
+    void actionListenerCallback (const juce::String& message) override
+    {
+        if (message == LumenMessages::notificationsUpdated && onAnnouncement)
+            onAnnouncement();
+    }
+
+    std::function<void()> onAnnouncement;
 };
 
 using AnnouncedPacks = exchange_test::ExchangeFixture;
@@ -36,9 +50,21 @@ TEST_F (AnnouncedPacks, APackThatTheExchangeAnnouncesIsInstalledAndLoadsItsProfi
 
     const support::ScratchHome emptyHome;
     KorvexProfilesManager profiles;
+
+    // The announcement's callback only writes the pack's file; a message after it loads the pack.
+    std::optional<int> numPacksAfterCallback;
+    AnnouncementWatch watch;
+    watch.onAnnouncement = [&]
+    {
+        if (getUserContentFolder().getNumberOfChildFiles (juce::File::findFiles) > 0 && ! numPacksAfterCallback)
+            numPacksAfterCallback = profiles.getNumPacks();
+    };
+    manager->autoLoginManager->addActionListener (&watch);
     profiles.attachLoginContext (manager->autoLoginManager);
 
     ASSERT_TRUE (support::pumpUntil ([&] { return profiles.getNumPacks() == 1; }));
+    manager->autoLoginManager->removeActionListener (&watch);
+    EXPECT_EQ (numPacksAfterCallback, 0);
     const auto& pack = profiles.getPack (0);
     ASSERT_TRUE (support::pumpUntil ([&] { return pack.getInstallStatus() != PackInstallStatus::installing; }));
     ASSERT_EQ (pack.getInstallStatus(), PackInstallStatus::installed);

@@ -295,11 +295,13 @@ TEST_F (ArtistPacks, AnAnnouncementCountsOnlyWhenItIsNewerAndSafelyNamed)
     announce ("../Escaped", 1, "");
     announce ("My.Pack", 5, "First");
     announce ("My.Pack", 5, "Same");
+    support::pumpPendingMessages();
     ASSERT_EQ (manager->getNumPacks(), 1);
     EXPECT_EQ (manager->getPack (0).getSubtitle(), "First");
 
     const auto& oldBank = manager->getPackBank (0);
     announce ("My.Pack", 6, "Newer");
+    support::pumpPendingMessages();
     EXPECT_EQ (manager->getPack (0).getSubtitle(), "Newer");
     EXPECT_NE (&manager->getPackBank (0), &oldBank);
     EXPECT_EQ (oldBank.getNumPrograms(), 2);

@@ -118,6 +118,11 @@ void KorvexProfilesManager::addAnnouncedPack (const LumenAnnouncement& announcem
     if (const auto index = indexOfPack (announcement.title); index >= 0 && getPack (index).getVersion() >= version)
         return;
 
+    // A pack whose file has been written waits for its load; a second announcement of it counts only when newer.
+    if (const auto written = writtenAnnouncements.find (announcement.title);
+        written != writtenAnnouncements.end() && written->second >= version)
+        return;
+
     const auto folder = toPath (getUserContentFolder());
     const auto file = platform::joinName (folder, toPackFileName (announcement.title));
 
@@ -133,8 +138,24 @@ void KorvexProfilesManager::addAnnouncedPack (const LumenAnnouncement& announcem
     document[PackMetadata::idKey] = announcement.id;
     document[PackMetadata::fileNameInBucketKey] = announcement.fileNameInBucket.value_or ("");
 
-    if (platform::replaceFile (*file, json::dump (document, packFileIndent)))
-        loadPackFile (toJuceFile (*file));
+    // Loaded after the announcement's callback has returned, for the pack's listeners may react at length.
+    if (! platform::replaceFile (*file, json::dump (document, packFileIndent)))
+        return;
+
+    writtenAnnouncements[announcement.title] = version;
+    juce::MessageManager::callAsync (
+        [manager = juce::WeakReference<KorvexProfilesManager> (this), written = toJuceFile (*file),
+         title = announcement.title, version]
+        {
+            if (manager == nullptr)
+                return;
+
+            manager->loadPackFile (written);
+
+            if (const auto found = manager->writtenAnnouncements.find (title);
+                found != manager->writtenAnnouncements.end() && found->second == version)
+                manager->writtenAnnouncements.erase (found);
+        });
 }
 
 void KorvexProfilesManager::attachLoginContext (std::shared_ptr<AutoLoginManager> context)

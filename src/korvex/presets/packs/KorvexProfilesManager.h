@@ -5,6 +5,7 @@
 #include "korvex/product/PluginProperties.h"
 #include "korvex/product/PrototypeProfileBinder.h"
 
+#include <map>
 #include <thread>
 
 class AutoLoginManager;
@@ -73,8 +74,11 @@ private:
     mutable std::mutex mutex;
     std::shared_ptr<AutoLoginManager> loginContext;
     std::optional<PackDownloadSource> downloadSource;
+    std::map<std::string, int> writtenAnnouncements; // message thread only
 
     // Last, because their threads use everything above.
     std::vector<std::unique_ptr<ProgramBankReference>> packs;
     std::jthread testSignalExport;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (KorvexProfilesManager)
 };
