@@ -5,6 +5,7 @@
 #include "korvex/processor/program/UsageEntities.h"
 #include "korvex/product/ParameterIndex.h"
 #include "korvex/product/PrototypeProgram.h"
+#include "korvex/product/keys/PresetBrowserUtils.h"
 #include "korvex/product/keys/ProgramKeys.h"
 #include "korvex/product/keys/SessionKeys.h"
 #include "korvex/tracing/signal/TestSignalFile.h"
@@ -46,6 +47,7 @@ KorvexProfilerAudioProcessor::KorvexProfilerAudioProcessor (std::unique_ptr<Korv
       lumenManager (std::make_unique<LumenPluginImpl>()),
       usageReporter (lumenManager.getExtendedReportHandler())
 {
+    engine.setPlayPositionListener ([this] { playHeadPublisher.triggerAsyncUpdate(); });
     lumenManager.preInitSyncConfigManager();
     attachProfilesManager();
     reportLatency();
@@ -57,12 +59,16 @@ KorvexProfilerAudioProcessor::KorvexProfilerAudioProcessor (std::unique_ptr<Korv
 
     const juce::MessageManagerLock lock;
     profilesManager->addChangeListener (this);
+    bankStore->getCompressorTracesManager().addActionListener (this);
+    bankStore->getTracerModelsManager().addActionListener (this);
 }
 
 KorvexProfilerAudioProcessor::~KorvexProfilerAudioProcessor()
 {
     stopBackgroundJobs();
     tracingManager.cancelTrace();
+    bankStore->getTracerModelsManager().removeActionListener (this);
+    bankStore->getCompressorTracesManager().removeActionListener (this);
     profilesManager->removeChangeListener (this);
 }
 
@@ -133,6 +139,12 @@ void KorvexProfilerAudioProcessor::applyRouting (const std::string& routingName)
 
     engine.setRouting (choice->engineRouting);
     signalPath.setRoutingMode (choice->mode);
+}
+
+void KorvexProfilerAudioProcessor::actionListenerCallback (const juce::String& message)
+{
+    if (message.startsWith (PresetBrowserUtils::presetsTreeUpdatedMessage))
+        updateUsageEntities();
 }
 
 void KorvexProfilerAudioProcessor::updateUsageEntities()
@@ -212,7 +224,7 @@ void KorvexProfilerAudioProcessor::processBypassedInternal (juce::AudioBuffer<fl
 
 void KorvexProfilerAudioProcessor::accountUsage (int numSamples)
 {
-    usageReporter.reportBlock (engine.getSampleRate(), numSamples);
+    usageReporter.reportBlock (engine.getSampleRate(), numSamples, isEditorOpen());
 }
 
 void KorvexProfilerAudioProcessor::followHostTempo()

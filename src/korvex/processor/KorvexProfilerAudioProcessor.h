@@ -23,6 +23,7 @@
 */
 class KorvexProfilerAudioProcessor final : public Halden::juce_ext::AudioApplication,
                                            public juce::ChangeListener,
+                                           private juce::ActionListener,
                                            public KorvexProcessorInterface
 {
 public:
@@ -38,6 +39,9 @@ public:
     /** The analysers are fed only while this is set. */
     void setEditorOpen (bool isOpen) { analysers.setEnabled (isOpen); }
     bool isEditorOpen() const { return analysers.isEnabled(); }
+
+    /** What the usage records of its blocks name now: the profile or the product, and the exchange's items. */
+    std::vector<UsageEntity> getUsageEntities() const { return usageReporter.getEntities(); }
 
     /** What the program's "Routing" entry asks for. */
     RoutingMode getRoutingMode() const { return signalPath.getRoutingMode(); }
@@ -97,6 +101,17 @@ public:
     AnalyserFeeds analysers;
 
 private:
+    /** Writes the engine's play-head on the message thread, after the audio thread has moved it. */
+    struct PlayHeadPublisher final : juce::AsyncUpdater
+    {
+        explicit PlayHeadPublisher (Halden::KorvexTracer& tracer) : engine (tracer) {}
+        ~PlayHeadPublisher() override { cancelPendingUpdate(); }
+        void handleAsyncUpdate() override { engine.publishPlayHead(); }
+
+        Halden::KorvexTracer& engine;
+    };
+
+    PlayHeadPublisher playHeadPublisher { engine };
     SignalPath signalPath { engine, meters, analysers };
     EngineBinding engineBinding;
     ChainEditor chainEditor { *this };
@@ -126,6 +141,9 @@ private:
     void processBypassedInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override;
 
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
+
+    /** A trace that the program names may have been given an exchange id. */
+    void actionListenerCallback (const juce::String& message) override;
 
     void attachProfilesManager();
     void accountUsage (int numSamples);

@@ -21,12 +21,13 @@ void ExtendedPluginProcessorReporter::setEntities (std::vector<UsageEntity> enti
     usage = handler->publishEntities (std::move (entities));
 }
 
-void ExtendedPluginProcessorReporter::reportBlock (double sampleRate, int numSamples) noexcept
+void ExtendedPluginProcessorReporter::reportBlock (double sampleRate, int numSamples, bool editorOpen) noexcept
 {
     queue->enqueue ({ .timestampMs = LumenClock::getWallTimeMs(),
                       .sampleRate = static_cast<int> (sampleRate),
                       .numSamples = numSamples,
                       .pluginInstanceId = instanceNumber,
                       .system = system,
-                      .usage = usage.load() });
+                      .usage = usage.load(),
+                      .editorOpen = editorOpen });
 }

@@ -11,8 +11,11 @@ public:
     /** Says what the current program uses, whenever that may have changed. Not for the audio thread. */
     void setEntities (std::vector<UsageEntity> entities);
 
+    /** What the records name now. */
+    std::vector<UsageEntity> getEntities() const { return usage.load()->getEntities(); }
+
     /** For the audio thread, once a block. Never allocates or waits. */
-    void reportBlock (double sampleRate, int numSamples) noexcept;
+    void reportBlock (double sampleRate, int numSamples, bool editorOpen = false) noexcept;
 
 private:
     const std::shared_ptr<IExtendedPluginProcReportHandler> handler;

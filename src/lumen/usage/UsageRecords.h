@@ -46,6 +46,7 @@ struct ExtendedPluginProcReport
     int pluginInstanceId = 0;
     UsageSystemCodes system;
     const UsageSnapshot* usage = nullptr; // published through the handler, which keeps it alive
+    bool editorOpen = false;
 };
 
 /** A stretch of audio through one instance during which nothing changed: one row of the database. */

@@ -213,6 +213,19 @@ TEST_F (State, PlaysAndReportsTheTraceThatTheModelEntryChooses)
                (std::vector<UsageEntity> {
                    { "Default" }, { "chain-1", false, true, true }, { "trace-1", false, false, true } }));
 
+    // The records of the blocks follow, also when the trace is given another exchange id later.
+    EXPECT_EQ (processor.getUsageEntities(),
+               (std::vector<UsageEntity> { { "Default" }, { "trace-1", false, false, true } }));
+    processor.setProgramMetadata (ProgramKeys::compressorModel, "Ref|Bank|Bus");
+    trace.setExchangeId ("trace-2");
+    ASSERT_EQ (processor.bankStore->getCompressorTracesManager().saveProgram (trace, "Bank", "Bus",
+                                                                              ProgramBankManager::updateExisting),
+               "");
+    pumpPendingMessages();
+    EXPECT_EQ (processor.getUsageEntities(),
+               (std::vector<UsageEntity> {
+                   { "Default" }, { "chain-1", false, true, true }, { "trace-2", false, false, true } }));
+
     processor.setProgramMetadata (ProgramKeys::compressorModel, ProgramValues::modelTracer);
     EXPECT_EQ (getPlayedText(), ownText);
 }

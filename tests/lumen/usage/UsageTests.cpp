@@ -6,10 +6,27 @@
 
 #include <juce_cryptography/juce_cryptography.h>
 
+#include <list>
+
 using namespace exchange_test;
 
 namespace
 {
+/** Keeps the records in its queue for the test to read. */
+struct RecordsKept final : IExtendedPluginProcReportHandler
+{
+    int nextInstanceNumber() override { return 7; }
+    std::shared_ptr<UsageQueue> openQueue() override { return queue; }
+
+    const UsageSnapshot* publishEntities (std::vector<UsageEntity> entities) override
+    {
+        return &snapshots.emplace_back (UsageSnapshot::fromEntities (std::move (entities)));
+    }
+
+    const std::shared_ptr<UsageQueue> queue = std::make_shared<UsageQueue>();
+    std::list<UsageSnapshot> snapshots;
+};
+
 constexpr auto uploadPath = "/v1/usage_reports/extended_report";
 
 struct Usage : ExchangeFixture
@@ -173,4 +190,23 @@ TEST_F (Usage, TheAudioThreadNeverAllocatesAndUnloadingWritesWhatWasQueued)
     manager.reset();
     EXPECT_EQ (getClosedMilliseconds (mara), (std::vector { 2000, 2000 }));
     EXPECT_EQ (storage->getClosedEntries (mara, 2).back().usage.getEntities().at (0).usageId, "two");
+}
+
+TEST (UsageRecord, TellsWhetherTheEditorWasOpenAndWhatTheProgramUsed)
+{
+    const auto handler = std::make_shared<RecordsKept>();
+    ExtendedPluginProcessorReporter reporter (handler);
+
+    reporter.reportBlock (44100.0, 64, true);
+    reporter.setEntities ({ { "trace-1", false, false, true } });
+    reporter.reportBlock (44100.0, 32, false);
+    EXPECT_EQ (reporter.getEntities(), (std::vector<UsageEntity> { { "trace-1", false, false, true } }));
+
+    ExtendedPluginProcReport first, second;
+    ASSERT_TRUE (handler->queue->dequeue (first) && handler->queue->dequeue (second));
+    EXPECT_EQ (std::tuple (first.numSamples, first.editorOpen, first.usage->getEntities().size()),
+               std::tuple (64, true, 0u));
+    EXPECT_EQ (std::tuple (second.numSamples, second.editorOpen, second.usage->getEntities().at (0).usageId),
+               std::tuple (32, false, std::string ("trace-1")));
+    EXPECT_EQ (first.pluginInstanceId, 7);
 }
