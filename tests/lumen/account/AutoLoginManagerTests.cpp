@@ -1,11 +1,8 @@
-#include "halden/core/encoding/AES.h"
 #include "halden/core/programs/IdentitySource.h"
 #include "lumen/ExchangeFixture.h"
 #include "lumen/usage/ExtendedPluginProcessorReporter.h"
 #include "platform/Files.h"
 #include "platform/System.h"
-
-#include <juce_cryptography/juce_cryptography.h>
 
 using namespace exchange_test;
 
@@ -21,6 +18,33 @@ struct Login : ExchangeFixture
 };
 
 using Checks = ExchangeFixture;
+
+juce::String runOpenssl (const juce::StringArray& arguments)
+{
+    juce::ChildProcess openssl;
+    auto command = arguments;
+    command.insert (0, "openssl");
+
+    if (! openssl.start (command, juce::ChildProcess::wantStdOut))
+        return {};
+
+    const auto output = openssl.readAllProcessOutput();
+    return openssl.getExitCode() == 0 ? output : juce::String();
+}
+
+/** The stored login as the openssl command line deciphers it: AES-128-ECB with PKCS#7 padding, under the first 16
+    characters of the hexadecimal MD5 digest of the file's full path. */
+std::string decipherWithOpenssl (const juce::String& storedLoginPath, const platform::Path& scratch)
+{
+    const auto pathFile = juce::File (platform::toUtf8 (scratch / "path.txt"));
+    pathFile.replaceWithText (storedLoginPath, false, false, nullptr);
+
+    const auto digest = runOpenssl ({ "dgst", "-md5", "-r", pathFile.getFullPathName() });
+    const auto keyText = digest.substring (0, 16);
+    const auto keyHex = juce::String::toHexString (keyText.toRawUTF8(), keyText.length(), 0);
+
+    return runOpenssl ({ "enc", "-d", "-aes-128-ecb", "-K", keyHex, "-in", storedLoginPath }).toStdString();
+}
 } // namespace
 
 TEST_F (Login, StartingUpLogsInOnlyWhenTheStoredLoginWillNotDo)
@@ -63,9 +87,7 @@ TEST_F (Login, TheStoredFilesAreTheOwnersAloneAndHoldNoPassword)
 {
     startAs (mara).getSyncConfigManager();
 
-    const auto key = juce::MD5 (endpoints.storedLoginFile.toUTF8()).toHexString().substring (0, 16).toStdString();
-    const auto text =
-        Halden::AES::decryptEcb (platform::readFile (home / ".lm", 4096).value(), Halden::AES::toBlock (key));
+    const auto text = decipherWithOpenssl (endpoints.storedLoginFile, home);
     EXPECT_EQ (text, LumenSession::getAccountSession().getState().token.toStdString() + "|" + mara
                          + "|3.1.2 2025.12|mara_vale|false");
     EXPECT_EQ (CipheredFile (pathOf (".account")).read().find ("secret"), std::string::npos);
