@@ -153,8 +153,8 @@ TEST_F (Banks, EachRefusalHasItsText)
         { presets.deleteProgram ("C", "X"), "Error deleting the program - bank does not exist.\nC" },
         { presets.deleteProgram ("A", "X"), "Error deleting the program - program does not exist.\nX" },
         { presets.deleteFolder ("C"), "Error deleting the folder - bank does not exist.\n" + (root / "C").string() },
-        { presets.deleteFolder (".A"), "Error deleting the folder - bank does not exist.\n" + root.string() + "/.A" },
-        { presets.deleteFolder (""), "Error deleting the folder - bank does not exist.\n" + root.string() + "/" },
+        { presets.deleteFolder (".A"), "Error deleting the folder - bank does not exist.\n" + (root / ".A").string() },
+        { presets.deleteFolder (""), "Error deleting the folder - bank does not exist.\n" + (root / "").string() },
     };
 
     for (const auto& [actual, expected] : cases)
