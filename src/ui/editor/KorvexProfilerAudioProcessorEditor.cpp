@@ -24,7 +24,9 @@ juce::Rectangle<int> getSizeAtScale (double scale)
 
 KorvexProfilerAudioProcessorEditor::KorvexProfilerAudioProcessorEditor (KorvexProfilerAudioProcessor& owner)
     : AudioApplicationEditor (owner, {}),
-      library (owner, [this] (const StoredProgramRequest& request) { loadPreset (request); }),
+      library (
+          owner, [this] (const StoredProgramRequest& request) { loadPreset (request); },
+          [this] { exchange.showLumenView (ExchangeViews::Page::none); }),
       exchange (owner, library),
       plugin (owner),
       analyser (owner, "PresetInfo"),

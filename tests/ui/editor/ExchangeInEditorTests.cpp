@@ -141,3 +141,19 @@ TEST_F (ExchangeInEditor, AProfileOpensOverAnyViewAndHasAWayBack)
         editor->library.togglePackBrowser();
     }
 }
+
+TEST_F (ExchangeInEditor, ExitPresetsAlsoClosesTheExchangeWindow)
+{
+    signIn();
+    openEntry ("My Library");
+    openEntry ("My Profile");
+    ASSERT_TRUE (pumpUntil ([&] { return window().isVisible(); }));
+    ASSERT_TRUE (editor->library.isPresetTabsVisible());
+
+    // The profile page lies over the button, so it is pressed as the keyboard would.
+    findByText<juce::Button> (editor->library.presetTabs, "Exit Presets")->triggerClick();
+    pumpPendingMessages();
+    EXPECT_FALSE (editor->library.isPresetTabsVisible());
+    EXPECT_FALSE (window().isVisible());
+    EXPECT_EQ (editor->exchange.getPage(), ExchangeViews::Page::none);
+}

@@ -62,42 +62,54 @@ void SidebarComponent::addEntry (Entry entry, std::unique_ptr<CustomConcertinaPa
 
 void SidebarComponent::entryClicked (Entry entry)
 {
-    closeRivalsOf (entry);
-    toggleViewOf (entry);
+    for (const auto view : getViewsClosedBy (entry))
+        closeView (view);
+
+    openViewOf (entry);
     updateSelectedEntry();
 }
 
-void SidebarComponent::closeRivalsOf (Entry entry)
+std::vector<SidebarComponent::View> SidebarComponent::getViewsClosedBy (Entry entry)
 {
-    if (entry != Entry::assistant)
-        editor.exchange.setAssistantVisible (false);
-
-    if (entry != Entry::capture)
-        editor.setCaptureViewShown (false);
-
-    if (entry != Entry::favourites)
-        editor.library.showFavouritesBrowser (false);
-
     // The profile page lies over the preset tabs, and the update page over the exchange window.
-    if (entry != Entry::library && entry != Entry::profile)
-        editor.library.presetTabs.setVisible (false);
+    switch (entry)
+    {
+        case Entry::discover: return { View::assistant, View::capture, View::favourites, View::presetTabs };
+        case Entry::library: return { View::assistant, View::capture, View::favourites, View::exchange };
+        case Entry::favourites: return { View::assistant, View::presetTabs, View::exchange, View::capture };
+        case Entry::capture: return { View::assistant, View::presetTabs, View::exchange, View::favourites };
+        case Entry::assistant: return { View::presetTabs, View::exchange, View::capture, View::favourites };
+        case Entry::profile: return { View::assistant, View::capture, View::favourites };
+        case Entry::softwareUpdate: return { View::assistant, View::presetTabs, View::capture, View::favourites };
+    }
 
-    if (entry != Entry::discover && entry != Entry::profile && entry != Entry::softwareUpdate)
-        editor.exchange.showLumenView (Page::none);
-
-    if (entry == Entry::discover)
-        editor.library.closePackBrowser();
+    return {};
 }
 
-void SidebarComponent::toggleViewOf (Entry entry)
+void SidebarComponent::closeView (View view)
+{
+    switch (view)
+    {
+        case View::assistant: editor.exchange.setAssistantVisible (false); break;
+        case View::capture: editor.setCaptureViewShown (false); break;
+        case View::favourites: editor.library.showFavouritesBrowser (false); break;
+        case View::presetTabs: editor.library.setPresetTabsVisible (false); break;
+        case View::exchange: editor.exchange.showLumenView (Page::none); break;
+    }
+}
+
+void SidebarComponent::openViewOf (Entry entry)
 {
     switch (entry)
     {
-        case Entry::discover: editor.exchange.showLumenView (Page::discover); break;
-        case Entry::library: editor.library.presetTabs.setVisible (! editor.library.presetTabs.isVisible()); break;
+        case Entry::discover:
+            editor.exchange.showLumenView (Page::discover);
+            editor.library.closePackBrowser();
+            break;
+        case Entry::library: editor.library.togglePresetTabsVisible(); break;
         case Entry::favourites: editor.library.toggleFavouritesBrowser(); break;
         case Entry::capture: editor.setCaptureViewShown (! editor.isCaptureViewShown()); break;
-        case Entry::assistant: editor.exchange.setAssistantVisible (! editor.exchange.assistant.isVisible()); break;
+        case Entry::assistant: editor.exchange.toggleAssistant(); break;
         case Entry::profile: editor.exchange.showLumenView (Page::ownProfile); break;
         case Entry::softwareUpdate: editor.showSoftwareUpdateView(); break;
     }
@@ -108,10 +120,10 @@ std::optional<Entry> SidebarComponent::findShownEntry() const
     const std::pair<Entry, bool> byPrecedence[] {
         { Entry::softwareUpdate, editor.isSoftwareUpdateViewShown() },
         { Entry::profile, editor.exchange.getPage() == Page::ownProfile },
-        { Entry::assistant, editor.exchange.assistant.isVisible() },
+        { Entry::assistant, editor.exchange.isAssistantVisible() },
         { Entry::capture, editor.isCaptureViewShown() },
-        { Entry::favourites, editor.library.favouritesBrowser.isVisible() },
-        { Entry::library, editor.library.presetTabs.isVisible() },
+        { Entry::favourites, editor.library.isFavouritesBrowserVisible() },
+        { Entry::library, editor.library.isPresetTabsVisible() },
         { Entry::discover, editor.exchange.getPage() == Page::discover },
     };
 

@@ -31,8 +31,19 @@ public:
 private:
     void addEntry (Entry, std::unique_ptr<CustomConcertinaPanel::PanelHeader>);
     void entryClicked (Entry);
-    void closeRivalsOf (Entry);
-    void toggleViewOf (Entry);
+    /** The views that an entry's click hides before it opens or toggles its own. */
+    enum class View
+    {
+        assistant,
+        capture,
+        favourites,
+        presetTabs,
+        exchange
+    };
+
+    static std::vector<View> getViewsClosedBy (Entry);
+    void closeView (View);
+    void openViewOf (Entry);
 
     std::optional<Entry> findShownEntry() const;
     void updateSelectedEntry();

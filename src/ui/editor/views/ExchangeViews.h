@@ -30,6 +30,8 @@ public:
     Page getPage() const { return lumenViewPage; }
 
     void setAssistantVisible (bool shouldBeVisible) { assistant.setVisible (shouldBeVisible); }
+    void toggleAssistant() { setAssistantVisible (! isAssistantVisible()); }
+    bool isAssistantVisible() const { return assistant.isVisible(); }
 
     LumenMainComponent window;
     ModalOverlayComponent overlay;

@@ -16,10 +16,11 @@ TraceTypeMode toTraceTypeMode (int number)
 }
 } // namespace
 
-LibraryViews::LibraryViews (KorvexProfilerAudioProcessor& processor, LoadCallback onLoadRequested)
+LibraryViews::LibraryViews (KorvexProfilerAudioProcessor& processor, LoadCallback onLoadRequested,
+                            std::function<void()> exitHandler)
     : requestLoad (std::move (onLoadRequested)),
       context { processor, processor, processor.lumenManager, processor.browserLayouts, *this },
-      presetTabs (context, {}, KorvexLookAndFeel::getAccentOrange())
+      presetTabs (context, std::move (exitHandler), KorvexLookAndFeel::getAccentOrange())
 {
     presetTabs.setDesignSize (EditorGeometry::pageWidth, EditorGeometry::pageHeight);
 

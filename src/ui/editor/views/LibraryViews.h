@@ -15,7 +15,8 @@ class LibraryViews final : public BrowserHost
 public:
     using LoadCallback = std::function<void (const StoredProgramRequest&)>;
 
-    LibraryViews (KorvexProfilerAudioProcessor&, LoadCallback onLoadRequested);
+    /** "Exit Presets" runs the exit handler before it hides the tabs. */
+    LibraryViews (KorvexProfilerAudioProcessor&, LoadCallback onLoadRequested, std::function<void()> exitHandler);
     ~LibraryViews() override;
 
     /** Opens the browser that was open when the last editor closed. */
@@ -33,7 +34,6 @@ public:
     void showPackBrowser (std::optional<std::string> searchText) override;
 
     void showTraceBrowser (bool show, TraceTypeMode, bool secondCompressor, bool clearSearch) override;
-    void toggleTraceBrowser() { showTraceBrowser (! traceBrowser.isVisible(), TraceTypeMode::all, false, true); }
     void showUserPresetBrowser (bool show, bool clearSearch) override;
 
     /** Showing it always clears its search. */
@@ -41,6 +41,10 @@ public:
     void toggleFavouritesBrowser() { showFavouritesBrowser (! favouritesBrowser.isVisible()); }
 
     void togglePresetTabs (int tabIndex) override;
+    void setPresetTabsVisible (bool show) { presetTabs.setVisible (show); }
+    void togglePresetTabsVisible() { setPresetTabsVisible (! presetTabs.isVisible()); }
+    bool isPresetTabsVisible() const { return presetTabs.isVisible(); }
+    bool isFavouritesBrowserVisible() const { return favouritesBrowser.isVisible(); }
 
     /** The panel that holds programs of this type. The second also shows the tabs at that panel. */
     UserPresetsComponent& getPresetsPanel (ProgramType);
