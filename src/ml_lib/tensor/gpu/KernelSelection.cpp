@@ -5,15 +5,14 @@
 
 #include <algorithm>
 
-#define REQUIRE(condition)      \
-    if (! (condition))          \
-        return tl_gpu_selection \
-        {                       \
-            {}, #condition      \
-        }
-
 namespace
 {
+/** A selection that names the condition that the operation failed. */
+tl_gpu_selection refuse (const char* unmetCondition)
+{
+    return { {}, unmetCondition };
+}
+
 constexpr std::int64_t groupSize = 256;
 constexpr std::int64_t mostWorkgroups = 65535; // in each dimension
 constexpr std::int64_t largestStagedFilter = 32;
@@ -48,7 +47,8 @@ tl_gpu_selection onePass (tl_gpu_kernel kernel, std::int64_t x, std::int64_t y =
 
 tl_gpu_selection overRows (const tl_tensor* dst, tl_gpu_kernel kernel, std::int64_t width)
 {
-    REQUIRE (dst->ne[3] == 1);
+    if (! (dst->ne[3] == 1))
+        return refuse ("dst->ne[3] == 1");
     return onePass (kernel, groupsFor (dst->ne[0], width), dst->ne[1], dst->ne[2]);
 }
 
@@ -60,9 +60,12 @@ tl_gpu_selection overRows (const tl_tensor* dst, Variants kernels)
 /** A half-precision kernel takes twice the floats' width. */
 tl_gpu_selection overStorage (const tl_tensor* dst, Variants kernels, std::int64_t width)
 {
-    REQUIRE (tl_is_contiguous (dst));
-    REQUIRE (tl_is_contiguous (dst->src[0]));
-    REQUIRE (dst->src[1] == nullptr || tl_is_contiguous (dst->src[1]));
+    if (! (tl_is_contiguous (dst)))
+        return refuse ("tl_is_contiguous (dst)");
+    if (! (tl_is_contiguous (dst->src[0])))
+        return refuse ("tl_is_contiguous (dst->src[0])");
+    if (! (dst->src[1] == nullptr || tl_is_contiguous (dst->src[1])))
+        return refuse ("dst->src[1] == nullptr || tl_is_contiguous (dst->src[1])");
 
     const auto n = tl_nelements_padded (dst);
     return isHalf (dst) ? onePass (kernels.halves, groupsFor (n, halfPair * width))
@@ -77,7 +80,8 @@ tl_gpu_selection selectScale (const tl_tensor* dst)
 
 tl_gpu_selection selectSum (const tl_tensor* dst)
 {
-    REQUIRE (tl_is_contiguous (dst->src[0]));
+    if (! (tl_is_contiguous (dst->src[0])))
+        return refuse ("tl_is_contiguous (dst->src[0])");
     return isHalf (dst) ? onePass ("sum_pf16", 1) : onePass ("sum", 1);
 }
 
@@ -86,16 +90,19 @@ tl_gpu_selection selectUnary (const tl_tensor* dst)
     if (tl_get_unary_op (dst) != TL_UNARY_OP_SILU || isHalf (dst))
         return { {}, TL_GPU_NOT_IMPLEMENTED };
 
-    REQUIRE (tl_is_contiguous (dst->src[0]));
+    if (! (tl_is_contiguous (dst->src[0])))
+        return refuse ("tl_is_contiguous (dst->src[0])");
     return onePass ("silu", tl_nelements_padded (dst));
 }
 
 tl_gpu_selection selectAdamStep (const tl_tensor* dst)
 {
-    REQUIRE (tl_is_contiguous (dst));
+    if (! (tl_is_contiguous (dst)))
+        return refuse ("tl_is_contiguous (dst)");
 
     for (const auto* source : dst->src)
-        REQUIRE (source == nullptr || tl_is_contiguous (source));
+        if (! (source == nullptr || tl_is_contiguous (source)))
+            return refuse ("source == nullptr || tl_is_contiguous (source)");
 
     if (isHalf (dst))
         return overRows (dst, "special_adam_step_pf16", halfPair);
@@ -106,8 +113,10 @@ tl_gpu_selection selectAdamStep (const tl_tensor* dst)
 
 tl_gpu_selection selectConvolution (const tl_tensor* dst)
 {
-    REQUIRE (1 == dst->op_params[0]);
-    REQUIRE (0 == dst->op_params[1]);
+    if (! (1 == dst->op_params[0]))
+        return refuse ("1 == dst->op_params[0]");
+    if (! (0 == dst->op_params[1]))
+        return refuse ("0 == dst->op_params[1]");
 
     const auto d0 = tl_get_op_params<tl_conv_params> (dst).d0;
     const auto nk = dst->src[0]->ne[2], output_len = dst->ne[0];
@@ -124,14 +133,17 @@ tl_gpu_selection selectConvolution (const tl_tensor* dst)
 
     if (nk == 1)
     {
-        REQUIRE (0 == dst->op_params[3]);
+        if (! (0 == dst->op_params[3]))
+            return refuse ("0 == dst->op_params[3]");
         return overRows (dst, "conv_1d_small_kern_simpl", single);
     }
 
-    REQUIRE (real_input_len == dst->src[1]->ne[0]);
+    if (! (real_input_len == dst->src[1]->ne[0]))
+        return refuse ("real_input_len == dst->src[1]->ne[0]");
 
     if (injected != nullptr)
-        REQUIRE (output_len == dst->src[3]->ne[0]);
+        if (! (output_len == dst->src[3]->ne[0]))
+            return refuse ("output_len == dst->src[3]->ne[0]");
 
     return d0 % floatVector == 0 ? overRows (dst, "conv_1d_small_kern_no_offsets", floatVector)
                                  : overRows (dst, "conv_1d_small_kern_no_offset_small_dil", single);
@@ -147,7 +159,8 @@ tl_gpu_selection selectInputGradient (const tl_tensor* dst)
 
 tl_gpu_selection selectFilterGradient (const tl_tensor* dst)
 {
-    REQUIRE (dst->ne[3] == 1);
+    if (! (dst->ne[3] == 1))
+        return refuse ("dst->ne[3] == 1");
     const auto outputs = dst->ne[0], inputs = dst->ne[1], taps = dst->ne[2];
 
     if (isHalf (dst))
@@ -159,21 +172,26 @@ tl_gpu_selection selectFilterGradient (const tl_tensor* dst)
     if (outputs * inputs > largestStagedFilter)
         return onePass ("conv_1d_small_kern_back_filter_nk1", outputs, inputs);
 
-    REQUIRE ((tl_nbytes (dst) * dst->src[0]->ne[2]) <= PLACEHOLDER_BUFFER_SIZE);
+    if (! ((tl_nbytes (dst) * dst->src[0]->ne[2]) <= PLACEHOLDER_BUFFER_SIZE))
+        return refuse ("(tl_nbytes (dst) * dst->src[0]->ne[2]) <= PLACEHOLDER_BUFFER_SIZE");
     return { { { "conv_1d_small_kern_back_filter_stage1", { taps, outputs, dst->src[0]->ne[2] * inputs } },
                { "conv_1d_small_kern_back_filter_stage2", { taps, outputs, inputs } } } };
 }
 
 tl_gpu_selection selectBiasGradient (const tl_tensor* dst)
 {
-    REQUIRE (dst->ne[0] == 1);
-    REQUIRE (dst->ne[2] == 1);
-    REQUIRE (dst->ne[3] == 1);
+    if (! (dst->ne[0] == 1))
+        return refuse ("dst->ne[0] == 1");
+    if (! (dst->ne[2] == 1))
+        return refuse ("dst->ne[2] == 1");
+    if (! (dst->ne[3] == 1))
+        return refuse ("dst->ne[3] == 1");
 
     if (isHalf (dst))
         return onePass ("conv_1d_small_kern_back_bias_pf16", dst->ne[1]);
 
-    REQUIRE ((4 * dst->ne[1] * dst->src[0]->ne[2] * tl_element_size (dst)) <= PLACEHOLDER_BUFFER_SIZE);
+    if (! ((4 * dst->ne[1] * dst->src[0]->ne[2] * tl_element_size (dst)) <= PLACEHOLDER_BUFFER_SIZE))
+        return refuse ("(4 * dst->ne[1] * dst->src[0]->ne[2] * tl_element_size (dst)) <= PLACEHOLDER_BUFFER_SIZE");
     return { { { "conv_1d_small_kern_back_bias_stage1", { dst->ne[1], dst->src[0]->ne[2], 1 } },
                { "conv_1d_small_kern_back_bias_stage2", { dst->ne[1], 1, 1 } } } };
 }
@@ -190,7 +208,8 @@ tl_gpu_selection selectByOperation (const tl_tensor* dst)
         case TL_OP_SUB: return overStorage (dst, { "sub", "sub_pf16" }, single);
         case TL_OP_SQR: return overStorage (dst, { "sqr", "sqr_pf16" }, single);
         case TL_OP_ADD_AND_TANH_BACK:
-            REQUIRE (dst->ne[3] == 1);
+            if (! (dst->ne[3] == 1))
+                return refuse ("dst->ne[3] == 1");
             return overStorage (dst, { "add_and_tanh_back", "add_and_tanh_back_pf16" }, floatVector);
         case TL_OP_SCALE: return selectScale (dst);
         case TL_OP_SUM: return selectSum (dst);
@@ -222,8 +241,10 @@ tl_gpu_selection tl_gpu_select_kernels (const tl_tensor* dst)
     if (onlyChangesLayout (dst->op))
         return {};
 
-    REQUIRE (dst->type == TL_TYPE_F32 || dst->type == TL_TYPE_F16);
-    REQUIRE (dst->nb[0] == tl_element_size (dst));
+    if (! (dst->type == TL_TYPE_F32 || dst->type == TL_TYPE_F16))
+        return refuse ("dst->type == TL_TYPE_F32 || dst->type == TL_TYPE_F16");
+    if (! (dst->nb[0] == tl_element_size (dst)))
+        return refuse ("dst->nb[0] == tl_element_size (dst)");
     const auto selection = selectByOperation (dst);
 
     if (selection.refusal != nullptr)
@@ -236,15 +257,19 @@ tl_gpu_selection tl_gpu_select_kernels (const tl_tensor* dst)
         if (source == nullptr)
             continue;
 
-        REQUIRE (source->type == typeOfSource (dst, src_idx));
-        REQUIRE (source->nb[0] == tl_element_size (source));
+        if (! (source->type == typeOfSource (dst, src_idx)))
+            return refuse ("source->type == typeOfSource (dst, src_idx)");
+        if (! (source->nb[0] == tl_element_size (source)))
+            return refuse ("source->nb[0] == tl_element_size (source)");
 
-        if (source->data == dst->data)
-            REQUIRE (src_idx == 0 && (dst->op == TL_OP_SCALE || dst->op == TL_OP_SPECIAL_ADAM_STEP));
+        if (source->data == dst->data
+            && ! (src_idx == 0 && (dst->op == TL_OP_SCALE || dst->op == TL_OP_SPECIAL_ADAM_STEP)))
+            return refuse ("src_idx == 0 && (dst->op == TL_OP_SCALE || dst->op == TL_OP_SPECIAL_ADAM_STEP)");
     }
 
     for (const auto& pass : selection.passes)
-        REQUIRE (std::ranges::max (pass.workgroups) <= mostWorkgroups);
+        if (! (std::ranges::max (pass.workgroups) <= mostWorkgroups))
+            return refuse ("std::ranges::max (pass.workgroups) <= mostWorkgroups");
 
     return selection;
 }

@@ -354,12 +354,6 @@ void TableBrowser::stepPreset (bool next)
     loadAndSelectRow (next ? (selected + 1) % numRows : (selected > 0 ? selected : numRows) - 1);
 }
 
-void TableBrowser::loadRandomRow()
-{
-    if (rows.getNumShown() > 0)
-        loadAndSelectRow (juce::Random::getSystemRandom().nextInt (rows.getNumShown()));
-}
-
 void TableBrowser::loadAndSelectRow (int index)
 {
     loadRow (index);

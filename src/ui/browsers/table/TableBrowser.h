@@ -52,9 +52,6 @@ public:
     /** Loads and selects the shown row after or before the selected one, going round at the ends. */
     virtual void stepPreset (bool next);
 
-    /** Loads and selects any one of the shown rows. */
-    void loadRandomRow();
-
     const BrowserRows& getRows() const { return rows; }
 
     void actionListenerCallback (const juce::String& message) override;

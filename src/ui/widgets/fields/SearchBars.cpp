@@ -85,15 +85,12 @@ void IconTextEditorV2::paintOverChildren (juce::Graphics& g)
 
 SearchBarV2::SearchBarV2 (const juce::Drawable* clearIcon)
 {
-    setSearchIcon (clearIcon);
+    setClearIcon (clearIcon);
     setBorder ({ 0, searchBarLeftBorder, 0, 0 });
 }
 
 DiscoverSearchBar::DiscoverSearchBar (const juce::Drawable* clearIcon) : SearchBarV2 (clearIcon)
 {
-    spinner.setColour (juce::ProgressBar::backgroundColourId, findColour (backgroundColourId));
-    addChildComponent (spinner);
-
     onTextChange = [this]
     {
         if (onSearchTextChanged)
@@ -101,12 +98,4 @@ DiscoverSearchBar::DiscoverSearchBar (const juce::Drawable* clearIcon) : SearchB
     };
 
     onReturnKey = onTextChange;
-}
-
-void DiscoverSearchBar::resized()
-{
-    SearchBarV2::resized();
-
-    if (const auto* button = getClearButton())
-        spinner.setBounds (button->getBounds());
 }

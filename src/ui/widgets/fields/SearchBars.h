@@ -29,8 +29,6 @@ class SearchBarV2 : public IconTextEditorV2
 {
 public:
     explicit SearchBarV2 (const juce::Drawable* clearIcon);
-
-    void setSearchIcon (const juce::Drawable* drawing) { setClearIcon (drawing); }
 };
 
 /** The exchange window's search field. */
@@ -41,10 +39,4 @@ public:
 
     /** Called for every change of the text, and again for the Return key. */
     std::function<void()> onSearchTextChanged;
-
-    void resized() override;
-
-private:
-    double spinnerProgress = -1.0;
-    juce::ProgressBar spinner { spinnerProgress };
 };
