@@ -34,9 +34,10 @@ inline SectionView viewSection (const TFilterCoefficients<double, 2>& coefficien
 bool haveSameForms (std::span<const SectionView> left, std::span<const SectionView> right);
 
 /** Runs two channels through their cascades in one pass: the left channel in one lane of a vector register and the
-    right in the other, each sample through every section before the next sample starts, so that the sections'
-    recursions overlap. Each channel gets the operations of DFI and TDFII in the same order, so the same bits as those
-    sections run one by one. The cascades must have the same forms. The inputs may be the outputs. Never allocates.
+    right in the other, with the sections as a pipeline in which each works on a later sample than the next one, so
+    that their recursions overlap. Each channel gets the operations of DFI and TDFII in the same order, so the same
+    bits as those sections run one by one. The cascades must have the same forms. The inputs may be the outputs. Never
+    allocates.
 */
 void runPairedSections (std::span<const SectionView> left, std::span<const SectionView> right, const double* inLeft,
                         const double* inRight, double* outLeft, double* outRight, int count);

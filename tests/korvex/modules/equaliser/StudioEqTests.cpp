@@ -318,6 +318,11 @@ TEST (StudioEq, APairInOnePassGivesEachChannelsOwnBits)
     const Settings cases[] {
         {},
         full,
+        // Eight sections: more than the loops that know each section's form at compile time.
+        { { Index::highPassStatus, 1 },
+          { Index::highPassSlope, 0.75 },
+          { Index::lowPassStatus, 1 },
+          { Index::band1Gain, -4 } },
         { { Index::highPassStatus, 1 },
           { Index::highPassSlope, 1 },
           { Index::lowPassStatus, 1 },
