@@ -11,9 +11,10 @@
 // Our modules against LSP's VST2 plug-ins, in one run: each alone, and EQ, compressor, gate and limiter in a row. Ours
 // plays inside the whole processor, whose own fixed cost (the empty chain) is taken off each module's; LSP's are
 // hosted one by one. Both are set to the same work and checked to do it: the EQ cuts a high and a low end and moves
-// three bells, the compressor reduces above -30 dB by 4:1, the gate shuts fully on the quiet between bursts, the
-// limiter drives by 24 dB into 0 dB, the delay echoes after a second with feedback, the reverb plays our default
-// response, which LSP's loads from a file.
+// three bells, all five as cookbook sections of the same Q, and both give the same gains at frequencies that each
+// moves; the compressor reduces above -30 dB by 4:1, the gate shuts fully on the quiet between bursts, the limiter
+// drives by 24 dB into 0 dB, the delay echoes after a second with feedback, the reverb plays our default response,
+// which LSP's loads from a file.
 namespace
 {
 using support::Stereo;
@@ -118,18 +119,28 @@ struct LspSetting
 
 const LspSetting lspSettings[] {
     { "para-equalizer-x16", "ft_0", "Hi-pass" },
+    { "para-equalizer-x16", "fm_0", "APO (DR" },
     { "para-equalizer-x16", "f_0", "80" },
+    { "para-equalizer-x16", "q_0", "0.707" },
     { "para-equalizer-x16", "ft_1", "Bell" },
+    { "para-equalizer-x16", "fm_1", "APO (DR" },
     { "para-equalizer-x16", "f_1", "250" },
     { "para-equalizer-x16", "g_1", "-4" },
+    { "para-equalizer-x16", "q_1", "2.18" },
     { "para-equalizer-x16", "ft_2", "Bell" },
+    { "para-equalizer-x16", "fm_2", "APO (DR" },
     { "para-equalizer-x16", "f_2", "1000" },
     { "para-equalizer-x16", "g_2", "3" },
+    { "para-equalizer-x16", "q_2", "2.18" },
     { "para-equalizer-x16", "ft_3", "Bell" },
+    { "para-equalizer-x16", "fm_3", "APO (DR" },
     { "para-equalizer-x16", "f_3", "4000" },
     { "para-equalizer-x16", "g_3", "2" },
+    { "para-equalizer-x16", "q_3", "2.18" },
     { "para-equalizer-x16", "ft_4", "Lo-pass" },
+    { "para-equalizer-x16", "fm_4", "APO (DR" },
     { "para-equalizer-x16", "f_4", "12000" },
+    { "para-equalizer-x16", "q_4", "0.707" },
     { "compressor", "al", "-30" },
     { "compressor", "cr", "4" },
     { "gate", "gt", "-30" },
@@ -390,6 +401,45 @@ void checkWork (const Row& row, const std::string& who, const Stereo& input, con
     }
 }
 
+/** Where the two EQs' responses are compared: below, at and between the filters' frequencies. Not above the low-pass's:
+    there LSP's, designed at half our rate, falls faster towards its zero at its Nyquist frequency. */
+constexpr double responseFrequencies[] { 40, 80, 160, 250, 500, 1000, 2000, 4000, 8000, 12000 };
+constexpr double responseToleranceDecibels = 0.3;
+
+/** The gain in dB that a contestant gives a sine once it has settled. */
+double measureGainDecibels (Contestant& contestant, double frequency)
+{
+    constexpr double amplitude = 0.25;
+    const auto sine = support::makeSine<float> (frequency, sampleRate, length, amplitude);
+    Stereo signal { sine, sine };
+    contestant.play (signal);
+    const auto settled = (size_t) (sampleRate / 10);
+    double gain = 0;
+
+    for (const auto* channel : { &signal.left, &signal.right })
+        gain += support::getAmplitudeAt (std::span (*channel).last (settled), frequency, sampleRate) / amplitude / 2;
+
+    return support::toDecibels (gain);
+}
+
+/** That both EQs run the same five filters: their gains agree at frequencies that each filter moves. */
+void checkEqResponses (Contestant& ours, Contestant& lsp)
+{
+    double worst = 0;
+
+    for (const auto frequency : responseFrequencies)
+    {
+        const auto our = measureGainDecibels (ours, frequency), their = measureGainDecibels (lsp, frequency);
+        const auto name = "lsp-chain.eq.response." + std::to_string ((int) frequency);
+        bench::report (name + ".ours", our, "dB");
+        bench::report (name + ".lsp", their, "dB");
+        worst = std::max (worst, std::abs (our - their));
+    }
+
+    bench::report ("lsp-chain.eq.response.difference", worst, "dB");
+    check (worst < responseToleranceDecibels, "the two EQs' responses differ by " + std::to_string (worst) + " dB");
+}
+
 void measureAgainstLsp()
 {
     const auto input = makeBursts();
@@ -402,6 +452,8 @@ void measureAgainstLsp()
         if (! row.lsp.empty())
             contestants[row.name + ".lsp"] = std::make_unique<Lsp> (row.lsp);
     }
+
+    checkEqResponses (*contestants.at ("eq.ours"), *contestants.at ("eq.lsp"));
 
     // The first round warms the caches and the plug-ins, and is what the checks read.
     for (auto& [name, contestant] : contestants)
