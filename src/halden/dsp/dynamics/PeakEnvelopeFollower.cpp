@@ -178,3 +178,22 @@ void PeakEnvelopeFollower::processBlocks (PeakEnvelopeFollower& first, const dou
     firstRun.finish (first);
     secondRun.finish (second);
 }
+
+void PeakEnvelopeFollower::followEnvelopes (PeakEnvelopeFollower& first, const double* firstSamples,
+                                            PeakEnvelopeFollower& second, const double* secondSamples, int numSamples)
+{
+    const auto fall = pair (first.releaseCoefficient, second.releaseCoefficient);
+    const auto keep = pair (1.0 - first.releaseCoefficient, 1.0 - second.releaseCoefficient);
+    const auto signBits = _mm_set1_pd (-0.0);
+    auto peak = pair (first.getEnvelope(), second.getEnvelope());
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto magnitude = _mm_andnot_pd (signBits, pair (firstSamples[i], secondSamples[i]));
+        const auto falling = _mm_add_pd (_mm_mul_pd (peak, keep), _mm_mul_pd (magnitude, fall));
+        peak = select (_mm_cmpgt_pd (magnitude, peak), magnitude, falling);
+    }
+
+    first.envelope.store (_mm_cvtsd_f64 (peak), std::memory_order_relaxed);
+    second.envelope.store (_mm_cvtsd_f64 (_mm_unpackhi_pd (peak, peak)), std::memory_order_relaxed);
+}

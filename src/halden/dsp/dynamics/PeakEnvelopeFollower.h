@@ -26,6 +26,11 @@ public:
     static void processBlocks (PeakEnvelopeFollower& first, const double* firstSamples, PeakEnvelopeFollower& second,
                                const double* secondSamples, int numSamples);
 
+    /** Moves only the two envelopes, with the same bits as processBlocks, for owners that read nothing else: the
+        held peaks, statistics and hold counters stay where they were. */
+    static void followEnvelopes (PeakEnvelopeFollower& first, const double* firstSamples, PeakEnvelopeFollower& second,
+                                 const double* secondSamples, int numSamples);
+
     double getEnvelope() const { return envelope.load (std::memory_order_relaxed); }
     double getMaximum() const { return statistics.maximum; }
     double getHeldPeak() const { return statistics.heldPeak; }

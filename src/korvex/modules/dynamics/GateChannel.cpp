@@ -85,7 +85,7 @@ void GateChannel::processPair (GateChannel& left, const double* inLeft, double* 
 {
     left.gate (inLeft, outLeft, numSamples);
     right.gate (inRight, outRight, numSamples);
-    PeakEnvelopeFollower::processBlocks (left.outputFollower, outLeft, right.outputFollower, outRight, numSamples);
+    PeakEnvelopeFollower::followEnvelopes (left.outputFollower, outLeft, right.outputFollower, outRight, numSamples);
 }
 
 void GateChannel::gate (const double* input, double* output, int numSamples)

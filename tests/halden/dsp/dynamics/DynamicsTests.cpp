@@ -112,6 +112,36 @@ TEST (PeakEnvelopeFollower, APairFedTogetherEndsWhereEachFedAloneDoes)
         &Follower::getSumOfSquares, &Follower::getMeanSquare, &Follower::getSampleCount);
 }
 
+TEST (PeakEnvelopeFollower, EnvelopesAloneFollowWithTheBitsOfTheWholeFollower)
+{
+    // Noise in bursts, each channel its own, in blocks of ragged lengths; the two followers differ in their times. It
+    // ends in a pause long enough for the envelopes to fall.
+    auto first = makeNoise (24000, 1.0, 5), second = makeNoise (24000, 0.5, 6);
+
+    for (size_t i = 0; i < first.size(); ++i)
+        if ((i / 3000) % 2 == 1)
+            first[i] *= 1e-3, second[i] = 0;
+
+    std::array<PeakEnvelopeFollower, 4> followers {
+        { { 200, 200, 9600 }, { 300, 300, 9600 }, { 200, 200, 9600 }, { 300, 300, 9600 } }
+    };
+    const size_t blockLengths[] { 0, 1, 7, 1024, 333, 4000, 64 };
+
+    for (size_t start = 0, turn = 0; start < first.size(); ++turn)
+    {
+        const auto length = (int) std::min (blockLengths[turn % std::size (blockLengths)], first.size() - start);
+        followers[0].processBlock (&first[start], length);
+        followers[1].processBlock (&second[start], length);
+        PeakEnvelopeFollower::followEnvelopes (followers[2], &first[start], followers[3], &second[start], length);
+        start += (size_t) length;
+
+        ASSERT_EQ (followers[2].getEnvelope(), followers[0].getEnvelope()) << "at " << start;
+        ASSERT_EQ (followers[3].getEnvelope(), followers[1].getEnvelope()) << "at " << start;
+    }
+
+    EXPECT_LT (followers[3].getEnvelope(), 0.25);
+}
+
 TEST (EnvelopeShaper, SettlesOnTheDifferenceOfItsEnvelopesWhenUnfiltered)
 {
     Halden::EnvelopeShaper<double> shaper (44100,

@@ -138,7 +138,7 @@ void StudioLimiterModel::renderStereo (const double* inLeft, const double* inRig
                                        int numSamples)
 {
     applyPendingParameters();
-    PeakEnvelopeFollower::processBlocks (followers[0].input, inLeft, followers[1].input, inRight, numSamples);
+    PeakEnvelopeFollower::followEnvelopes (followers[0].input, inLeft, followers[1].input, inRight, numSamples);
     vectorScaleCopy (drive, inLeft, outLeft, numSamples);
     vectorScaleCopy (drive, inRight, outRight, numSamples);
 
@@ -155,7 +155,7 @@ void StudioLimiterModel::renderStereo (const double* inLeft, const double* inRig
 
     applyGains (0, outLeft, numSamples);
     applyGains (1, outRight, numSamples);
-    PeakEnvelopeFollower::processBlocks (followers[0].output, outLeft, followers[1].output, outRight, numSamples);
+    PeakEnvelopeFollower::followEnvelopes (followers[0].output, outLeft, followers[1].output, outRight, numSamples);
     compensateChannel (0, outLeft, numSamples);
     compensateChannel (1, outRight, numSamples);
 }
@@ -170,7 +170,7 @@ void StudioLimiterModel::renderMonoBypassed (const double* input, double* output
 void StudioLimiterModel::renderStereoBypassed (const double* inLeft, const double* inRight, double* outLeft,
                                                double* outRight, int numSamples)
 {
-    PeakEnvelopeFollower::processBlocks (followers[0].input, inLeft, followers[1].input, inRight, numSamples);
+    PeakEnvelopeFollower::followEnvelopes (followers[0].input, inLeft, followers[1].input, inRight, numSamples);
     lines[0].bypass.process (inLeft, outLeft, numSamples);
     lines[1].bypass.process (inRight, outRight, numSamples);
     clearGains (numSamples);
