@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 
@@ -36,14 +35,6 @@ constexpr std::size_t choiceFromNormalised (float normalisedValue, std::size_t n
 {
     const float position = std::max (0.0f, normalisedValue) * static_cast<float> (numChoices);
     return static_cast<std::size_t> (std::min (position, static_cast<float> (numChoices - 1)));
-}
-
-/** Which step of a host parameter of numSteps value texts a value shows: the nearest, halves to even, as hosts are
-    told. A value at a step itself, which is what presets and sessions hold, gives that step. */
-inline std::size_t stepShownByHost (float normalisedValue, std::size_t numSteps)
-{
-    const float position = std::clamp (normalisedValue, 0.0f, 1.0f) * static_cast<float> (numSteps - 1);
-    return static_cast<std::size_t> (std::nearbyint (position));
 }
 
 /** The base of the effect modules. Parameter 0 switches a module on and off at once.

@@ -235,32 +235,31 @@ TEST (HostParameters, EveryStepSoundsAsItsTextShows)
 
     for (auto* parameter : plugin.processor.getParameters())
     {
-        const auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter);
-
-        if (choice == nullptr)
+        if (! parameter->isDiscrete())
             continue;
 
         ++numStepped;
-        const int index = parameter->getParameterIndex(), lastStep = choice->choices.size() - 1;
+        const auto texts = parameter->getAllValueStrings();
+        const int index = parameter->getParameterIndex(), lastStep = texts.size() - 1;
         const float original = parameter->getValue();
         std::vector<float> values;
 
         for (int i = 0; i <= 32; ++i)
             values.push_back ((float) i / 32);
 
-        // A switch is on from its middle, where the host's rounding to even shows "Off".
-        const auto nudges = lastStep == 1 ? std::vector { -1e-6f, 1e-6f } : std::vector { -1e-6f, 0.0f, 1e-6f };
-
         for (int step = 0; step < lastStep; ++step)
-            for (const float nudge : nudges)
+            for (const float nudge : { -1e-6f, 0.0f, 1e-6f })
                 values.push_back ((step + 0.5f) / (float) lastStep + nudge);
+
+        // A switch is on from its middle.
+        if (lastStep == 1)
+        {
+            EXPECT_EQ (parameter->getText (0.5f, 0), texts[1]) << parameter->getName (64);
+        }
 
         for (const float value : values)
         {
-            if (lastStep == 1 && value == 0.5f)
-                continue;
-
-            const float shownStep = (float) choice->choices.indexOf (parameter->getText (value, 0)) / (float) lastStep;
+            const float shownStep = (float) texts.indexOf (parameter->getText (value, 0)) / (float) lastStep;
             plugin.set (index, value);
             atTheStep.set (index, shownStep);
             ASSERT_EQ (plugin.play (noise).left, atTheStep.play (noise).left)

@@ -1,6 +1,7 @@
 #include "halden/core/parameters/ParametricComponent.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -283,4 +284,9 @@ void ParametricComponent::resendAllValues()
         setMetadataValue (key, entry.value);
 }
 
+std::size_t getValueTextIndex (float normalisedValue, std::size_t numValueTexts)
+{
+    const auto lastStep = static_cast<float> (std::max<std::size_t> (numValueTexts, 1) - 1);
+    return static_cast<std::size_t> (std::floor (std::clamp (normalisedValue, 0.0f, 1.0f) * lastStep + 0.5f));
+}
 } // namespace Halden

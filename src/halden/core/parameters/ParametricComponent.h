@@ -170,4 +170,9 @@ private:
     std::shared_ptr<NameIndex> nameIndex; // shared between copies until one of them defines a parameter
 };
 
+/** Which of a parameter's value texts a normalised value shows and plays: the nearest, and the upper one from halfway
+    between two, as a switch is on from 0.5. A value at a text's own step, which presets and sessions hold, gives that
+    text. */
+std::size_t getValueTextIndex (float normalisedValue, std::size_t numValueTexts);
+
 } // namespace Halden

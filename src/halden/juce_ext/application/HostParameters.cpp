@@ -23,6 +23,46 @@ juce::String formatValue (float plainValue, int decimals, const juce::String& un
     return number.substring (0, maximumLength - static_cast<int> (units.getNumBytesAsUTF8()) - 1) + units;
 }
 
+/** A list of value texts. A value between two of them shows the one that the program plays, the upper one from
+    halfway, where the framework's choice would round halves to even and show a switch at 0.5 as off. */
+class HostChoice final : public juce::RangedAudioParameter
+{
+public:
+    HostChoice (const juce::String& name, juce::StringArray texts, int defaultIndex, const juce::String& units)
+        : RangedAudioParameter (juce::ParameterID (name, versionHint), name,
+                                juce::AudioProcessorParameterWithIDAttributes().withLabel (units)),
+          choices (std::move (texts)),
+          range (0.0f, static_cast<float> (choices.size() - 1), 1.0f),
+          defaultValue (range.convertTo0to1 (static_cast<float> (defaultIndex))),
+          value (defaultValue)
+    {
+    }
+
+    const juce::NormalisableRange<float>& getNormalisableRange() const override { return range; }
+
+private:
+    float getValue() const override { return value; }
+    void setValue (float newValue) override { value = range.convertTo0to1 (static_cast<float> (indexOf (newValue))); }
+    float getDefaultValue() const override { return defaultValue; }
+    int getNumSteps() const override { return choices.size(); }
+    bool isDiscrete() const override { return true; }
+    juce::String getText (float position, int) const override { return choices[indexOf (position)]; }
+    float getValueForText (const juce::String& text) const override
+    {
+        return range.convertTo0to1 (static_cast<float> (choices.indexOf (text)));
+    }
+
+    int indexOf (float position) const
+    {
+        return static_cast<int> (getValueTextIndex (position, static_cast<std::size_t> (choices.size())));
+    }
+
+    const juce::StringArray choices;
+    const juce::NormalisableRange<float> range;
+    const float defaultValue;
+    std::atomic<float> value;
+};
+
 std::unique_ptr<juce::AudioProcessorParameter> createChoice (const juce::String& name, const Descriptor& descriptor,
                                                              float plainDefault)
 {
@@ -32,10 +72,8 @@ std::unique_ptr<juce::AudioProcessorParameter> createChoice (const juce::String&
         choices.add (toJuceString (text));
 
     const auto position = static_cast<int> (static_cast<float> (choices.size()) * plainDefault);
-    const auto attributes = juce::AudioParameterChoiceAttributes().withLabel (toJuceString (descriptor.units));
-
-    return std::make_unique<juce::AudioParameterChoice> (juce::ParameterID (name, versionHint), name, choices,
-                                                         std::min (position, choices.size() - 1), attributes);
+    return std::make_unique<HostChoice> (name, choices, std::min (position, choices.size() - 1),
+                                         toJuceString (descriptor.units));
 }
 
 std::unique_ptr<juce::AudioProcessorParameter> createContinuous (const juce::String& name, const Descriptor& descriptor,

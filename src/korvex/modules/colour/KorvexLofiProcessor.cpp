@@ -78,7 +78,7 @@ void KorvexLofiProcessor::applyParameter (int index)
             case resolutionType:
                 // A host switch, but stored presets hold 2 for the Gaussian noise.
                 degrader.noiseType = static_cast<LofiDegrader::NoiseType> (
-                    value > 1 ? static_cast<int> (value) : static_cast<int> (stepShownByHost (value, 2)));
+                    value > 1 ? static_cast<int> (value) : static_cast<int> (getValueTextIndex (value, 2)));
                 break;
             case mix: wetShare = value; break;
             default: break;

@@ -81,7 +81,7 @@ float StudioEqModel::normalisedFromShape (StudioEqBand::Shape shape)
 int StudioEqModel::cutOrderFromNormalised (float value)
 {
     // The slope is a choice of the host, and sounds as the step that it shows.
-    return cutOrders[stepShownByHost (value, cutOrders.size())];
+    return cutOrders[getValueTextIndex (value, cutOrders.size())];
 }
 
 int StudioEqModel::bandOrderFromNormalised (float value)
