@@ -82,6 +82,53 @@ TEST (LevelMeter, APairUpdatedTogetherEndsWhereEachUpdatedAloneDoes)
         &LevelMeterState::getSampleCount);
 }
 
+TEST (LevelMeter, FourUpdatedTogetherEndWhereEachUpdatedAloneDoes)
+{
+    // Four signals of their own, each loud and then quiet or silent, so that the holds run out and the held peaks fall,
+    // in blocks of ragged lengths.
+    std::array<std::vector<float>, 4> signals;
+
+    for (size_t m = 0; m < 4; ++m)
+    {
+        signals[m] = makeNoise<float> (6000, 1.0 / (double) (m + 1), (unsigned) m + 5);
+        std::fill (signals[m].begin() + 700 * (std::ptrdiff_t) (m + 1), signals[m].end(), m % 2 == 0 ? 0.01f : 0.0f);
+    }
+
+    std::array<LevelMeterState, 4> alone, together;
+
+    for (auto* meter : { &alone, &together })
+        for (auto& each : *meter)
+            each.computeCoefficients (1000);
+
+    const size_t blockLengths[] { 0, 1, 7, 512, 333, 1500, 64 };
+
+    for (size_t start = 0, turn = 0; start < signals[0].size(); ++turn)
+    {
+        const auto length = std::min (blockLengths[turn % std::size (blockLengths)], signals[0].size() - start);
+
+        for (size_t m = 0; m < 4; ++m)
+            alone[m].update (&signals[m][start], (int) length);
+
+        LevelMeterState::updateFour ({ &together[0], &together[1], &together[2], &together[3] },
+                                     { &signals[0][start], &signals[1][start], &signals[2][start], &signals[3][start] },
+                                     (int) length);
+        start += length;
+
+        for (size_t m = 0; m < 4; ++m)
+        {
+            ASSERT_EQ (together[m].getPeak(), alone[m].getPeak());
+            ASSERT_EQ (together[m].getHeldPeak(), alone[m].getHeldPeak());
+            ASSERT_EQ (together[m].getEnvelope(), alone[m].getEnvelope());
+            ASSERT_EQ (together[m].getMeanSquare(), alone[m].getMeanSquare());
+            ASSERT_EQ (together[m].getSumOfSquares(), alone[m].getSumOfSquares());
+            ASSERT_EQ (together[m].getSampleCount(), alone[m].getSampleCount());
+        }
+    }
+
+    for (const auto& meter : together)
+        EXPECT_LT (meter.getHeldPeak(), 0.5f * meter.getPeak());
+}
+
 TEST (SpectrumFifo, HandsOverTheNewestWindowAndDropsFramesWhileOneWaits)
 {
     std::vector<float> ramp (64);

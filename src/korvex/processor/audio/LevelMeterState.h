@@ -45,6 +45,10 @@ public:
     static void updateBoth (LevelMeterState& first, const float* firstSamples, LevelMeterState& second,
                             const float* secondSamples, int numSamples);
 
+    /** The same as update on each of four, and faster still: their levels move in the lanes of one vector. */
+    static void updateFour (const std::array<LevelMeterState*, 4>& meters, const std::array<const float*, 4>& samples,
+                            int numSamples);
+
     /** Clears everything but the envelope. */
     void clear();
 

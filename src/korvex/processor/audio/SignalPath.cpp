@@ -113,11 +113,21 @@ bool SignalPath::process (juce::AudioBuffer<float>& buffer, int numInputs, int n
         bypassDelayRight.push (right, numSamples);
 
     scaleAndMend (inputGain, left, numSamples);
+    const bool isMeteredJointly = path == RoutingMode::stereo && numSamples <= longestJointlyMeteredBlock;
 
     if (path == RoutingMode::stereo)
     {
         scaleAndMend (inputGain, right, numSamples);
-        LevelMeterState::updateBoth (meters.inputLeft, left, meters.inputRight, right, numSamples);
+
+        if (isMeteredJointly)
+        {
+            std::copy_n (left, numSamples, meteredInput[0].data());
+            std::copy_n (right, numSamples, meteredInput[1].data());
+        }
+        else
+        {
+            LevelMeterState::updateBoth (meters.inputLeft, left, meters.inputRight, right, numSamples);
+        }
     }
     else
     {
@@ -146,7 +156,12 @@ bool SignalPath::process (juce::AudioBuffer<float>& buffer, int numInputs, int n
     else
     {
         isSound = ! scaleAndMend (gain, right, numSamples) && isSound;
-        LevelMeterState::updateBoth (meters.outputLeft, left, meters.outputRight, right, numSamples);
+
+        if (isMeteredJointly)
+            LevelMeterState::updateFour (meters.getAll(),
+                                         { meteredInput[0].data(), meteredInput[1].data(), left, right }, numSamples);
+        else
+            LevelMeterState::updateBoth (meters.outputLeft, left, meters.outputRight, right, numSamples);
     }
 
     analysers.push (engine, buffer, path == RoutingMode::mono ? 1 : 2);

@@ -47,6 +47,10 @@ private:
     Halden::RelaxedAtomic<float> inputGain { 1.0f }, outputGain { 1.0f }, phaseSign { 1.0f };
     Halden::RelaxedAtomic<RoutingMode> routingMode { RoutingMode::stereo };
 
+    // The input as its meters read it, kept until the output is metered, so that all four meters move in one pass.
+    static constexpr int longestJointlyMeteredBlock = 4096;
+    std::array<std::array<float, longestJointlyMeteredBlock>, 2> meteredInput {};
+
     Halden::DelayLine<float> bypassDelayLeft { initialBypassDelay, 44100.0f };
     Halden::DelayLine<float> bypassDelayRight { initialBypassDelay, 44100.0f };
 };
