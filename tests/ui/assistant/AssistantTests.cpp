@@ -6,6 +6,8 @@
 #include "ui/assistant/MixAssistantPopup.h"
 #include "ui/widgets/labels/ClickableLabel.h"
 
+#include <future>
+
 namespace
 {
 using namespace exchange_test;
@@ -313,7 +315,14 @@ TEST_F (Assistant, SendsNeitherBlankNorOverlongTextAndOneMessageAtATime)
 TEST_F (Assistant, TheSendButtonWaitsForTheNextChangeOfTheText)
 {
     openReady();
-    answerWith ("ok");
+    // The answer waits until the next message has been typed, however slowly the keys arrive.
+    std::promise<void> typed;
+    server.route ("POST", "/chat",
+                  [answer = typed.get_future().share()] (const standin::Request&)
+                  {
+                      answer.wait_for (std::chrono::minutes (1));
+                      return jsonReply ({ { "text", "ok" } });
+                  });
     auto& sendButton = find<FilmStripLMButton>();
 
     send ("first");
@@ -321,6 +330,7 @@ TEST_F (Assistant, TheSendButtonWaitsForTheNextChangeOfTheText)
     support::typeText (*popup, "next");
     EXPECT_FALSE (sendButton.isEnabled());
 
+    typed.set_value();
     ASSERT_TRUE (support::pumpUntil ([&] { return ! find<ChatStackComponent>().hasLoadingAnimation(); }));
     EXPECT_FALSE (sendButton.isEnabled());
 
