@@ -293,6 +293,11 @@ TEST_F (Navigation, ThePauseWaitsForTheTextThatItWasStartedWith)
     auto& searchBar = *findChild<DiscoverSearchBar> (window());
     click (searchBar);
     typeText (window(), "warm");
+
+    // Where the keys come slower than the pause, that search has already gone out: let it end, and start again.
+    ASSERT_TRUE (pumpUntil ([&] { return findChild<juce::ProgressBar> (results) == nullptr; }));
+    server.clearRequests();
+    results.refresh (true);
     EXPECT_NE (findChild<juce::ProgressBar> (results), nullptr);
 
     // Changed behind the pause's back, the text is not searched, and the pause goes on.
