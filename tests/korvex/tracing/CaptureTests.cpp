@@ -37,6 +37,62 @@ struct Capture : testing::Test, CaptureBench
     bool isRefining() const { return processor.getSessionMetadata ("TracerInRefineMode") == true; }
 };
 
+/** How much of a reference the signal leaves unexplained, at the best gain, when the reference is taken the given
+    number of samples later, between samples as the band-limited signal that it is. */
+double findUnexplained (const std::vector<float>& signal, const std::vector<double>& reference, double delay)
+{
+    constexpr int reach = 16;
+    const double whole = std::floor (delay), part = delay - whole;
+    std::array<double, 2 * reach> kernel {};
+
+    for (int tap = -reach + 1; tap <= reach; ++tap)
+    {
+        const double distance = tap - part;
+        const double sinc = distance == 0 ? 1 : std::sin (std::numbers::pi * distance) / (std::numbers::pi * distance);
+        kernel[(size_t) (tap + reach - 1)] = sinc * (0.5 + 0.5 * std::cos (std::numbers::pi * distance / (reach + 1)));
+    }
+
+    double both = 0, own = 0, theirs = 0;
+
+    for (size_t i = rate; i + rate < signal.size(); ++i)
+    {
+        double delayed = 0;
+
+        for (int tap = -reach + 1; tap <= reach; ++tap)
+            delayed += kernel[(size_t) (tap + reach - 1)] * reference[(size_t) ((double) i - whole - tap)];
+
+        both += signal[i] * delayed;
+        own += (double) signal[i] * signal[i];
+        theirs += delayed * delayed;
+    }
+
+    return 1 - both * both / (own * theirs);
+}
+
+/** How late the signal is on the reference, to a hundredth of a sample, where it leaves least unexplained, when that
+    is less than a sample. */
+double findDelay (const std::vector<float>& signal, const std::vector<double>& reference)
+{
+    double best = 0, least = findUnexplained (signal, reference, 0);
+
+    for (const double step : { 0.1, 0.01 })
+    {
+        const double around = best;
+
+        for (int multiple = -10; multiple <= 10; ++multiple)
+        {
+            if (const double unexplained = findUnexplained (signal, reference, around + multiple * step);
+                unexplained < least)
+            {
+                least = unexplained;
+                best = around + multiple * step;
+            }
+        }
+    }
+
+    return best;
+}
+
 /** How long the two paths together take for 10 dB, roughly. */
 double combineTimes (double feedbackMs, double feedForwardMs)
 {
@@ -132,7 +188,19 @@ TEST_F (Capture, ASaturatorsSavedModelPlaysInLineWithTheDrySignal)
 
 TEST_F (Capture, AModelPlaysInTimeWithTheDeviceItWasTrainedOn)
 {
-    // Both devices answer at once, and take their time about it: the chain must keep that delay, not make up for it.
+    // Each device answers at once, and takes its time about it: the chain must keep that delay, not make up for it.
+    // A first-order all-pass delays low frequencies by its number of samples. A briefly trained model is late by a
+    // little more at some levels and less at others, so it is timed over the whole tone, as the capture times it.
+    const auto makeAllPass = [] (double delay)
+    {
+        return [coefficient = (1 - delay) / (1 + delay), input = 0.0, output = 0.0] (double x) mutable
+        {
+            output = coefficient * x + input - coefficient * output;
+            input = x;
+            return output;
+        };
+    };
+
     constexpr double cornerPole = 0.592; // exp (-2 pi 4000 / 48000), a gentle 4 kHz low-pass
     const auto darkSaturator = [low = 0.0, lower = 0.0] (double x) mutable
     {
@@ -141,50 +209,20 @@ TEST_F (Capture, AModelPlaysInTimeWithTheDeviceItWasTrainedOn)
         return lower;
     };
 
-    constexpr double fractionalDelay = 1.5, coefficient = (1 - fractionalDelay) / (1 + fractionalDelay);
-    const auto allPass = [input = 0.0, output = 0.0] (double x) mutable
-    {
-        output = coefficient * x + input - coefficient * output;
-        input = x;
-        return output;
-    };
-
-    const std::pair<const char*, std::function<double (double)>> devices[] { { "darkened saturator", darkSaturator },
-                                                                             { "all-pass", allPass } };
+    const std::pair<const char*, std::function<double (double)>> devices[] { { "saturator", saturate },
+                                                                             { "all-pass of 1.5", makeAllPass (1.5) },
+                                                                             { "all-pass of 40", makeAllPass (40) },
+                                                                             { "darkened saturator", darkSaturator } };
     trainSmallModelFor (12);
     const auto tone = manager.options.loadTone().samples.front();
-    const std::vector<float> music (tone.begin() + 3 * rate, tone.begin() + 5 * rate);
 
     for (const auto& [name, device] : devices)
     {
         ASSERT_EQ (trace (TraceMode::individualModel, record (device)), "") << name;
 
-        const auto played = play (music);
-        std::vector<double> expected (music.size());
-        std::ranges::transform (music, expected.begin(), std::function<double (double)> (device));
-
-        // How much of the device is left unexplained, at the best gain, when the chain's output is taken one sample
-        // early, on time and one sample late.
-        std::array<double, 3> unexplained {};
-
-        for (int shift = -1; shift <= 1; ++shift)
-        {
-            double both = 0, chain = 0, own = 0;
-
-            for (size_t i = 1000; i < music.size() - 1000; ++i)
-            {
-                const double chained = played[(size_t) ((std::ptrdiff_t) i + shift)];
-                both += chained * expected[i];
-                chain += chained * chained;
-                own += expected[i] * expected[i];
-            }
-
-            unexplained[(size_t) (shift + 1)] = 1 - both * both / (chain * own);
-        }
-
-        const auto [early, onTime, late] = unexplained;
-        EXPECT_LT (onTime, std::min (early, late)) << name;
-        EXPECT_NEAR ((early - late) / (2 * (early - 2 * onTime + late)), 0, 0.25) << name;
+        std::vector<double> expected (tone.size());
+        std::ranges::transform (tone, expected.begin(), std::function<double (double)> (device));
+        EXPECT_NEAR (findDelay (play (tone), expected), 0, 0.1) << name;
     }
 }
 
