@@ -24,6 +24,13 @@ add_link_options(LINKER:--gc-sections)
 set(KORVEX_WARNINGS -Wall -Wextra -Wsuggest-override -Wno-missing-field-initializers)
 
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # MinGW's g++ lets a caller keep values in registers that its own object's copy of an inline function or
+    # template spares, though the linker may keep another object's copy: objects built with other flags, as the tests
+    # and the sound code are, then overwrite each other's registers.
+    if(MINGW)
+        add_compile_options(-fno-ipa-ra)
+    endif()
+
     # With optimisation, g++ 12 reports these inside std::string and std::vector for correct code.
     list(APPEND KORVEX_WARNINGS -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds
                                 -Wno-maybe-uninitialized -Wno-free-nonheap-object -Wno-psabi)

@@ -4,10 +4,36 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <tlhelp32.h>
+#else
 #include <filesystem>
+#endif
 
 namespace
 {
+std::ptrdiff_t countThreads()
+{
+#ifdef _WIN32
+    const auto snapshot = CreateToolhelp32Snapshot (TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry { sizeof (THREADENTRY32) };
+    std::ptrdiff_t count = 0;
+
+    for (bool more = Thread32First (snapshot, &entry); more; more = Thread32Next (snapshot, &entry))
+        count += entry.th32OwnerProcessID == GetCurrentProcessId() ? 1 : 0;
+
+    CloseHandle (snapshot);
+    return count;
+#else
+    return std::distance (std::filesystem::directory_iterator ("/proc/self/task"), {});
+#endif
+}
+
 using Halden::DelayParameter;
 using Signal = std::vector<float>;
 
@@ -107,9 +133,6 @@ TEST_F (PingPongDelay, SwitchingOffRingsOutOnlyWithSpillover)
 
 TEST (DelayRings, AreBuiltWithoutAThreadPerDelayAndTheSharedOneIsJoined)
 {
-    const auto countThreads = []
-    { return std::distance (std::filesystem::directory_iterator ("/proc/self/task"), {}); };
-
     const auto before = countThreads();
     std::vector<std::unique_ptr<Halden::FilteredPingPongDelayEffect<float>>> delays;
 
