@@ -7,6 +7,9 @@
 
 #ifdef _WIN32
 #include "platform/WindowsHeaders.h"
+
+#include <string>
+#include <vector>
 #else
 #include <cerrno>
 #include <fcntl.h>
@@ -18,16 +21,44 @@ namespace platform
 namespace
 {
 #ifdef _WIN32
+/** The user whom this process runs for, as a security identifier's text, or nothing when it cannot be read. */
+std::wstring getUserIdentifier()
+{
+    HANDLE token = nullptr;
+
+    if (! OpenProcessToken (GetCurrentProcess(), TOKEN_QUERY, &token))
+        return {};
+
+    DWORD size = 0;
+    GetTokenInformation (token, TokenUser, nullptr, 0, &size);
+    std::vector<std::byte> user (size);
+    wchar_t* text = nullptr;
+
+    if (GetTokenInformation (token, TokenUser, user.data(), size, &size))
+        ConvertSidToStringSidW (reinterpret_cast<const TOKEN_USER*> (user.data())->User.Sid, &text);
+
+    CloseHandle (token);
+    std::wstring result = text != nullptr ? text : L"";
+    LocalFree (text);
+    return result;
+}
+
 HANDLE createNewFile (const Path& file, Access access)
 {
-    // Inherits nothing from the folder, and gives all rights to the owner.
-    constexpr auto ownerOnlyRights = L"D:P(A;;FA;;;OW)";
     SECURITY_ATTRIBUTES security { sizeof (SECURITY_ATTRIBUTES), nullptr, FALSE };
 
-    if (access == Access::ownerOnly
-        && ! ConvertStringSecurityDescriptorToSecurityDescriptorW (ownerOnlyRights, SDDL_REVISION_1,
-                                                                   &security.lpSecurityDescriptor, nullptr))
-        return INVALID_HANDLE_VALUE;
+    // Inherits nothing from the folder, and gives all rights to the user alone, named by identifier. An entry for
+    // "whoever owns it" would do on Windows, but Wine turns the list into the file's Unix permissions, knows no such
+    // entry, and would leave a file that its user cannot open again.
+    if (access == Access::ownerOnly)
+    {
+        const auto user = getUserIdentifier();
+
+        if (user.empty()
+            || ! ConvertStringSecurityDescriptorToSecurityDescriptorW (
+                (L"D:P(A;;FA;;;" + user + L")").c_str(), SDDL_REVISION_1, &security.lpSecurityDescriptor, nullptr))
+            return INVALID_HANDLE_VALUE;
+    }
 
     const auto handle =
         CreateFileW (file.c_str(), GENERIC_WRITE, 0, &security, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);

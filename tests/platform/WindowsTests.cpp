@@ -8,6 +8,7 @@
 #include "platform/SafeNames.h"
 #include "platform/SharedLibrary.h"
 #include "support/ScratchHome.h"
+#include "support/Wine.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <set>
 #include <thread>
+#include <vector>
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -63,6 +65,30 @@ std::wstring describeAccess (const fs::path& file)
     std::wstring result = text != nullptr ? text : L"";
     LocalFree (text);
     LocalFree (descriptor);
+    return result;
+}
+
+/** The identifier of the user that this program runs as, looked up by the user's name. */
+std::wstring getUserIdentifier()
+{
+    std::wstring name (256, L'\0');
+    DWORD nameSize = (DWORD) name.size();
+
+    if (! GetUserNameW (name.data(), &nameSize))
+        return {};
+
+    std::vector<std::byte> identifier (SECURITY_MAX_SID_SIZE);
+    std::wstring domain (256, L'\0');
+    DWORD identifierSize = (DWORD) identifier.size(), domainSize = (DWORD) domain.size();
+    SID_NAME_USE use {};
+    wchar_t* text = nullptr;
+
+    if (LookupAccountNameW (nullptr, name.c_str(), identifier.data(), &identifierSize, domain.data(), &domainSize,
+                            &use))
+        ConvertSidToStringSidW (identifier.data(), &text);
+
+    std::wstring result = text != nullptr ? text : L"";
+    LocalFree (text);
     return result;
 }
 
@@ -124,20 +150,30 @@ TEST (WindowsSafeNames, RefuseWhatWindowsReadsAsSomethingElse)
     EXPECT_EQ (std::distance (fs::directory_iterator (folder.getPath()), {}), 8);
 }
 
-TEST (WindowsFiles, OwnerOnlyFilesHaveOneEntryForTheOwner)
+TEST (WindowsFiles, OwnerOnlyFilesGiveRightsToTheirUserAlone)
 {
     const support::ScratchFolder folder;
     ASSERT_TRUE (platform::replaceFile (folder / "ordinary", "x"));
     ASSERT_TRUE (platform::replaceFile (folder / "login", "old", platform::Access::ownerOnly));
     ASSERT_TRUE (platform::replaceFile (folder / "login", "new", platform::Access::ownerOnly));
 
-    // Wine keeps no access list of its own for a file, and reports one made from the file's Unix permissions.
-    if (GetProcAddress (GetModuleHandleW (L"ntdll.dll"), "wine_get_version") == nullptr)
+    const auto user = getUserIdentifier();
+    const auto login = describeAccess (folder / "login"), ordinary = describeAccess (folder / "ordinary");
+    ASSERT_FALSE (user.empty());
+
+    if (support::isUnderWine())
     {
-        EXPECT_EQ (describeAccess (folder / "login"), L"D:P(A;;FA;;;OW)");
-        EXPECT_NE (describeAccess (folder / "ordinary"), L"D:P(A;;FA;;;OW)");
+        // Wine keeps no list of its own: it sets the file's Unix permissions from the list, and reads back one made
+        // from them, with an entry for the system. Everyone may read an ordinary file.
+        EXPECT_EQ (login, L"D:(A;;FA;;;SY)(A;;FA;;;" + user + L")");
+        EXPECT_NE (ordinary.find (L";;;WD)"), std::wstring::npos) << ordinary;
+    }
+    else
+    {
+        EXPECT_EQ (login, L"D:P(A;;FA;;;" + user + L")");
     }
 
+    EXPECT_NE (ordinary, login);
     EXPECT_EQ (platform::readFile (folder / "login", 100), "new");
     EXPECT_EQ (std::distance (fs::directory_iterator (folder.getPath()), {}), 2);
 }
