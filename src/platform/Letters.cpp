@@ -37,7 +37,8 @@ char32_t findSmallLetter (char32_t character)
         numUnits = 2;
     }
 
-    if (LCMapStringEx (LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, units, numUnits, lowered, numUnits, nullptr, nullptr, 0)
+    if (LCMapStringEx (LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE | LCMAP_LINGUISTIC_CASING, units, numUnits, lowered,
+                       numUnits, nullptr, nullptr, 0)
         != numUnits)
         return character;
 
