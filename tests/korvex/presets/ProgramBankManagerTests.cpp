@@ -4,10 +4,18 @@
 #include "korvex/product/ProductFolders.h"
 #include "support/MessageLoop.h"
 #include "support/ScratchHome.h"
+#include "support/Wine.h"
 
 #include <csignal>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <bcrypt.h>
+#else
 #include <sys/resource.h>
 #endif
 
@@ -33,7 +41,35 @@ std::map<std::string, std::string> describe (const ProgramBankManager& manager)
     return tree;
 }
 
-#ifndef _WIN32 // A file's greatest size is a limit of POSIX processes.
+#ifdef _WIN32
+/** The text that the system's own AES makes of a file's payload: its first block is the initialisation vector. */
+std::string decipherWithTheSystem (const std::string& key, const std::string& payload)
+{
+    BCRYPT_ALG_HANDLE algorithm = nullptr;
+    BCRYPT_KEY_HANDLE cipher = nullptr;
+    auto bytes = [] (const std::string& text) { return (PUCHAR) text.data(); };
+    std::string iv = payload.substr (0, 16), ciphertext = payload.substr (16), text (payload.size(), '\0');
+    ULONG size = 0;
+
+    const auto isDeciphered =
+        BCryptOpenAlgorithmProvider (&algorithm, BCRYPT_AES_ALGORITHM, nullptr, 0) == 0
+        && BCryptSetProperty (algorithm, BCRYPT_CHAINING_MODE, (PUCHAR) BCRYPT_CHAIN_MODE_CBC,
+                              sizeof (BCRYPT_CHAIN_MODE_CBC), 0)
+               == 0
+        && BCryptGenerateSymmetricKey (algorithm, &cipher, nullptr, 0, bytes (key), (ULONG) key.size(), 0) == 0
+        && BCryptDecrypt (cipher, bytes (ciphertext), (ULONG) ciphertext.size(), nullptr, bytes (iv), (ULONG) iv.size(),
+                          bytes (text), (ULONG) text.size(), &size, BCRYPT_BLOCK_PADDING)
+               == 0;
+
+    if (cipher != nullptr)
+        BCryptDestroyKey (cipher);
+
+    if (algorithm != nullptr)
+        BCryptCloseAlgorithmProvider (algorithm, 0);
+
+    return isDeciphered ? text.substr (0, size) : "";
+}
+#else // A file's greatest size is a limit of POSIX processes.
 /** While it lives, no file can grow past a few bytes. Unlike access rights, that binds an administrator too. */
 class FullDisk
 {
@@ -84,14 +120,26 @@ TEST_F (Banks, AFreshManagerListsWhatAnySequenceOfOperationsLeft)
     std::mt19937 random (1);
     const auto any = [&] { return names[random() % names.size()]; };
 
+    // Wine reports a rename that changes only the case of a name as done, and leaves the name as it was.
+    const auto changesOnlyCase = [] (const std::string& from, const std::string& to)
+    { return support::isUnderWine() && from != to && juce::String (from).equalsIgnoreCase (juce::String (to)); };
+
     const std::vector<std::function<juce::String()>> operations {
         [&] { return presets.saveProgram (makeProgram (0.001f * (float) (random() % 1000)), any(), any()); },
         [&] { return presets.saveProgram (makeProgram (0.75f), any(), any(), { .overwrite = true }); },
         [&] { return presets.moveProgram (any(), any(), any()); },
-        [&] { return presets.renameProgram (any(), any(), any()); },
+        [&]
+        {
+            const auto bank = any(), from = any(), to = any();
+            return changesOnlyCase (from, to) ? juce::String() : presets.renameProgram (bank, from, to);
+        },
         [&] { return presets.setProgramFavourited (any(), any(), true); },
         [&] { return presets.deleteProgram (any(), any()); },
-        [&] { return presets.renameFolder (any(), any()); },
+        [&]
+        {
+            const auto from = any(), to = any();
+            return changesOnlyCase (from, to) ? juce::String() : presets.renameFolder (from, to);
+        },
         [&] { return random() % 4 == 0 ? presets.deleteFolder (any()) : presets.createFolderChecked (any()); },
     };
 
@@ -284,12 +332,16 @@ TEST_F (Banks, TheLegacyImportOverwritesNothingAndRunsOnce)
     EXPECT_TRUE (fs::exists (root.parent_path() / "Banks (Legacy)(2)" / "Old.bank"));
 }
 
-TEST_F (Banks, TraceFoldersAreMirroredAndTraceFilesOpenWithOpenSsl)
+TEST_F (Banks, TraceFoldersAreMirroredAndTraceFilesOpenWithAnotherAes)
 {
     auto& models = store.getTracerModelsManager();
     ASSERT_EQ (models.saveProgram (makeProgram (0.25f, ProgramValues::modelPreset), "Amps", "One"), "");
 
     const auto payload = *platform::readFile (toPath (models.getProgramFile ("Amps", "One")), 1 << 20);
+    const auto text = models.findProgram ("Amps", "One")->toJsonText();
+#ifdef _WIN32
+    EXPECT_EQ (decipherWithTheSystem (getProgramFileKey().substr (0, 16), payload), text);
+#else
     const auto toHex = [] (const std::string& bytes) { return juce::String::toHexString (bytes.data(), 16, 0); };
     writeFile (home / "ciphertext", payload.substr (16));
 
@@ -297,7 +349,8 @@ TEST_F (Banks, TraceFoldersAreMirroredAndTraceFilesOpenWithOpenSsl)
     ASSERT_TRUE (openssl.start (juce::StringArray ("openssl", "enc", "-d", "-aes-128-cbc", "-K",
                                                    toHex (getProgramFileKey()), "-iv", toHex (payload), "-in",
                                                    juce::String ((home / "ciphertext").string()))));
-    EXPECT_EQ (openssl.readAllProcessOutput().toStdString(), models.findProgram ("Amps", "One")->toJsonText());
+    EXPECT_EQ (openssl.readAllProcessOutput().toStdString(), text);
+#endif
 
     EXPECT_NE (models.encodePayload ("same"), models.encodePayload ("same"));
     EXPECT_FALSE (models.parseProgram ({ payload.data(), payload.size() - 1 }));

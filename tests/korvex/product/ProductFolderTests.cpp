@@ -1,17 +1,63 @@
+#include "halden/juce_ext/Conversions.h"
 #include "korvex/product/PluginProperties.h"
 #include "korvex/product/ProductFolders.h"
+#include "platform/Folders.h"
 #include "support/ScratchHome.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
+/** Each file and folder of the product, by its path under the base folders in use. */
+void expectTheProductsPlaces()
+{
+    const auto base = platform::getBaseFolders();
+    const auto in = [] (const platform::Path& folder, const char* leaf)
+    { return (folder / "Quillon" / "Korvex" / platform::toPath (leaf)).make_preferred(); };
+
+    const std::pair<juce::File, platform::Path> places[] = {
+        { getSettingsFile(), in (base.documents, "Settings.json") },
+        { getServiceUrlFile(), in (base.documents, "lumen_service_url.txt") },
+        { getTracerToneV2File(), in (base.documents, "Tones/TracerToneV2.wav") },
+        { getUserPresetsFolder(), in (base.documents, "User Presets") },
+        { getUserTracesFolder(), in (base.documents, "User Traces") },
+        { getTracerModelsFolder(), in (base.documents, "Tracer Models") },
+        { getTracerCompressorsFolder(), in (base.documents, "Tracer Compressors") },
+        { getBanksFolder(), in (base.documents, "Banks") },
+        { getUserContentFolder(), in (base.documents, "Content") },
+        { getResourceArchivesFolder(), in (base.sharedApplicationData, "Resources") },
+        { getReverbArchiveFile(), in (base.sharedApplicationData, "Resources/Reverb.rsc") },
+        { getUserManualFile(), in (base.sharedApplicationData, "Manual/Quillon Korvex User Manual.pdf") },
+        { getSharedContentFolder(), in (base.sharedApplicationData, "Content") },
+        { getStoredLoginFile(), in (base.publicDocuments, ".lm") },
+        { getDatabaseFile(), in (base.publicDocuments, ".dblm") },
+        { getImageCacheFolder(), in (base.publicDocuments, "img_cache") },
+    };
+
+    for (const auto& [place, expected] : places)
+        EXPECT_EQ (Halden::juce_ext::toPath (place), expected);
+}
+
 void write (const juce::File& file, const juce::String& text)
 {
     ASSERT_TRUE (file.create().wasOk());
     ASSERT_TRUE (file.replaceWithText (text));
 }
 } // namespace
+
+TEST (ProductFolders, AreTheProductsOwnUnderEachBaseFolder)
+{
+    {
+        const support::ScratchHome home;
+        expectTheProductsPlaces();
+    }
+
+    // The system's own folders, whose paths hold the user's name in whatever letters it has.
+    const auto replaced = platform::getBaseFolders();
+    platform::setBaseFolders (std::nullopt);
+    expectTheProductsPlaces();
+    platform::setBaseFolders (replaced);
+}
 
 TEST (ProductFolders, CopiesTheOlderCompressorFolderOnceAndKeepsIt)
 {

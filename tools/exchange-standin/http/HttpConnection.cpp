@@ -2,7 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <sstream>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
 
 namespace standin
 {
@@ -10,6 +18,20 @@ namespace
 {
 constexpr std::string_view endOfHead = "\r\n\r\n";
 constexpr size_t chunkBytes = 1 << 14;
+
+/** When a stalled reply gives up and closes its connection: never, except under Wine. Its WinINet applies no
+    time-out that was given to the session, and a request whose handle another thread closes waits on, so a client
+    there would wait for ever. */
+double getStallDeadline()
+{
+#ifdef _WIN32
+    constexpr double longestStallUnderWineMs = 3000;
+
+    if (GetProcAddress (GetModuleHandleW (L"ntdll.dll"), "wine_get_version") != nullptr)
+        return juce::Time::getMillisecondCounterHiRes() + longestStallUnderWineMs;
+#endif
+    return std::numeric_limits<double>::infinity();
+}
 
 Request parseHead (const std::string& head)
 {
@@ -64,7 +86,7 @@ void HttpConnection::writeReply (const Reply& reply)
 {
     if (reply.delivery == Reply::Delivery::stall)
     {
-        while (receiveMore())
+        for (const auto deadline = getStallDeadline(); receiveMore (deadline);)
             received.clear();
 
         return;
@@ -92,9 +114,9 @@ void HttpConnection::writeReply (const Reply& reply)
     send (head.str() + reply.body.substr (0, length));
 }
 
-bool HttpConnection::receiveMore()
+bool HttpConnection::receiveMore (double deadline)
 {
-    while (! stopping)
+    while (! stopping && juce::Time::getMillisecondCounterHiRes() < deadline)
     {
         const auto ready = socket.waitUntilReady (true, pollMs);
 

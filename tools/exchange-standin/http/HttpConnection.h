@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <limits>
 #include <optional>
 
 namespace standin
@@ -22,7 +23,8 @@ public:
     void writeReply (const Reply& reply);
 
 private:
-    bool receiveMore();
+    /** False when the client hangs up, the stop flag is set or the deadline, a millisecond counter, passes. */
+    bool receiveMore (double deadline = std::numeric_limits<double>::infinity());
     void send (std::string_view bytes);
 
     juce::StreamingSocket& socket;
