@@ -52,11 +52,13 @@ TEST (ProductFolders, AreTheProductsOwnUnderEachBaseFolder)
         expectTheProductsPlaces();
     }
 
-    // The system's own folders, whose paths hold the user's name in whatever letters it has.
+#ifdef _WIN32
+    // Where a scratch home replaces them, also the shell's own, whose paths hold the user's name in any letters.
     const auto replaced = platform::getBaseFolders();
     platform::setBaseFolders (std::nullopt);
     expectTheProductsPlaces();
     platform::setBaseFolders (replaced);
+#endif
 }
 
 TEST (ProductFolders, CopiesTheOlderCompressorFolderOnceAndKeepsIt)
