@@ -16,7 +16,7 @@ inline void writePack (const juce::File& file, const PackEntries& entries)
     for (const auto& [name, bytes] : entries)
         builder.addEntry (new juce::MemoryInputStream (bytes.data(), bytes.size(), true), 1, name, {});
 
-    std::filesystem::remove (file.getFullPathName().toStdString());
+    file.deleteFile();
     juce::FileOutputStream stream (file);
     builder.writeToStream (stream, nullptr);
 }
