@@ -87,6 +87,9 @@ start_wine() {
     mkdir -p "$wine_home"
     run_wine timeout=120 wineboot -i >/dev/null 2>&1 || fail "Wine did not start"
     run_wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    # The server and its desktop, started here, would keep the display of this moment for every program that follows,
+    # and one that starts later on a virtual display could open no window and get no message.
+    timeout 60 /usr/lib/wine/wineserver -w || true
 }
 
 # run_wine [timeout=SECONDS] PROGRAM [ARGUMENT...]: runs a Windows program, and gives its exit code.
