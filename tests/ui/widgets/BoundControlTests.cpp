@@ -111,3 +111,49 @@ TEST_F (BoundControls, ASwitchIsUndone)
     application.undoRedoHandler.undo();
     EXPECT_FALSE (power.getToggleState());
 }
+
+TEST_F (BoundControls, ThePointerFormsBindLikeTheReferenceFormsAndPassOverNothing)
+{
+    struct ListeningView : Halden::juce_ext::AudioApplicationEditor
+    {
+        using AudioApplicationEditor::AudioApplicationEditor;
+        void sliderValueChanged (juce::Slider*) override { ++sliderChanges; }
+        void buttonClicked (juce::Button*) override { ++clicks; }
+        void comboBoxChanged (juce::ComboBox*) override { ++boxChanges; }
+        int sliderChanges = 0, clicks = 0, boxChanges = 0;
+    };
+
+    ListeningView panel (application, "Panel");
+    FilmStripKnob secondKnob { &knobStrip };
+    juce::Slider slider;
+    juce::TextButton button;
+    juce::ComboBox box;
+
+    panel.addSliderWithAttachment (&secondKnob, gainIndex, 0);
+    panel.addSliderWithListener (&slider);
+    panel.addButtonWithListener (&button);
+    panel.addComboBoxWithListener (&box);
+    panel.addSliderWithAttachment (static_cast<juce::Slider*> (nullptr), gainIndex);
+    panel.addButtonWithAttachment (static_cast<juce::Button*> (nullptr), powerIndex);
+    panel.addSliderWithListener (static_cast<juce::Slider*> (nullptr));
+    panel.addButtonWithListener (static_cast<juce::Button*> (nullptr));
+    panel.addComboBoxWithListener (static_cast<juce::ComboBox*> (nullptr));
+
+    EXPECT_EQ (panel.getNumChildComponents(), 4);
+    EXPECT_EQ (panel.getIndexOfChildComponent (&secondKnob), 0);
+    EXPECT_TRUE (secondKnob.isVisible() && slider.isVisible() && button.isVisible() && box.isVisible());
+    EXPECT_EQ (secondKnob.getTitle(), "Gain");
+    EXPECT_EQ (secondKnob.getValue(), 0.25);
+
+    gain.setValueNotifyingHost (0.5f);
+    EXPECT_TRUE (pumpUntil ([&] { return secondKnob.getValue() == 0.5; }));
+
+    slider.setValue (3.0);
+    button.triggerClick();
+    box.addItem ("One", 1);
+    box.setSelectedId (1, juce::sendNotificationSync);
+    pumpPendingMessages();
+    EXPECT_EQ (panel.sliderChanges, 1);
+    EXPECT_EQ (panel.clicks, 1);
+    EXPECT_EQ (panel.boxChanges, 1);
+}

@@ -22,27 +22,53 @@ AudioApplicationEditor::~AudioApplicationEditor()
         attachment.reset();
 }
 
+template <typename Control>
+void AudioApplicationEditor::addWithListener (Control* control, int zOrder)
+{
+    if (control == nullptr)
+        return;
+
+    addAndMakeVisible (control, zOrder);
+    control->addListener (this);
+}
+
+void AudioApplicationEditor::addComboBoxWithListener (juce::ComboBox* box, int zOrder)
+{
+    addWithListener (box, zOrder);
+}
+
+void AudioApplicationEditor::addButtonWithListener (juce::Button* button, int zOrder)
+{
+    addWithListener (button, zOrder);
+}
+
+void AudioApplicationEditor::addSliderWithListener (juce::Slider* slider, int zOrder)
+{
+    addWithListener (slider, zOrder);
+}
+
 void AudioApplicationEditor::addComboBoxWithListener (juce::ComboBox& box, int zOrder)
 {
-    addAndMakeVisible (box, zOrder);
-    box.addListener (this);
+    addWithListener (&box, zOrder);
 }
 
 void AudioApplicationEditor::addButtonWithListener (juce::Button& button, int zOrder)
 {
-    addAndMakeVisible (button, zOrder);
-    button.addListener (this);
+    addWithListener (&button, zOrder);
 }
 
 void AudioApplicationEditor::addSliderWithListener (juce::Slider& slider, int zOrder)
 {
-    addAndMakeVisible (slider, zOrder);
-    slider.addListener (this);
+    addWithListener (&slider, zOrder);
 }
 
 template <typename Attachment, typename Control>
-void AudioApplicationEditor::addWithAttachment (Control& control, int parameterIndex, int zOrder)
+void AudioApplicationEditor::addWithAttachment (Control* control, int parameterIndex, int zOrder)
 {
+    // There is nothing to bind without a control.
+    if (control == nullptr)
+        return;
+
     addAndMakeVisible (control, zOrder);
 
     auto* parameter = processor.getParameters()[parameterIndex];
@@ -51,21 +77,31 @@ void AudioApplicationEditor::addWithAttachment (Control& control, int parameterI
     if (parameter == nullptr)
         return;
 
-    attachments.push_back (std::make_unique<Attachment> (*parameter, control));
+    attachments.push_back (std::make_unique<Attachment> (*parameter, *control));
     // Named after the parameter; the title says the same to screen readers.
     const auto name = parameter->getName (maxTitleLength);
-    control.setName (name);
-    control.setTitle (name);
+    control->setName (name);
+    control->setTitle (name);
 }
 
-void AudioApplicationEditor::addButtonWithAttachment (juce::Button& button, int parameterIndex, int zOrder)
+void AudioApplicationEditor::addButtonWithAttachment (juce::Button* button, int parameterIndex, int zOrder)
 {
     addWithAttachment<ButtonParameterAttachment> (button, parameterIndex, zOrder);
 }
 
-void AudioApplicationEditor::addSliderWithAttachment (juce::Slider& slider, int parameterIndex, int zOrder)
+void AudioApplicationEditor::addSliderWithAttachment (juce::Slider* slider, int parameterIndex, int zOrder)
 {
     addWithAttachment<SliderParameterAttachment> (slider, parameterIndex, zOrder);
+}
+
+void AudioApplicationEditor::addButtonWithAttachment (juce::Button& button, int parameterIndex, int zOrder)
+{
+    addButtonWithAttachment (&button, parameterIndex, zOrder);
+}
+
+void AudioApplicationEditor::addSliderWithAttachment (juce::Slider& slider, int parameterIndex, int zOrder)
+{
+    addSliderWithAttachment (&slider, parameterIndex, zOrder);
 }
 
 void AudioApplicationEditor::setDesignSize (int width, int height)

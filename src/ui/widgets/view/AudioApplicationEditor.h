@@ -33,12 +33,18 @@ public:
     virtual void sampleRateChanged (float) {}
     virtual void blockSizeChanged (int) {}
 
-    /** These add a control as a visible child, with this view as its listener. */
+    /** These add a control as a visible child, with this view as its listener. A null control is ignored. */
+    void addComboBoxWithListener (juce::ComboBox*, int zOrder = -1);
+    void addButtonWithListener (juce::Button*, int zOrder = -1);
+    void addSliderWithListener (juce::Slider*, int zOrder = -1);
     void addComboBoxWithListener (juce::ComboBox&, int zOrder = -1);
     void addButtonWithListener (juce::Button&, int zOrder = -1);
     void addSliderWithListener (juce::Slider&, int zOrder = -1);
 
-    /** These add a control as a visible child, and bind it to a host parameter for the life of this view. */
+    /** These add a control as a visible child, and bind it to a host parameter for the life of this view. A null
+        control is ignored. */
+    void addButtonWithAttachment (juce::Button*, int parameterIndex, int zOrder = -1);
+    void addSliderWithAttachment (juce::Slider*, int parameterIndex, int zOrder = -1);
     void addButtonWithAttachment (juce::Button&, int parameterIndex, int zOrder = -1);
     void addSliderWithAttachment (juce::Slider&, int parameterIndex, int zOrder = -1);
 
@@ -76,8 +82,11 @@ protected:
     std::uint64_t tickCount = 0;
 
 private:
+    template <typename Control>
+    void addWithListener (Control*, int zOrder);
+
     template <typename Attachment, typename Control>
-    void addWithAttachment (Control&, int parameterIndex, int zOrder);
+    void addWithAttachment (Control*, int parameterIndex, int zOrder);
 
     std::unique_ptr<ResizeHelper> resizeHelper;
     std::vector<std::unique_ptr<IParameterAttachment>> attachments;
