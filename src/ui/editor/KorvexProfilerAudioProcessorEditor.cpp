@@ -48,6 +48,7 @@ KorvexProfilerAudioProcessorEditor::KorvexProfilerAudioProcessorEditor (KorvexPr
     restoreSize();
 
     plugin.addActionListener (this);
+    plugin.lumenManager.addActionListener (this);
     stopwatch.print ("KorvexProfilerAudioProcessorEditor(constructor)");
 }
 
@@ -55,7 +56,9 @@ KorvexProfilerAudioProcessorEditor::~KorvexProfilerAudioProcessorEditor()
 {
     juce::PopupMenu::dismissAllActiveMenus();
 
+    plugin.lumenManager.removeActionListener (this);
     plugin.removeActionListener (this);
+    analyser.removeMouseListener (this);
     header.getProfileDisplay().removeActionListener (&library.packBrowser);
     plugin.setEditorOpen (false);
 }
@@ -85,6 +88,8 @@ void KorvexProfilerAudioProcessorEditor::addViews()
 
 void KorvexProfilerAudioProcessorEditor::connectViews()
 {
+    // Its clicks reach the editor too, which lets them pass.
+    analyser.addMouseListener (this, true);
     analyser.listenToSettings (header.getSettingsPopup());
 
     auto& profileDisplay = header.getProfileDisplay();

@@ -43,6 +43,7 @@ public:
     void browseStoredTraces (const TraceBrowserHost::Request&) override;
 
     void paint (juce::Graphics&) override;
+    void mouseDown (const juce::MouseEvent&) override {}
     void refreshView() override;
     void tickView() override;
     void layoutComponents() override;

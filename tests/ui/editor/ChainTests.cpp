@@ -224,3 +224,16 @@ TEST_F (ChainView, ReturnAddsTheFirstMatchAlsoWhenTheSameTextIsTypedAgain)
     pressKey (*editor, juce::KeyPress::returnKey);
     expectChain ({ eq1, compressor, limiter, eq2, eq3 });
 }
+
+TEST_F (ChainView, AReloadAnnouncedByTheExchangeRefreshesTheRowBeforeTheNextTick)
+{
+    plugin.setChain ({ eq1, compressor, limiter, clipper });
+    processor.lumenManager.sendActionMessage (KorvexProfilerAudioProcessor::programReloadedMessage);
+    pumpPendingMessages();
+    EXPECT_EQ (row().getWidth(), 230 * 5);
+
+    plugin.setChain ({ eq1 });
+    processor.lumenManager.sendActionMessage ("Program Metadata Change");
+    pumpPendingMessages();
+    EXPECT_EQ (row().getWidth(), 230 * 5);
+}
