@@ -152,6 +152,30 @@ TEST_F (CaptureView, LeadsFromTheExportedSignalToASavedTraceThatReloads)
     EXPECT_NEAR (toDecibels (getPeak (std::span (output).last (4800))), -20 + 12 / 3 - 4, 1);
 }
 
+TEST_F (CaptureView, TheWelcomeButtonsKeepTheProportionsAsTheyWereStored)
+{
+    // Single-precision values widened, where the two others are exact.
+    const std::tuple<const char*, double> faces[] = { { chainButton, 0.5 },
+                                                      { "Compressor", (double) 0.34f },
+                                                      { "Individual Model", (double) 0.34f } };
+
+    for (const auto& [text, topProportion] : faces)
+    {
+        const auto& properties = findByText<juce::Button> (*view, text)->getProperties();
+        EXPECT_EQ ((double) properties["TextButtonUseTopProportionOnly"], topProportion) << text;
+        EXPECT_EQ ((double) properties["TextButtonBorderRadiusHeightProportion"], (double) 0.11f) << text;
+        EXPECT_EQ ((double) properties["TextButtonBorderThicknessHeightProportion"], 0.0187) << text;
+        EXPECT_EQ ((double) properties["TextButtonFontProportion"], (double) 0.287f) << text;
+        EXPECT_TRUE ((bool) properties["TextButtonSpecialFont"]) << text;
+    }
+
+    for (const double scale : { 0.5, 0.75, 1.0 })
+    {
+        view->setSize ((int) (TracerStyle::pageWidth * scale), (int) (TracerStyle::pageHeight * scale));
+        renderToPng (*view, "capture-welcome-" + juce::String (juce::roundToInt (scale * 100)));
+    }
+}
+
 TEST_F (CaptureView, ImportsOnlyWhatTheUserAccepts)
 {
     clickButton (*view, chainButton);

@@ -11,19 +11,21 @@ struct ModeButton
     TraceMode mode;
     const char* text;
     const char* image;
-    double textHeightProportion;
+    float textHeightProportion;
     int centreX;
 };
 
 constexpr ModeButton modeButtonTable[] {
     // The blanks break this text into two lines.
-    { TraceMode::signalChain, "   Complete         Signal Chain", "Full Signal Chain Icon 2.0.png", 0.5, 361 },
-    { TraceMode::compressor, "Compressor", "Compressor Icon 2.0.png", 0.34, 577 },
-    { TraceMode::individualModel, "Individual Model", "Individual model Icon 2.0.png", 0.34, 793 }
+    { TraceMode::signalChain, "   Complete         Signal Chain", "Full Signal Chain Icon 2.0.png", 0.5f, 361 },
+    { TraceMode::compressor, "Compressor", "Compressor Icon 2.0.png", 0.34f, 577 },
+    { TraceMode::individualModel, "Individual Model", "Individual model Icon 2.0.png", 0.34f, 793 }
 };
 
 constexpr int buttonSize = 162, buttonCentreY = 315;
-constexpr double borderRadiusProportion = 0.11, borderThicknessProportion = 0.0187, fontProportion = 0.287;
+// Kept as they were first stored: in single precision, but for the thickness.
+constexpr float borderRadiusProportion = 0.11f, fontProportion = 0.287f;
+constexpr double borderThicknessProportion = 0.0187;
 const juce::Colour faceColour { 0xff2b292a }, pressedFaceColour { 0xff2c2d2f }, borderColour { 0xff515151 };
 
 constexpr int textLeft = 279, textWidth = 600;
@@ -44,10 +46,10 @@ std::unique_ptr<TextAndImageButton> makeButton (const ModeButton& description)
     button->setColour (juce::ComboBox::focusedOutlineColourId, TracerStyle::accentColour);
 
     auto& properties = button->getProperties();
-    properties.set (DrawingProperty::textButtonUseTopProportionOnly, description.textHeightProportion);
-    properties.set (DrawingProperty::textButtonBorderRadiusHeightProportion, borderRadiusProportion);
+    properties.set (DrawingProperty::textButtonUseTopProportionOnly, (double) description.textHeightProportion);
+    properties.set (DrawingProperty::textButtonBorderRadiusHeightProportion, (double) borderRadiusProportion);
     properties.set (DrawingProperty::textButtonBorderThicknessHeightProportion, borderThicknessProportion);
-    properties.set (DrawingProperty::textButtonFontProportion, fontProportion);
+    properties.set (DrawingProperty::textButtonFontProportion, (double) fontProportion);
     properties.set (DrawingProperty::textButtonSpecialFont, true);
     return button;
 }
