@@ -1,5 +1,6 @@
 #include "platform/Folders.h"
 
+#include <atomic>
 #include <iostream>
 #include <mutex>
 
@@ -19,6 +20,7 @@ namespace
 {
 std::mutex replacementMutex;
 std::optional<BaseFolders> replacedFolders;
+std::atomic<unsigned> keptPathsGeneration { 0 };
 
 #ifdef _WIN32
 Path getShellFolder (int identifier)
@@ -92,7 +94,7 @@ void setBaseFolders (std::optional<BaseFolders> replacement)
     replacedFolders = std::move (replacement);
 }
 
-Path getResourcesFolder()
+std::optional<Path> findDevelopmentResourcesFolder()
 {
     // Never in a release: whoever chooses the host's working folder would choose what the plug-in loads.
     if constexpr (KORVEX_DEVELOPMENT_BUILD)
@@ -108,7 +110,34 @@ Path getResourcesFolder()
         }
     }
 
+    return std::nullopt;
+}
+
+Path getResourcesFolder()
+{
+    if (auto development = findDevelopmentResourcesFolder())
+        return *development;
+
     return getBaseFolders().sharedApplicationData / "Quillon" / "Korvex" / "Resources";
+}
+
+void forgetKeptPaths()
+{
+    ++keptPathsGeneration;
+}
+
+Path KeptPath::get()
+{
+    const std::scoped_lock lock (mutex);
+    const unsigned current = keptPathsGeneration;
+
+    if (! path || generation != current)
+    {
+        path = workOut();
+        generation = current;
+    }
+
+    return *path;
 }
 
 Path getModuleFolder()

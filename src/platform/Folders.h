@@ -2,6 +2,8 @@
 
 #include "platform/Path.h"
 
+#include <functional>
+#include <mutex>
 #include <optional>
 
 namespace platform
@@ -22,6 +24,27 @@ void setBaseFolders (std::optional<BaseFolders> replacement);
 
 /** Where the resource archives and the optional GPU library are installed. */
 Path getResourcesFolder();
+
+/** In a debug build run in a folder named "build", the "ResourceArchives" that it holds. Says so on every call. */
+std::optional<Path> findDevelopmentResourcesFolder();
+
+/** A path made from the base folders: worked out on its first use, then kept for the life of the process. */
+class KeptPath
+{
+public:
+    explicit KeptPath (std::function<Path()> workOut) : workOut (std::move (workOut)) {}
+
+    Path get();
+
+private:
+    const std::function<Path()> workOut;
+    std::mutex mutex;
+    std::optional<Path> path;
+    unsigned generation = 0;
+};
+
+/** A test that moves the process to another home calls this, so that every KeptPath is worked out again. */
+void forgetKeptPaths();
 
 /** The folder of the plug-in library, or of the program, that this code is part of. */
 Path getModuleFolder();

@@ -27,12 +27,14 @@ ScratchHome::ScratchHome() : previousFolders (platform::getBaseFolders())
 {
     platform::setBaseFolders (platform::BaseFolders { getPath() / "Documents", getPath() / "ProgramData",
                                                       getPath() / "Public" / "Documents" });
+    platform::forgetKeptPaths();
     linkResources();
 }
 
 ScratchHome::~ScratchHome()
 {
     platform::setBaseFolders (previousFolders);
+    platform::forgetKeptPaths();
 }
 
 platform::Path getBuildFolder()
@@ -51,12 +53,14 @@ ScratchHome::ScratchHome()
     unsetenv ("XDG_DATA_HOME");
     unsetenv ("XDG_CONFIG_HOME");
     unsetenv ("XDG_CACHE_HOME");
+    platform::forgetKeptPaths();
     linkResources();
 }
 
 ScratchHome::~ScratchHome()
 {
     setenv ("HOME", previousHome.c_str(), 1);
+    platform::forgetKeptPaths();
 }
 
 platform::Path getBuildFolder()

@@ -22,7 +22,8 @@ private:
 };
 
 /** An empty home folder, with the built resource archives installed, that is this process's home for as long as the
-    object lives. Every test program runs inside one; a test makes another when it needs a clean one.
+    object lives. Every test program runs inside one; a test makes another when it needs a clean one. The product's
+    folders, which are otherwise kept from their first use, are worked out again as it comes and goes.
 */
 class ScratchHome : public ScratchFolder
 {

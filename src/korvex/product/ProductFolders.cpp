@@ -12,122 +12,158 @@ juce::File toFile (platform::Path path)
     return path.is_absolute() ? juce::File (juce::String (platform::toUtf8 (path.make_preferred()))) : juce::File();
 }
 
-juce::File inProductFolder (const platform::Path& base, std::string_view leaf)
+platform::Path inProductFolder (const platform::Path& base, std::string_view leaf)
 {
-    return toFile (base / "Quillon" / "Korvex" / platform::toPath (leaf));
+    return base / "Quillon" / "Korvex" / platform::toPath (leaf);
 }
 
-juce::File inDocuments (std::string_view leaf)
+platform::Path inDocuments (std::string_view leaf)
 {
     return inProductFolder (platform::getBaseFolders().documents, leaf);
 }
 
-juce::File inSharedData (std::string_view leaf)
+platform::Path inSharedData (std::string_view leaf)
 {
     return inProductFolder (platform::getBaseFolders().sharedApplicationData, leaf);
 }
 
-juce::File inPublicDocuments (std::string_view leaf)
+platform::Path inPublicDocuments (std::string_view leaf)
 {
     return inProductFolder (platform::getBaseFolders().publicDocuments, leaf);
 }
 
-juce::File inResources (const char* name)
+/** The installed folder is kept; a debug build may find another on every call. */
+platform::Path getResourceArchivesPath()
 {
-    const auto folder = getResourceArchivesFolder();
-    return folder != juce::File() ? folder.getChildFile (name) : folder;
+    if (auto development = platform::findDevelopmentResourcesFolder())
+        return *development;
+
+    static platform::KeptPath installed ([] { return inSharedData ("Resources"); });
+    return installed.get();
+}
+
+/** Joined to the archives folder as it is at the first call. */
+platform::Path inResources (const char* name)
+{
+    return getResourceArchivesPath() / name;
 }
 } // namespace
 
+// Each path is worked out on its first use, and then kept.
+
 juce::File getSettingsFile()
 {
-    return inDocuments ("Settings.json");
+    static platform::KeptPath kept ([] { return inDocuments ("Settings.json"); });
+    return toFile (kept.get());
 }
 
 juce::File getServiceUrlFile()
 {
-    return inDocuments ("lumen_service_url.txt");
+    static platform::KeptPath kept ([] { return inDocuments ("lumen_service_url.txt"); });
+    return toFile (kept.get());
 }
 
 juce::File getAccountFile()
 {
-    return inDocuments (".account");
+    static platform::KeptPath kept ([] { return inDocuments (".account"); });
+    return toFile (kept.get());
 }
 
 juce::File getTracerToneV1File()
 {
-    return inDocuments ("Tones/TracerToneV1.wav");
+    static platform::KeptPath kept ([] { return inDocuments ("Tones/TracerToneV1.wav"); });
+    return toFile (kept.get());
 }
 
 juce::File getTracerToneV2File()
 {
-    return inDocuments ("Tones/TracerToneV2.wav");
+    static platform::KeptPath kept ([] { return inDocuments ("Tones/TracerToneV2.wav"); });
+    return toFile (kept.get());
 }
 
 juce::File getUserPresetsFolder()
 {
-    return inDocuments (getProgramTypeEntry (ProgramType::userPreset).folderName);
+    static platform::KeptPath kept ([]
+                                    { return inDocuments (getProgramTypeEntry (ProgramType::userPreset).folderName); });
+    return toFile (kept.get());
 }
 
 juce::File getUserTracesFolder()
 {
-    return inDocuments (getProgramTypeEntry (ProgramType::userTrace).folderName);
+    static platform::KeptPath kept ([]
+                                    { return inDocuments (getProgramTypeEntry (ProgramType::userTrace).folderName); });
+    return toFile (kept.get());
 }
 
 juce::File getTracerModelsFolder()
 {
-    return inDocuments (getProgramTypeEntry (ProgramType::tracerModel).folderName);
+    static platform::KeptPath kept (
+        [] { return inDocuments (getProgramTypeEntry (ProgramType::tracerModel).folderName); });
+    return toFile (kept.get());
 }
 
 juce::File getBanksFolder()
 {
-    return inDocuments ("Banks");
+    static platform::KeptPath kept ([] { return inDocuments ("Banks"); });
+    return toFile (kept.get());
 }
 
 juce::File getUserContentFolder()
 {
-    return inDocuments ("Content");
+    static platform::KeptPath kept ([] { return inDocuments ("Content"); });
+    return toFile (kept.get());
 }
 
 juce::File getUserManualFile()
 {
-    return inSharedData ("Manual/Quillon Korvex User Manual.pdf");
+    static platform::KeptPath kept ([] { return inSharedData ("Manual/Quillon Korvex User Manual.pdf"); });
+    return toFile (kept.get());
 }
 
 juce::File getSharedContentFolder()
 {
-    return inSharedData ("Content");
+    static platform::KeptPath kept ([] { return inSharedData ("Content"); });
+    return toFile (kept.get());
 }
 
 juce::File getDelayArchiveFile()
 {
-    return inResources ("Delay.rsc");
+    static platform::KeptPath kept ([] { return inResources ("Delay.rsc"); });
+    return toFile (kept.get());
 }
 
 juce::File getReverbArchiveFile()
 {
-    return inResources ("Reverb.rsc");
+    static platform::KeptPath kept ([] { return inResources ("Reverb.rsc"); });
+    return toFile (kept.get());
 }
 
 juce::File getStoredLoginFile()
 {
-    return inPublicDocuments (".lm");
+    static platform::KeptPath kept ([] { return inPublicDocuments (".lm"); });
+    return toFile (kept.get());
 }
 
 juce::File getDatabaseFile()
 {
-    return inPublicDocuments (".dblm");
+    static platform::KeptPath kept ([] { return inPublicDocuments (".dblm"); });
+    return toFile (kept.get());
 }
 
 juce::File getImageCacheFolder()
 {
-    return inPublicDocuments ("img_cache");
+    static platform::KeptPath kept ([] { return inPublicDocuments ("img_cache"); });
+    return toFile (kept.get());
 }
 
 juce::File getTracerCompressorsFolder()
 {
-    const auto current = inDocuments (getProgramTypeEntry (ProgramType::compressorTrace).folderName);
-    const auto legacy = inDocuments ("Compressor Traces");
+    static platform::KeptPath keptCurrent (
+        [] { return inDocuments (getProgramTypeEntry (ProgramType::compressorTrace).folderName); });
+    static platform::KeptPath keptLegacy ([] { return inDocuments ("Compressor Traces"); });
+
+    const auto current = toFile (keptCurrent.get());
+    const auto legacy = toFile (keptLegacy.get());
 
     // Keeps a second caller from reading a copy that is half made.
     static std::mutex copying;
@@ -141,5 +177,5 @@ juce::File getTracerCompressorsFolder()
 
 juce::File getResourceArchivesFolder()
 {
-    return toFile (platform::getResourcesFolder());
+    return toFile (getResourceArchivesPath());
 }

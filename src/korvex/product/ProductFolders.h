@@ -4,8 +4,8 @@
 
 #include <string>
 
-// Where the product keeps its files. None of these creates anything; each follows platform::getBaseFolders, and is
-// empty where the system does not know the base folder.
+// Where the product keeps its files. None of these creates anything. Each is worked out from platform::getBaseFolders
+// on its first call and then kept, and is empty where the system does not know the base folder.
 
 // In the user's Documents.
 juce::File getSettingsFile();

@@ -2,6 +2,7 @@
 #include "korvex/product/PluginProperties.h"
 #include "korvex/product/ProductFolders.h"
 #include "platform/Folders.h"
+#include "platform/System.h"
 #include "support/ScratchHome.h"
 
 #include <gtest/gtest.h>
@@ -56,8 +57,10 @@ TEST (ProductFolders, AreTheProductsOwnUnderEachBaseFolder)
     // Where a scratch home replaces them, also the shell's own, whose paths hold the user's name in any letters.
     const auto replaced = platform::getBaseFolders();
     platform::setBaseFolders (std::nullopt);
+    platform::forgetKeptPaths();
     expectTheProductsPlaces();
     platform::setBaseFolders (replaced);
+    platform::forgetKeptPaths();
 #endif
 }
 
@@ -75,6 +78,35 @@ TEST (ProductFolders, CopiesTheOlderCompressorFolderOnceAndKeepsIt)
     EXPECT_EQ (getTracerCompressorsFolder().getFileName(), "Tracer Compressors");
     EXPECT_EQ (copy.loadFileAsString(), "edited");
     EXPECT_EQ (older.getChildFile ("Studio/Opto.kxct").loadFileAsString(), "first");
+}
+
+TEST (ProductFolders, AreWorkedOutOnceAndKeptWhenTheBaseFoldersChangeLater)
+{
+    const support::ScratchHome home;
+    const juce::File firstFiles[] { getSettingsFile(),      getUserPresetsFolder(),      getDelayArchiveFile(),
+                                    getReverbArchiveFile(), getResourceArchivesFolder(), getDatabaseFile() };
+    EXPECT_EQ (getDelayArchiveFile().getParentDirectory(), getResourceArchivesFolder());
+
+    const support::ScratchFolder elsewhere;
+    const auto previous = platform::getBaseFolders();
+    platform::setBaseFolders (
+        platform::BaseFolders { elsewhere / "Documents", elsewhere / "Data", elsewhere / "Public" });
+
+    const juce::File laterFiles[] { getSettingsFile(),      getUserPresetsFolder(),      getDelayArchiveFile(),
+                                    getReverbArchiveFile(), getResourceArchivesFolder(), getDatabaseFile() };
+    EXPECT_TRUE (std::ranges::equal (laterFiles, firstFiles));
+
+    platform::forgetKeptPaths();
+    const auto moved = juce::File (platform::toUtf8 (elsewhere / "Data" / "Quillon" / "Korvex" / "Resources"));
+    EXPECT_EQ (getDelayArchiveFile(), moved.getChildFile ("Delay.rsc"));
+    EXPECT_EQ (getSettingsFile(),
+               juce::File (platform::toUtf8 (elsewhere / "Documents")).getChildFile ("Quillon/Korvex/Settings.json"));
+
+    // Where the scratch home replaced nothing, the system's folders come back.
+    platform::setBaseFolders (platform::thisSystem == platform::System::windows ? std::optional (previous)
+                                                                                : std::nullopt);
+    platform::forgetKeptPaths();
+    EXPECT_EQ (getSettingsFile(), firstFiles[0]);
 }
 
 TEST (PluginProperties, TakesTheServiceAddressFromTheOverrideFile)
