@@ -122,6 +122,33 @@ TEST_F (Navigation, APageIsFetchedOnceWhenItComesIntoView)
     EXPECT_EQ (count<LumenItem> (window()), 49u);
 }
 
+TEST_F (Navigation, TheListsLayoutAsksForNoPageAndWhatItUncoversIsFetchedAfterIt)
+{
+    openList (LumenSortOrder::newest);
+    ASSERT_EQ (server.getRequests (listPath).size(), 1u);
+    auto& list = *findChild<ItemListViewerWithNav> (window());
+    const auto pages = findChildren<SinglePageItemViewer> (list);
+    ASSERT_GE (pages.size(), 2u);
+
+    // Tall enough for the view to reach the second page.
+    list.setSize (list.getWidth(), 1400);
+    EXPECT_EQ (pages[1]->loadState, SinglePageItemViewer::LoadState::neverRequested);
+    EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
+
+    settle();
+    ASSERT_EQ (server.getRequests (listPath).size(), 2u);
+    EXPECT_EQ (server.getRequests (listPath).back().getParameter ("page"), "2");
+
+    for (const double scale : { 0.5, 0.75, 1.0 })
+    {
+        window().setScale (scale);
+        settle();
+        takePicture ("list-" + juce::String (juce::roundToInt (scale * 100)));
+    }
+
+    EXPECT_EQ (server.getRequests (listPath).size(), 2u);
+}
+
 TEST_F (Navigation, AListSurvivesAnEndlessOrFailingResult)
 {
     server.route ("GET", "/v1/presets",

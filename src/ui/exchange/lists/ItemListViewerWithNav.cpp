@@ -93,25 +93,25 @@ void ItemListViewerWithNav::requestItemsUpdate (int page)
 
 void ItemListViewerWithNav::showPageReply (const LumenPage& reply)
 {
-    {
-        const juce::ScopedValueSetter noTracking (isRearranging, true);
-        const int numPages = juce::jlimit (0, maxPages, reply.totalPages);
+    const int numPages = juce::jlimit (0, maxPages, reply.totalPages);
 
-        if (std::exchange (lastPageSize, reply.pageSize) != reply.pageSize || numPages != (int) pageViews.size())
-            createPageViews (numPages);
+    if (std::exchange (lastPageSize, reply.pageSize) != reply.pageSize || numPages != (int) pageViews.size())
+        createPageViews (numPages);
 
-        updateProfileHeader (reply.userInfo.get());
+    updateProfileHeader (reply.userInfo.get());
 
-        if (reply.currentPage == 1)
-            updateArtistPacks (reply.userInfo.get());
+    if (reply.currentPage == 1)
+        updateArtistPacks (reply.userInfo.get());
 
-        if (auto* view = getPageView (reply.currentPage))
-            view->fillFromPage (reply);
+    if (auto* view = getPageView (reply.currentPage))
+        view->fillFromPage (reply);
 
-        emptyLabel.setVisible (pageViews.empty() && reply.userInfo == nullptr);
-    }
-
+    emptyLabel.setVisible (pageViews.empty() && reply.userInfo == nullptr);
     resized();
+
+    // The pages stand where they will stay: what shows of them now may ask for the next.
+    cancelPendingUpdate();
+    trackVisiblePages();
 }
 
 void ItemListViewerWithNav::createPageViews (int numPages)
@@ -154,19 +154,13 @@ void ItemListViewerWithNav::updateArtistPacks (const LumenUserInfo* user)
 
 void ItemListViewerWithNav::resized()
 {
-    {
-        const juce::ScopedValueSetter noTracking (isRearranging, true);
-        const DesignScale scale (*this, LumenMainComponent::standardWidth);
-        const int height = scale.toDesign (getHeight());
+    const DesignScale scale (*this, LumenMainComponent::standardWidth);
+    const int height = scale.toDesign (getHeight());
 
-        viewport.scaleScrollBar (scale);
-        scale.place (viewport, { viewportLeft, 0, viewportWidth, height - heightBesideViewport });
-        scale.place (pageNavigator,
-                     { 0, height - navigatorHeight, LumenMainComponent::standardWidth, navigatorHeight });
-        layOutContent (scale);
-    }
-
-    trackVisiblePages (viewport.getViewArea());
+    viewport.scaleScrollBar (scale);
+    scale.place (viewport, { viewportLeft, 0, viewportWidth, height - heightBesideViewport });
+    scale.place (pageNavigator, { 0, height - navigatorHeight, LumenMainComponent::standardWidth, navigatorHeight });
+    layOutContent (scale);
 }
 
 void ItemListViewerWithNav::layOutContent (DesignScale scale)
@@ -225,9 +219,11 @@ int ItemListViewerWithNav::findPageAt (int y) const
     return std::max (1 + (y - offset) / pageHeight, 0);
 }
 
-void ItemListViewerWithNav::trackVisiblePages (juce::Rectangle<int> visibleArea)
+void ItemListViewerWithNav::trackVisiblePages()
 {
-    if (isRearranging || visibleArea.isEmpty() || getWidth() * unfilledPageHeight < LumenMainComponent::standardWidth)
+    const auto visibleArea = viewport.getViewArea();
+
+    if (visibleArea.isEmpty() || getWidth() * unfilledPageHeight < LumenMainComponent::standardWidth)
         return;
 
     const int topPage = findPageAt (visibleArea.getY());

@@ -9,7 +9,7 @@ class UserProfileComponent;
 
 /** The result of one exchange query as a scrolling column of pages, each fetched when it first comes into view.
     A query that names a user is headed by that user's profile and, for an artist, by the artist's packs. */
-class ItemListViewerWithNav final : public juce::Component
+class ItemListViewerWithNav final : public juce::Component, private juce::AsyncUpdater
 {
 public:
     static constexpr int itemsPerPage = 36;
@@ -30,14 +30,16 @@ public:
     void resized() override;
 
 private:
-    /** Turns scrolling into page requests. */
+    /** Turns scrolling into page requests, once the layout that moved the view, if any, is over. */
     struct CustomViewport final : ExchangeViewport
     {
         explicit CustomViewport (ItemListViewerWithNav& list) : ExchangeViewport (list.content), owner (list) {}
-        void visibleAreaChanged (const juce::Rectangle<int>& area) override { owner.trackVisiblePages (area); }
+        void visibleAreaChanged (const juce::Rectangle<int>&) override { owner.triggerAsyncUpdate(); }
 
         ItemListViewerWithNav& owner;
     };
+
+    void handleAsyncUpdate() override { trackVisiblePages(); }
 
     void createPageViews (int numPages);
     void updateProfileHeader (const LumenUserInfo*);
@@ -47,14 +49,13 @@ private:
     /** Null outside the result. */
     SinglePageItemViewer* getPageView (int page) const;
     int findPageAt (int y) const;
-    void trackVisiblePages (juce::Rectangle<int> visibleArea);
+    void trackVisiblePages();
     void scrollToPage (int page);
 
     LumenMainComponent& window;
     LumenSearchQuery query { .pageSize = itemsPerPage, .sortOrder = LumenSortOrder::mostPopular };
     int queryNumber = 0; // tells the replies to earlier queries apart
     int lastPageSize = itemsPerPage;
-    bool isRearranging = false;
 
     juce::Component content;
     std::vector<std::unique_ptr<SinglePageItemViewer>> pageViews;
