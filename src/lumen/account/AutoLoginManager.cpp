@@ -10,19 +10,6 @@ using Halden::juce_ext::currentWorkerShouldExit;
 
 namespace
 {
-constexpr int lockPollMs = 5;
-
-/** A worker that is asked to exit stops waiting for the login of another thread. */
-std::unique_lock<std::mutex> lockUnlessExiting (std::mutex& mutex)
-{
-    std::unique_lock lock (mutex, std::defer_lock);
-
-    while (! currentWorkerShouldExit() && ! lock.try_lock())
-        pauseWorker (lockPollMs);
-
-    return lock;
-}
-
 Halden::UserIdentity getLoggedInUser()
 {
     return { LumenSession::getUserName(), LumenSession::getDisplayUserName() };
@@ -61,9 +48,10 @@ AutoLoginManager::~AutoLoginManager()
 
 void AutoLoginManager::refreshLoginIfNeeded (bool ignoreExpiry)
 {
-    const auto lock = lockUnlessExiting (loginMutex);
+    // A worker that is asked to exit stops waiting for the login of another thread.
+    const WorkerMutex::Lock lock (loginMutex);
 
-    if (! lock.owns_lock())
+    if (! lock.ownsLock())
         return;
 
     const auto identity = accountTokenProvider->getAccountIdentity();

@@ -57,7 +57,8 @@ private:
     void logIn (const juce::String& identity);
 
     const CipheredFile storedLogin;
-    std::mutex loginMutex, storeMutex, syncConfigMutex;
+    WorkerMutex loginMutex;
+    std::mutex storeMutex, syncConfigMutex;
     std::atomic<juce::Thread::ThreadID> renewingThread { nullptr };
 
     std::unique_ptr<SyncConfigManager> syncConfigManager;

@@ -3,7 +3,9 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 /** A thread that runs one function from its construction on. Destroying it cancels the function's web requests
     and pauses, and waits for it to return. Declare it after everything that the function uses.
@@ -36,3 +38,35 @@ bool runAndPrintErrors (const std::function<void()>& work);
 
 /** Sleeps, but hardly at all on a worker that has been asked to exit. */
 void pauseWorker (int milliseconds);
+
+/** A mutex that a worker stops waiting for as soon as it is asked to exit. Any thread may take it. */
+class WorkerMutex
+{
+public:
+    /** Holds the mutex for as long as it lives, unless the calling worker was asked to exit before it got it. */
+    class Lock
+    {
+    public:
+        explicit Lock (WorkerMutex& mutex) : owner (mutex), owns (mutex.lock()) {}
+        ~Lock();
+
+        bool ownsLock() const noexcept { return owns; }
+
+        Lock (const Lock&) = delete;
+        Lock& operator= (const Lock&) = delete;
+
+    private:
+        WorkerMutex& owner;
+        const bool owns;
+    };
+
+private:
+    class ExitAlarm;
+
+    bool lock();
+    void unlock();
+
+    std::mutex stateMutex;
+    std::condition_variable changed;
+    bool isHeld = false;
+};

@@ -1,5 +1,6 @@
 #include "halden/core/programs/IdentitySource.h"
 #include "lumen/ExchangeFixture.h"
+#include "lumen/support/Workers.h"
 #include "lumen/usage/ExtendedPluginProcessorReporter.h"
 #include "platform/Files.h"
 #include "platform/System.h"
@@ -158,6 +159,35 @@ TEST_F (Login, InstancesShareOneContextAndUnloadWithoutWaitingForStalledRequests
     manager.reset();
     second.reset();
     EXPECT_TRUE (hasStoredLogin());
+}
+
+TEST_F (Login, AWorkerThatIsStoppedGivesUpWaitingForTheLoginOfAnother)
+{
+    endpoints.timeoutMs = hourMs;
+    auto& login = startAs (mara);
+    server.route ("", "/", Reply::stalled());
+    advance (2 * hourMs);
+
+    std::atomic<int> finished { 0 };
+    const auto refresh = [&] (WorkerThread&)
+    {
+        login.refreshLoginIfNeeded (false);
+        ++finished;
+    };
+
+    auto first = std::make_unique<WorkerThread> ("First", refresh);
+    ASSERT_TRUE (waitForRequests ("/account/renew", 1));
+
+    // The second waits behind the first, until it is told to stop.
+    auto second = std::make_unique<WorkerThread> ("Second", refresh);
+    support::pumpFor (50);
+    EXPECT_EQ (finished, 0);
+    second.reset();
+    EXPECT_EQ (finished, 1);
+    EXPECT_EQ (countRequests ("/account/renew"), 1u);
+
+    first.reset();
+    EXPECT_EQ (finished, 2);
 }
 
 TEST_F (Login, EverythingLoadsWithoutAServiceAnAccountOrADatabase)
