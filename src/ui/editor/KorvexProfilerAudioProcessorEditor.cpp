@@ -59,7 +59,7 @@ KorvexProfilerAudioProcessorEditor::~KorvexProfilerAudioProcessorEditor()
     plugin.lumenManager.removeActionListener (this);
     plugin.removeActionListener (this);
     analyser.removeMouseListener (this);
-    header.getProfileDisplay().removeActionListener (&library.packBrowser);
+    header.getProfileDisplay().removeActionListener (&library.getPackBrowser());
     plugin.setEditorOpen (false);
 }
 
@@ -79,7 +79,7 @@ void KorvexProfilerAudioProcessorEditor::addViews()
     addChildComponent (exchange.overlay);
     addChildComponent (exchange.assistant);
     addChildComponent (captureView);
-    addChildComponent (library.presetTabs);
+    addChildComponent (library.getPresetTabs());
     addChildComponent (exchange.window);
     addAndMakeVisible (header);
     addAndMakeVisible (exchange.globalSearch);
@@ -93,11 +93,11 @@ void KorvexProfilerAudioProcessorEditor::connectViews()
     analyser.listenToSettings (header.getSettingsPopup());
 
     auto& profileDisplay = header.getProfileDisplay();
-    profileDisplay.addActionListener (&library.packBrowser);
+    profileDisplay.addActionListener (&library.getPackBrowser());
 
     profileDisplay.onPackClicked = [this] (const std::string& packName)
     {
-        library.packBrowser.showPackContents (packName);
+        library.getPackBrowser().showPackContents (packName);
         library.togglePackBrowser();
         exchange.showLumenView (ExchangeViews::Page::none);
     };
@@ -179,7 +179,7 @@ void KorvexProfilerAudioProcessorEditor::showSavedProgram (ProgramBankManager& m
 void KorvexProfilerAudioProcessorEditor::browseStoredTraces (const TraceBrowserHost::Request& request)
 {
     library.showTraceBrowser (true, static_cast<TraceTypeMode> (request.type), request.forSecondCompressor, false);
-    library.traceBrowser.selectTrace (request.bank, request.name, true);
+    library.getTraceBrowser().selectTrace (request.bank, request.name, true);
 }
 
 bool KorvexProfilerAudioProcessorEditor::isCaptureViewShown() const

@@ -42,16 +42,37 @@ public:
     void showSavedProgram (ProgramBankManager&, const std::string& bank, const std::string& name) override;
     void browseStoredTraces (const TraceBrowserHost::Request&) override;
 
+    // The views that the sidebar and the header open and close, through these alone.
+    void showLumenView (ExchangeViews::Page page) { exchange.showLumenView (page); }
+    ExchangeViews::Page getLumenViewPage() const { return exchange.getPage(); }
+    void setAssistantVisible (bool shouldBeVisible) { exchange.setAssistantVisible (shouldBeVisible); }
+    void toggleAssistant() { exchange.toggleAssistant(); }
+    bool isAssistantVisible() const { return exchange.isAssistantVisible(); }
+    void showFavouritesBrowser (bool show) { library.showFavouritesBrowser (show); }
+    void toggleFavouritesBrowser() { library.toggleFavouritesBrowser(); }
+    bool isFavouritesBrowserVisible() const { return library.isFavouritesBrowserVisible(); }
+    void closePackBrowser() { library.closePackBrowser(); }
+    void setPresetTabsVisible (bool show) { library.setPresetTabsVisible (show); }
+    void togglePresetTabsVisible() { library.togglePresetTabsVisible(); }
+    bool isPresetTabsVisible() const { return library.isPresetTabsVisible(); }
+
+    /** What the browsers and the preset tabs ask of the editor. */
+    BrowserHost& getBrowserHost() { return library; }
+
+    /** The panel that holds programs of this type. The second also shows the tabs at that panel. */
+    UserPresetsComponent& getPresetsPanel (ProgramType type) { return library.getPresetsPanel (type); }
+    UserPresetsComponent& showPresetsPanel (ProgramType type) { return library.showPresetsPanel (type); }
+
     void paint (juce::Graphics&) override;
     void mouseDown (const juce::MouseEvent&) override {}
     void refreshView() override;
     void tickView() override;
     void layoutComponents() override;
 
+private:
     LibraryViews library;
     ExchangeViews exchange;
 
-private:
     void addViews();
     void connectViews();
     void restoreSize();

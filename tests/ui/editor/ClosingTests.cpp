@@ -44,7 +44,7 @@ struct Session
 
     void showDiscover()
     {
-        editor.exchange.showLumenView (ExchangeViews::Page::discover);
+        editor.showLumenView (ExchangeViews::Page::discover);
         settle();
     }
 
@@ -77,7 +77,7 @@ struct Session
     LumenManager& manager = processor.lumenManager;
     std::unique_ptr<juce::AudioProcessorEditor> window { processor.createEditorIfNeeded() };
     KorvexProfilerAudioProcessorEditor& editor = dynamic_cast<KorvexProfilerAudioProcessorEditor&> (*window);
-    LumenMainComponent& exchange = editor.exchange.window;
+    LumenMainComponent& exchange = *support::findChild<LumenMainComponent> (editor, support::Search::includeHidden);
 };
 
 struct RequestCase
@@ -125,13 +125,13 @@ void searchInWindow (Session& session)
 
 void searchInHeader (Session& session)
 {
-    session.typeInto (*findChild<IconTextEditor> (session.editor.exchange.globalSearch), "warm");
+    session.typeInto (*findChild<IconTextEditor> (*findChild<GlobalSearchComponent> (session.editor)), "warm");
 }
 
 void askAssistant (Session& session)
 {
-    auto& assistant = session.editor.exchange.assistant;
-    session.editor.exchange.setAssistantVisible (true);
+    auto& assistant = *findChild<MixAssistantPopup> (session.editor, Search::includeHidden);
+    session.editor.setAssistantVisible (true);
 
     const auto* chatbot = findChild<ChatbotComponent> (assistant, Search::includeHidden);
     ASSERT_TRUE (pumpUntil ([&] { return chatbot->getState() == ChatbotComponent::State::Ready; }));
@@ -143,7 +143,7 @@ void askAssistant (Session& session)
 const RequestCase requestCases[] {
     { "SignIn", "/account/sign_in", &Session::showDiscover, signInAgain },
     { "Discover", "/v1/presets/multiple_with_discover", &Session::settle,
-      [] (Session& session) { session.editor.exchange.showLumenView (ExchangeViews::Page::discover); } },
+      [] (Session& session) { session.editor.showLumenView (ExchangeViews::Page::discover); } },
     { "List", "/v1/presets", &Session::showDiscover,
       [] (Session& session) { session.exchange.showSearchResults (LumenSortOrder::oldest, "warm"); } },
     { "Search", "/v1/presets", &Session::showDiscover, searchInWindow },

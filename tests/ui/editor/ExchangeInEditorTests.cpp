@@ -38,7 +38,13 @@ protected:
         clearSessions();
     }
 
-    LumenMainComponent& window() const { return editor->exchange.window; }
+    template <typename View>
+    View& find() const
+    {
+        return *findChild<View> (*editor, Search::includeHidden);
+    }
+
+    LumenMainComponent& window() const { return find<LumenMainComponent>(); }
 
     void signIn() const { ASSERT_EQ (processor->lumenManager.getAccountTokenProvider().signIn (tom, "secret"), ""); }
 
@@ -113,9 +119,9 @@ TEST_F (ExchangeInEditor, TheLibrarysMenuUploadsATrace)
     program.setMetadataValue (ProgramKeys::tracerPresetType, ProgramValues::signalChainPreset);
     ASSERT_EQ (processor->bankStore->getManager (ProgramType::userTrace).saveProgram (program, "Rack", "Glue"), "");
 
-    editor->library.togglePresetTabs (1);
-    ASSERT_TRUE (pumpUntil ([&] { return findChild<juce::TableListBox> (editor->library.presetTabs) != nullptr; }));
-    auto& table = *findChild<juce::TableListBox> (editor->library.presetTabs);
+    editor->getBrowserHost().togglePresetTabs (1);
+    ASSERT_TRUE (pumpUntil ([&] { return findChild<juce::TableListBox> (find<PresetTabsComponent>()) != nullptr; }));
+    auto& table = *findChild<juce::TableListBox> (find<PresetTabsComponent>());
     rightClick (table, table.getCellPosition (2, 0, true).getCentre());
     ASSERT_TRUE (chooseMenuItem ("Upload to Discover"));
     EXPECT_EQ (answerAlert ("OK"), "Success: Trace uploaded successfully.");
@@ -138,7 +144,7 @@ TEST_F (ExchangeInEditor, AProfileOpensOverAnyViewAndHasAWayBack)
         choose ("Back");
         EXPECT_EQ (window().getCurrentView(), View::home);
         ASSERT_TRUE (waitForProgressWindows());
-        editor->library.togglePackBrowser();
+        editor->getBrowserHost().togglePackBrowser();
     }
 }
 
@@ -148,12 +154,12 @@ TEST_F (ExchangeInEditor, ExitPresetsAlsoClosesTheExchangeWindow)
     openEntry ("My Library");
     openEntry ("My Profile");
     ASSERT_TRUE (pumpUntil ([&] { return window().isVisible(); }));
-    ASSERT_TRUE (editor->library.isPresetTabsVisible());
+    ASSERT_TRUE (editor->isPresetTabsVisible());
 
     // The profile page lies over the button, so it is pressed as the keyboard would.
-    findByText<juce::Button> (editor->library.presetTabs, "Exit Presets")->triggerClick();
+    findByText<juce::Button> (find<PresetTabsComponent>(), "Exit Presets")->triggerClick();
     pumpPendingMessages();
-    EXPECT_FALSE (editor->library.isPresetTabsVisible());
+    EXPECT_FALSE (editor->isPresetTabsVisible());
     EXPECT_FALSE (window().isVisible());
-    EXPECT_EQ (editor->exchange.getPage(), ExchangeViews::Page::none);
+    EXPECT_EQ (editor->getLumenViewPage(), ExchangeViews::Page::none);
 }

@@ -39,7 +39,7 @@ protected:
 TEST_F (Loading, ACompressorTraceBringsItsModuleIntoTheChain)
 {
     store (ProgramType::compressorTrace, "Glue");
-    editor->library.loadPreset (ProgramType::compressorTrace, "Mine", "Glue", true);
+    editor->getBrowserHost().loadPreset (ProgramType::compressorTrace, "Mine", "Glue", true);
 
     EXPECT_EQ (processor.getProgramMetadata (ProgramKeys::compressor2Model), "Ref|Mine|Glue");
     EXPECT_EQ (getFourValuesFrom (187), tracedValues);

@@ -22,13 +22,13 @@ protected:
     {
         EXPECT_EQ (processor.lumenManager.getAccountTokenProvider().signIn (exchange_test::tom, "secret"), "");
         open();
-        click (*findChild<IconTextEditor> (editor->exchange.globalSearch));
+        click (*findChild<IconTextEditor> (find<GlobalSearchComponent>()));
         typeText (*editor, "warm vocal");
     }
 
     juce::TreeViewItem* findLine (const juce::String& text)
     {
-        auto* tree = findChild<juce::TreeView> (editor->exchange.globalSearch);
+        auto* tree = findChild<juce::TreeView> (find<GlobalSearchComponent>());
 
         for (int row = 0; tree != nullptr && row < tree->getNumRowsInTree(); ++row)
             if (tree->getItemOnRow (row)->getUniqueName().contains (text))
@@ -59,14 +59,14 @@ TEST_F (QuickSearch, SavesATraceFromTheExchangeWhileItsWindowIsClosed)
 
     EXPECT_EQ (answerAlert ("Yes"), "Download successful!: Open in My Library?");
     EXPECT_TRUE (processor.bankStore->getUserTracesManager().containsProgram ("Finds", "Warm Vocal"));
-    EXPECT_TRUE (editor->library.presetTabs.mMyTracesView.isShowing());
+    EXPECT_TRUE (editor->getBrowserHost().getPresetTabs().mMyTracesView.isShowing());
 }
 
 TEST_F (QuickSearch, OpensAnAuthorsProfileInTheExchangeWindow)
 {
     clickLine ("mara_vale");
 
-    auto& window = editor->exchange.window;
+    auto& window = find<LumenMainComponent>();
     ASSERT_TRUE (pumpUntil ([&] { return window.isShowing() && findByText (window, "mara_vale") != nullptr; }));
     ASSERT_TRUE (waitForProgressWindows());
     EXPECT_EQ (window.getCurrentView(), LumenMainComponent::ExchangeViewType::otherProfile);

@@ -25,16 +25,16 @@ protected:
 TEST_F (ViewSwitching, EachEntryOpensItsViewAndClosesTheOthers)
 {
     const std::pair<juce::String, juce::Component*> entries[] {
-        { "Discover", &editor->exchange.window },
-        { "My Library", &editor->library.presetTabs },
-        { "My Favorites", &editor->library.favouritesBrowser },
+        { "Discover", &find<LumenMainComponent>() },
+        { "My Library", &editor->getBrowserHost().getPresetTabs() },
+        { "My Favorites", &find<FavouritesBrowserComponent>() },
     };
 
     for (const auto& [title, view] : entries)
     {
         clickSidebarEntry (title);
 
-        if (view == &editor->exchange.window)
+        if (view == &find<LumenMainComponent>())
         {
             EXPECT_EQ (answerAlert ("OK"), "Error: Please log-in through the account section first.");
         }
@@ -54,7 +54,7 @@ TEST_F (ViewSwitching, EachEntryOpensItsViewAndClosesTheOthers)
 
     clickSidebarEntry ("Mix Assistant");
     EXPECT_EQ (getHighlightedEntry(), "Mix Assistant");
-    EXPECT_TRUE (editor->exchange.overlay.isShowing());
+    EXPECT_TRUE (find<ModalOverlayComponent>().isShowing());
     EXPECT_FALSE (find<TracerComponent>().isShowing());
     renderToPng (*editor, "editor-assistant");
 }
@@ -69,26 +69,26 @@ TEST_F (ViewSwitching, TheUpdatePageIsModal)
 
 TEST_F (ViewSwitching, DiscoverClosesFromItsLandingViewAndReturnsToItFromElsewhere)
 {
-    auto& window = editor->exchange.window;
-    editor->exchange.showLumenView (ExchangeViews::Page::discover);
+    auto& window = find<LumenMainComponent>();
+    editor->showLumenView (ExchangeViews::Page::discover);
     window.showArtistExpansions();
 
-    editor->exchange.showLumenView (ExchangeViews::Page::discover);
+    editor->showLumenView (ExchangeViews::Page::discover);
     EXPECT_TRUE (window.isVisible());
     EXPECT_EQ (window.getCurrentView(), LumenMainComponent::ExchangeViewType::home);
 
-    editor->exchange.showLumenView (ExchangeViews::Page::discover);
+    editor->showLumenView (ExchangeViews::Page::discover);
     EXPECT_FALSE (window.isVisible());
 }
 
 TEST_F (ViewSwitching, ThePresetTabsCloseOnlyForTheTabThatTheyShow)
 {
-    auto& library = editor->library;
+    auto& library = editor->getBrowserHost();
     library.togglePresetTabs (1);
     library.togglePresetTabs (0);
-    EXPECT_TRUE (library.presetTabs.mMyPresetsView.isShowing());
+    EXPECT_TRUE (library.getPresetTabs().mMyPresetsView.isShowing());
 
-    auto& saveButton = *findByText<juce::Button> (library.presetTabs, "Save current preset");
+    auto& saveButton = *findByText<juce::Button> (library.getPresetTabs(), "Save current preset");
     tick();
     EXPECT_FALSE (saveButton.isEnabled());
 
@@ -97,34 +97,36 @@ TEST_F (ViewSwitching, ThePresetTabsCloseOnlyForTheTabThatTheyShow)
     EXPECT_TRUE (saveButton.isEnabled());
 
     library.togglePresetTabs (0);
-    EXPECT_FALSE (library.presetTabs.isVisible());
+    EXPECT_FALSE (library.getPresetTabs().isVisible());
 }
 
 TEST_F (ViewSwitching, OneBrowserShowsAtATimeAndComesBackWithTheNextEditor)
 {
-    editor->library.togglePackBrowser();
+    editor->getBrowserHost().togglePackBrowser();
     editor->browseStoredTraces ({ ProgramType::compressorTrace, true, {}, {} });
-    EXPECT_EQ (getShownBrowsers(), std::vector<TableBrowser*> { &editor->library.traceBrowser });
+    EXPECT_EQ (getShownBrowsers(), std::vector<TableBrowser*> { &editor->getBrowserHost().getTraceBrowser() });
 
     open();
-    EXPECT_EQ (getShownBrowsers(), std::vector<TableBrowser*> { &editor->library.traceBrowser });
-    EXPECT_EQ (editor->library.traceBrowser.getTraceTypeMode(), TraceTypeMode::compressors);
+    EXPECT_EQ (getShownBrowsers(), std::vector<TableBrowser*> { &editor->getBrowserHost().getTraceBrowser() });
+    EXPECT_EQ (editor->getBrowserHost().getTraceBrowser().getTraceTypeMode(), TraceTypeMode::compressors);
 
-    editor->library.showFavouritesBrowser (true);
+    editor->showFavouritesBrowser (true);
     open();
-    EXPECT_EQ (getShownBrowsers(), std::vector<TableBrowser*> { &editor->library.favouritesBrowser });
+    EXPECT_EQ (getShownBrowsers(), std::vector<TableBrowser*> { &find<FavouritesBrowserComponent>() });
 }
 
 TEST_F (ViewSwitching, ThePackBrowserComesBackOverAllPacksWithItsSearch)
 {
-    const auto getSearchText = [this]
-    { return findChild<BrowserSearchField> (editor->library.packBrowser, Search::includeHidden)->getText(); };
+    const auto getSearchText = [this] {
+        return findChild<BrowserSearchField> (editor->getBrowserHost().getPackBrowser(), Search::includeHidden)
+            ->getText();
+    };
 
-    editor->library.showPackBrowser ("air");
+    editor->getBrowserHost().showPackBrowser ("air");
     EXPECT_EQ (getSearchText(), "air");
 
     open();
-    EXPECT_EQ (editor->library.packBrowser.getMode(), PackBrowserComponent::BrowserMode::AllPacks);
+    EXPECT_EQ (editor->getBrowserHost().getPackBrowser().getMode(), PackBrowserComponent::BrowserMode::AllPacks);
     EXPECT_EQ (getSearchText(), "air");
 }
 
@@ -133,7 +135,7 @@ TEST_F (ViewSwitching, TheQuickSearchFindsAStoredPreset)
     auto& presets = processor.bankStore->getUserPresetsManager();
     ASSERT_EQ (presets.saveProgram (processor.currentProgram, "Mine", "Warm Vocal"), "");
 
-    auto& search = editor->exchange.globalSearch;
+    auto& search = find<GlobalSearchComponent>();
     click (*findChild<IconTextEditor> (search));
     typeText (*editor, "warm");
 

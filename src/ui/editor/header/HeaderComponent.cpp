@@ -108,7 +108,7 @@ void HeaderComponent::layoutComponents()
 
 void HeaderComponent::showPluginSettingsPopup()
 {
-    editor.exchange.setAssistantVisible (false);
+    editor.setAssistantVisible (false);
 
     editor.addAndMakeVisible (settingsPopup);
     settingsPopup.toFront (false);
@@ -146,7 +146,7 @@ void HeaderComponent::showSaveMenu()
 void HeaderComponent::handleSaveMenuResult (int result, ProgramType type)
 {
     if (result == createFolderItem)
-        editor.library.showPresetsPanel (type).showCreateFolderDialog();
+        editor.showPresetsPanel (type).showCreateFolderDialog();
     else if (result == saveAsNewItem)
         saveAsNew (type);
     else if (result == saveItem)
@@ -159,7 +159,7 @@ void HeaderComponent::askToReplace (ProgramType type)
     const auto onAnswer = [this, type] (int answer)
     {
         if (answer == replaceAnswer)
-            editor.library.getPresetsPanel (type).saveCurrentPreset();
+            editor.getPresetsPanel (type).saveCurrentPreset();
         else if (answer == saveAsNewAnswer)
             saveAsNew (type);
     };
@@ -170,6 +170,6 @@ void HeaderComponent::askToReplace (ProgramType type)
 
 void HeaderComponent::saveAsNew (ProgramType type)
 {
-    auto& panel = editor.library.showPresetsPanel (type);
+    auto& panel = editor.showPresetsPanel (type);
     panel.showAddPresetDialog (type, plugin.currentProgram.getBank(), "New " + getTypeWord (type));
 }

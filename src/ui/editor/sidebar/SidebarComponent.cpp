@@ -90,11 +90,11 @@ void SidebarComponent::closeView (View view)
 {
     switch (view)
     {
-        case View::assistant: editor.exchange.setAssistantVisible (false); break;
+        case View::assistant: editor.setAssistantVisible (false); break;
         case View::capture: editor.setCaptureViewShown (false); break;
-        case View::favourites: editor.library.showFavouritesBrowser (false); break;
-        case View::presetTabs: editor.library.setPresetTabsVisible (false); break;
-        case View::exchange: editor.exchange.showLumenView (Page::none); break;
+        case View::favourites: editor.showFavouritesBrowser (false); break;
+        case View::presetTabs: editor.setPresetTabsVisible (false); break;
+        case View::exchange: editor.showLumenView (Page::none); break;
     }
 }
 
@@ -103,14 +103,14 @@ void SidebarComponent::openViewOf (Entry entry)
     switch (entry)
     {
         case Entry::discover:
-            editor.exchange.showLumenView (Page::discover);
-            editor.library.closePackBrowser();
+            editor.showLumenView (Page::discover);
+            editor.closePackBrowser();
             break;
-        case Entry::library: editor.library.togglePresetTabsVisible(); break;
-        case Entry::favourites: editor.library.toggleFavouritesBrowser(); break;
+        case Entry::library: editor.togglePresetTabsVisible(); break;
+        case Entry::favourites: editor.toggleFavouritesBrowser(); break;
         case Entry::capture: editor.setCaptureViewShown (! editor.isCaptureViewShown()); break;
-        case Entry::assistant: editor.exchange.toggleAssistant(); break;
-        case Entry::profile: editor.exchange.showLumenView (Page::ownProfile); break;
+        case Entry::assistant: editor.toggleAssistant(); break;
+        case Entry::profile: editor.showLumenView (Page::ownProfile); break;
         case Entry::softwareUpdate: editor.showSoftwareUpdateView(); break;
     }
 }
@@ -119,12 +119,12 @@ std::optional<Entry> SidebarComponent::findShownEntry() const
 {
     const std::pair<Entry, bool> byPrecedence[] {
         { Entry::softwareUpdate, editor.isSoftwareUpdateViewShown() },
-        { Entry::profile, editor.exchange.getPage() == Page::ownProfile },
-        { Entry::assistant, editor.exchange.isAssistantVisible() },
+        { Entry::profile, editor.getLumenViewPage() == Page::ownProfile },
+        { Entry::assistant, editor.isAssistantVisible() },
         { Entry::capture, editor.isCaptureViewShown() },
-        { Entry::favourites, editor.library.isFavouritesBrowserVisible() },
-        { Entry::library, editor.library.isPresetTabsVisible() },
-        { Entry::discover, editor.exchange.getPage() == Page::discover },
+        { Entry::favourites, editor.isFavouritesBrowserVisible() },
+        { Entry::library, editor.isPresetTabsVisible() },
+        { Entry::discover, editor.getLumenViewPage() == Page::discover },
     };
 
     for (const auto& [entry, isShown] : byPrecedence)

@@ -16,7 +16,7 @@ constexpr float overlayAlpha = 0.4f;
 
 ExchangeViews::ExchangeViews (KorvexProfilerAudioProcessor& processor, LibraryViews& library)
     : window (
-        &processor, processor.lumenManager, library, &library.packBrowser, [this] { showLumenView (Page::none); },
+        &processor, processor.lumenManager, library, &library.getPackBrowser(), [this] { showLumenView (Page::none); },
         "DiscoverBrowserMainComponent"),
       overlay (overlayAlpha),
       assistant (processor, overlay, processor.lumenManager, "MixAssistantPopup"),
@@ -47,7 +47,7 @@ ExchangeViews::~ExchangeViews()
 
 void ExchangeViews::connectSearches (const LibraryViews& library)
 {
-    const auto searchLocally = [&search = library.localSearch] (bool packsOnly) -> LocalSearchProvider
+    const auto searchLocally = [&search = library.getLocalSearch()] (bool packsOnly) -> LocalSearchProvider
     {
         return [&search, packsOnly] (const std::string& query, const SearchResultCallback& callback)
         { search.getLocalSearchResults (query, callback, packsOnly); };

@@ -33,12 +33,15 @@ public:
     void toggleAssistant() { setAssistantVisible (! isAssistantVisible()); }
     bool isAssistantVisible() const { return assistant.isVisible(); }
 
+private:
+    // The editor stacks these among its other views; everyone else goes through the operations above.
+    friend class KorvexProfilerAudioProcessorEditor;
+
     LumenMainComponent window;
     ModalOverlayComponent overlay;
     MixAssistantPopup assistant;
     GlobalSearchComponent globalSearch;
 
-private:
     void connectSearches (const LibraryViews&);
     void updateArtistPacks();
     void changeListenerCallback (juce::ChangeBroadcaster*) override { updateArtistPacks(); }

@@ -57,6 +57,8 @@ public:
     UserPresetBrowserComponent& getUserPresetBrowser() override { return userPresetBrowser; }
     PresetTabsComponent& getPresetTabs() override { return presetTabs; }
 
+    const LocalSearchService& getLocalSearch() const { return localSearch; }
+
 private:
     using Subscription = std::pair<juce::ActionBroadcaster*, juce::ActionListener*>;
 
@@ -68,7 +70,6 @@ private:
     const LoadCallback requestLoad;
     const BrowserContext context;
 
-public:
     PresetTabsComponent presetTabs;
     PackBrowserComponent packBrowser { context };
     TraceBrowserComponent traceBrowser { context };
