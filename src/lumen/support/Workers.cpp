@@ -69,47 +69,16 @@ void pauseWorker (int milliseconds)
         juce::Thread::sleep (milliseconds);
 }
 
-/** Wakes the waiters of a mutex when the thread or pool job that it is made on is asked to exit. */
-class WorkerMutex::ExitAlarm final : private juce::Thread::Listener
-{
-public:
-    explicit ExitAlarm (WorkerMutex& mutex)
-        : owner (mutex),
-          thread (juce::Thread::getCurrentThread()),
-          job (juce::ThreadPoolJob::getCurrentThreadPoolJob())
-    {
-        if (thread != nullptr)
-            thread->addListener (this);
-
-        if (job != nullptr)
-            job->addListener (this);
-    }
-
-    ~ExitAlarm() override
-    {
-        if (job != nullptr)
-            job->removeListener (this);
-
-        if (thread != nullptr)
-            thread->removeListener (this);
-    }
-
-private:
-    void exitSignalSent() override
-    {
-        // Taken, so that a waiter that has just found no reason to wake is already waiting.
-        const std::scoped_lock lock (owner.stateMutex);
-        owner.changed.notify_all();
-    }
-
-    WorkerMutex& owner;
-    juce::Thread* const thread;
-    juce::ThreadPoolJob* const job;
-};
-
 bool WorkerMutex::lock()
 {
-    const ExitAlarm alarm (*this);
+    // Taken, so that a waiter that has just found no reason to wake is already waiting when it is woken.
+    const Halden::juce_ext::OnWorkerExit wake (
+        [this]
+        {
+            const std::scoped_lock lock (stateMutex);
+            changed.notify_all();
+        });
+
     std::unique_lock lock (stateMutex);
     changed.wait (lock, [this] { return ! isHeld || Halden::juce_ext::currentWorkerShouldExit(); });
 

@@ -61,8 +61,6 @@ public:
     };
 
 private:
-    class ExitAlarm;
-
     bool lock();
     void unlock();
 

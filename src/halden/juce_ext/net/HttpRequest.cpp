@@ -10,36 +10,6 @@ namespace
 {
 constexpr int chunkBytes = 1 << 16;
 
-/** Cancels a stream when the calling thread, or the pool job that it runs, is asked to exit. */
-class CancelOnExit final : private juce::Thread::Listener
-{
-public:
-    explicit CancelOnExit (juce::WebInputStream& openStream) : stream (openStream)
-    {
-        if (thread != nullptr)
-            thread->addListener (this);
-
-        if (job != nullptr)
-            job->addListener (this);
-    }
-
-    ~CancelOnExit() override
-    {
-        if (thread != nullptr)
-            thread->removeListener (this);
-
-        if (job != nullptr)
-            job->removeListener (this);
-    }
-
-private:
-    void exitSignalSent() override { stream.cancel(); }
-
-    juce::WebInputStream& stream;
-    juce::Thread* const thread = juce::Thread::getCurrentThread();
-    juce::ThreadPoolJob* const job = juce::ThreadPoolJob::getCurrentThreadPoolJob();
-};
-
 bool mayBeSent (const HttpRequest& request)
 {
     const auto address = request.url.toString (false);
@@ -133,7 +103,7 @@ HttpResponse exchangeOnce (const HttpRequest& request, juce::OutputStream& desti
 
     HttpResponse response;
     {
-        const CancelOnExit cancelOnExit (stream);
+        const OnWorkerExit cancelOnExit ([&stream] { stream.cancel(); });
         std::optional<RequestCanceller::Registration> registration;
 
         if (canceller != nullptr)

@@ -30,4 +30,22 @@ bool currentWorkerShouldExit()
     const auto* job = juce::ThreadPoolJob::getCurrentThreadPoolJob();
     return juce::Thread::currentThreadShouldExit() || (job != nullptr && job->shouldExit());
 }
+
+OnWorkerExit::OnWorkerExit (std::function<void()> onExit) : function (std::move (onExit))
+{
+    if (thread != nullptr)
+        thread->addListener (this);
+
+    if (job != nullptr)
+        job->addListener (this);
+}
+
+OnWorkerExit::~OnWorkerExit()
+{
+    if (thread != nullptr)
+        thread->removeListener (this);
+
+    if (job != nullptr)
+        job->removeListener (this);
+}
 } // namespace Halden::juce_ext
