@@ -142,7 +142,8 @@ TEST_F (ChainView, APanelHeldAtTheEdgeScrollsTheRowAndTravelsToItsEnd)
         return viewport.getViewArea().getRight() == row().getWidth() && processor.getModulePosition (held) == 15;
     };
 
-    EXPECT_TRUE (pumpUntil (holdAtEdge));
+    // The row scrolls a step for each move, and the thread sanitizer makes each step many times slower.
+    EXPECT_TRUE (pumpUntil (holdAtEdge, 90000));
     releaseMouse();
 
     std::ranges::rotate (expected, expected.begin() + 1);
