@@ -186,45 +186,62 @@ TEST_F (Capture, ASaturatorsSavedModelPlaysInLineWithTheDrySignal)
     EXPECT_NEAR (measureGainDb (1000, -20), toDecibels (1.22), 1.5);
 }
 
-TEST_F (Capture, AModelPlaysInTimeWithTheDeviceItWasTrainedOn)
+namespace
 {
-    // Each device answers at once, and takes its time about it: the chain must keep that delay, not make up for it.
-    // A first-order all-pass delays low frequencies by its number of samples. A briefly trained model is late by a
-    // little more at some levels and less at others, so it is timed over the whole tone, as the capture times it.
-    const auto makeAllPass = [] (double delay)
+// Each device answers at once, and takes its time about it: the chain must keep that delay, not make up for it.
+// A first-order all-pass delays low frequencies by its number of samples. A briefly trained model is late by a
+// little more at some levels and less at others, so it is timed over the whole tone, as the capture times it.
+std::function<double (double)> makeAllPass (double delay)
+{
+    return [coefficient = (1 - delay) / (1 + delay), input = 0.0, output = 0.0] (double x) mutable
     {
-        return [coefficient = (1 - delay) / (1 + delay), input = 0.0, output = 0.0] (double x) mutable
-        {
-            output = coefficient * x + input - coefficient * output;
-            input = x;
-            return output;
-        };
+        output = coefficient * x + input - coefficient * output;
+        input = x;
+        return output;
     };
+}
 
+std::function<double (double)> makeDarkenedSaturator()
+{
     constexpr double cornerPole = 0.592; // exp (-2 pi 4000 / 48000), a gentle 4 kHz low-pass
-    const auto darkSaturator = [low = 0.0, lower = 0.0] (double x) mutable
+    return [low = 0.0, lower = 0.0] (double x) mutable
     {
         low = (1 - cornerPole) * saturate (x) + cornerPole * low;
         lower = (1 - cornerPole) * low + cornerPole * lower;
         return lower;
     };
+}
 
-    const std::pair<const char*, std::function<double (double)>> devices[] { { "saturator", saturate },
-                                                                             { "all-pass of 1.5", makeAllPass (1.5) },
-                                                                             { "all-pass of 40", makeAllPass (40) },
-                                                                             { "darkened saturator", darkSaturator } };
+struct DelayingDevice
+{
+    const char* name;
+    std::function<std::function<double (double)>()> make;
+};
+
+// One device a test, so that under the sanitizers, which make training slow, the trainings run side by side.
+struct CaptureOfADelayingDevice : Capture, testing::WithParamInterface<DelayingDevice>
+{
+};
+} // namespace
+
+TEST_P (CaptureOfADelayingDevice, AModelPlaysInTimeWithTheDeviceItWasTrainedOn)
+{
     trainSmallModelFor (12);
     const auto tone = manager.options.loadTone().samples.front();
+    ASSERT_EQ (trace (TraceMode::individualModel, record (GetParam().make())), "");
 
-    for (const auto& [name, device] : devices)
-    {
-        ASSERT_EQ (trace (TraceMode::individualModel, record (device)), "") << name;
-
-        std::vector<double> expected (tone.size());
-        std::ranges::transform (tone, expected.begin(), std::function<double (double)> (device));
-        EXPECT_NEAR (findDelay (play (tone), expected), 0, 0.1) << name;
-    }
+    std::vector<double> expected (tone.size());
+    std::ranges::transform (tone, expected.begin(), GetParam().make());
+    EXPECT_NEAR (findDelay (play (tone), expected), 0, 0.1);
 }
+
+INSTANTIATE_TEST_SUITE_P (Devices, CaptureOfADelayingDevice,
+                          testing::Values (DelayingDevice { "Saturator",
+                                                            [] { return std::function<double (double)> (saturate); } },
+                                           DelayingDevice { "AllPassOf1_5", [] { return makeAllPass (1.5); } },
+                                           DelayingDevice { "AllPassOf40", [] { return makeAllPass (40); } },
+                                           DelayingDevice { "DarkenedSaturator", makeDarkenedSaturator }),
+                          [] (const auto& info) { return std::string (info.param.name); });
 
 TEST_F (Capture, EachRefusalHasItsTextAndChangesNothingElse)
 {
