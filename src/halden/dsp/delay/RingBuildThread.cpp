@@ -1,6 +1,7 @@
 #include "halden/dsp/delay/RingBuildThread.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace Halden
 {
@@ -29,7 +30,7 @@ void RingBuildThread::leave (Client& client)
 void RingBuildThread::wake()
 {
     wakeCount.fetch_add (1);
-    wakeCount.notify_one();
+    wakeUp.notify_one();
 }
 
 RingBuildThread::RingBuildThread() : thread ([this] { run(); }) {}
@@ -61,7 +62,12 @@ void RingBuildThread::run()
                 client->buildRequestedRings();
         }
 
-        wakeCount.wait (seen);
+        // A wake takes no lock, so that the audio thread may call it, and may come between the look at the count
+        // and the sleep: the sleep is bounded, so that it is seen soon all the same. (Waiting on the atomic itself
+        // has that gap too where the C++ library has no futex, as with MinGW's, and it has no bound there.)
+        constexpr auto longestSleep = std::chrono::milliseconds (50);
+        std::unique_lock sleeping (sleepMutex);
+        wakeUp.wait_for (sleeping, longestSleep, [&] { return wakeCount.load() != seen; });
     }
 }
 } // namespace Halden

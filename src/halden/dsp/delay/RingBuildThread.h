@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -44,6 +45,8 @@ private:
     std::vector<Client*> clients;
     bool isStopping = false;
     std::atomic<unsigned> wakeCount { 0 };
+    std::mutex sleepMutex;
+    std::condition_variable wakeUp;
     std::thread thread; // last, so that it starts when all else exists
 };
 } // namespace Halden

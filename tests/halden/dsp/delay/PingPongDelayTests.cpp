@@ -152,3 +152,26 @@ TEST (DelayRings, AreBuiltWithoutAThreadPerDelayAndTheSharedOneIsJoined)
     delays.clear();
     EXPECT_EQ (countThreads(), before);
 }
+
+TEST (DelayRings, EachRequestIsBuiltSoonWhenEverItComes)
+{
+    // A request may reach the builder at any moment of its round; none may wait for the next one.
+    for (int round = 0; round < 100; ++round)
+    {
+        Halden::FilteredPingPongDelayEffect<float> effect ("Delay", 0.01f, 1000, 44100);
+        effect.setSampleRate (48000);
+        effect.setParameterValue (DelayParameter::bpmSync, 1);
+        effect.setTempo (60);
+        effect.setParameterValue (DelayParameter::delayTempo, 1);
+        effect.setTempo (30);
+
+        float sample = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+
+        do
+            effect.processStereo (&sample, &sample, &sample, &sample, 1);
+        while (effect.getDelaySamples() != 24 * 48000 && std::chrono::steady_clock::now() < deadline);
+
+        ASSERT_EQ (effect.getDelaySamples(), 24 * 48000) << "round " << round;
+    }
+}
