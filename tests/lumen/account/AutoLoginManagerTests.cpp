@@ -5,6 +5,10 @@
 #include "platform/Files.h"
 #include "platform/System.h"
 
+#ifdef _WIN32
+#include <openssl/evp.h>
+#endif
+
 using namespace exchange_test;
 
 namespace
@@ -20,6 +24,39 @@ struct Login : ExchangeFixture
 
 using Checks = ExchangeFixture;
 
+/** The stored login as OpenSSL deciphers it: AES-128-ECB with PKCS#7 padding, under the first 16 characters of the
+    hexadecimal MD5 digest of the file's full path. */
+#ifdef _WIN32
+// Windows has no openssl command: the same two steps are taken through its library.
+std::string decipherWithOpenssl (const juce::String& storedLoginPath, const platform::Path&)
+{
+    const std::string path = storedLoginPath.toStdString();
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int digestLength = 0;
+
+    if (EVP_Digest (path.data(), path.size(), digest, &digestLength, EVP_md5(), nullptr) != 1)
+        return {};
+
+    const auto key = juce::String::toHexString (digest, (int) digestLength, 0).substring (0, 16).toStdString();
+    const auto ciphered = platform::readFile (platform::toPath (path), 1 << 20).value_or ("");
+    const std::unique_ptr<EVP_CIPHER_CTX, void (*) (EVP_CIPHER_CTX*)> context (EVP_CIPHER_CTX_new(),
+                                                                               EVP_CIPHER_CTX_free);
+    std::string text (ciphered.size() + 16, '\0');
+    auto* const output = reinterpret_cast<unsigned char*> (text.data());
+    int length = 0, lastLength = 0;
+
+    const auto deciphered =
+        EVP_DecryptInit_ex (context.get(), EVP_aes_128_ecb(), nullptr,
+                            reinterpret_cast<const unsigned char*> (key.data()), nullptr)
+            == 1
+        && EVP_DecryptUpdate (context.get(), output, &length, reinterpret_cast<const unsigned char*> (ciphered.data()),
+                              (int) ciphered.size())
+               == 1
+        && EVP_DecryptFinal_ex (context.get(), output + length, &lastLength) == 1;
+
+    return deciphered ? text.substr (0, (size_t) (length + lastLength)) : std::string();
+}
+#else
 juce::String runOpenssl (const juce::StringArray& arguments)
 {
     juce::ChildProcess openssl;
@@ -33,8 +70,6 @@ juce::String runOpenssl (const juce::StringArray& arguments)
     return openssl.getExitCode() == 0 ? output : juce::String();
 }
 
-/** The stored login as the openssl command line deciphers it: AES-128-ECB with PKCS#7 padding, under the first 16
-    characters of the hexadecimal MD5 digest of the file's full path. */
 std::string decipherWithOpenssl (const juce::String& storedLoginPath, const platform::Path& scratch)
 {
     const auto pathFile = juce::File (platform::toUtf8 (scratch / "path.txt"));
@@ -46,6 +81,7 @@ std::string decipherWithOpenssl (const juce::String& storedLoginPath, const plat
 
     return runOpenssl ({ "enc", "-d", "-aes-128-ecb", "-K", keyHex, "-in", storedLoginPath }).toStdString();
 }
+#endif
 } // namespace
 
 TEST_F (Login, StartingUpLogsInOnlyWhenTheStoredLoginWillNotDo)

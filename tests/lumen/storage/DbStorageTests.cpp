@@ -3,12 +3,36 @@
 #include "platform/Files.h"
 #include "support/ScratchHome.h"
 
+#ifdef _WIN32
+// The plug-in carries SQLCipher inside; a connection without the passphrase reads a file as plain SQLite would.
+#include <sqlcipher/sqlite3.h>
+#else
 #include <sqlite3.h>
+#endif
 
+#include <cstdlib>
 #include <future>
+#include <juce_core/juce_core.h>
+#include <thread>
 
 namespace
 {
+using namespace std::chrono_literals;
+
+constexpr auto heldVariable = "KORVEX_DATABASE_TO_HOLD";
+constexpr auto holdingLine = "Holding the database";
+constexpr auto otherProcessText = "written by another process";
+
+/** Sets or, with no value, removes a variable that child processes inherit. */
+void setVariable (const char* name, const std::string& value)
+{
+#ifdef _WIN32
+    _wputenv_s (juce::String (name).toWideCharPointer(), juce::String::fromUTF8 (value.c_str()).toWideCharPointer());
+#else
+    value.empty() ? unsetenv (name) : setenv (name, value.c_str(), 1);
+#endif
+}
+
 struct Database : testing::Test
 {
     const support::ScratchFolder scratch;
@@ -75,6 +99,54 @@ TEST_F (Database, ALockedFileSurvives)
     }
 
     EXPECT_EQ (DbStorage::create (path)->readNamespace ("user", "name"), "kept");
+}
+
+// The other half of the test below: a second process that writes, and holds the database until it is told to let go.
+TEST_F (Database, HeldByAnotherProcess)
+{
+    const auto held = juce::SystemStats::getEnvironmentVariable (heldVariable, {}).toStdString();
+
+    if (held.empty())
+        return;
+
+    DbStorage storage (held);
+    const DbStorage::ExclusiveTransaction transaction (storage);
+    ASSERT_TRUE (transaction.began());
+    storage.writeNamespace ("user", "name", otherProcessText, false);
+    std::cout << holdingLine << std::endl;
+
+    const auto release = platform::toPath (held).parent_path() / "release";
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+
+    while (! std::filesystem::exists (release) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for (10ms);
+}
+
+TEST_F (Database, AnotherProcessKeepsItOutWhileItHoldsItAndSharesWhatItWrote)
+{
+    DbStorage (path).writeNamespace ("user", "name", "before", false);
+
+    const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
+    juce::ChildProcess other;
+    setVariable (heldVariable, path);
+    ASSERT_TRUE (other.start (juce::StringArray { program, "--gtest_filter=Database.HeldByAnotherProcess" }));
+    setVariable (heldVariable, {});
+
+    std::string output;
+
+    for (char next = 0; ! output.ends_with (holdingLine); output += next)
+        ASSERT_EQ (other.readProcessOutput (&next, 1), 1) << output;
+
+    EXPECT_EQ (DbStorage::create (path), nullptr);
+    ASSERT_TRUE (platform::replaceFile (file.parent_path() / "release", ""));
+
+    output += other.readAllProcessOutput().toStdString();
+    ASSERT_TRUE (other.waitForProcessToFinish (60000)) << output;
+    EXPECT_EQ (other.getExitCode(), 0u) << output;
+    EXPECT_NE (output.find ("[  PASSED  ] 1 test"), std::string::npos) << output;
+
+    EXPECT_EQ (DbStorage (path).readNamespace ("user", "name"), otherProcessText);
+    EXPECT_FALSE (std::filesystem::exists (path + ".quillonlock"));
 }
 
 TEST_F (Database, TransactionsOfTwoThreadsDoNotMix)
