@@ -24,8 +24,9 @@ void BaseManagerExtension::requestCheck (bool hasFreshResult, std::function<void
             owner.refreshLoginIfNeeded (false);
             runAndPrintErrors (fetch);
 
-            // A request that comes before the flag is cleared is answered by this broadcast.
-            owner.sendActionMessage (message);
+            // A request that came while fetching is answered by this broadcast. The flag is cleared first: a request
+            // that the broadcast itself prompts, on the message thread, must start a fetch of its own.
             checkInProgress = false;
+            owner.sendActionMessage (message);
         });
 }
