@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 namespace
 {
 std::string makeZip (const std::map<std::string, juce::MemoryBlock>& entries)
@@ -72,5 +74,18 @@ TEST_F (ResourceLoader, AnEntryWhoseDeclaredSizeLiesIsEmpty)
         install ("Korvex.rsc", zip);
 
         EXPECT_TRUE (ParallelResourceLoader().getEntryData ("Korvex", "Text").isEmpty());
+    }
+}
+
+TEST (WorkerPool, RunsItsTasksAndStopsEachTimeItIsDestroyed)
+{
+    // Each loader of a process that loads and unloads the plug-in makes and destroys a pool; a wake-up that a worker
+    // misses leaves that destruction waiting for ever.
+    for (int round = 0; round < 300; ++round)
+    {
+        std::promise<void> ran;
+        Halden::juce_ext::WorkerPool pool;
+        pool.add ([&ran] { ran.set_value(); });
+        ASSERT_EQ (ran.get_future().wait_for (std::chrono::seconds (30)), std::future_status::ready) << round;
     }
 }

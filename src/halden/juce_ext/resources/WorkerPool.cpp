@@ -10,22 +10,40 @@ WorkerPool::WorkerPool()
     const auto count = std::clamp (std::thread::hardware_concurrency() / 2, 1u, maxWorkers);
 
     for (unsigned i = 0; i < count; ++i)
-        workers.emplace_back ([this] (std::stop_token stop) { work (stop); });
+        workers.emplace_back ([this] { work(); });
+}
+
+WorkerPool::~WorkerPool()
+{
+    {
+        const std::scoped_lock lock (mutex);
+        stopping = true;
+    }
+
+    wakeUp.notify_all();
+
+    for (auto& worker : workers)
+        worker.join();
 }
 
 void WorkerPool::add (std::function<void()> task)
 {
     const std::scoped_lock lock (mutex);
     tasks.push_back (std::move (task));
-    taskAdded.notify_one();
+    wakeUp.notify_one();
 }
 
-void WorkerPool::work (std::stop_token stop)
+void WorkerPool::work()
 {
     std::unique_lock lock (mutex);
 
-    while (taskAdded.wait (lock, stop, [this] { return ! tasks.empty(); }) && ! stop.stop_requested())
+    for (;;)
     {
+        wakeUp.wait (lock, [this] { return stopping || ! tasks.empty(); });
+
+        if (stopping)
+            return;
+
         const auto task = std::move (tasks.front());
         tasks.pop_front();
         lock.unlock();

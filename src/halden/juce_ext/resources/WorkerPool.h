@@ -15,15 +15,19 @@ class WorkerPool
 {
 public:
     WorkerPool();
+    ~WorkerPool();
 
     void add (std::function<void()> task);
 
 private:
-    void work (std::stop_token stop);
+    void work();
 
+    // One lock and one condition for tasks and stopping alike: with MinGW's threads, the wake-up of a stop token,
+    // which takes a second lock inside the condition, now and then left a worker waiting for ever.
     std::mutex mutex;
-    std::condition_variable_any taskAdded;
+    std::condition_variable wakeUp;
     std::deque<std::function<void()>> tasks;
-    std::vector<std::jthread> workers;
+    bool stopping = false;
+    std::vector<std::thread> workers;
 };
 } // namespace Halden::juce_ext
