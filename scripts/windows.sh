@@ -4,8 +4,8 @@
 # package that it builds on has changed.
 
 # The test programs of the libraries with no view, which scripts/build-windows builds and scripts/test --windows runs.
-windows_tests=(platform halden_core halden_dsp ml_lib_runtime ml_lib_tensor ml_lib_training korvex_product
-    korvex_modules korvex_engine korvex_presets korvex_settings)
+windows_tests=(platform halden_core halden_dsp ml_lib_runtime ml_lib_tensor ml_lib_training korvex_product lumen
+    korvex_modules korvex_engine korvex_presets korvex_settings korvex_tracing)
 
 deps_folder=$root/build/windows/deps
 deps_prefix=$deps_folder/prefix
