@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace support;
 
 TEST (TestSignal, LaysOutItsMarkerStaircaseAndBursts)
@@ -83,4 +85,24 @@ TEST (TestSignal, IsExportedOnceAndNeverInPart)
     ASSERT_TRUE (file.replaceWithText ("The user's own"));
     exportTracerToneFiles (*profiles);
     EXPECT_EQ (file.loadFileAsString(), "The user's own");
+}
+
+// A host that scans the plug-in drops it while the export still waits to begin: dropping it must not wait too.
+TEST (TestSignal, StopsWaitingToBeginAsSoonAsItIsStopped)
+{
+    const ScratchHome home;
+    const juce::SharedResourcePointer<KorvexProfilesManager> profiles;
+
+    for (int round = 0; round < 20; ++round)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        {
+            const std::jthread exporting ([&] (std::stop_token stop) { exportTracerToneFiles (*profiles, stop); });
+            std::this_thread::sleep_for (std::chrono::milliseconds (round % 5 * 10));
+        }
+
+        EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::milliseconds (500)) << "round " << round;
+    }
+
+    EXPECT_FALSE (getTracerToneV2File().exists());
 }

@@ -5,16 +5,22 @@
 #include "korvex/product/ProductFolders.h"
 #include "korvex/tracing/signal/TestSignal.h"
 
+#include <thread>
+
 namespace
 {
 // A host that only scans the plug-in drops it within this time, and should not have to wait for a resampler.
 constexpr std::chrono::seconds delayBeforeExport { 2 };
 
+/** Looks at the token now and then: with MinGW's standard library, a wait that a stop token ends can miss the end of
+    its own wake-up and never return, and the host that drops the plug-in would wait for it forever. */
 void waitUnlessStopped (std::chrono::seconds time, std::stop_token stop)
 {
-    std::mutex mutex;
-    std::unique_lock lock (mutex);
-    std::condition_variable_any().wait_for (lock, stop, time, [] { return false; });
+    constexpr std::chrono::milliseconds step { 20 };
+    const auto end = std::chrono::steady_clock::now() + time;
+
+    while (! stop.stop_requested() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for (step);
 }
 } // namespace
 
