@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iomanip>
 #include <iostream>
 
 using namespace wine;
@@ -78,15 +77,7 @@ protected:
     WindowsRenders()
     {
         EXPECT_TRUE (platform::writeWavFile (folder / "in.wav", makeInput()));
-
-        // The Windows plug-in finds its archives in the common application data of Wine's drive C.
-        const auto resources =
-            platform::Path (std::getenv ("WINEPREFIX")) / "drive_c/ProgramData/Quillon/Korvex/Resources";
-        std::filesystem::create_directories (resources);
-
-        for (const auto& entry : std::filesystem::directory_iterator (support::getBuildFolder() / "resources"))
-            std::filesystem::copy_file (entry.path(), resources / entry.path().filename(),
-                                        std::filesystem::copy_options::overwrite_existing);
+        installResourcesUnderWine();
     }
 
     /** Renders the input through the Linux VST3, or under Wine through a plug-in of the Windows build. */
@@ -126,21 +117,21 @@ protected:
 
 TEST_F (WindowsRenders, EveryChainSoundsAsOnLinuxInBothFormats)
 {
-    const auto vst3 = "VST3/Quillon Korvex.vst3/Contents/x86_64-win/Quillon Korvex.vst3";
-    const auto vst2 = "VST/Quillon Korvex.dll";
-
-    std::cout << std::fixed << std::setprecision (1)
-              << "\n| Chain | Linux, dB FS | VST3 under Wine, dB below | its peak |"
+    std::cout << "\n| Chain | Linux, dB FS | VST3 under Wine, dB below | its peak |"
               << " VST2 under Wine, dB below | its peak |\n|---|---|---|---|---|---|\n";
 
     for (const auto& chain : getChains())
     {
         const auto onLinux = render (chain);
-        const auto windows3 = compare (onLinux, render (chain, vst3));
-        const auto windows2 = compare (onLinux, render (chain, vst2));
+        const auto windows3 = compare (onLinux, render (chain, windowsVst3));
+        const auto windows2 = compare (onLinux, render (chain, windowsVst2));
 
-        std::cout << "| " << chain.name << " | " << windows3.signalDb << " | " << windows3.differenceDb << " | "
-                  << windows3.peakDb << " | " << windows2.differenceDb << " | " << windows2.peakDb << " |" << std::endl;
+        // Renders that agree to the last bit are as far apart as a double's smallest step.
+        const auto shown = [] (double db) { return db > 1000 ? juce::String ("same") : juce::String (db, 1); };
+
+        std::cout << "| " << chain.name << " | " << juce::String (windows3.signalDb, 1) << " | "
+                  << shown (windows3.differenceDb) << " | " << shown (windows3.peakDb) << " | "
+                  << shown (windows2.differenceDb) << " | " << shown (windows2.peakDb) << " |" << std::endl;
 
         EXPECT_GT (onLinux.getNumSamplesPerChannel(), 0) << chain.name;
         EXPECT_GE (windows3.differenceDb, agreementDb) << chain.name << ", VST3";

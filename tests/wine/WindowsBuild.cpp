@@ -1,6 +1,7 @@
 #include "wine/WindowsBuild.h"
 
 #include "platform/Files.h"
+#include "support/ScratchHome.h"
 
 #include <cmath>
 
@@ -16,39 +17,62 @@ platform::Path getWindowsBuildFolder()
     return std::filesystem::absolute (folder);
 }
 
+void installResourcesUnderWine()
+{
+    const auto resources = platform::Path (std::getenv ("WINEPREFIX")) / "drive_c/ProgramData/Quillon/Korvex/Resources";
+    std::filesystem::create_directories (resources);
+
+    for (const auto& entry : std::filesystem::directory_iterator (support::getBuildFolder() / "resources"))
+        std::filesystem::copy_file (entry.path(), resources / entry.path().filename(),
+                                    std::filesystem::copy_options::overwrite_existing);
+}
+
 Outcome runNative (const juce::StringArray& words, int timeoutMs)
 {
+    // Reading its output waits for as long as the program is silent: the time limit is timeout(1)'s to keep.
+    constexpr int timedOut = 124;
+    juce::StringArray limited { "timeout", "--kill-after=10", juce::String (timeoutMs / 1000.0) };
+    limited.addArray (words);
+
     juce::ChildProcess process;
 
-    if (! process.start (words, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+    if (! process.start (limited, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
         return { .output = "Cannot start " + words[0].toStdString() };
 
     std::string output;
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
     std::array<char, 4096> buffer;
 
-    while (juce::Time::getMillisecondCounter() < deadline)
+    while (true)
     {
         const auto read = process.readProcessOutput (buffer.data(), (int) buffer.size());
 
         if (read > 0)
             output.append (buffer.data(), (size_t) read);
         else if (! process.isRunning())
-            return { .exitCode = (int) process.getExitCode(), .output = output };
+            break;
         else
             juce::Thread::sleep (10);
     }
 
-    process.kill();
-    return { .output = output + "\n(killed after " + std::to_string (timeoutMs) + " ms)" };
+    const auto exitCode = (int) process.getExitCode();
+
+    if (exitCode == timedOut || exitCode == 128 + 9)
+        output += "\n(killed after " + std::to_string (timeoutMs) + " ms)";
+
+    return { .exitCode = exitCode, .output = output };
 }
 
-Outcome runUnderWine (const platform::Path& program, const juce::StringArray& arguments, int timeoutMs)
+juce::StringArray getWineCommand (const platform::Path& program, const juce::StringArray& arguments)
 {
     const char* wine = std::getenv ("KORVEX_WINE");
     juce::StringArray words { wine != nullptr ? wine : "/usr/lib/wine/wine64", toWindowsPath (program) };
     words.addArray (arguments);
-    return runNative (words, timeoutMs);
+    return words;
+}
+
+Outcome runUnderWine (const platform::Path& program, const juce::StringArray& arguments, int timeoutMs)
+{
+    return runNative (getWineCommand (program, arguments), timeoutMs);
 }
 
 juce::String toWindowsPath (const platform::Path& path)

@@ -6,6 +6,10 @@
 
 namespace wine
 {
+/** The plug-ins' files in the Windows build's "plugins": JUCE's host loads the DLL inside a VST3 bundle. */
+constexpr auto windowsVst3 = "VST3/Quillon Korvex.vst3/Contents/x86_64-win/Quillon Korvex.vst3";
+constexpr auto windowsVst2 = "VST/Quillon Korvex.dll";
+
 /** A program's exit code and what it printed. */
 struct Outcome
 {
@@ -17,8 +21,15 @@ struct Outcome
     prefix that the script prepared. Throws std::runtime_error when there is none. */
 platform::Path getWindowsBuildFolder();
 
+/** Puts the built resource archives where the Windows plug-in looks for them: the common application data of Wine's
+    drive C. */
+void installResourcesUnderWine();
+
 /** Runs a program of this system, and waits for it at most that long. */
 Outcome runNative (const juce::StringArray& words, int timeoutMs);
+
+/** The command line that runs a Windows program under Wine. */
+juce::StringArray getWineCommand (const platform::Path& program, const juce::StringArray& arguments);
 
 /** Runs a Windows program under Wine. */
 Outcome runUnderWine (const platform::Path& program, const juce::StringArray& arguments, int timeoutMs);

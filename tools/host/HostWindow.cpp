@@ -26,12 +26,19 @@ HostWindow::HostWindow (juce::AudioPluginInstance& plugin)
 bool HostWindow::savePicture (const juce::File& file)
 {
     // The editor paints into a window of its own, which only the system can read back.
-    const auto picture = juce::createSnapshotOfNativeWindow (getWindowHandle());
+    const auto window = juce::createSnapshotOfNativeWindow (getWindowHandle());
     juce::MemoryOutputStream png;
 
     // Freeing such a picture makes JUCE 7 read an unset flag, and at random send X a fatal request: keep it.
-    if (picture.isValid())
-        picture.getPixelData()->incReferenceCount();
+    if (window.isValid())
+        window.getPixelData()->incReferenceCount();
+
+    // Windows reads back the frame's size too, with the editor at its top left and black where the frame would be.
+    const auto* editor = getContentComponent();
+    const auto picture =
+        window.isValid() && editor != nullptr
+            ? window.getClippedImage (window.getBounds().getIntersection ({ editor->getWidth(), editor->getHeight() }))
+            : window;
 
     return picture.isValid() && juce::PNGImageFormat().writeImageToStream (picture, png)
            && platform::replaceFile (platform::toPath (file.getFullPathName().toStdString()),
