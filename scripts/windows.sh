@@ -7,6 +7,10 @@
 windows_tests=(platform halden_core halden_dsp ml_lib_runtime ml_lib_tensor ml_lib_training korvex_product lumen
     korvex_modules korvex_engine korvex_presets korvex_settings korvex_tracing)
 
+# The Linux test programs that scripts/test --windows runs after them, which hold the Windows build against this one:
+# the renders of both plug-ins, and the editor in a window.
+windows_checks=(wine)
+
 deps_folder=$root/build/windows/deps
 deps_prefix=$deps_folder/prefix
 deps_target=x86_64-w64-mingw32
