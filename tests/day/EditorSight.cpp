@@ -1,8 +1,11 @@
 #include "day/EditorSight.h"
 
+#include <map>
+
 namespace
 {
-/** The layout of the object through which the two halves of JUCE 7.0.5's VST3 wrapper share the processor. */
+/** The layout of the object through which the two halves of JUCE's VST3 wrapper share the processor. The plug-in is
+    built with the same JUCE as this program. */
 struct SharedProcessor
 {
     const void* methods;
@@ -10,6 +13,10 @@ struct SharedProcessor
     std::array<std::vector<std::uint32_t>, 3> parameterCaches;
     std::uint32_t bypassId, programId;
     bool bypassIsRegular;
+#if JUCE_MAJOR_VERSION >= 8
+    std::map<std::array<std::byte, 16>, std::map<std::uint32_t, void*>> parametersByInterface;
+    std::map<juce::String, void*> parametersByName;
+#endif
     std::atomic<int> referenceCount;
     juce::AudioProcessor* processor;
 };
@@ -44,6 +51,17 @@ juce::Component& findEditor (juce::AudioPluginInstance& plugin)
 
     if (shared == nullptr)
         throw std::runtime_error ("The plug-in does not hand out its processor");
+
+    // Taking a reference must show in the count where the layout has it, or the processor is not where it says.
+    const auto count = getMethods (shared).addRef (shared);
+    const bool isLaidOutSo = shared->referenceCount == (int) count;
+    getMethods (shared).release (shared);
+
+    if (! isLaidOutSo)
+    {
+        getMethods (shared).release (shared);
+        throw std::runtime_error ("The plug-in's JUCE shares its processor in another layout");
+    }
 
     auto* editor = shared->processor->getActiveEditor();
     getMethods (shared).release (shared);
