@@ -334,10 +334,9 @@ TEST_F (Navigation, ThePauseWaitsForTheTextThatItWasStartedWith)
 
     searchBar.setText ("warm", false);
     ASSERT_TRUE (pumpUntil ([&] { return searchesFor ("warm"); }));
-    settle();
 
     // Every refresh shows the indicators, until a reply takes them away.
-    ASSERT_EQ (findChild<juce::ProgressBar> (results), nullptr);
+    ASSERT_TRUE (pumpUntil ([&] { return findChild<juce::ProgressBar> (results) == nullptr; }));
     searchBar.setText ({}, false);
     results.refresh (true);
     EXPECT_NE (findChild<juce::ProgressBar> (results), nullptr);
