@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -40,6 +41,19 @@ std::vector<Sample> makeImpulse (size_t length, size_t position = 0, double ampl
     std::vector<Sample> signal (length);
     signal[position] = (Sample) amplitude;
     return signal;
+}
+
+/** Two channels: noise at full scale, and bursts of quieter noise between stretches of exact silence. */
+template <typename Sample = double>
+std::array<std::vector<Sample>, 2> makeNoiseAndBursts (size_t length, size_t burstLength = 300)
+{
+    auto bursts = makeNoise<Sample> (length, 0.1, 2);
+
+    for (size_t i = 0; i < length; ++i)
+        if (i / burstLength % 2 == 1)
+            bursts[i] = 0;
+
+    return { makeNoise<Sample> (length), bursts };
 }
 
 inline double toDecibels (double gain)

@@ -4,6 +4,7 @@
 #include "halden/dsp/resampling/WindowedSinc.h"
 #include "platform/Cpu.h"
 #include "support/AllocationCounter.h"
+#include "support/PlainHalfBand.h"
 #include "support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,87 @@ TEST (ResamplingWrappers, EqualPlainFilteringWithOddBlocksAndAfterAReset)
         over->reset();
         under->reset();
     }
+}
+
+namespace
+{
+/** Ragged pieces: none, one, odd ones, and one longer than the processor was prepared for. */
+const std::vector<int> raggedPieces { 512, 0, 1, 37, 1500, 2, 333, 511 };
+
+enum class Routing
+{
+    stereo,
+    mono,
+    monoToStereo
+};
+
+template <typename T>
+std::array<std::vector<T>, 2> playInPieces (Halden::AudioProcessor& processor, Routing routing,
+                                            std::array<std::vector<T>, 2> signal)
+{
+    auto& [left, right] = signal;
+
+    const auto play = [&] (size_t at, int n)
+    {
+        if (routing == Routing::stereo)
+            processor.processStereo (&left[at], &right[at], &left[at], &right[at], n);
+        else if (routing == Routing::mono)
+            processor.processMono (&left[at], &left[at], n);
+        else
+            processor.processMonoToStereo (&left[at], &left[at], &right[at], n);
+    };
+
+    EXPECT_EQ (support::countHeapOperations ([&] { forEachPiece (left.size(), raggedPieces, play); }), 0);
+    return signal;
+}
+
+template <typename Wrapper, typename T>
+void expectPlainFilteringsBits (int factor, Routing routing, auto&& changeRate)
+{
+    const auto wrapper = wrap<Wrapper>();
+    wrapper->setMaximumBlockSize (512);
+    wrapper->setFactor (factor);
+    const auto signal = support::makeNoiseAndBursts<T> (6000);
+    const auto played = playInPieces (*wrapper, routing, signal);
+
+    for (size_t side = 0; side < 2; ++side)
+    {
+        auto expected = signal[routing == Routing::monoToStereo ? 0 : side];
+
+        if (factor == 2)
+            expected = changeRate (expected);
+
+        if (routing == Routing::mono && side == 1)
+            expected = signal[1];
+
+        EXPECT_EQ (support::findFirstDifferentBits (played[side], expected), expected.size())
+            << "factor " << factor << ", routing " << (int) routing << ", side " << side;
+    }
+}
+} // namespace
+
+TEST (ResamplingWrappers, PlayTheBitsOfPlainFilteringOnBothSidesInRaggedBlocks)
+{
+    const support::PlainHalfBand<double> doubles;
+    const support::PlainHalfBand<float> floats;
+    const auto over = [&] (const auto& x) { return doubles.halveRate (doubles.doubleRate (x)); };
+    const auto under = [&] (const auto& x) { return floats.doubleRate (floats.halveRate (x)); };
+
+    for (const bool portable : { false, true })
+    {
+        platform::setPortableKernelsOnly (portable);
+
+        for (const int factor : { 2, 1 })
+        {
+            for (const auto routing : { Routing::stereo, Routing::mono, Routing::monoToStereo })
+            {
+                expectPlainFilteringsBits<Oversampler, double> (factor, routing, over);
+                expectPlainFilteringsBits<Undersampler, float> (factor, routing, under);
+            }
+        }
+    }
+
+    platform::setPortableKernelsOnly (false);
 }
 
 TEST (ResamplingWrappers, DropOnlyTheSincsZerosOfTheSinglePrecisionDesign)
