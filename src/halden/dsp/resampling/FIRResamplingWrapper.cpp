@@ -30,7 +30,7 @@ std::vector<T> designHalfBand (int length, WindowType window, T gain)
 template <typename T>
 FIRResamplingWrapper<T>::FIRResamplingWrapper (Direction innerDirection, int largestFactor,
                                                const FIRFilterDescriptor& filters, float sampleRate)
-    : SpecializedAudioProcessor<T> (2, 2, sampleRate),
+    : BaseSpecializedAudioProcessor<T> (2, 2, sampleRate),
       direction (innerDirection),
       maximumFactor (std::clamp (largestFactor, 1, filterFactor)),
       factor (maximumFactor)
@@ -88,8 +88,6 @@ void FIRResamplingWrapper<T>::maximumBlockSizeChanged (int n)
 
     for (auto& channel : channels)
     {
-        channel.up.setMaximumBlockSize (std::max (n, innerSize));
-        channel.down.setMaximumBlockSize (std::max (n, innerSize));
         channel.up.reset();
         channel.down.reset();
         channel.innerInput.resize (static_cast<std::size_t> (innerSize));
@@ -122,21 +120,41 @@ void FIRResamplingWrapper<T>::tempoChanged (float beatsPerMinute)
 }
 
 template <typename T>
-void FIRResamplingWrapper<T>::renderMono (const T* input, T* output, int n)
+void FIRResamplingWrapper<T>::renderMono (const double* input, double* output, int n)
 {
-    render (std::array { input }, std::array { output }, n);
+    render<double> (std::array { input }, std::array { output }, n);
 }
 
 template <typename T>
-void FIRResamplingWrapper<T>::renderMonoToStereo (const T* input, T* left, T* right, int n)
+void FIRResamplingWrapper<T>::renderMono (const float* input, float* output, int n)
 {
-    render (std::array { input }, std::array { left, right }, n);
+    render<float> (std::array { input }, std::array { output }, n);
 }
 
 template <typename T>
-void FIRResamplingWrapper<T>::renderStereo (const T* inLeft, const T* inRight, T* outLeft, T* outRight, int n)
+void FIRResamplingWrapper<T>::renderMonoToStereo (const double* input, double* left, double* right, int n)
 {
-    render (std::array { inLeft, inRight }, std::array { outLeft, outRight }, n);
+    render<double> (std::array { input }, std::array { left, right }, n);
+}
+
+template <typename T>
+void FIRResamplingWrapper<T>::renderMonoToStereo (const float* input, float* left, float* right, int n)
+{
+    render<float> (std::array { input }, std::array { left, right }, n);
+}
+
+template <typename T>
+void FIRResamplingWrapper<T>::renderStereo (const double* inLeft, const double* inRight, double* outLeft,
+                                            double* outRight, int n)
+{
+    render<double> (std::array { inLeft, inRight }, std::array { outLeft, outRight }, n);
+}
+
+template <typename T>
+void FIRResamplingWrapper<T>::renderStereo (const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                                            int n)
+{
+    render<float> (std::array { inLeft, inRight }, std::array { outLeft, outRight }, n);
 }
 
 template <typename T>
@@ -146,7 +164,8 @@ float FIRResamplingWrapper<T>::getInnerRateRatio() const
 }
 
 template <typename T>
-void FIRResamplingWrapper<T>::render (Inputs inputs, Outputs outputs, int n)
+template <typename Sample>
+void FIRResamplingWrapper<T>::render (Inputs<Sample> inputs, Outputs<Sample> outputs, int n)
 {
     if (factor == 1)
     {
@@ -170,7 +189,7 @@ void FIRResamplingWrapper<T>::render (Inputs inputs, Outputs outputs, int n)
             innerCount = channels[side].down.process (inputs[side], innerInputs[side], n);
     }
 
-    runInner ({ innerInputs.data(), inputs.size() }, { innerOutputs.data(), outputs.size() }, innerCount);
+    runInner<T> ({ innerInputs.data(), inputs.size() }, { innerOutputs.data(), outputs.size() }, innerCount);
 
     for (std::size_t side = 0; side < outputs.size(); ++side)
     {
@@ -182,7 +201,8 @@ void FIRResamplingWrapper<T>::render (Inputs inputs, Outputs outputs, int n)
 }
 
 template <typename T>
-void FIRResamplingWrapper<T>::runInner (Inputs inputs, Outputs outputs, int n)
+template <typename Sample>
+void FIRResamplingWrapper<T>::runInner (Inputs<Sample> inputs, Outputs<Sample> outputs, int n)
 {
     if (inputs.size() == 2 && inner->supportsRouting (Routing::Stereo))
     {

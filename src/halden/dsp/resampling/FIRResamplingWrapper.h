@@ -15,11 +15,13 @@ struct FIRFilterDescriptor
     WindowType upWindow = WindowType::kaiser, downWindow = WindowType::kaiser;
 };
 
-/** Runs a processor that it owns at twice or half its own rate, between linear-phase filters. At factor 1 it calls
-    that processor directly. Blocks may have any length, and processing never allocates.
+/** Runs a processor that it owns at twice or half its own rate, between linear-phase filters in T. At factor 1 it
+    calls that processor directly. Blocks may have any length and either sample type; the filters convert the other
+    type on their way in and out, and at factor 1 the inner processor is given the block as it comes. Processing never
+    allocates.
 */
 template <typename T>
-class FIRResamplingWrapper : public SpecializedAudioProcessor<T>
+class FIRResamplingWrapper : public BaseSpecializedAudioProcessor<T>
 {
 public:
     /** Must precede the first block. It passes on the rate; the block size follows with setMaximumBlockSize. */
@@ -46,8 +48,10 @@ protected:
                           float sampleRate);
 
 private:
-    using Inputs = std::span<const T* const>;
-    using Outputs = std::span<T* const>;
+    template <typename Sample>
+    using Inputs = std::span<const Sample* const>;
+    template <typename Sample>
+    using Outputs = std::span<Sample* const>;
 
     struct Channel
     {
@@ -61,14 +65,19 @@ private:
     void resetState() override;
     void tempoChanged (float beatsPerMinute) override;
 
-    void renderMono (const T* input, T* output, int n) override;
-    void renderMonoToStereo (const T* input, T* left, T* right, int n) override;
-    void renderStereo (const T* inLeft, const T* inRight, T* outLeft, T* outRight, int n) override;
+    void renderMono (const double* input, double* output, int n) override;
+    void renderMono (const float* input, float* output, int n) override;
+    void renderMonoToStereo (const double* input, double* left, double* right, int n) override;
+    void renderMonoToStereo (const float* input, float* left, float* right, int n) override;
+    void renderStereo (const double* inLeft, const double* inRight, double* outLeft, double* outRight, int n) override;
+    void renderStereo (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int n) override;
 
     bool isOversampling() const { return direction == Direction::innerRateIsHigher; }
     float getInnerRateRatio() const;
-    void render (Inputs inputs, Outputs outputs, int n);
-    void runInner (Inputs inputs, Outputs outputs, int n);
+    template <typename Sample>
+    void render (Inputs<Sample> inputs, Outputs<Sample> outputs, int n);
+    template <typename Sample>
+    void runInner (Inputs<Sample> inputs, Outputs<Sample> outputs, int n);
 
     const Direction direction;
     const int maximumFactor;

@@ -1,24 +1,37 @@
 #pragma once
 
+#include "halden/dsp/AlignedSampleBuffer.h"
+
 #include <span>
 #include <vector>
 
 namespace Halden
 {
-/** A direct FIR filter for short kernels. Zero taps at either end cost nothing. Only the constructor allocates. */
+/** A direct FIR filter for short kernels, without state of its own: it reads a window of the input that its caller
+    keeps, in which getHistory() samples come before the first output's own. Each output adds its products from the
+    oldest sample to the newest. Zero taps at either end cost nothing. Only the constructor allocates.
+*/
 template <typename T>
 class FirFilter
 {
 public:
     explicit FirFilter (std::span<const T> kernel);
 
-    /** Input and output may be the same array. */
-    void process (const T* input, T* output, int n);
-    void reset();
+    int getHistory() const { return history; }
+
+    /** Writes n outputs from window[0] to window[history + n - 1]. */
+    void process (const T* window, T* output, int n) const;
+
+    /** Each output is a's plus b's, each over its own window. The scratch holds n samples. */
+    static void processSum (const FirFilter& a, const T* windowA, const FirFilter& b, const T* windowB, T* output,
+                            T* scratch, int n);
 
 private:
-    std::vector<T> reversedTaps, window, tileOutput;
-    int historyLength = 0;
+    const T* getBroadcastTaps() const { return broadcastTaps.empty() ? nullptr : broadcastTaps.data(); }
+
+    std::vector<T> reversedTaps;
+    AlignedVector<T> broadcastTaps; // each tap repeated across a vector, for the kernel of the half-band's length
+    int history = 0;
 };
 
 extern template class FirFilter<float>;

@@ -1,14 +1,26 @@
 #pragma once
 
-#include "halden/dsp/VectorOperations.h"
 #include "halden/dsp/resampling/FirFilter.h"
 
+#include <algorithm>
+#include <type_traits>
+
 // Rate changes by two, with the filter split into its even and odd taps so that both halves run at the lower rate.
-// The higher rate's stream may be cut anywhere: sample 2k of it always belongs to sample k of the lower rate.
+// The higher rate's stream may be cut anywhere: sample 2k of it always belongs to sample k of the lower rate. The
+// stream at the higher rate may be of another sample type than the filters', which then convert it as they go.
 
 namespace Halden
 {
-/** What the two directions share. Only setMaximumBlockSize allocates. */
+/** even[i] = pairs[2i] and odd[i] = pairs[2i - 1], for first <= i < n. */
+template <typename From, typename To>
+void splitPairs (const From* pairs, To* even, To* odd, int first, int n);
+
+/** pairs[2i] = even[i] and pairs[2i + 1] = odd[i], for i < n. */
+template <typename From, typename To>
+void joinPairs (const From* even, const From* odd, To* pairs, int n);
+
+/** What the two directions share. They work through the stream in tiles, so that nothing grows with the block size,
+    and only their constructors allocate. */
 template <typename T>
 class PolyphaseFilter
 {
@@ -19,29 +31,27 @@ public:
     {
     }
 
-    /** In samples of the higher rate. */
-    void setMaximumBlockSize (int n)
-    {
-        even.resize (static_cast<std::size_t> (n / 2 + 1));
-        odd.resize (even.size());
-    }
-
     void copyPhaseFrom (const PolyphaseFilter& other) { phase = other.phase; }
 
-    void reset()
+protected:
+    static constexpr int tileSize = 256; // samples of the lower rate
+
+    void resetPhase()
     {
-        evenFilter.reset();
-        oddFilter.reset();
         carried = 0;
         phase = 0;
     }
 
-protected:
     /** How many of the next n samples of the higher rate have an even index. */
     int countEven (int n) const { return (n + 1 - phase) / 2; }
 
+    /** Moves the last `history` samples of a window whose tile of count samples is done to its start. */
+    static void keepHistory (std::vector<T>& window, int history, int count)
+    {
+        std::copy_n (window.begin() + count, history, window.begin());
+    }
+
     FirFilter<T> evenFilter, oddFilter;
-    std::vector<T> even, odd;
     T carried = 0; // an odd sample that belongs with the neighbouring call
     int phase = 0; // 1 when the next sample of the higher rate has an odd index
 
@@ -62,38 +72,73 @@ template <typename T>
 class Decimator : public PolyphaseFilter<T>
 {
 public:
-    using PolyphaseFilter<T>::PolyphaseFilter;
-
-    /** Takes n samples (1 or more) and returns how many it wrote. */
-    int process (const T* input, T* output, int n)
+    explicit Decimator (std::span<const T> kernel)
+        : PolyphaseFilter<T> (kernel),
+          evenWindow (static_cast<std::size_t> (this->evenFilter.getHistory() + this->tileSize)),
+          oddWindow (static_cast<std::size_t> (this->oddFilter.getHistory() + this->tileSize)),
+          scratch (static_cast<std::size_t> (this->tileSize)),
+          converted (scratch.size())
     {
+    }
+
+    void reset()
+    {
+        this->resetPhase();
+        std::ranges::fill (evenWindow, T {});
+        std::ranges::fill (oddWindow, T {});
+    }
+
+    /** Takes n samples and returns how many it wrote. The output must not overlap the input. */
+    template <typename Input, typename Output>
+    int process (const Input* input, Output* output, int n)
+    {
+        if (n <= 0)
+            return 0;
+
         const int phase = this->phase, count = this->countEven (n);
-        T* odd = this->odd.data();
+        const int evenHistory = this->evenFilter.getHistory(), oddHistory = this->oddFilter.getHistory();
+        T *even = evenWindow.data() + evenHistory, *odd = oddWindow.data() + oddHistory;
 
         // Each output pairs an even sample with the odd one before it, which the last call may have had.
-        int k = 0;
+        const Input* pairs = input + phase;
 
-        if (phase == 0 && count > 0)
+        for (int done = 0; done < count; done += this->tileSize)
         {
-            odd[0] = this->carried;
-            output[0] = input[0];
-            k = 1;
+            const int tile = std::min (this->tileSize, count - done);
+            int first = 0;
+
+            if (done == 0 && phase == 0)
+            {
+                even[0] = static_cast<T> (pairs[0]);
+                odd[0] = this->carried;
+                first = 1;
+            }
+
+            splitPairs (pairs + 2 * done, even, odd, first, tile);
+
+            if constexpr (std::is_same_v<Output, T>)
+            {
+                FirFilter<T>::processSum (this->evenFilter, evenWindow.data(), this->oddFilter, oddWindow.data(),
+                                          output + done, scratch.data(), tile);
+            }
+            else
+            {
+                FirFilter<T>::processSum (this->evenFilter, evenWindow.data(), this->oddFilter, oddWindow.data(),
+                                          converted.data(), scratch.data(), tile);
+                std::copy_n (converted.begin(), tile, output + done);
+            }
+
+            this->keepHistory (evenWindow, evenHistory, tile);
+            this->keepHistory (oddWindow, oddHistory, tile);
         }
 
-        for (; k < count; ++k)
-        {
-            odd[k] = input[phase + 2 * k - 1];
-            output[k] = input[phase + 2 * k];
-        }
-
-        this->carried = input[n - 1];
+        this->carried = static_cast<T> (input[n - 1]);
         this->phase = (phase + n) % 2;
-
-        this->evenFilter.process (output, output, count);
-        this->oddFilter.process (odd, odd, count);
-        addVectors (output, output, odd, count);
         return count;
     }
+
+private:
+    std::vector<T> evenWindow, oddWindow, scratch, converted;
 };
 
 /** Equals putting a zero after every sample and then filtering. */
@@ -101,36 +146,58 @@ template <typename T>
 class Interpolator : public PolyphaseFilter<T>
 {
 public:
-    using PolyphaseFilter<T>::PolyphaseFilter;
-
-    /** Writes n samples (1 or more), and takes as many as a Decimator gives for the same run of calls. */
-    void process (const T* input, T* output, int n)
+    explicit Interpolator (std::span<const T> kernel)
+        : PolyphaseFilter<T> (kernel),
+          history (std::max (this->evenFilter.getHistory(), this->oddFilter.getHistory())),
+          window (static_cast<std::size_t> (history + this->tileSize)),
+          evenOutput (static_cast<std::size_t> (this->tileSize)),
+          oddOutput (evenOutput.size())
     {
+    }
+
+    void reset()
+    {
+        this->resetPhase();
+        std::ranges::fill (window, T {});
+    }
+
+    /** Writes n samples, and takes as many as a Decimator gives for the same run of calls. The output must not
+        overlap the input. */
+    template <typename Input, typename Output>
+    void process (const Input* input, Output* output, int n)
+    {
+        if (n <= 0)
+            return;
+
         const int phase = this->phase, count = this->countEven (n);
-        T *even = this->even.data(), *odd = this->odd.data();
-        this->evenFilter.process (input, even, count);
-        this->oddFilter.process (input, odd, count);
 
         if (phase == 1)
-            output[0] = this->carried;
+            output[0] = static_cast<Output> (this->carried);
 
         // An even sample may be left over, with its odd one in the next call.
         const int oddCount = (n - phase) / 2;
-        T* pairs = output + phase;
+        Output* pairs = output + phase;
 
-        for (int k = 0; k < oddCount; ++k)
+        for (int done = 0; done < count; done += this->tileSize)
         {
-            pairs[2 * k] = even[k];
-            pairs[2 * k + 1] = odd[k];
+            const int tile = std::min (this->tileSize, count - done), whole = std::min (tile, oddCount - done);
+            std::copy_n (input + done, tile, window.begin() + history);
+            this->evenFilter.process (window.data() + history - this->evenFilter.getHistory(), evenOutput.data(), tile);
+            this->oddFilter.process (window.data() + history - this->oddFilter.getHistory(), oddOutput.data(), tile);
+            joinPairs (evenOutput.data(), oddOutput.data(), pairs + 2 * done, whole);
+
+            if (whole < tile)
+                pairs[2 * (done + whole)] = static_cast<Output> (evenOutput[static_cast<std::size_t> (whole)]);
+
+            this->carried = oddOutput[static_cast<std::size_t> (tile - 1)];
+            this->keepHistory (window, history, tile);
         }
-
-        if (count > oddCount)
-            pairs[2 * oddCount] = even[oddCount];
-
-        if (count > 0)
-            this->carried = odd[count - 1];
 
         this->phase = (phase + n) % 2;
     }
+
+private:
+    int history;
+    std::vector<T> window, evenOutput, oddOutput;
 };
 } // namespace Halden
