@@ -77,11 +77,12 @@ unpack_headers() {
     fi
 }
 
-# write_pkg_config NAME VERSION LIBRARIES: the pkg-config file by which the build finds a static library.
+# write_pkg_config NAME VERSION LIBRARIES: the pkg-config file by which the build finds a static library. Its paths
+# start from the file's own folder, so that the prefix still serves once it is moved or restored elsewhere.
 write_pkg_config() {
     mkdir -p "$deps_prefix/lib/pkgconfig"
-    printf '%s\n' "Name: $1" "Description: $1" "Version: $2" "Cflags: -I$deps_prefix/include" \
-        "Libs: -L$deps_prefix/lib $3" >"$deps_prefix/lib/pkgconfig/$1.pc"
+    printf '%s\n' 'prefix=${pcfiledir}/../..' "Name: $1" "Description: $1" "Version: $2" 'Cflags: -I${prefix}/include' \
+        "Libs: -L\${prefix}/lib $3" >"$deps_prefix/lib/pkgconfig/$1.pc"
 }
 
 cmake_for_windows() {
@@ -132,7 +133,8 @@ recipe_libsoxr() {
 
 recipe_simdjson() {
     unpack_debian_source simdjson
-    "$deps_cxx" -O3 -std=c++17 -c source/singleheader/simdjson.cpp -o simdjson.o
+    # Our objects hold copies of its inline functions: it is built as they are (see cmake/Compiler.cmake).
+    "$deps_cxx" -O3 -std=c++17 -fno-ipa-ra -c source/singleheader/simdjson.cpp -o simdjson.o
     "$deps_target-ar" rcs "$deps_prefix/lib/libsimdjson.a" simdjson.o
     install -m 644 source/singleheader/simdjson.h "$deps_prefix/include/"
     mkdir -p "$deps_prefix/lib/cmake/simdjson"
@@ -188,7 +190,8 @@ recipe_blis() {
 
 recipe_googletest() {
     cp -r /usr/src/googletest source
-    cmake_for_windows -S source -B build -Dgtest_disable_pthreads=OFF >/dev/null
+    # The test programs hold copies of its inline functions and templates: it is built as they are.
+    cmake_for_windows -S source -B build -Dgtest_disable_pthreads=OFF -DCMAKE_CXX_FLAGS=-fno-ipa-ra >/dev/null
     cmake --build build --parallel "$jobs" --target install
 }
 
@@ -214,12 +217,19 @@ recipe_libconcurrentqueue-dev() {
     unpack_headers libconcurrentqueue-dev
 }
 
+# The functions above that recipes call: a package's key covers those that its recipe calls.
+deps_helpers=(unpack_debian_source unpack_headers write_pkg_config cmake_for_windows)
+
 # deps_key NAME: what the cached build of a package depends on.
 deps_key() {
-    local name=$1 need
+    local name=$1 need helper recipe
+    recipe=$(declare -f "recipe_$name")
     {
         echo "${deps_version[$name]}"
-        declare -f "recipe_$name"
+        echo "$recipe"
+        for helper in "${deps_helpers[@]}"; do
+            [[ ! $recipe =~ [^[:alnum:]_-]$helper[^[:alnum:]_-] ]] || declare -f "$helper"
+        done
         "$deps_cc" --version | head -n 1
         for need in ${deps_needs[$name]:-}; do deps_key "$need"; done
     } | sha256sum | cut -c 1-16
