@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 namespace
 {
 using Json = nlohmann::json;
@@ -254,6 +256,43 @@ TEST (TrainingWrapper, AWholeStepGivesTheWeightsOfItsNodesComputedOneByOne)
         }
 
         ASSERT_EQ (weightsOf (whole.getModel()), weightsOf (plain.getModel())) << "step " << t;
+    }
+}
+
+/** A digest of the bits of every weight: equal digests mean equal weights, to the last bit. */
+std::uint64_t digestOf (const std::vector<float>& weights)
+{
+    std::uint64_t digest = 0xcbf29ce484222325;
+
+    for (const float weight : weights)
+        for (int shift = 0; shift < 32; shift += 8)
+            digest = (digest ^ ((std::bit_cast<std::uint32_t> (weight) >> shift) & 0xFF)) * 0x100000001b3;
+
+    return digest;
+}
+
+TEST (TrainingWrapper, StepsGiveTheRecordedWeightsOnOneThreadAndOnFour)
+{
+    // The model and batch of a capture, trained for three steps. The digest was taken from a build whose kernels and
+    // graph ran one plain pass per node; any change in the order or kind of arithmetic changes some weight's bits.
+    constexpr std::uint64_t recorded = 1015209269258117383;
+    nlohmann::json request { { "config", getPredefinedConfig ("EWA_STANDARD_NO_GAIN_RED").toJson() } };
+    request["weights"] = support::makeNoise<float> (13802, 0.3);
+
+    for (const int threads : { 1, 4 })
+    {
+        TrainingWrapper trainer (request, 8192, 4, false);
+        fillBatch (trainer);
+        const auto cpu = tl_backend_cpu_init (threads);
+        const auto graph = std::make_unique<tl_graph> (trainer.getBackwardGraph());
+
+        for (int t = 1; t <= 3; ++t)
+        {
+            tl_set_adam_params (graph.get(), TL_ADAM_LEARNING_RATE, 1, TL_ADAM_BETA1, TL_ADAM_BETA2, TL_ADAM_EPS, t, 1);
+            cpu->graph_compute (graph.get());
+        }
+
+        EXPECT_EQ (digestOf (weightsOf (trainer.getModel())), recorded) << threads << " threads";
     }
 }
 
