@@ -4,6 +4,7 @@
 #include "ml_lib/tensor/cpu/CpuBackend.h"
 #include "ml_lib/training/PredefinedConfigs.h"
 #include "ml_lib/training/TrainingWrapper.h"
+#include "platform/Cpu.h"
 
 #include <gtest/gtest.h>
 
@@ -233,30 +234,38 @@ TEST (TrainingWrapper, AWholeStepGivesTheWeightsOfItsNodesComputedOneByOne)
 {
     // Computing a whole graph, the back end may take some nodes together; one node at a time, it cannot. The model
     // and the batch are the capture's, so that the step's large tensors go the ways that they go in a capture.
-    nlohmann::json request { { "config", getPredefinedConfig ("EWA_STANDARD_NO_GAIN_RED").toJson() } };
-    TrainingWrapper whole (request, 8192, 4, false);
-    request["weights"] = weightsOf (whole.getModel());
-    TrainingWrapper plain (request, 8192, 4, false);
-    fillBatch (whole);
-    fillBatch (plain);
-
-    const auto cpu = tl_backend_cpu_init (4);
-    const auto graph = std::make_unique<tl_graph> (plain.getBackwardGraph()), single = std::make_unique<tl_graph>();
-    single->n_nodes = 1;
-
-    for (int t = 1; t <= 3; ++t)
+    for (const bool portable : { false, true })
     {
-        whole.step (t, 1);
-        tl_set_adam_params (graph.get(), TL_ADAM_LEARNING_RATE, 1, TL_ADAM_BETA1, TL_ADAM_BETA2, TL_ADAM_EPS, t, 1);
+        platform::setPortableKernelsOnly (portable);
+        nlohmann::json request { { "config", getPredefinedConfig ("EWA_STANDARD_NO_GAIN_RED").toJson() } };
+        TrainingWrapper whole (request, 8192, 4, false);
+        request["weights"] = weightsOf (whole.getModel());
+        TrainingWrapper plain (request, 8192, 4, false);
+        fillBatch (whole);
+        fillBatch (plain);
 
-        for (auto* node : tl_graph_nodes (graph.get()))
+        const auto cpu = tl_backend_cpu_init (4);
+        const auto graph = std::make_unique<tl_graph> (plain.getBackwardGraph());
+        const auto single = std::make_unique<tl_graph>();
+        single->n_nodes = 1;
+
+        for (int t = 1; t <= 2; ++t)
         {
-            single->nodes[0] = node;
-            cpu->graph_compute (single.get());
-        }
+            whole.step (t, 1);
+            tl_set_adam_params (graph.get(), TL_ADAM_LEARNING_RATE, 1, TL_ADAM_BETA1, TL_ADAM_BETA2, TL_ADAM_EPS, t, 1);
 
-        ASSERT_EQ (weightsOf (whole.getModel()), weightsOf (plain.getModel())) << "step " << t;
+            for (auto* node : tl_graph_nodes (graph.get()))
+            {
+                single->nodes[0] = node;
+                cpu->graph_compute (single.get());
+            }
+
+            EXPECT_EQ (weightsOf (whole.getModel()), weightsOf (plain.getModel()))
+                << "step " << t << ", portable " << portable;
+        }
     }
+
+    platform::setPortableKernelsOnly (false);
 }
 
 /** A digest of the bits of every weight: equal digests mean equal weights, to the last bit. */

@@ -39,12 +39,23 @@ void compute (const Correlation& job)
     if (platform::hasAvx2())
         return computeWithAvx2 (job);
 
+    const bool mixes = job.injected.first == nullptr && job.mix.weights != nullptr;
+
+    // The mix is left in the output as its own correlation would leave it, and then read as the injected signal.
+    if (mixes)
+        compute (Correlation { .signal = { job.mix.signal, 1, 0 },
+                               .weights = job.mix.weights,
+                               .outputStride = job.mix.outputStride,
+                               .inputStride = job.mix.inputStride,
+                               .output = job.output,
+                               .length = job.length });
+
     for (std::int64_t o = 0; o < job.output.count; ++o)
     {
         const float bias = job.bias.first != nullptr ? *job.bias[o] : 0;
 
-        if (job.injected.first != nullptr)
-            tl_vec_add1_f32 (job.length, job.output[o], job.injected[o], bias);
+        if (job.injected.first != nullptr || mixes)
+            tl_vec_add1_f32 (job.length, job.output[o], mixes ? job.output[o] : job.injected[o], bias);
         else
             tl_vec_set_f32 (job.length, job.output[o], bias);
     }
@@ -60,6 +71,26 @@ void compute (const Correlation& job)
     if (job.applyTanh)
         for (std::int64_t o = 0; o < job.output.count; ++o)
             tl_vec_tanh_fast_f32 (job.length, job.output[o], job.output[o]);
+
+    const auto addendStart = job.addend.first != nullptr ? job.addendStart : job.length;
+    const auto addendEnd = job.addend.first != nullptr ? job.addendEnd : job.length;
+
+    for (std::int64_t o = 0; o < job.output.count; ++o)
+    {
+        auto* const output = job.output[o];
+
+        if (job.addend.first != nullptr)
+            tl_vec_add_f32 (addendEnd - addendStart, output + addendStart, output + addendStart, job.addend[o]);
+
+        if (job.addsZero)
+        {
+            tl_vec_add1_f32 (addendStart, output, output, 0.0f);
+            tl_vec_add1_f32 (job.length - addendEnd, output + addendEnd, output + addendEnd, 0.0f);
+        }
+
+        if (job.other.first != nullptr)
+            tl_vec_add_f32 (job.length - job.sumStart, job.sum[o], job.other[o], job.output[o] + job.sumStart);
+    }
 }
 
 void compute (const FilterGradient& job)

@@ -2,6 +2,7 @@
 #include "ml_lib/tensor/cpu/training/Correlation.h"
 
 #include <algorithm>
+#include <iterator>
 
 // Both kernels keep a block of 4 x 3 vectors of sums in registers, which leaves four for the operands and is enough
 // to keep two multiply-add units busy. Smaller blocks take the channels and samples that remain.
@@ -38,7 +39,7 @@ struct Partial
 
 /** Some vectors of samples from t on, for some output channels from the first on: bias, injected signal, all taps
     and the tanh in one pass. */
-template <int Outputs, int Vectors, typename Access>
+template <int Outputs, int Vectors, bool Extras, typename Access>
 KORVEX_TARGET_AVX2 KORVEX_INLINE void correlateBlock (const Correlation& job, std::int64_t first, std::int64_t t,
                                                       const Access& access)
 {
@@ -52,6 +53,32 @@ KORVEX_TARGET_AVX2 KORVEX_INLINE void correlateBlock (const Correlation& job, st
             sums[o][v] = job.injected.first != nullptr
                              ? _mm256_add_ps (bias, access.load (job.injected[first + o] + t + v * lanes))
                              : bias;
+    }
+
+    if (Extras && job.mix.weights != nullptr)
+    {
+        __m256 mixed[Outputs][Vectors];
+
+        for (int o = 0; o < Outputs; ++o)
+            for (int v = 0; v < Vectors; ++v)
+                mixed[o][v] = _mm256_setzero_ps();
+
+        for (std::int64_t c = 0; c < job.mix.signal.count; ++c)
+        {
+            for (int v = 0; v < Vectors; ++v)
+            {
+                const auto samples = access.load (job.mix.signal[c] + t + v * lanes);
+
+                for (int o = 0; o < Outputs; ++o)
+                    mixed[o][v] = _mm256_fmadd_ps (
+                        _mm256_set1_ps (job.mix.weights[c * job.mix.inputStride + (first + o) * job.mix.outputStride]),
+                        samples, mixed[o][v]);
+            }
+        }
+
+        for (int o = 0; o < Outputs; ++o)
+            for (int v = 0; v < Vectors; ++v)
+                sums[o][v] = _mm256_add_ps (sums[o][v], mixed[o][v]);
     }
 
     for (std::int64_t tap = 0; tap < job.signal.numTaps; ++tap)
@@ -77,21 +104,36 @@ KORVEX_TARGET_AVX2 KORVEX_INLINE void correlateBlock (const Correlation& job, st
     }
 
     for (int o = 0; o < Outputs; ++o)
+    {
         for (int v = 0; v < Vectors; ++v)
-            access.store (job.output[first + o] + t + v * lanes,
-                          job.applyTanh ? fastTanhAvx2 (sums[o][v]) : sums[o][v]);
+        {
+            auto value = job.applyTanh ? fastTanhAvx2 (sums[o][v]) : sums[o][v];
+
+            if (Extras && job.addend.first != nullptr)
+                value = _mm256_add_ps (value, access.load (job.addend[first + o] + t + v * lanes));
+            else if (Extras && job.addsZero)
+                value = _mm256_add_ps (value, _mm256_setzero_ps());
+
+            access.store (job.output[first + o] + t + v * lanes, value);
+
+            if (Extras && job.other.first != nullptr)
+                access.store (job.sum[first + o] + t + v * lanes,
+                              _mm256_add_ps (access.load (job.other[first + o] + t + v * lanes), value));
+        }
+    }
 }
 
-template <int Outputs>
+/** Extras are the mix, the addend and the sum, which most correlations lack: the others run without their tests. */
+template <int Outputs, bool Extras>
 KORVEX_TARGET_AVX2 void correlateTile (const Correlation job, std::int64_t first, std::int64_t begin, std::int64_t end)
 {
     auto t = begin;
 
     for (; t + blockWidth * lanes <= end; t += blockWidth * lanes)
-        correlateBlock<Outputs, blockWidth> (job, first, t, Whole {});
+        correlateBlock<Outputs, blockWidth, Extras> (job, first, t, Whole {});
 
     for (; t < end; t += lanes)
-        correlateBlock<Outputs, 1> (job, first, t, Partial (end - t));
+        correlateBlock<Outputs, 1, Extras> (job, first, t, Partial (end - t));
 }
 
 template <int Outputs, int Rows, typename Access>
@@ -171,9 +213,9 @@ void addRowGradients (const FilterGradient& job, std::int64_t firstRow, std::int
     for (; o < job.gradient.count; ++o)
         addDotProducts<1> (job, o, rows, results, begin, end);
 }
-} // namespace
 
-void computeWithAvx2 (const Correlation& job)
+template <bool Extras>
+void correlate (const Correlation& job)
 {
     constexpr std::int64_t tileLength = 40 * blockWidth * lanes; // The signal stays cached for all output channels.
 
@@ -183,11 +225,76 @@ void computeWithAvx2 (const Correlation& job)
         std::int64_t o = 0;
 
         for (; o + blockOutputs <= job.output.count; o += blockOutputs)
-            correlateTile<blockOutputs> (job, o, begin, end);
+            correlateTile<blockOutputs, Extras> (job, o, begin, end);
 
         for (; o < job.output.count; ++o)
-            correlateTile<1> (job, o, begin, end);
+            correlateTile<1, Extras> (job, o, begin, end);
     }
+}
+
+/** The samples of a job from one to another, as a job of their own. */
+Correlation partOf (const Correlation& job, std::int64_t from, std::int64_t to)
+{
+    auto part = job;
+
+    for (auto* channels : { &part.signal.channels, &part.injected, &part.mix.signal })
+        if (channels->first != nullptr)
+            channels->first += from;
+
+    part.output.first += from;
+    part.length = to - from;
+
+    // Those that start later lose only the samples of theirs that the part skips.
+    const auto shift = [&] (auto& channels, std::int64_t start)
+    {
+        if (channels.first != nullptr)
+            channels.first += std::max<std::int64_t> (from - start, 0);
+
+        return std::clamp<std::int64_t> (start - from, 0, part.length);
+    };
+
+    part.addendStart = shift (part.addend, job.addendStart);
+    part.addendEnd = std::clamp<std::int64_t> (job.addendEnd - from, 0, part.length);
+    shift (part.sum, job.sumStart);
+    part.sumStart = shift (part.other, job.sumStart);
+    return part;
+}
+
+/** A job whose added samples and sum are each all of it or none of it. */
+void computeEvenly (Correlation job)
+{
+    if (job.addend.first != nullptr && job.addendStart >= job.addendEnd)
+        job.addend = {};
+
+    if (job.other.first != nullptr && job.sumStart >= job.length)
+        job.other = {};
+
+    if (job.mix.weights != nullptr || job.addend.first != nullptr || job.addsZero || job.other.first != nullptr)
+        correlate<true> (job);
+    else
+        correlate<false> (job);
+}
+} // namespace
+
+void computeWithAvx2 (const Correlation& job)
+{
+    // Where the addend and the sum begin or end, the job is cut, so that no block has samples on both sides.
+    std::int64_t cuts[] { 0, job.length, job.length, job.length, job.length };
+
+    if (job.addend.first != nullptr)
+    {
+        cuts[1] = job.addendStart;
+        cuts[2] = job.addendEnd;
+    }
+
+    if (job.other.first != nullptr)
+        cuts[3] = job.sumStart;
+
+    std::ranges::sort (cuts);
+
+    for (std::size_t i = 0; i + 1 < std::size (cuts); ++i)
+        if (cuts[i] < cuts[i + 1])
+            computeEvenly (partOf (job, cuts[i], cuts[i + 1]));
 }
 
 void computeWithAvx2 (const FilterGradient& job)

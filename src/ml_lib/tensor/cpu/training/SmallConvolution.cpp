@@ -75,11 +75,23 @@ void sumItemGradients (const float* gradients, std::int64_t numItems, tl_tensor*
             tl_vec_acc_f32 (dst->ne[0], result, gradients + item * itemStrideOf (dst) + row * dst->ne[0]);
     }
 }
-} // namespace
 
-void smallConv (const tl_compute_params& params, tl_tensor* dst)
+/** The sources of a 1x1 convolution as a mix for one item's output of some length. */
+Mix mixOf (const tl_tensor* mix, std::int64_t item, std::int64_t length)
 {
-    const auto *filter = dst->src[0], *signal = dst->src[1], *bias = dst->src[2], *injected = dst->src[3];
+    if (mix == nullptr)
+        return {};
+
+    const auto *filter = mix->src[0], *signal = mix->src[1];
+    TL_ASSERT (filter->ne[2] == 1 && filter->type == TL_TYPE_F32 && signal->type == TL_TYPE_F32);
+    TL_ASSERT (filter->nb[0] == sizeof (float) && signal->nb[0] == sizeof (float));
+    return { channelsOf (signal, item, signal->ne[0] - length), tl_element (filter, 0), 1, strideOf (filter, 1) };
+}
+
+void convolve (const tl_compute_params& params, tl_tensor* dst, const tl_tensor* mix, const TrimmedSum& sum)
+{
+    const auto *filter = dst->src[0], *signal = dst->src[1], *bias = dst->src[2];
+    const auto* injected = mix == nullptr ? dst->src[3] : nullptr;
     const auto conv = tl_get_op_params<tl_conv_params> (dst);
     checkOperands (dst, conv.s0, conv.p0);
     TL_ASSERT_AS (filter->ne[1] == signal->ne[1], "input_channels == ne11");
@@ -89,26 +101,43 @@ void smallConv (const tl_compute_params& params, tl_tensor* dst)
     const auto length = dst->ne[0];
     const auto items = chunkOf (params, dst->ne[2]);
 
+    // The sum takes the last samples.
+    const auto sumLength = sum.result != nullptr ? sum.result->ne[0] : 0;
+
+    if (sum.result != nullptr)
+    {
+        TL_ASSERT (sumLength <= length && sum.other->ne[0] >= sumLength && sum.result->ne[1] == dst->ne[1]
+                   && sum.other->ne[1] == dst->ne[1] && sum.result->ne[2] == dst->ne[2]
+                   && sum.other->ne[2] == dst->ne[2]);
+        TL_ASSERT (sum.result->nb[0] == sizeof (float) && sum.other->nb[0] == sizeof (float));
+    }
+
     for (auto item = items.begin; item < items.end; ++item)
-        compute (
-            Correlation { .signal = tapEndOf (signal, item, length, filter->ne[2], conv.d0),
-                          .weights = tl_element (filter, 0),
-                          .outputStride = 1,
-                          .inputStride = strideOf (filter, 1),
-                          .tapStride = strideOf (filter, 2),
-                          .bias = channelsOf (bias, 0),
-                          .injected = channelsOf (injected, item, injected != nullptr ? injected->ne[0] - length : 0),
-                          .applyTanh = conv.apply_tanh != 0,
-                          .output = channelsOf<float> (dst, item),
-                          .length = length });
+        compute (Correlation {
+            .signal = tapEndOf (signal, item, length, filter->ne[2], conv.d0),
+            .weights = tl_element (filter, 0),
+            .outputStride = 1,
+            .inputStride = strideOf (filter, 1),
+            .tapStride = strideOf (filter, 2),
+            .bias = channelsOf (bias, 0),
+            .injected = channelsOf (injected, item, injected != nullptr ? injected->ne[0] - length : 0),
+            .mix = mixOf (mix, item, length),
+            .applyTanh = conv.apply_tanh != 0,
+            .output = channelsOf<float> (dst, item),
+            .other = channelsOf (sum.other, item, sum.other != nullptr ? sum.other->ne[0] - sumLength : 0),
+            .sum = channelsOf<float> (sum.result, item),
+            .sumStart = length - sumLength,
+            .length = length });
 }
 
-void smallConvBackInput (const tl_compute_params& params, tl_tensor* dst)
+void computeInputGradient (const tl_compute_params& params, const tl_tensor* node, tl_tensor* dst,
+                           const AddedRows& added)
 {
-    const auto *filter = dst->src[0], *gradient = dst->src[1], *src2 = dst->src[2];
-    const auto [s0, p0, dilation, accumulate] = tl_get_op_params<tl_conv_back_params> (dst);
+    const auto *filter = node->src[0], *gradient = node->src[1], *src2 = node->src[2];
+    const auto [s0, p0, dilation, accumulate] = tl_get_op_params<tl_conv_back_params> (node);
     TL_ASSERT ((accumulate == (src2 != NULL)));
-    checkOperands (dst, s0, p0);
+    checkOperands (node, s0, p0);
+    TL_ASSERT (tl_are_same_shape (node, dst) && dst->nb == node->nb);
     TL_ASSERT_AS (filter->ne[1] == dst->ne[1], "input_channels == ne1");
     TL_ASSERT_AS (filter->ne[0] == gradient->ne[1], "output_channels == ne11");
     TL_ASSERT_AS (gradient->ne[2] == dst->ne[2], "nr == ne2");
@@ -118,6 +147,9 @@ void smallConvBackInput (const tl_compute_params& params, tl_tensor* dst)
 
     // Tap k carries the gradient to the samples from k * dilation on. Over each stretch that the same taps reach,
     // that is a correlation backwards in time with the channels' roles swapped.
+    const auto windowBegin = added.values != nullptr ? added.start : dst->ne[0];
+    const auto windowEnd = added.values != nullptr ? windowBegin + added.values->ne[0] : dst->ne[0];
+
     for (auto item = items.begin; item < items.end; ++item)
     {
         for (std::int64_t begin = 0, end = 0; begin < dst->ne[0]; begin = end)
@@ -126,6 +158,9 @@ void smallConvBackInput (const tl_compute_params& params, tl_tensor* dst)
             const auto endTap = std::min (begin / dilation + 1, numTaps);
             end = std::min (firstTap * dilation + gradientLength, endTap < numTaps ? endTap * dilation : dst->ne[0]);
 
+            // The added rows that fall into this stretch.
+            const auto addedBegin = std::clamp (windowBegin, begin, end), addedEnd = std::clamp (windowEnd, begin, end);
+            const bool adds = addedBegin < addedEnd;
             const auto firstSample = firstTap < endTap ? begin - firstTap * dilation : 0;
             compute (Correlation { .signal = { channelsOf (gradient, item, firstSample), endTap - firstTap, -dilation },
                                    .weights = tl_element (filter, 0, 0, firstTap),
@@ -133,10 +168,37 @@ void smallConvBackInput (const tl_compute_params& params, tl_tensor* dst)
                                    .inputStride = 1,
                                    .tapStride = strideOf (filter, 2),
                                    .injected = channelsOf (src2, item, begin),
+                                   .addend = adds ? channelsOf (added.values, item, addedBegin - windowBegin)
+                                                  : Channels<const float> {},
+                                   .addendStart = addedBegin - begin,
+                                   .addendEnd = addedEnd - begin,
+                                   .addsZero = added.addsZeroOutside,
                                    .output = channelsOf<float> (dst, item, begin),
                                    .length = end - begin });
         }
     }
+}
+} // namespace
+
+void smallConv (const tl_compute_params& params, tl_tensor* dst)
+{
+    convolve (params, dst, nullptr, {});
+}
+
+void smallConvWith (const tl_compute_params& params, tl_tensor* dst, const tl_tensor* mix, const TrimmedSum& sum)
+{
+    convolve (params, dst, mix, sum);
+}
+
+void smallConvBackInput (const tl_compute_params& params, tl_tensor* dst)
+{
+    computeInputGradient (params, dst, dst, {});
+}
+
+void smallConvBackInputAdding (const tl_compute_params& params, const tl_tensor* node, tl_tensor* result,
+                               const AddedRows& added)
+{
+    computeInputGradient (params, node, result, added);
 }
 
 void smallConvBackFilter (const tl_compute_params& params, tl_tensor* dst)
