@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 namespace
 {
 using namespace support;
@@ -69,5 +71,64 @@ TEST (StudioLimiter, LinksItsChannelsAndShowsNoReductionWhileOff)
     limiter.set (Index::status, 0);
     limiter.play (makeSteadyLevel (0, 10));
     EXPECT_EQ (limiter.getGainBufferRight()[100], 1);
+}
+
+// Switched off, each channel that a block has goes through a plain delay in blocks of any length, and every gain of
+// each block reads 1, also where an active block or a longer one wrote last. The input levels stay where they were:
+// the panel shows none while the limiter is off.
+TEST (StudioLimiter, SwitchedOffDelaysEveryBlockExactlyAndShowsUnityGains)
+{
+    Limiter limiter { { Index::threshold, -20 } };
+    const auto latency = (size_t) limiter.getCurrentLatency();
+    std::array<std::deque<double>, 2> plainDelays { std::deque<double> (latency), std::deque<double> (latency) };
+
+    const auto delay = [&] (size_t channel, std::vector<double> signal)
+    {
+        for (auto& sample : signal)
+        {
+            plainDelays[channel].push_back (sample);
+            sample = plainDelays[channel].front();
+            plainDelays[channel].pop_front();
+        }
+
+        return signal;
+    };
+
+    const auto unity = [] (const double* gains, int length) {
+        return std::vector (gains, gains + std::min (length, 512))
+               == std::vector ((size_t) std::min (length, 512), 1.0);
+    };
+
+    unsigned seed = 10;
+
+    struct Block
+    {
+        int length;
+        bool isOn, isStereo;
+    };
+
+    const Block blocks[] { { 400, true, true },   { 0, false, true },   { 1, false, true },    { 301, false, true },
+                           { 1400, false, true }, { 150, true, false }, { 299, false, false }, { 511, false, true } };
+
+    for (const auto& [length, isOn, isStereo] : blocks)
+    {
+        limiter.set (Index::status, isOn ? 1 : 0);
+        const auto left = makeNoise ((size_t) length, 0.9, ++seed), right = makeNoise ((size_t) length, 0.4, ++seed);
+        const double inputLevel = limiter.getInputLevelLeft();
+        auto outLeft = left, outRight = right;
+
+        if (isStereo)
+            limiter.processStereo (outLeft.data(), outRight.data(), outLeft.data(), outRight.data(), length);
+        else
+            limiter.processMono (outLeft.data(), outLeft.data(), length);
+
+        if (isOn)
+            continue;
+
+        EXPECT_EQ (outLeft, delay (0, left)) << length;
+        EXPECT_EQ (outRight, isStereo ? delay (1, right) : right) << length;
+        EXPECT_TRUE (unity (limiter.getGainBufferLeft(), length) && unity (limiter.getGainBufferRight(), length));
+        EXPECT_EQ (limiter.getInputLevelLeft(), inputLevel);
+    }
 }
 } // namespace

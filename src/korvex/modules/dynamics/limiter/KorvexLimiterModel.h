@@ -27,6 +27,7 @@ public:
     virtual double getGainLeft() const = 0;
     virtual double getGainRight() const = 0;
 
+    /** The levels move only while the limiter is on. */
     double getInputLevelLeft() const { return followers[0].input.getEnvelope(); }
     double getInputLevelRight() const { return followers[1].input.getEnvelope(); }
     double getOutputLevelLeft() const { return followers[0].output.getEnvelope(); }

@@ -83,6 +83,7 @@ void StudioLimiterModel::sampleRateChanged (float rate)
 void StudioLimiterModel::maximumBlockSizeChanged (int numSamples)
 {
     gainBuffers.setSize (numSamples);
+    unityGains = {};
 }
 
 void StudioLimiterModel::resetState()
@@ -114,8 +115,16 @@ void StudioLimiterModel::compensateChannel (int channel, double* signal, int num
 
 void StudioLimiterModel::clearGains (int numSamples)
 {
-    std::fill_n (gainBuffers.getBuffer (0), numSamples, 1.0);
-    std::fill_n (gainBuffers.getBuffer (1), numSamples, 1.0);
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        auto& filled = unityGains[channel];
+        double* gains = gainBuffers.getBuffer (channel);
+
+        if (filled < numSamples)
+            std::fill (gains + filled, gains + numSamples, 1.0);
+
+        filled = std::max (filled, numSamples);
+    }
 }
 
 void StudioLimiterModel::renderMono (const double* input, double* output, int numSamples)
@@ -125,6 +134,7 @@ void StudioLimiterModel::renderMono (const double* input, double* output, int nu
     vectorScaleCopy (drive, input, output, numSamples);
 
     double* gains = gainBuffers.getBuffer (0);
+    unityGains[0] = 0;
 
     for (int i = 0; i < numSamples; ++i)
         gains[i] = gainComputer.processMono (static_cast<float> (output[i]));
@@ -144,6 +154,7 @@ void StudioLimiterModel::renderStereo (const double* inLeft, const double* inRig
 
     double* gainsLeft = gainBuffers.getBuffer (0);
     double* gainsRight = gainBuffers.getBuffer (1);
+    unityGains = {};
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -160,9 +171,10 @@ void StudioLimiterModel::renderStereo (const double* inLeft, const double* inRig
     compensateChannel (1, outRight, numSamples);
 }
 
+// The followers rest while the limiter is off: its panel shows no levels then, so nothing reads them, and they go on
+// from where they stood when it is switched on again, as the output followers always have.
 void StudioLimiterModel::renderMonoBypassed (const double* input, double* output, int numSamples)
 {
-    followers[0].input.processBlock (input, numSamples);
     lines[0].bypass.process (input, output, numSamples);
     clearGains (numSamples);
 }
@@ -170,7 +182,6 @@ void StudioLimiterModel::renderMonoBypassed (const double* input, double* output
 void StudioLimiterModel::renderStereoBypassed (const double* inLeft, const double* inRight, double* outLeft,
                                                double* outRight, int numSamples)
 {
-    PeakEnvelopeFollower::followEnvelopes (followers[0].input, inLeft, followers[1].input, inRight, numSamples);
     lines[0].bypass.process (inLeft, outLeft, numSamples);
     lines[1].bypass.process (inRight, outRight, numSamples);
     clearGains (numSamples);

@@ -5,6 +5,8 @@
 #include "korvex/modules/dynamics/limiter/KorvexLimiterModel.h"
 #include "korvex/modules/dynamics/limiter/LimiterGainComputer.h"
 
+#include <array>
+
 namespace Halden
 {
 /** A look-ahead peak limiter. It drives the signal by the inverse of its threshold into a fixed limit, clamps what is
@@ -49,13 +51,15 @@ private:
     void setLookAhead (double milliseconds);
     void applyGains (int channel, double* signal, int numSamples);
     void compensateChannel (int channel, double* signal, int numSamples);
-    /** A bypassed limiter shows no reduction. */
+    /** A bypassed limiter shows no reduction. Fills only what is not 1 already. */
     void clearGains (int numSamples);
 
     LimiterGainComputer gainComputer;
     Lines lines[2];
     TemporaryBufferHolder<double, 2> gainBuffers;
     RelaxedAtomic<double> meters[2] { RelaxedAtomic<double> (1.0), RelaxedAtomic<double> (1.0) };
+    /** How many leading gains of each channel are known to be 1. */
+    std::array<int, 2> unityGains {};
     double drive = 1.0, ceiling = 1.0;
 };
 } // namespace Halden
