@@ -129,6 +129,138 @@ TEST (LevelMeter, FourUpdatedTogetherEndWhereEachUpdatedAloneDoes)
         EXPECT_LT (meter.getHeldPeak(), 0.5f * meter.getPeak());
 }
 
+namespace
+{
+/** A meter as written first, one sample at a time: what the faster passes must match to the bit. */
+struct PlainMeter
+{
+    explicit PlainMeter (float rate)
+        : release ((float) -std::expm1 (-1000.0 / ((double) rate * 300.0f))),
+          smoothing ((float) -std::expm1 (-1000.0 / ((double) rate * 300.0f))),
+          holdSamples ((std::int64_t) (1000.0f / 1000.0f * rate))
+    {
+    }
+
+    void update (const float* samples, int numSamples)
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float level = std::abs (samples[i]), square = level * level;
+            peak = std::max (peak, level);
+            sumOfSquares += square;
+            meanSquare += (square - meanSquare) * smoothing;
+            envelope = std::max (level, envelope + (level - envelope) * release);
+
+            if (level > heldPeak)
+                heldPeak = level, counter = holdSamples;
+            else if (counter != 0)
+                --counter;
+            else
+                heldPeak += (level - heldPeak) * 3.0f * release;
+        }
+
+        if (! std::isfinite (meanSquare))
+            peak = heldPeak = envelope = meanSquare = sumOfSquares = 0, sampleCount = 0;
+
+        sampleCount += numSamples;
+    }
+
+    const float release, smoothing;
+    const std::int64_t holdSamples;
+    float peak = 0, heldPeak = 0, envelope = 0, meanSquare = 0, sumOfSquares = 0;
+    std::int64_t counter = 0, sampleCount = 0;
+};
+} // namespace
+
+// At 48 kHz a hold outlasts many blocks, so the four-lane pass mostly follows the held peaks by the block and takes
+// them sample by sample where a hold runs out. Steady noise and bursts of it, long quiet stretches in which the holds
+// run out and the held peaks fall, one sample too large to square, and ragged blocks, among them longer ones than a
+// host sends.
+TEST (LevelMeter, FourUpdatedTogetherMatchThePlainMeterSampleForSample)
+{
+    constexpr float rate = 48000;
+    constexpr size_t length = 4 * 48000;
+    std::array<std::vector<float>, 4> signals;
+
+    for (size_t m = 0; m < 4; ++m)
+    {
+        signals[m] = makeNoise<float> (length, 0.9 / (double) (m + 1), (unsigned) m + 20);
+
+        // The second stays loud, so that soon after a hold runs out a sample rises above the falling held peak.
+        for (size_t i = 0; i < length && m != 1; ++i)
+            if ((i / (18000 * (m + 1))) % 2 == 1)
+                signals[m][i] *= m == 3 ? 0.0f : 0.001f;
+    }
+
+    signals[2][100000] = 1e30f;
+
+    std::array<LevelMeterState, 4> meters;
+    std::vector<PlainMeter> plain (4, PlainMeter (rate));
+
+    for (auto& meter : meters)
+        meter.computeCoefficients (rate);
+
+    const size_t blockLengths[] { 512, 0, 1, 7, 333, 4096, 64, 511, 2048 };
+    std::array<int, 4> fallingBlocks {};
+
+    for (size_t start = 0, turn = 0; start < length; ++turn)
+    {
+        const auto n = (int) std::min (blockLengths[turn % std::size (blockLengths)], length - start);
+        LevelMeterState::updateFour ({ &meters[0], &meters[1], &meters[2], &meters[3] },
+                                     { &signals[0][start], &signals[1][start], &signals[2][start], &signals[3][start] },
+                                     n);
+
+        for (size_t m = 0; m < 4; ++m)
+        {
+            const float heldBefore = plain[m].heldPeak;
+            plain[m].update (&signals[m][start], n);
+            fallingBlocks[m] += plain[m].heldPeak < heldBefore ? 1 : 0;
+            ASSERT_EQ (meters[m].getPeak(), plain[m].peak) << start;
+            ASSERT_EQ (meters[m].getHeldPeak(), plain[m].heldPeak) << start;
+            ASSERT_EQ (meters[m].getEnvelope(), plain[m].envelope) << start;
+            ASSERT_EQ (meters[m].getMeanSquare(), plain[m].meanSquare) << start;
+            ASSERT_EQ (meters[m].getSumOfSquares(), plain[m].sumOfSquares) << start;
+            ASSERT_EQ (meters[m].getSampleCount(), plain[m].sampleCount) << start;
+        }
+
+        start += (size_t) n;
+    }
+
+    for (size_t m = 0; m < 4; ++m)
+        EXPECT_GT (fallingBlocks[m], 0) << m;
+}
+
+// At 10 Hz the hold is ten samples: blocks that a peak at their start outlasts by one, or not, in each lane.
+TEST (LevelMeter, FourUpdatedTogetherMatchThePlainMeterWhereAHoldEndsAtTheBlocksEnd)
+{
+    std::array<LevelMeterState, 4> meters;
+    std::vector<PlainMeter> plain (4, PlainMeter (10));
+
+    for (auto& meter : meters)
+        meter.computeCoefficients (10);
+
+    for (int round = 1; round <= 6; ++round)
+    {
+        const int n = 12;
+        std::array<std::vector<float>, 4> signals;
+
+        for (size_t m = 0; m < 4; ++m)
+        {
+            signals[m].assign ((size_t) n, 0.01f);
+            signals[m][m] = (float) round;
+        }
+
+        LevelMeterState::updateFour ({ &meters[0], &meters[1], &meters[2], &meters[3] },
+                                     { signals[0].data(), signals[1].data(), signals[2].data(), signals[3].data() }, n);
+
+        for (size_t m = 0; m < 4; ++m)
+        {
+            plain[m].update (signals[m].data(), n);
+            EXPECT_EQ (meters[m].getHeldPeak(), plain[m].heldPeak) << round << " " << m;
+        }
+    }
+}
+
 TEST (SpectrumFifo, HandsOverTheNewestWindowAndDropsFramesWhileOneWaits)
 {
     std::vector<float> ramp (64);
