@@ -303,12 +303,13 @@ void KorvexCore::renderStereo (const double* inLeft, const double* inRight, doub
 {
     beginBlock();
     colourCompensation.processStereo (inLeft, inRight, outLeft, outRight, numSamples);
+    TimingLog::Laps laps;
 
     runInOrder (
         [&] (ModuleId, const Stage& stage)
         {
-            const TimingLog::ScopedProbe probe (*stage.probe);
             stage.processor->processStereo (outLeft, outRight, outLeft, outRight, numSamples);
+            laps.lap (*stage.probe);
         });
 }
 } // namespace Halden

@@ -3,6 +3,8 @@
 #include "halden/dsp/Decibels.h"
 #include "halden/dsp/VectorOperations.h"
 
+#include <optional>
+
 namespace Halden
 {
 namespace
@@ -47,16 +49,35 @@ void processInPlace (AudioProcessor& processor, double* left, double* right, int
         processor.processMono (left, left, numSamples);
 }
 
-void runStep (TimingLog::Probe& probe, bool isTimed, auto&& step)
+/** Runs the steps of a block, and times them when it was made with a clock. */
+class Steps
 {
-    if (isTimed)
-        probe.start();
+public:
+    explicit Steps (bool isTimed) noexcept
+    {
+        if (isTimed)
+            laps.emplace();
+    }
 
-    step();
+    void run (TimingLog::Probe& probe, auto&& step)
+    {
+        step();
 
-    if (isTimed)
-        probe.stop();
-}
+        if (laps)
+            laps->lap (probe);
+    }
+
+    void runUntimed (auto&& step)
+    {
+        step();
+
+        if (laps)
+            laps->skip();
+    }
+
+private:
+    std::optional<TimingLog::Laps> laps;
+};
 } // namespace
 
 void KorvexTracer::renderMono (const double* input, double* output, int numSamples)
@@ -128,21 +149,22 @@ void KorvexTracer::renderEffect (Block<double> block, OutputMode mode)
         block.inputs = { block.outputs[0], block.outputs[1] };
     }
 
-    runStep (probes.dryCopy, isTimed, [&] { copyDry (block); });
-    runStep (probes.dryDelay, isTimed, [&] { delayDry (block); });
-    runStep (probes.chain, isTimed, [&] { runChain (block); });
+    Steps steps (isTimed);
+    steps.run (probes.dryCopy, [&] { copyDry (block); });
+    steps.run (probes.dryDelay, [&] { delayDry (block); });
+    steps.run (probes.chain, [&] { runChain (block); });
 
     if (chain.isSoloListening())
         return;
 
-    runStep (probes.limiter, isTimed, [&] { runLimiterOrItsDelay (block); });
+    steps.run (probes.limiter, [&] { runLimiterOrItsDelay (block); });
 
     // The downsampling filter overshoots what the clipper has clipped.
     if (mode == OutputMode::stream && chain.isClipperLastAndActive())
-        clipOutput (block);
+        steps.runUntimed ([&] { clipOutput (block); });
 
     const int balanceIndex = isMidSide ? EngineIndex::midSideBalance : EngineIndex::stereoBalance;
-    runStep (probes.mix, isTimed, [&] { mixWithDry (block, balanceIndex); });
+    steps.run (probes.mix, [&] { mixWithDry (block, balanceIndex); });
 
     if (isMidSide)
         decodeMidSide (block.outputs, block.numSamples);

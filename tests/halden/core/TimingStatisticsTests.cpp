@@ -29,6 +29,30 @@ TEST (TimingStatistics, AHeldProbeDoesNotAllocateEvenOnFirstUse)
     EXPECT_GE (probe.getEntry().mean, 0.0);
 }
 
+// Each step gets the time since the reading before it, and what was skipped goes to none.
+TEST (TimingStatistics, LapsTimeEachStepFromTheLastReadingWithoutAllocating)
+{
+    auto &slow = TimingLog::getProbe ("slow lap"), &quick = TimingLog::getProbe ("quick lap");
+    const auto pause = [] { std::this_thread::sleep_for (std::chrono::milliseconds (50)); };
+
+    EXPECT_EQ (support::countHeapOperations (
+                   [&]
+                   {
+                       TimingLog::Laps laps;
+                       pause();
+                       laps.lap (slow);
+                       pause();
+                       laps.skip();
+                       laps.lap (quick);
+                   }),
+               0);
+
+    EXPECT_EQ (slow.getEntry().count, 1u);
+    EXPECT_EQ (quick.getEntry().count, 1u);
+    EXPECT_GE (slow.getEntry().mean, 0.05);
+    EXPECT_LT (quick.getEntry().mean, 0.05);
+}
+
 TEST (TimingStatistics, KeepsTheSamplesOfEveryThreadApartPastSixtyFour)
 {
     constexpr int numThreads = 100;

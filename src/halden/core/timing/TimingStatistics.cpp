@@ -73,6 +73,13 @@ void Probe::stop() noexcept
     addTo (entry, elapsed.count());
 }
 
+void Probe::addInterval (ProbeStats::Clock::time_point from, ProbeStats::Clock::time_point to) noexcept
+{
+    auto& entry = getEntry();
+    entry.start.store (from, relaxed);
+    addTo (entry, std::chrono::duration<double> (to - from).count());
+}
+
 void Probe::addSample (double value) noexcept
 {
     addTo (getEntry(), value);

@@ -39,6 +39,9 @@ public:
 
     void addSample (double value) noexcept;
 
+    /** The same as start() at one time and stop() at another. */
+    void addInterval (ProbeStats::Clock::time_point from, ProbeStats::Clock::time_point to) noexcept;
+
 private:
     static constexpr std::size_t maxThreads = 64;
 
@@ -62,6 +65,28 @@ private:
 
 /** Finds or creates a probe of the process-wide table, under its lock. Probes live until the library is unloaded. */
 Probe& getProbe (std::string_view name);
+
+/** Times steps that run one after another with one reading of the clock between two steps: the reading that ends
+    one step starts the next. */
+class Laps
+{
+public:
+    Laps() noexcept : last (ProbeStats::Clock::now()) {}
+
+    /** The step that ran since the last reading was this probe's. */
+    void lap (Probe& probe) noexcept
+    {
+        const auto now = ProbeStats::Clock::now();
+        probe.addInterval (last, now);
+        last = now;
+    }
+
+    /** Leaves out what ran since the last reading. */
+    void skip() noexcept { last = ProbeStats::Clock::now(); }
+
+private:
+    ProbeStats::Clock::time_point last;
+};
 
 /** Times the scope that it lives in. */
 class ScopedProbe
