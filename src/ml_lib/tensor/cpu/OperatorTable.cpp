@@ -29,6 +29,14 @@ int allThreads (const tl_tensor*, int n_threads)
     return n_threads;
 }
 
+/** A task for each batch item of the training convolution, so that a thread that is held up delays the others by one
+    item at most: whoever is free takes the next. No result depends on the number of tasks. */
+int itemTasks (const tl_tensor* node, int n_threads)
+{
+    const auto items = node->op == TL_OP_CONV_1D_SMALL_KERN_BACK_FILTER ? node->src[0]->ne[2] : node->ne[2];
+    return n_threads > 1 ? static_cast<int> (std::clamp<std::int64_t> (items, n_threads, 16 * n_threads)) : 1;
+}
+
 void doNothing (const tl_compute_params&, tl_tensor*) {}
 
 constexpr tl_op_traits operators[] {
@@ -80,9 +88,9 @@ constexpr tl_op_traits operators[] {
     { TL_OP_CONV_1D, "CONV_1D", allThreads, convolve, convolveWorkSize, init },
     { TL_OP_CONV_1D_STAGE_0, "CONV_1D_STAGE_0", allThreads, gatherColumns, nullptr, init },
     { TL_OP_CONV_1D_STAGE_1, "CONV_1D_STAGE_1", allThreads, convolveColumns, nullptr, init },
-    { TL_OP_CONV_1D_SMALL_KERN, "CONV_1D_SMALL_KERN", allThreads, smallConv },
-    { TL_OP_CONV_1D_SMALL_KERN_BACK_INPUT, "CONV_1D_SMALL_KERN_BACK_INPUT", allThreads, smallConvBackInput },
-    { TL_OP_CONV_1D_SMALL_KERN_BACK_FILTER, "CONV_1D_SMALL_KERN_BACK_FILTER", allThreads, smallConvBackFilter,
+    { TL_OP_CONV_1D_SMALL_KERN, "CONV_1D_SMALL_KERN", itemTasks, smallConv },
+    { TL_OP_CONV_1D_SMALL_KERN_BACK_INPUT, "CONV_1D_SMALL_KERN_BACK_INPUT", itemTasks, smallConvBackInput },
+    { TL_OP_CONV_1D_SMALL_KERN_BACK_FILTER, "CONV_1D_SMALL_KERN_BACK_FILTER", itemTasks, smallConvBackFilter,
       smallConvBackFilterWorkSize, finalize },
     { TL_OP_CONV_1D_SMALL_KERN_BACK_BIAS, "CONV_1D_SMALL_KERN_BACK_BIAS", allThreads, smallConvBackBias },
     { TL_OP_CONV_TRANSPOSE_1D, "CONV_TRANSPOSE_1D", allThreads, convolveTransposed, convolveTransposedWorkSize, init },
