@@ -134,11 +134,12 @@ namespace
 /** A meter as written first, one sample at a time: what the faster passes must match to the bit. */
 struct PlainMeter
 {
-    explicit PlainMeter (float rate)
-        : release ((float) -std::expm1 (-1000.0 / ((double) rate * 300.0f))),
-          smoothing ((float) -std::expm1 (-1000.0 / ((double) rate * 300.0f))),
-          holdSamples ((std::int64_t) (1000.0f / 1000.0f * rate))
+    explicit PlainMeter (float rate) { prepare (rate); }
+
+    void prepare (float rate)
     {
+        release = smoothing = (float) -std::expm1 (-1000.0 / ((double) rate * 300.0f));
+        holdSamples = (std::int64_t) (1000.0f / 1000.0f * rate);
     }
 
     void update (const float* samples, int numSamples)
@@ -165,8 +166,8 @@ struct PlainMeter
         sampleCount += numSamples;
     }
 
-    const float release, smoothing;
-    const std::int64_t holdSamples;
+    float release = 0, smoothing = 0;
+    std::int64_t holdSamples = 0;
     float peak = 0, heldPeak = 0, envelope = 0, meanSquare = 0, sumOfSquares = 0;
     std::int64_t counter = 0, sampleCount = 0;
 };
@@ -230,14 +231,22 @@ TEST (LevelMeter, FourUpdatedTogetherMatchThePlainMeterSampleForSample)
         EXPECT_GT (fallingBlocks[m], 0) << m;
 }
 
-// At 10 Hz the hold is ten samples: blocks that a peak at their start outlasts by one, or not, in each lane.
+// At 10 Hz the hold is ten samples: blocks that a peak at their start outlasts by one, or not, in each lane; first
+// with the long count of a hold begun at 48 kHz.
 TEST (LevelMeter, FourUpdatedTogetherMatchThePlainMeterWhereAHoldEndsAtTheBlocksEnd)
 {
     std::array<LevelMeterState, 4> meters;
-    std::vector<PlainMeter> plain (4, PlainMeter (10));
+    std::vector<PlainMeter> plain (4, PlainMeter (48000));
+    const std::vector<float> start (16, 0.5f);
 
-    for (auto& meter : meters)
-        meter.computeCoefficients (10);
+    for (size_t m = 0; m < 4; ++m)
+    {
+        meters[m].computeCoefficients (48000);
+        meters[m].update (start.data(), 16);
+        plain[m].update (start.data(), 16);
+        meters[m].computeCoefficients (10);
+        plain[m].prepare (10);
+    }
 
     for (int round = 1; round <= 6; ++round)
     {

@@ -75,8 +75,7 @@ struct LevelMeterState::Run
         }
     }
 
-    void holdPeaks (const float* samples, int numSamples);
-    bool followHold (const float* samples, int numSamples, float highest);
+    void followHold (const float* samples, int numSamples, float highest);
 
     void finish (int numSamples)
     {
@@ -122,81 +121,57 @@ void LevelMeterState::updateBoth (LevelMeterState& first, const float* firstSamp
     secondRun.finish (numSamples);
 }
 
-/** One meter's held peak over a block, sample by sample: the part of take() that the four-lane pass leaves out. */
-void LevelMeterState::Run::holdPeaks (const float* samples, int numSamples)
-{
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const float level = std::abs (samples[i]);
-
-        if (level > levels.heldPeak)
-        {
-            levels.heldPeak = level;
-            counter = holdSamples;
-        }
-        else if (counter != 0)
-        {
-            --counter;
-        }
-        else
-        {
-            levels.heldPeak += (level - levels.heldPeak) * heldPeakFallFactor * release;
-        }
-    }
-}
-
-/** The same as holdPeaks() from the highest of the held peak and the samples, when that tells the outcome; false,
-    changing nothing, when it does not. A sample above the held peak rises to it whatever fell before, so then the
-    first sample as high as the highest is the last rise, and what follows it must not outlast the hold. Without one,
-    the hold must last the block. */
-bool LevelMeterState::Run::followHold (const float* samples, int numSamples, float highest)
+/** The held peak and its counter after a block that every hold outlasts, from the highest of the held peak and the
+    samples. While a hold lasts, a held peak only rises, to each sample above all before it, and its counter starts
+    again there; the last time is the first sample as high as the highest. */
+void LevelMeterState::Run::followHold (const float* samples, int numSamples, float highest)
 {
     if (! (highest > levels.heldPeak))
     {
-        if (counter < numSamples)
-            return false;
-
         counter -= numSamples;
-        return true;
+        return;
     }
 
     const auto lastRise =
         std::find_if (samples, samples + numSamples, [highest] (float sample) { return std::abs (sample) == highest; })
         - samples;
-    const auto heldAfter = numSamples - 1 - lastRise;
-
-    if (holdSamples < heldAfter)
-        return false;
-
     levels.heldPeak = highest;
-    counter = holdSamples - heldAfter;
-    return true;
+    counter = holdSamples - (numSamples - 1 - lastRise);
 }
 
-// The four runs' take(), one in each lane: the same operations in single precision, so the same bits. A maximum of
-// the form max (a, b), which keeps a unless b is larger, is _mm_max_ps (b, a), NaN included.
-//
-// The held peaks leave the lanes: the running maximum of each, from its held peak, mostly tells where it ends
-// (followHold). A meter whose hold may run out within the block is taken again, sample by sample.
-void LevelMeterState::updateFour (const std::array<LevelMeterState*, 4>& meters,
-                                  const std::array<const float*, 4>& samples, int numSamples)
+namespace
 {
-    std::array<std::optional<Run>, 4> runs;
+/** Where the mask is set the first value, elsewhere the second. */
+__m128 select (__m128 mask, __m128 ifSet, __m128 otherwise)
+{
+    return _mm_or_ps (_mm_and_ps (mask, ifSet), _mm_andnot_ps (mask, otherwise));
+}
+} // namespace
 
-    for (size_t m = 0; m < 4; ++m)
-        runs[m].emplace (*meters[m]);
-
+// The four runs' take(), one in each lane: the same operations in single precision, so the same bits. A maximum of
+// the form max (a, b), which keeps a unless b is larger, is _mm_max_ps (b, a), NaN included. The hold counters count
+// in floats, which hold them exactly.
+//
+// When every hold outlasts the block, the held peaks leave the lanes and only their running maxima stay
+// (followHold); the other operations are far fewer than the held peaks' falls.
+template <bool holdsInLanes>
+void LevelMeterState::updateFourRuns (std::array<std::optional<Run>, 4>& runs,
+                                      const std::array<const float*, 4>& samples, int numSamples)
+{
     const auto gather = [&] (auto value)
     { return _mm_setr_ps (value (*runs[0]), value (*runs[1]), value (*runs[2]), value (*runs[3])); };
     const auto release = gather ([] (const Run& run) { return run.release; });
     const auto smoothing = gather ([] (const Run& run) { return run.smoothing; });
-    const auto signBits = _mm_set1_ps (-0.0f);
+    const auto holdSamples = gather ([] (const Run& run) { return (float) run.holdSamples; });
+    const auto signBits = _mm_set1_ps (-0.0f), zero = _mm_setzero_ps(), one = _mm_set1_ps (1.0f);
+    const auto fallFactor = _mm_set1_ps (heldPeakFallFactor);
 
     auto peak = gather ([] (const Run& run) { return run.levels.peak; });
     auto envelope = gather ([] (const Run& run) { return run.levels.envelope; });
     auto meanSquare = gather ([] (const Run& run) { return run.levels.meanSquare; });
     auto sumOfSquares = gather ([] (const Run& run) { return run.levels.sumOfSquares; });
-    auto highest = gather ([] (const Run& run) { return run.levels.heldPeak; });
+    auto heldPeak = gather ([] (const Run& run) { return run.levels.heldPeak; });
+    auto counter = gather ([] (const Run& run) { return (float) run.counter; });
 
     const auto take = [&] (__m128 values)
     {
@@ -204,10 +179,23 @@ void LevelMeterState::updateFour (const std::array<LevelMeterState*, 4>& meters,
         const auto square = _mm_mul_ps (level, level);
 
         peak = _mm_max_ps (level, peak);
-        highest = _mm_max_ps (level, highest);
         sumOfSquares = _mm_add_ps (sumOfSquares, square);
         meanSquare = _mm_add_ps (meanSquare, _mm_mul_ps (_mm_sub_ps (square, meanSquare), smoothing));
         envelope = _mm_max_ps (_mm_add_ps (envelope, _mm_mul_ps (_mm_sub_ps (level, envelope), release)), level);
+
+        if constexpr (holdsInLanes)
+        {
+            const auto rises = _mm_cmpgt_ps (level, heldPeak);
+            const auto holds = _mm_andnot_ps (rises, _mm_cmpneq_ps (counter, zero));
+            const auto falling =
+                _mm_add_ps (heldPeak, _mm_mul_ps (_mm_mul_ps (_mm_sub_ps (level, heldPeak), fallFactor), release));
+            heldPeak = select (rises, level, select (holds, heldPeak, falling));
+            counter = select (rises, holdSamples, select (holds, _mm_sub_ps (counter, one), counter));
+        }
+        else
+        {
+            heldPeak = _mm_max_ps (level, heldPeak);
+        }
     };
 
     int i = 0;
@@ -226,13 +214,14 @@ void LevelMeterState::updateFour (const std::array<LevelMeterState*, 4>& meters,
     for (; i < numSamples; ++i)
         take (_mm_setr_ps (samples[0][i], samples[1][i], samples[2][i], samples[3][i]));
 
-    alignas (16) float lanes[5][4];
+    alignas (16) float lanes[6][4];
 
     for (const auto& [values, lane] : { std::pair { peak, lanes[0] },
                                         { envelope, lanes[1] },
                                         { meanSquare, lanes[2] },
                                         { sumOfSquares, lanes[3] },
-                                        { highest, lanes[4] } })
+                                        { heldPeak, lanes[4] },
+                                        { counter, lanes[5] } })
         _mm_store_ps (lane, values);
 
     for (size_t m = 0; m < 4; ++m)
@@ -243,11 +232,35 @@ void LevelMeterState::updateFour (const std::array<LevelMeterState*, 4>& meters,
         run.levels.meanSquare = lanes[2][m];
         run.levels.sumOfSquares = lanes[3][m];
 
-        if (! run.followHold (samples[m], numSamples, lanes[4][m]))
-            run.holdPeaks (samples[m], numSamples);
+        if constexpr (holdsInLanes)
+        {
+            run.levels.heldPeak = lanes[4][m];
+            run.counter = (std::int64_t) lanes[5][m];
+        }
+        else
+        {
+            run.followHold (samples[m], numSamples, lanes[4][m]);
+        }
 
         run.finish (numSamples);
     }
+}
+
+void LevelMeterState::updateFour (const std::array<LevelMeterState*, 4>& meters,
+                                  const std::array<const float*, 4>& samples, int numSamples)
+{
+    std::array<std::optional<Run>, 4> runs;
+
+    for (size_t m = 0; m < 4; ++m)
+        runs[m].emplace (*meters[m]);
+
+    const bool holdsOutlastTheBlock = std::ranges::all_of (
+        runs, [numSamples] (const auto& run) { return run->counter >= numSamples && run->holdSamples >= numSamples; });
+
+    if (holdsOutlastTheBlock)
+        updateFourRuns<false> (runs, samples, numSamples);
+    else
+        updateFourRuns<true> (runs, samples, numSamples);
 }
 
 void LevelMeterState::clear()

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 /** The levels of one channel, all linear. The audio thread measures them; any thread may read and clear them. */
 class LevelMeterState
@@ -67,6 +68,10 @@ private:
 
     template <typename Value>
     using Plain = Value;
+
+    template <bool holdsInLanes>
+    static void updateFourRuns (std::array<std::optional<Run>, 4>& runs, const std::array<const float*, 4>& samples,
+                                int numSamples);
 
     void takeClearRequests();
     void publish();
