@@ -59,7 +59,6 @@ private:
     struct Probes
     {
         TimingLog::Probe& samples = TimingLog::getProbe ("samples");
-        TimingLog::Probe& dryCopy = TimingLog::getProbe ("p1dryBufferCopy");
         TimingLog::Probe& dryDelay = TimingLog::getProbe ("p2latencyCompensationDelay");
         TimingLog::Probe& chain = TimingLog::getProbe ("p3oversampler");
         TimingLog::Probe& limiter = TimingLog::getProbe ("p4noLimDelayOrLim");
@@ -90,7 +89,6 @@ private:
     void render (Block<double> block);
     void playRecording (LoopPlayers::Recording recording, int levelIndex, const Block<double>& block);
     void renderEffect (Block<double> block, OutputMode mode);
-    void copyDry (const Block<double>& block);
     void delayDry (const Block<double>& block);
     void runChain (const Block<double>& block);
     void runLimiterOrItsDelay (const Block<double>& block);

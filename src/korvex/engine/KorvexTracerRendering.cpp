@@ -150,7 +150,6 @@ void KorvexTracer::renderEffect (Block<double> block, OutputMode mode)
     }
 
     Steps steps (isTimed);
-    steps.run (probes.dryCopy, [&] { copyDry (block); });
     steps.run (probes.dryDelay, [&] { delayDry (block); });
     steps.run (probes.chain, [&] { runChain (block); });
 
@@ -173,18 +172,15 @@ void KorvexTracer::renderEffect (Block<double> block, OutputMode mode)
         applyLevel (EngineIndex::directOutputLevel, block);
 }
 
-void KorvexTracer::copyDry (const Block<double>& block)
-{
-    int channel = 0;
-
-    for (const auto* input : present (block.inputs))
-        std::copy_n (input, block.numSamples, dryBuffers.getBuffer (channel++));
-}
-
+/** The dry copy of what enters the chain, through the delay that keeps it in step with the wet signal. */
 void KorvexTracer::delayDry (const Block<double>& block)
 {
-    auto* right = block.kind == Routing::Stereo ? dryBuffers.getBuffer (1) : nullptr;
-    processInPlace (dryDelay, dryBuffers.getBuffer (0), right, block.numSamples);
+    const auto& [kind, in, out, numSamples] = block;
+
+    if (kind == Routing::Stereo)
+        dryDelay.processStereo (in[0], in[1], dryBuffers.getBuffer (0), dryBuffers.getBuffer (1), numSamples);
+    else
+        dryDelay.processMono (in[0], dryBuffers.getBuffer (0), numSamples);
 }
 
 void KorvexTracer::runChain (const Block<double>& block)

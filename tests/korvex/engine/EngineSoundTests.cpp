@@ -144,6 +144,53 @@ TEST_F (Engine, BalancesWetAndDryBetweenTheSidesOrMidAndSide)
     EXPECT_NEAR (getLevel (right), wet, 0.002);
 }
 
+// With no wet signal each output is its input through a plain delay of the engine's latency, in blocks of any length
+// and in every routing.
+TEST_F (Engine, PassesTheDrySignalThroughAPlainDelayOfItsLatency)
+{
+    const auto latency = (size_t) engine.getLatency();
+    const auto delayed = [latency] (const Signal& signal)
+    {
+        Signal output (latency);
+        output.insert (output.end(), signal.begin(), signal.end() - (std::ptrdiff_t) latency);
+        return output;
+    };
+
+    const Signal inLeft = makeNoise (length, 0.5, 7), inRight = makeNoise (length, 0.5, 8);
+    const size_t blockLengths[] { 256, 0, 1, 7, 300, 255, 1000 };
+
+    for (const auto routing : { Routing::Stereo, Routing::Mono, Routing::MonoToStereo })
+    {
+        KorvexTracer fresh { "Engine", rate };
+        fresh.setMaximumBlockSize (256);
+
+        for (const auto& module : ProgramKeys::modulePositions)
+            fresh.setMetadataValue (module.key, 0);
+
+        fresh.setParameterValue (fresh.getCurrentProgram().indexOfParameter ("Mix Level"), 0);
+        Signal outLeft = inLeft, outRight = inRight;
+
+        for (size_t start = 0, turn = 0; start < length; ++turn)
+        {
+            const auto n = std::min (blockLengths[turn % std::size (blockLengths)], length - start);
+
+            if (routing == Routing::Stereo)
+                fresh.processStereo (&outLeft[start], &outRight[start], &outLeft[start], &outRight[start], (int) n);
+            else if (routing == Routing::Mono)
+                fresh.processMono (&outLeft[start], &outLeft[start], (int) n);
+            else
+                fresh.processMonoToStereo (&outLeft[start], &outLeft[start], &outRight[start], (int) n);
+
+            start += n;
+        }
+
+        const auto expectedRight =
+            routing == Routing::Mono ? inRight : delayed (routing == Routing::Stereo ? inRight : inLeft);
+        EXPECT_EQ (outLeft, delayed (inLeft)) << (int) routing;
+        EXPECT_EQ (outRight, expectedRight) << (int) routing;
+    }
+}
+
 TEST_F (Engine, GivesEachChannelItsOwnMatchingResponse)
 {
     engine.setMetadataValue (ProgramKeys::matchingEq,
