@@ -3,6 +3,8 @@
 #include "halden/dsp/VectorOperations.h"
 #include "korvex/engine/KorvexTracer.h"
 
+#include <emmintrin.h>
+
 #include <limits>
 
 namespace
@@ -11,31 +13,34 @@ constexpr int largestQuickCheck = 1 << 22;
 
 /** data = gain * data, and whether every result is finite and small enough that no running sum of them can overflow.
     Samples below a quarter of the largest float divided by n add up, rounding included, to less than that float, for
-    any n up to the limit above. The loop works in groups of eight so that the compiler makes vector code of it.
+    any n up to the limit above. A sample outside the bound, or not a number, fails the comparison.
 */
 bool scaleAndCheck (float gain, float* samples, int numSamples)
 {
-    constexpr int group = 8;
     const float bound = numSamples > 0 ? std::numeric_limits<float>::max() / 4 / (float) numSamples : 0.0f;
-    int outside[group] {};
+    const auto gains = _mm_set1_ps (gain), bounds = _mm_set1_ps (bound), signBits = _mm_set1_ps (-0.0f);
+    auto outside = _mm_setzero_ps();
     int i = 0;
 
-    for (; i + group <= numSamples; i += group)
+    const auto scale = [&] (int at)
     {
-        for (int j = 0; j < group; ++j)
-        {
-            samples[i + j] *= gain;
-            outside[j] |= ! (std::abs (samples[i + j]) <= bound);
-        }
-    }
+        const auto scaled = _mm_mul_ps (_mm_loadu_ps (samples + at), gains);
+        _mm_storeu_ps (samples + at, scaled);
+        return _mm_cmpnle_ps (_mm_andnot_ps (signBits, scaled), bounds);
+    };
+
+    for (; i + 8 <= numSamples; i += 8)
+        outside = _mm_or_ps (outside, _mm_or_ps (scale (i), scale (i + 4)));
+
+    bool isOutside = _mm_movemask_ps (outside) != 0;
 
     for (; i < numSamples; ++i)
     {
         samples[i] *= gain;
-        outside[0] |= ! (std::abs (samples[i]) <= bound);
+        isOutside = isOutside || ! (std::abs (samples[i]) <= bound);
     }
 
-    return numSamples <= largestQuickCheck && std::ranges::none_of (outside, [] (int flag) { return flag != 0; });
+    return numSamples <= largestQuickCheck && ! isOutside;
 }
 
 /** Zeroes the samples that are not finite. Also true for a signal so loud that its sum is not. */
