@@ -3,7 +3,13 @@
 #include "platform/Files.h"
 #include "support/ScratchHome.h"
 
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
+#include <limits>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace wine
 {
@@ -29,32 +35,43 @@ void installResourcesUnderWine()
 
 Outcome runNative (const juce::StringArray& words, int timeoutMs)
 {
-    // Reading its output waits for as long as the program is silent: the time limit is timeout(1)'s to keep.
+    // The program's output goes to a file, and the wait is for the program alone. A Wine program that starts Wine's
+    // server hands its output on to the server's own processes, which keep it open until the server ends: whoever
+    // read it to its end would wait for them, past the time limit, which is timeout(1)'s to keep.
     constexpr int timedOut = 124;
-    juce::StringArray limited { "timeout", "--kill-after=10", juce::String (timeoutMs / 1000.0) };
-    limited.addArray (words);
+    std::vector<std::string> limited { "timeout", "--kill-after=10", std::to_string (timeoutMs / 1000.0) };
 
-    juce::ChildProcess process;
+    for (const auto& word : words)
+        limited.push_back (word.toStdString());
 
-    if (! process.start (limited, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+    std::vector<char*> arguments;
+
+    for (auto& word : limited)
+        arguments.push_back (word.data());
+
+    arguments.push_back (nullptr);
+
+    const support::ScratchFolder folder;
+    const auto log = folder / "output";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2 (&actions, STDOUT_FILENO, STDERR_FILENO);
+
+    pid_t child = 0;
+    const bool started = posix_spawnp (&child, arguments[0], &actions, nullptr, arguments.data(), environ) == 0;
+    posix_spawn_file_actions_destroy (&actions);
+
+    if (! started)
         return { .output = "Cannot start " + words[0].toStdString() };
 
-    std::string output;
-    std::array<char, 4096> buffer;
+    int status = 0;
 
-    while (true)
-    {
-        const auto read = process.readProcessOutput (buffer.data(), (int) buffer.size());
+    while (waitpid (child, &status, 0) < 0 && errno == EINTR)
+        continue;
 
-        if (read > 0)
-            output.append (buffer.data(), (size_t) read);
-        else if (! process.isRunning())
-            break;
-        else
-            juce::Thread::sleep (10);
-    }
-
-    const auto exitCode = (int) process.getExitCode();
+    auto output = platform::readFile (log, std::numeric_limits<std::uintmax_t>::max()).value_or ("");
+    const auto exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
 
     if (exitCode == timedOut || exitCode == 128 + 9)
         output += "\n(killed after " + std::to_string (timeoutMs) + " ms)";
