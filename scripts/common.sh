@@ -80,6 +80,9 @@ build() {
 
 # start_wine FOLDER: makes a Wine prefix there, with a home folder of its own, for run_wine. A crash ends the program at
 # once, where Wine would wait in a dialog. stop_wine ends the prefix's server.
+# Making the prefix, Wine links the user's Documents, Desktop and other folders to HOME: the scratch home keeps them out
+# of the user's own. A program that runs later with another HOME, as under the tests' scratch homes, joins the same
+# server and keeps those folders.
 start_wine() {
     install_missing wine64
     export WINEPREFIX=$1/prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=,winemenubuilder.exe='
