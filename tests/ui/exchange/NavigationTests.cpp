@@ -316,13 +316,18 @@ TEST_F (Navigation, ThePauseWaitsForTheTextThatItWasStartedWith)
                                     [&] (const auto& request) { return request.getParameter ("search") == text; });
     };
 
+    // The searches run on the exchange's one worker: once it is idle, none is under way.
     auto& results = window().getSearchResultsView();
+    const auto answered = [&, &pool = processor->lumenManager.getThreadPool()]
+    { return pool.getNumJobs() == 0 && findChild<juce::ProgressBar> (results) == nullptr; };
+
     auto& searchBar = *findChild<DiscoverSearchBar> (window());
     click (searchBar);
     typeText (window(), "warm");
 
-    // Where the keys come slower than the pause, that search has already gone out: let it end, and start again.
-    ASSERT_TRUE (pumpUntil ([&] { return findChild<juce::ProgressBar> (results) == nullptr; }));
+    // Where the keys come slower than the pause, a search has already gone out, and another may follow the reply: let
+    // them end, and start again.
+    ASSERT_TRUE (pumpUntil (answered));
     server.clearRequests();
     results.refresh (true);
     EXPECT_NE (findChild<juce::ProgressBar> (results), nullptr);
@@ -336,7 +341,7 @@ TEST_F (Navigation, ThePauseWaitsForTheTextThatItWasStartedWith)
     ASSERT_TRUE (pumpUntil ([&] { return searchesFor ("warm"); }));
 
     // Every refresh shows the indicators, until a reply takes them away.
-    ASSERT_TRUE (pumpUntil ([&] { return findChild<juce::ProgressBar> (results) == nullptr; }));
+    ASSERT_TRUE (pumpUntil (answered));
     searchBar.setText ({}, false);
     results.refresh (true);
     EXPECT_NE (findChild<juce::ProgressBar> (results), nullptr);
