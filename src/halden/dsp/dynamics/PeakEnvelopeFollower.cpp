@@ -179,21 +179,29 @@ void PeakEnvelopeFollower::processBlocks (PeakEnvelopeFollower& first, const dou
     secondRun.finish (second);
 }
 
+PeakEnvelopeFollower::EnvelopePair::EnvelopePair (PeakEnvelopeFollower& firstToFollow,
+                                                  PeakEnvelopeFollower& secondToFollow)
+    : first (firstToFollow),
+      second (secondToFollow),
+      fall (pair (first.releaseCoefficient, second.releaseCoefficient)),
+      keep (pair (1.0 - first.releaseCoefficient, 1.0 - second.releaseCoefficient)),
+      peak (pair (first.getEnvelope(), second.getEnvelope()))
+{
+}
+
+void PeakEnvelopeFollower::EnvelopePair::finish()
+{
+    first.envelope.store (_mm_cvtsd_f64 (peak), std::memory_order_relaxed);
+    second.envelope.store (_mm_cvtsd_f64 (_mm_unpackhi_pd (peak, peak)), std::memory_order_relaxed);
+}
+
 void PeakEnvelopeFollower::followEnvelopes (PeakEnvelopeFollower& first, const double* firstSamples,
                                             PeakEnvelopeFollower& second, const double* secondSamples, int numSamples)
 {
-    const auto fall = pair (first.releaseCoefficient, second.releaseCoefficient);
-    const auto keep = pair (1.0 - first.releaseCoefficient, 1.0 - second.releaseCoefficient);
-    const auto signBits = _mm_set1_pd (-0.0);
-    auto peak = pair (first.getEnvelope(), second.getEnvelope());
+    EnvelopePair envelopes (first, second);
 
     for (int i = 0; i < numSamples; ++i)
-    {
-        const auto magnitude = _mm_andnot_pd (signBits, pair (firstSamples[i], secondSamples[i]));
-        const auto falling = _mm_add_pd (_mm_mul_pd (peak, keep), _mm_mul_pd (magnitude, fall));
-        peak = select (_mm_cmpgt_pd (magnitude, peak), magnitude, falling);
-    }
+        envelopes.take (firstSamples[i], secondSamples[i]);
 
-    first.envelope.store (_mm_cvtsd_f64 (peak), std::memory_order_relaxed);
-    second.envelope.store (_mm_cvtsd_f64 (_mm_unpackhi_pd (peak, peak)), std::memory_order_relaxed);
+    envelopes.finish();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <emmintrin.h>
+
 #include <atomic>
 #include <cstdint>
 
@@ -30,6 +32,29 @@ public:
         held peaks, statistics and hold counters stay where they were. */
     static void followEnvelopes (PeakEnvelopeFollower& first, const double* firstSamples, PeakEnvelopeFollower& second,
                                  const double* secondSamples, int numSamples);
+
+    /** Moves two followers' envelopes one sample at a time, inside an owner's own loop, with the same bits as
+        followEnvelopes. The envelopes are stored when it is finished. */
+    class EnvelopePair
+    {
+    public:
+        EnvelopePair (PeakEnvelopeFollower& firstToFollow, PeakEnvelopeFollower& secondToFollow);
+
+        void take (double firstSample, double secondSample)
+        {
+            const auto magnitude = _mm_andnot_pd (_mm_set1_pd (-0.0), _mm_set_pd (secondSample, firstSample));
+            const auto falling = _mm_add_pd (_mm_mul_pd (peak, keep), _mm_mul_pd (magnitude, fall));
+            const auto rises = _mm_cmpgt_pd (magnitude, peak);
+            peak = _mm_or_pd (_mm_and_pd (rises, magnitude), _mm_andnot_pd (rises, falling));
+        }
+
+        void finish();
+
+    private:
+        PeakEnvelopeFollower &first, &second;
+        const __m128d fall, keep;
+        __m128d peak;
+    };
 
     double getEnvelope() const { return envelope.load (std::memory_order_relaxed); }
     double getMaximum() const { return statistics.maximum; }

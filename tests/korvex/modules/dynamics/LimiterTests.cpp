@@ -1,3 +1,4 @@
+#include "halden/dsp/dynamics/Ballistics.h"
 #include "korvex/modules/ModuleRig.h"
 #include "korvex/modules/dynamics/limiter/StudioLimiterModel.h"
 
@@ -71,6 +72,32 @@ TEST (StudioLimiter, LinksItsChannelsAndShowsNoReductionWhileOff)
     limiter.set (Index::status, 0);
     limiter.play (makeSteadyLevel (0, 10));
     EXPECT_EQ (limiter.getGainBufferRight()[100], 1);
+}
+
+// The input meters follow the input as the plain envelope does, sample for sample, in blocks of any length.
+TEST (StudioLimiter, ShowsItsInputLevelsToTheBitWhileOn)
+{
+    Limiter limiter { { Index::threshold, -20 } };
+    const double fall = Halden::onePoleCoefficient<double> (300, Limiter::rate);
+    std::array<double, 2> plain {};
+    unsigned seed = 30;
+
+    for (const int length : { 512, 0, 1, 7, 333, 1400, 511 })
+    {
+        auto left = makeNoise ((size_t) length, 0.9, ++seed), right = makeNoise ((size_t) length, 0.3, ++seed);
+
+        for (size_t i = 0; i < left.size(); ++i)
+            for (auto [channel, sample] : { std::pair { 0, left[i] }, { 1, right[i] } })
+            {
+                const double level = std::abs (sample);
+                auto& envelope = plain[(size_t) channel];
+                envelope = level > envelope ? level : envelope * (1 - fall) + level * fall;
+            }
+
+        limiter.processStereo (left.data(), right.data(), left.data(), right.data(), length);
+        EXPECT_EQ (limiter.getInputLevelLeft(), plain[0]) << length;
+        EXPECT_EQ (limiter.getInputLevelRight(), plain[1]) << length;
+    }
 }
 
 // Switched off, each channel that a block has goes through a plain delay in blocks of any length, and every gain of

@@ -148,21 +148,28 @@ void StudioLimiterModel::renderStereo (const double* inLeft, const double* inRig
                                        int numSamples)
 {
     applyPendingParameters();
-    PeakEnvelopeFollower::followEnvelopes (followers[0].input, inLeft, followers[1].input, inRight, numSamples);
-    vectorScaleCopy (drive, inLeft, outLeft, numSamples);
-    vectorScaleCopy (drive, inRight, outRight, numSamples);
 
     double* gainsLeft = gainBuffers.getBuffer (0);
     double* gainsRight = gainBuffers.getBuffer (1);
     unityGains = {};
 
+    // The input levels, the drive and the gains in one pass, so that the levels' sums overlap the gains' work.
+    PeakEnvelopeFollower::EnvelopePair inputLevels (followers[0].input, followers[1].input);
+
     for (int i = 0; i < numSamples; ++i)
     {
+        const double left = inLeft[i], right = inRight[i];
+        inputLevels.take (left, right);
+        outLeft[i] = drive * left;
+        outRight[i] = drive * right;
+
         const auto gains =
             gainComputer.processStereo (static_cast<float> (outLeft[i]), static_cast<float> (outRight[i]));
         gainsLeft[i] = gains.left;
         gainsRight[i] = gains.right;
     }
+
+    inputLevels.finish();
 
     applyGains (0, outLeft, numSamples);
     applyGains (1, outRight, numSamples);
