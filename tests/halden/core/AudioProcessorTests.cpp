@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 
 using namespace Halden;
 
@@ -42,6 +46,25 @@ struct Pair : SpecializedAudioProcessorStereoWrapper<double>
     explicit Pair (std::unique_ptr<GainPlusOne> left = std::make_unique<GainPlusOne>())
         : SpecializedAudioProcessorStereoWrapper (std::move (left), std::make_unique<GainPlusOne>())
     {
+    }
+};
+
+/** A float processor that adds 1 on each channel it renders, so that a block rendered while bypassed shows. */
+struct FloatPlusOne : ProgrammableSpecializedAudioProcessor<float>
+{
+    FloatPlusOne() : ProgrammableSpecializedAudioProcessor ("Plus one", 0, 2, 2, sampleRate) {}
+
+    void renderMono (const float* input, float* output, int numSamples) override
+    {
+        for (int i = 0; i < numSamples; ++i)
+            output[i] = input[i] + 1.0f;
+    }
+
+    void renderStereo (const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                       int numSamples) override
+    {
+        renderMono (inLeft, outLeft, numSamples);
+        renderMono (inRight, outRight, numSamples);
     }
 };
 
@@ -105,6 +128,111 @@ TEST (AudioProcessor, EachStateGivesItsOutputAndAForcedOneWins)
             EXPECT_EQ (processor->getCurrentLatency(), latency);
         }
     }
+}
+
+TEST (AudioProcessor, ABypassedFloatProcessorRoundsBlocksOfDoublesToFloat)
+{
+    // Noise, bursts of it between near-silence and denormals, and values that a float cannot hold.
+    std::vector<double> left (3000), right (3000);
+    std::uint64_t state = 0x9e3779b97f4a7c15;
+
+    for (std::size_t i = 0; i < left.size(); ++i)
+    {
+        const auto next = [&]
+        {
+            state = state * 6364136223846793005 + 1442695040888963407;
+            return static_cast<double> (state >> 11) / 9007199254740992.0 * 2 - 1;
+        };
+        const double level = (i / 400) % 2 == 0 ? 1.0 : 1e-41;
+        left[i] = next() * level;
+        right[i] = next() * level;
+    }
+
+    for (const double special : { 1e300, -1e300, 3.5e38, -0.0, std::nan ("") })
+        left.push_back (special), right.push_back (-special);
+
+    const auto rounded = [] (const std::vector<double>& samples)
+    {
+        std::vector<double> expected;
+
+        for (const double sample : samples)
+            expected.push_back (static_cast<double> (static_cast<float> (sample)));
+
+        return expected;
+    };
+    const auto bits = [] (const std::vector<double>& samples)
+    {
+        std::vector<std::uint64_t> result;
+        std::ranges::transform (samples, std::back_inserter (result),
+                                [] (double sample) { return std::bit_cast<std::uint64_t> (sample); });
+        return result;
+    };
+
+    const struct
+    {
+        Routing kind;
+        bool rightFromLeft;
+    } kinds[] {
+        { Routing::Mono, false },   { Routing::MonoToDualMono, true }, { Routing::MonoToStereo, true },
+        { Routing::Stereo, false }, { Routing::StereoVariant, false },
+    };
+    const auto total = static_cast<int> (left.size());
+
+    for (const bool forced : { false, true })
+        for (const bool portable : { true, false })
+            for (const bool inPlace : { false, true })
+                for (const auto& [kind, rightFromLeft] : kinds)
+                {
+                    platform::setPortableKernelsOnly (portable);
+                    FloatPlusOne processor;
+                    processor.setMaximumBlockSize (512);
+                    forced ? processor.setForcedProcessingState (ProcessingState::Bypassed)
+                           : processor.setProcessingState (ProcessingState::Bypassed);
+
+                    auto outLeft = inPlace ? left : std::vector<double> (left.size(), 5.0);
+                    auto outRight = inPlace ? right : std::vector<double> (right.size(), 5.0);
+                    const double* inLeft = inPlace ? outLeft.data() : left.data();
+                    const double* inRight = inPlace ? outRight.data() : right.data();
+
+                    // Ragged blocks: empty, single, odd, and longer than the prepared size.
+                    for (int start = 0, turn = 0; start < total; ++turn)
+                    {
+                        const int lengths[] { 0, 1, 333, 1500, 7 };
+                        const int n = std::min (lengths[turn % 5], total - start);
+                        const auto s = static_cast<std::size_t> (start);
+
+                        switch (kind)
+                        {
+                            case Routing::Mono: processor.processMono (inLeft + s, outLeft.data() + s, n); break;
+                            case Routing::MonoToDualMono:
+                                processor.processMonoToDualMono (inLeft + s, outLeft.data() + s, outRight.data() + s,
+                                                                 n);
+                                break;
+                            case Routing::MonoToStereo:
+                                processor.processMonoToStereo (inLeft + s, outLeft.data() + s, outRight.data() + s, n);
+                                break;
+                            case Routing::Stereo:
+                                processor.processStereo (inLeft + s, inRight + s, outLeft.data() + s,
+                                                         outRight.data() + s, n);
+                                break;
+                            case Routing::StereoVariant:
+                                processor.processStereoVariant (inLeft + s, inRight + s, outLeft.data() + s,
+                                                                outRight.data() + s, n);
+                                break;
+                        }
+
+                        start += n;
+                    }
+
+                    const auto unchangedRight = inPlace ? right : std::vector<double> (right.size(), 5.0);
+                    const auto expectedRight =
+                        kind == Routing::Mono ? unchangedRight : rounded (rightFromLeft ? left : right);
+                    const auto context = testing::Message() << forced << portable << inPlace << static_cast<int> (kind);
+                    EXPECT_EQ (bits (outLeft), bits (rounded (left))) << context;
+                    EXPECT_EQ (bits (outRight), bits (expectedRight)) << context;
+                }
+
+    platform::setPortableKernelsOnly (false);
 }
 
 TEST (AudioProcessor, ATailLastsItsTimeAtANewRateAndEndsBypassed)

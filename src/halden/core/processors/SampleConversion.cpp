@@ -28,6 +28,18 @@ void convertFastest (const From* source, To* destination, int numSamples)
     else
         convert (source, destination, numSamples);
 }
+KORVEX_INLINE void roundThrough (const double* source, double* destination, int numSamples)
+{
+    // Each sample is read before it is written, at its own index, so the arrays may be the same.
+    KORVEX_INDEPENDENT_ITERATIONS
+    for (int i = 0; i < numSamples; ++i)
+        destination[i] = static_cast<double> (static_cast<float> (source[i]));
+}
+
+KORVEX_TARGET_AVX2 void roundThroughAvx2 (const double* source, double* destination, int numSamples)
+{
+    roundThrough (source, destination, numSamples);
+}
 } // namespace
 
 void convertSamples (const double* source, float* destination, int numSamples)
@@ -38,5 +50,13 @@ void convertSamples (const double* source, float* destination, int numSamples)
 void convertSamples (const float* source, double* destination, int numSamples)
 {
     convertFastest (source, destination, numSamples);
+}
+
+void roundThroughFloat (const double* source, double* destination, int numSamples)
+{
+    if (platform::hasAvx2())
+        roundThroughAvx2 (source, destination, numSamples);
+    else
+        roundThrough (source, destination, numSamples);
 }
 } // namespace Halden

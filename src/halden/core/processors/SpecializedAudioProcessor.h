@@ -65,7 +65,12 @@ private:
     BufferTable outputBuffers;
 };
 
-/** A processor that renders in one sample type. Blocks of the other type are converted on their way in and out. */
+/** A processor that renders in one sample type. Blocks of the other type are converted on their way in and out.
+
+    A bypassed float processor gives a block of doubles its input rounded to float, in one pass per channel: the copy
+    that its bypass would make between the two conversions changes nothing, so its float bypass renders are not called
+    for blocks of doubles.
+*/
 template <typename Sample>
 class SpecializedAudioProcessor : public BaseSpecializedAudioProcessor<Sample>
 {
@@ -79,6 +84,10 @@ private:
 
     void processPiece (const AudioProcessor::Block<OtherSample>& piece) final
     {
+        if constexpr (std::is_same_v<Sample, float>)
+            if (this->getEffectiveProcessingState() == ProcessingState::Bypassed)
+                return roundWhileBypassed (piece);
+
         AudioProcessor::Block<Sample> converted { piece.kind, {}, {}, piece.numSamples };
 
         for (std::size_t channel = 0; channel < piece.inputs.size(); ++channel)
@@ -98,6 +107,15 @@ private:
         for (std::size_t channel = 0; channel < piece.outputs.size(); ++channel)
             if (piece.outputs[channel] != nullptr)
                 convert (converted.outputs[channel], piece.outputs[channel], piece.numSamples);
+    }
+
+    /** A mono input feeds both outputs of a block that widens it, as the bypass copy does. */
+    static void roundWhileBypassed (const AudioProcessor::Block<OtherSample>& piece)
+    {
+        for (std::size_t channel = 0; channel < piece.outputs.size(); ++channel)
+            if (piece.outputs[channel] != nullptr)
+                roundThroughFloat (piece.inputs[channel] != nullptr ? piece.inputs[channel] : piece.inputs[0],
+                                   piece.outputs[channel], piece.numSamples);
     }
 
     static void convert (const OtherSample* source, Sample* destination, int numSamples)
