@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 // Both kernels keep a block of 4 x 3 vectors of sums in registers, which leaves four for the operands and is enough
 // to keep two multiply-add units busy. Smaller blocks take the channels and samples that remain.
@@ -162,11 +163,13 @@ KORVEX_TARGET_AVX2 KORVEX_INLINE float sumOfLanes (__m256 values)
     return _mm_cvtss_f32 (_mm_add_ss (two, _mm_movehdup_ps (two)));
 }
 
-/** The dot products of some gradient channels with some rows, a row being one tap of one signal channel. */
+/** Carries on the dot products of some gradient channels with some rows, a row being one tap of one signal channel,
+    over the whole vectors of samples from one to another, after the partial vector that ends at tailEnd if there is
+    one. Between stretches the sums wait in memory, one vector for each channel and row. */
 template <int Outputs, int Rows>
 KORVEX_TARGET_AVX2 void addDotProducts (const FilterGradient& job, std::int64_t firstOutput,
-                                        const float* const (&rows)[Rows], float* const (&results)[Rows],
-                                        std::int64_t begin, std::int64_t end)
+                                        const float* const (&rows)[Rows], float* stored, std::int64_t from,
+                                        std::int64_t to, std::int64_t tailEnd)
 {
     const float* gradients[Outputs];
     __m256 sums[Outputs][Rows];
@@ -176,25 +179,28 @@ KORVEX_TARGET_AVX2 void addDotProducts (const FilterGradient& job, std::int64_t 
         gradients[o] = job.gradient[firstOutput + o];
 
         for (int r = 0; r < Rows; ++r)
-            sums[o][r] = _mm256_setzero_ps();
+            sums[o][r] = _mm256_loadu_ps (stored + ((firstOutput + o) * Rows + r) * lanes);
     }
 
-    const auto wholeEnd = end - (end - begin) % lanes;
+    if (to < tailEnd)
+        addProducts (sums, gradients, rows, to, Partial (tailEnd - to));
 
-    if (wholeEnd < end)
-        addProducts (sums, gradients, rows, wholeEnd, Partial (end - wholeEnd));
-
-    for (auto t = begin; t < wholeEnd; t += lanes)
+    for (auto t = from; t < to; t += lanes)
         addProducts (sums, gradients, rows, t, Whole {});
 
     for (int o = 0; o < Outputs; ++o)
         for (int r = 0; r < Rows; ++r)
-            results[r][firstOutput + o] += sumOfLanes (sums[o][r]);
+            _mm256_storeu_ps (stored + ((firstOutput + o) * Rows + r) * lanes, sums[o][r]);
 }
 
+/** Each row's products with every gradient channel over one tile. The tile is taken in stretches short enough that
+    the rows stay in the first-level cache while all gradient channels pass them; every sum still takes its samples
+    in the same order, the partial vector at the end first. */
 template <int Rows>
-void addRowGradients (const FilterGradient& job, std::int64_t firstRow, std::int64_t begin, std::int64_t end)
+KORVEX_TARGET_AVX2 void addRowGradients (const FilterGradient& job, std::int64_t firstRow, std::int64_t begin,
+                                         std::int64_t end, std::vector<float>& stored)
 {
+    constexpr std::int64_t stretchLength = 512;
     const float* rows[Rows];
     float* results[Rows];
 
@@ -205,13 +211,32 @@ void addRowGradients (const FilterGradient& job, std::int64_t firstRow, std::int
         results[r] = job.result + (tap * job.signal.channels.count + channel) * job.gradient.count;
     }
 
-    std::int64_t o = 0;
+    std::fill (stored.begin(), stored.end(), 0.0f);
+    const auto wholeEnd = end - (end - begin) % lanes;
 
-    for (; o + blockOutputs <= job.gradient.count; o += blockOutputs)
-        addDotProducts<blockOutputs> (job, o, rows, results, begin, end);
+    const auto addStretch = [&] (std::int64_t from, std::int64_t to, std::int64_t tailEnd)
+    {
+        std::int64_t o = 0;
 
-    for (; o < job.gradient.count; ++o)
-        addDotProducts<1> (job, o, rows, results, begin, end);
+        for (; o + blockOutputs <= job.gradient.count; o += blockOutputs)
+            addDotProducts<blockOutputs> (job, o, rows, stored.data(), from, to, tailEnd);
+
+        for (; o < job.gradient.count; ++o)
+            addDotProducts<1> (job, o, rows, stored.data(), from, to, tailEnd);
+    };
+
+    if (wholeEnd < end)
+        addStretch (wholeEnd, wholeEnd, end);
+
+    for (auto from = begin; from < wholeEnd; from += stretchLength)
+    {
+        const auto to = std::min (from + stretchLength, wholeEnd);
+        addStretch (from, to, to);
+    }
+
+    for (std::int64_t o = 0; o < job.gradient.count; ++o)
+        for (int r = 0; r < Rows; ++r)
+            results[r][o] += sumOfLanes (_mm256_loadu_ps (stored.data() + (o * Rows + r) * lanes));
 }
 
 template <bool Extras>
@@ -301,6 +326,8 @@ void computeWithAvx2 (const FilterGradient& job)
 {
     constexpr std::int64_t tileLength = 2048; // The gradient stays cached for all rows.
     const auto numRows = job.signal.channels.count * job.signal.numTaps;
+    std::vector<float> stored (static_cast<std::size_t> (job.gradient.count * blockWidth * lanes)),
+        single (static_cast<std::size_t> (job.gradient.count * lanes));
 
     for (std::int64_t begin = 0; begin < job.length; begin += tileLength)
     {
@@ -308,10 +335,10 @@ void computeWithAvx2 (const FilterGradient& job)
         std::int64_t row = 0;
 
         for (; row + blockWidth <= numRows; row += blockWidth)
-            addRowGradients<blockWidth> (job, row, begin, end);
+            addRowGradients<blockWidth> (job, row, begin, end, stored);
 
         for (; row < numRows; ++row)
-            addRowGradients<1> (job, row, begin, end);
+            addRowGradients<1> (job, row, begin, end, single);
     }
 }
 } // namespace tl_kernels
