@@ -12,6 +12,7 @@ namespace tl_kernels
 namespace
 {
 constexpr int lanes = 8, blockOutputs = 4, blockWidth = 3;
+constexpr std::int64_t prefetchDistance = 128;
 
 /** Moves whole vectors. */
 struct Whole
@@ -38,13 +39,46 @@ struct Partial
     __m256i mask;
 };
 
+/** Asks for the cache lines of a whole block's samples five blocks on: the first pass over each stretch of the
+    channels would otherwise wait for memory at every block. */
+KORVEX_INLINE void prefetchAhead (const float* samples)
+{
+    _mm_prefetch (reinterpret_cast<const char*> (samples + prefetchDistance), _MM_HINT_T0);
+    _mm_prefetch (reinterpret_cast<const char*> (samples + prefetchDistance + 2 * lanes), _MM_HINT_T0);
+}
+
 /** Some vectors of samples from t on, for some output channels from the first on: bias, injected signal, all taps
-    and the tanh in one pass. */
+    and the tanh in one pass. A whole block asks ahead for the samples of its output channels, and the block of the
+    first output channels, which reads the signal first, for those of the signal too. */
 template <int Outputs, int Vectors, bool Extras, typename Access>
 KORVEX_TARGET_AVX2 KORVEX_INLINE void correlateBlock (const Correlation& job, std::int64_t first, std::int64_t t,
                                                       const Access& access)
 {
     __m256 sums[Outputs][Vectors];
+
+    if constexpr (Vectors == blockWidth)
+    {
+        for (int o = 0; o < Outputs; ++o)
+        {
+            prefetchAhead (job.output[first + o] + t);
+
+            if (job.injected.first != nullptr)
+                prefetchAhead (job.injected[first + o] + t);
+
+            if (Extras && job.addend.first != nullptr)
+                prefetchAhead (job.addend[first + o] + t);
+
+            if (Extras && job.other.first != nullptr)
+            {
+                prefetchAhead (job.other[first + o] + t);
+                prefetchAhead (job.sum[first + o] + t);
+            }
+        }
+
+        if (Extras && job.mix.weights != nullptr && first == 0)
+            for (std::int64_t c = 0; c < job.mix.signal.count; ++c)
+                prefetchAhead (job.mix.signal[c] + t);
+    }
 
     for (int o = 0; o < Outputs; ++o)
     {
@@ -93,6 +127,10 @@ KORVEX_TARGET_AVX2 KORVEX_INLINE void correlateBlock (const Correlation& job, st
 
             for (int v = 0; v < Vectors; ++v)
                 samples[v] = access.load (tapSamples + c * job.signal.channels.stride + v * lanes);
+
+            if constexpr (Vectors == blockWidth)
+                if (first == 0)
+                    prefetchAhead (tapSamples + c * job.signal.channels.stride);
 
             for (int o = 0; o < Outputs; ++o)
             {
