@@ -221,11 +221,16 @@ TEST (Kernels, ArgmaxFindsEachRowsLargest)
 
 TEST (Kernels, TheConvolutionAndItsGradientsMatchTheirSums)
 {
-    // Ragged lengths and channel counts, several tiles, and taps that lie further apart than the output is long.
+    // Ragged lengths and channel counts, several tiles, taps that lie further apart than the output is long, and an
+    // output of each item large enough to be written past the caches.
     const struct
     {
         std::int64_t inputs, outputs, taps, dilation, length, outputLength;
-    } cases[] { { 2, 3, 3, 2, 10, 4 }, { 16, 8, 3, 7, 131, 117 }, { 1, 5, 1, 1, 2101, 2100 }, { 5, 1, 4, 30, 99, 9 } };
+    } cases[] { { 2, 3, 3, 2, 10, 4 },
+                { 16, 8, 3, 7, 131, 117 },
+                { 1, 5, 1, 1, 2101, 2100 },
+                { 5, 1, 4, 30, 99, 9 },
+                { 3, 6, 2, 5, 11015, 11010 } };
 
     for (const auto& test : cases)
     {
@@ -236,7 +241,7 @@ TEST (Kernels, TheConvolutionAndItsGradientsMatchTheirSums)
                 const auto span = dilation * (taps - 1), start = test.length - span - length;
                 constexpr std::int64_t batch = 5;
 
-                Workbench w;
+                Workbench w (32);
                 auto *filter = w.random ({ test.outputs, test.inputs, taps, 1 }, -0.3f, 0.3f),
                      *bias = w.random ({ 1, test.outputs, 1, 1 });
                 auto *x = w.random ({ test.length, test.inputs, batch, 1 }),

@@ -13,6 +13,11 @@ namespace
 {
 constexpr int lanes = 8, blockOutputs = 4, blockWidth = 3;
 constexpr std::int64_t prefetchDistance = 128;
+constexpr std::int64_t tileLength = 40 * blockWidth * lanes; // The signal stays cached for all output channels.
+
+/** An item's output at least this large is written past the caches: with those of a worker's other items it fills
+    more than the core's own caches hold by the time the next node reads it. */
+constexpr std::int64_t streamedBytes = 256 << 10;
 
 /** Moves whole vectors. */
 struct Whole
@@ -48,10 +53,13 @@ KORVEX_INLINE void prefetchAhead (const float* samples)
 }
 
 /** Some vectors of samples from t on, for some output channels from the first on: bias, injected signal, all taps
-    and the tanh in one pass. A whole block asks ahead for the samples of its output channels, and the block of the
-    first output channels, which reads the signal first, for those of the signal too. */
-template <int Outputs, int Vectors, bool Extras, typename Access>
+    and the tanh in one pass. Sample t of output channel first + o goes to destinations[o][t - origin]; a block whose
+    results are staged leaves the sum to the pass that streams them. A whole block asks ahead for the samples of its
+    output channels, and the block of the first output channels, which reads the signal first, for those of the
+    signal too. */
+template <int Outputs, int Vectors, bool Extras, bool Staged, typename Access>
 KORVEX_TARGET_AVX2 KORVEX_INLINE void correlateBlock (const Correlation& job, std::int64_t first, std::int64_t t,
+                                                      float* const (&destinations)[Outputs], std::int64_t origin,
                                                       const Access& access)
 {
     __m256 sums[Outputs][Vectors];
@@ -60,7 +68,8 @@ KORVEX_TARGET_AVX2 KORVEX_INLINE void correlateBlock (const Correlation& job, st
     {
         for (int o = 0; o < Outputs; ++o)
         {
-            prefetchAhead (job.output[first + o] + t);
+            if (! Staged)
+                prefetchAhead (job.output[first + o] + t);
 
             if (job.injected.first != nullptr)
                 prefetchAhead (job.injected[first + o] + t);
@@ -68,7 +77,7 @@ KORVEX_TARGET_AVX2 KORVEX_INLINE void correlateBlock (const Correlation& job, st
             if (Extras && job.addend.first != nullptr)
                 prefetchAhead (job.addend[first + o] + t);
 
-            if (Extras && job.other.first != nullptr)
+            if (Extras && ! Staged && job.other.first != nullptr)
             {
                 prefetchAhead (job.other[first + o] + t);
                 prefetchAhead (job.sum[first + o] + t);
@@ -153,26 +162,76 @@ KORVEX_TARGET_AVX2 KORVEX_INLINE void correlateBlock (const Correlation& job, st
             else if (Extras && job.addsZero)
                 value = _mm256_add_ps (value, _mm256_setzero_ps());
 
-            access.store (job.output[first + o] + t + v * lanes, value);
+            access.store (destinations[o] + (t - origin) + v * lanes, value);
 
-            if (Extras && job.other.first != nullptr)
+            if (Extras && ! Staged && job.other.first != nullptr)
                 access.store (job.sum[first + o] + t + v * lanes,
                               _mm256_add_ps (access.load (job.other[first + o] + t + v * lanes), value));
         }
     }
 }
 
-/** Extras are the mix, the addend and the sum, which most correlations lack: the others run without their tests. */
-template <int Outputs, bool Extras>
-KORVEX_TARGET_AVX2 void correlateTile (const Correlation job, std::int64_t first, std::int64_t begin, std::int64_t end)
+/** values, or other + values where Adds, into a row: the whole cache lines past the caches, the rest as usual. */
+template <bool Adds>
+KORVEX_TARGET_AVX2 void streamRow (float* destination, const float* other, const float* values, std::int64_t count)
 {
+    constexpr std::int64_t lineLength = 64 / sizeof (float);
+    const auto valueAt = [&] (std::int64_t i) { return Adds ? other[i] + values[i] : values[i]; };
+    std::int64_t i = 0;
+
+    for (; i < count && reinterpret_cast<std::uintptr_t> (destination + i) % 64 != 0; ++i)
+        destination[i] = valueAt (i);
+
+    for (; i + lineLength <= count; i += lineLength)
+    {
+        if (Adds)
+            _mm_prefetch (reinterpret_cast<const char*> (other + i + prefetchDistance), _MM_HINT_T0);
+
+        for (std::int64_t half = 0; half < lineLength; half += lanes)
+        {
+            auto value = _mm256_loadu_ps (values + i + half);
+
+            if (Adds)
+                value = _mm256_add_ps (_mm256_loadu_ps (other + i + half), value);
+
+            _mm256_stream_ps (destination + i + half, value);
+        }
+    }
+
+    for (; i < count; ++i)
+        destination[i] = valueAt (i);
+}
+
+/** Extras are the mix, the addend and the sum, which most correlations lack: the others run without their tests.
+    Where staged is given, the tile's results wait there, tileLength samples for each output channel, and are then
+    streamed to the output and the sum. */
+template <int Outputs, bool Extras, bool Staged>
+KORVEX_TARGET_AVX2 void correlateTile (const Correlation job, std::int64_t first, std::int64_t begin, std::int64_t end,
+                                       float* staged)
+{
+    float* destinations[Outputs];
+
+    for (int o = 0; o < Outputs; ++o)
+        destinations[o] = Staged ? staged + o * tileLength : job.output[first + o];
+
+    const auto origin = Staged ? begin : 0;
     auto t = begin;
 
     for (; t + blockWidth * lanes <= end; t += blockWidth * lanes)
-        correlateBlock<Outputs, blockWidth, Extras> (job, first, t, Whole {});
+        correlateBlock<Outputs, blockWidth, Extras, Staged> (job, first, t, destinations, origin, Whole {});
 
     for (; t < end; t += lanes)
-        correlateBlock<Outputs, 1, Extras> (job, first, t, Partial (end - t));
+        correlateBlock<Outputs, 1, Extras, Staged> (job, first, t, destinations, origin, Partial (end - t));
+
+    if constexpr (Staged)
+        for (int o = 0; o < Outputs; ++o)
+        {
+            streamRow<false> (job.output[first + o] + begin, nullptr, destinations[o], end - begin);
+
+            if (Extras && job.other.first != nullptr)
+                streamRow<true> (job.sum[first + o] + begin, job.other[first + o] + begin, destinations[o],
+                                 end - begin);
+        }
 }
 
 template <int Outputs, int Rows, typename Access>
@@ -277,22 +336,31 @@ KORVEX_TARGET_AVX2 void addRowGradients (const FilterGradient& job, std::int64_t
             results[r][o] += sumOfLanes (_mm256_loadu_ps (stored.data() + (o * Rows + r) * lanes));
 }
 
-template <bool Extras>
-void correlate (const Correlation& job)
+template <bool Extras, bool Staged>
+void correlate (const Correlation& job, float* staged)
 {
-    constexpr std::int64_t tileLength = 40 * blockWidth * lanes; // The signal stays cached for all output channels.
-
     for (std::int64_t begin = 0; begin < job.length; begin += tileLength)
     {
         const auto end = std::min (begin + tileLength, job.length);
         std::int64_t o = 0;
 
         for (; o + blockOutputs <= job.output.count; o += blockOutputs)
-            correlateTile<blockOutputs, Extras> (job, o, begin, end);
+            correlateTile<blockOutputs, Extras, Staged> (job, o, begin, end, staged);
 
         for (; o < job.output.count; ++o)
-            correlateTile<1, Extras> (job, o, begin, end);
+            correlateTile<1, Extras, Staged> (job, o, begin, end, staged);
     }
+}
+
+template <bool Extras>
+void correlate (const Correlation& job)
+{
+    if (job.output.count * job.length * static_cast<std::int64_t> (sizeof (float)) < streamedBytes)
+        return correlate<Extras, false> (job, nullptr);
+
+    alignas (64) float staged[blockOutputs * tileLength];
+    correlate<Extras, true> (job, staged);
+    _mm_sfence();
 }
 
 /** The samples of a job from one to another, as a job of their own. */
