@@ -4,6 +4,7 @@
 #include "support/PlayingProcessor.h"
 #include "support/ScratchHome.h"
 #include "support/views/ViewTest.h"
+#include "ui/analyser/AnalyserStyle.h"
 #include "ui/analyser/AudioAnalyzerComponent.h"
 
 using namespace support;
@@ -381,6 +382,45 @@ TEST_F (Analyser, TheEqEditorKeepsItsPopupBesideTheHandleAtEverySize)
         EXPECT_FALSE (popup.getBounds().intersects (handleArea)) << scale;
         EXPECT_TRUE (spectrum.getLocalBounds().contains (popup.getBounds())) << scale;
         renderToPng (panel, "analyser-eq-" + juce::String (juce::roundToInt (scale * 100)));
+    }
+}
+
+TEST_F (Analyser, TheEqsLevelNumbersStayClearOfAHandleOnTheRightEdge)
+{
+    // The low-pass handle rests at the top of the axis, at -3 dB; hovered, it draws its widest ring.
+    constexpr size_t lowPassHandle = 4;
+    auto& handles = *findChild<EqControlPointComponent> (spectrum);
+    handles.setHoveredBand (lowPassHandle);
+
+    for (const auto scale : { 0.5, 0.75, 1.0 })
+    {
+        panel.setSize (juce::roundToInt (1154 * scale), juce::roundToInt (438 * scale));
+        for (int glide = 0; glide < 12; ++glide)
+            tick();
+
+        ASSERT_EQ (handle (lowPassHandle).x, spectrum.getWidth()) << scale;
+
+        handles.setVisible (false);
+        const auto numbers = render (spectrum);
+        handles.setVisible (true);
+        const auto covered = render (spectrum);
+
+        const auto isNumber = [&] (int x, int y)
+        {
+            const auto pixel = numbers.getPixelAt (x, y);
+            return std::abs (pixel.getRed() - AnalyserStyle::scaleText.getRed()) < 40
+                   && std::abs (pixel.getGreen() - AnalyserStyle::scaleText.getGreen()) < 40
+                   && std::abs (pixel.getBlue() - AnalyserStyle::scaleText.getBlue()) < 40;
+        };
+
+        int numCoveredPixels = 0;
+
+        for (int y = 0; y < numbers.getHeight(); ++y)
+            for (int x = numbers.getWidth() * 9 / 10; x < numbers.getWidth(); ++x)
+                if (isNumber (x, y) && numbers.getPixelAt (x, y) != covered.getPixelAt (x, y))
+                    ++numCoveredPixels;
+
+        EXPECT_EQ (numCoveredPixels, 0) << scale;
     }
 }
 

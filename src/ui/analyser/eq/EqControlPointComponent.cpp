@@ -7,11 +7,26 @@ namespace
 {
 constexpr int handleDiameter = 15;
 constexpr int highlightDiameter = 19;
+
+float getDiameter (int height, int designDiameter)
+{
+    return (float) (height * designDiameter / AnalyserStyle::designHeight);
+}
+
+float getLineWidth (int height)
+{
+    return (float) height / AnalyserStyle::designHeight;
+}
 } // namespace
+
+float EqControlPointComponent::getReach (int height)
+{
+    return getDiameter (height, highlightDiameter) / 2.0f + getLineWidth (height);
+}
 
 void EqControlPointComponent::paint (juce::Graphics& g)
 {
-    const float lineWidth = (float) getHeight() / AnalyserStyle::designHeight;
+    const float lineWidth = getLineWidth (getHeight());
 
     for (size_t index = 0; index < model.getNumBands(); ++index)
     {
@@ -20,7 +35,7 @@ void EqControlPointComponent::paint (juce::Graphics& g)
 
         const auto circle = [&] (int designDiameter)
         {
-            const auto diameter = (float) (getHeight() * designDiameter / AnalyserStyle::designHeight);
+            const auto diameter = getDiameter (getHeight(), designDiameter);
             return juce::Rectangle (diameter, diameter).withCentre (view.getHandlePosition (index));
         };
 

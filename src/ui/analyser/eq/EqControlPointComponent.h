@@ -8,5 +8,8 @@ class EqControlPointComponent final : public EqLayer
 public:
     using EqLayer::EqLayer;
 
+    /** How far from its centre a handle draws, its hover ring included, in a layer of this height. */
+    static float getReach (int height);
+
     void paint (juce::Graphics&) override;
 };

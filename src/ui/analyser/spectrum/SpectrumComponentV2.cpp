@@ -25,6 +25,7 @@ constexpr float fitMarginDb = 0.1f, leaveMarginDb = 0.175f;
 constexpr float largestLimitDb = 100.0f;
 constexpr int glideIntervalMs = 16;
 constexpr float selectorFontScale = 0.21f;
+constexpr float handleGap = 1.0f;
 
 const RangeItem& getRangeItem (int id)
 {
@@ -193,7 +194,9 @@ void SpectrumComponentV2::paint (juce::Graphics& g)
     PureSpectrumComponent::paint (g);
 
     const auto view = getLocalBounds().toFloat();
-    SpectrumGrid::drawLevelLabels (g, view, range.getCurrent(), getRangeItem (rangeId).decibels);
+    // The low-pass handle rests on the right edge, by default at -3 dB: the numbers stay clear of it.
+    SpectrumGrid::drawLevelLabels (g, view, range.getCurrent(), getRangeItem (rangeId).decibels,
+                                   EqControlPointComponent::getReach (getHeight()) + handleGap);
 
     if (const auto soloed = model.firstSoloedBand())
         drawSoloShading (g, view, model.getBand (*soloed).getSoloRegion());

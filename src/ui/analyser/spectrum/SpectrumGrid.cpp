@@ -16,7 +16,7 @@ constexpr float decadeBrightening = 0.4f;
 constexpr float lineFadeStart = 0.8f;
 constexpr float frequencyLabelTop = 0.954f, frequencyLabelWidth = 0.021f, frequencyLabelHeight = 0.066f;
 
-constexpr int levelLabelInset = 30, levelLabelWidth = 25, levelLabelHeight = 12;
+constexpr int levelLabelMargin = 5, levelLabelWidth = 25, levelLabelHeight = 12;
 
 struct Label
 {
@@ -105,9 +105,12 @@ void drawLevelLines (juce::Graphics& g, juce::Rectangle<float> view, const Decib
     AnalyserStyle::drawHorizontalGrid (g, view, positions);
 }
 
-void drawLevelLabels (juce::Graphics& g, juce::Rectangle<float> view, const DecibelRange& range, int namedLevel)
+void drawLevelLabels (juce::Graphics& g, juce::Rectangle<float> view, const DecibelRange& range, int namedLevel,
+                      float rightClearance)
 {
     AnalyserStyle::useScaleText (g, view);
+    const int left =
+        juce::roundToInt (view.getWidth() - std::max ((float) levelLabelMargin, rightClearance)) - levelLabelWidth;
 
     for (const float level : getGridLevels (range))
     {
@@ -115,8 +118,8 @@ void drawLevelLabels (juce::Graphics& g, juce::Rectangle<float> view, const Deci
         const int top = juce::roundToInt (range.toY (level, view.getHeight())) - levelLabelHeight / 2;
 
         if (number != 0 && std::abs (number) != namedLevel)
-            g.drawText (juce::String (number), (int) view.getWidth() - levelLabelInset, top, levelLabelWidth,
-                        levelLabelHeight, juce::Justification::centredRight, false);
+            g.drawText (juce::String (number), left, top, levelLabelWidth, levelLabelHeight,
+                        juce::Justification::centredRight, false);
     }
 }
 } // namespace SpectrumGrid

@@ -13,6 +13,8 @@ void drawFrequencyLabels (juce::Graphics&, juce::Rectangle<float> view);
 /** Leaves 0 dB free for the EQ's curve. */
 void drawLevelLines (juce::Graphics&, juce::Rectangle<float> view, const DecibelRange&);
 
-/** Leaves out 0 dB, and plus and minus the level that the range selector already names. */
-void drawLevelLabels (juce::Graphics&, juce::Rectangle<float> view, const DecibelRange&, int namedLevel);
+/** Leaves out 0 dB, and plus and minus the level that the range selector already names. The numbers end at least
+    rightClearance from the right edge. */
+void drawLevelLabels (juce::Graphics&, juce::Rectangle<float> view, const DecibelRange&, int namedLevel,
+                      float rightClearance);
 } // namespace SpectrumGrid
