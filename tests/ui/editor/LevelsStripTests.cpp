@@ -52,6 +52,26 @@ TEST (LevelTexts, ShowAndReadTheControls)
         EXPECT_EQ (textToGain (text, 0.4f), 0.4f) << text;
 }
 
+TEST (LevelTexts, AMeterReadsWhatLiesBelowA24BitSampleAsSilence)
+{
+    const std::pair<float, const char*> cases[] {
+        { 0.0f, "-inf" }, { 3.6e-13f, "-inf" }, { 5.9e-8f, "-inf" }, { 6.0e-8f, "-144.4" }, { 0.5f, "-6.0" },
+    };
+
+    for (const auto& [amplitude, text] : cases)
+        EXPECT_EQ (meterLevelToText (amplitude), text) << amplitude;
+}
+
+TEST_F (LevelsStrip, ReadsSilenceAsSilenceBehindTheResidueOfTheValveStages)
+{
+    setChain ({ ModuleId::color });
+    play (0.0f, 0.0f, 400);
+    ASSERT_GT (processor.meters.outputLeft.getPeak(), 0.0f);
+
+    EXPECT_EQ (getPeakTexts(), "-inf -inf -inf -inf");
+    EXPECT_EQ (readoutAt (158, 46).getButtonText(), "-inf");
+}
+
 TEST_F (LevelsStrip, ShowsEachChannelThatTheRoutingUses)
 {
     processor.setProgramMetadata (ProgramKeys::routing, ProgramValues::routingStereo);

@@ -56,6 +56,6 @@ void ChannelMeter::show (const LevelMeterState& levels, int rangeDb)
 
     lamp.setLevel (peak);
     bar.setLevels (peak, toPosition (levels.getHeldPeak()), toPosition (rms));
-    peakReadout.setButtonText (levelToText (levels.getPeak()));
-    rmsReadout.setButtonText (levelToText (rms));
+    peakReadout.setButtonText (meterLevelToText (levels.getPeak()));
+    rmsReadout.setButtonText (meterLevelToText (rms));
 }

@@ -10,6 +10,10 @@ namespace
 constexpr float fullFaderGain = 2.0f;
 constexpr float silenceDb = -100.0f;
 
+// Half a step of a 24-bit sample, -144.5 dB: what lies below is a rounding residue of the chain, such as the few
+// picovolts that the valve stages leave on silence, and any fixed-point output carries it as silence.
+constexpr float smallestMeteredLevel = 1.0f / (1 << 24);
+
 juce::String toSharesText (float position, const juce::String& firstName, const juce::String& secondName)
 {
     const float first = position >= 0.5f ? 1.0f : 1.0f - (0.5f - position) * 2.0f;
@@ -23,6 +27,11 @@ juce::String toSharesText (float position, const juce::String& firstName, const 
 juce::String levelToText (float amplitude)
 {
     return { std::max (20.0f * std::log10 (amplitude), Halden::decibelFloor), 1 };
+}
+
+juce::String meterLevelToText (float amplitude)
+{
+    return levelToText (amplitude < smallestMeteredLevel ? 0.0f : amplitude);
 }
 
 juce::String gainToText (float position)

@@ -7,6 +7,9 @@
 /** Decibels with one decimal; silence is "-inf". */
 juce::String levelToText (float amplitude);
 
+/** A meter's readout: as levelToText, and "-inf" as well for a level below what a 24-bit sample can hold. */
+juce::String meterLevelToText (float amplitude);
+
 /** The middle of a fader is 0 dB. */
 juce::String gainToText (float position);
 
