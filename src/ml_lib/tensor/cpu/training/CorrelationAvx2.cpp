@@ -15,6 +15,10 @@ constexpr int lanes = 8, blockOutputs = 4, blockWidth = 3;
 constexpr std::int64_t prefetchDistance = 128;
 constexpr std::int64_t tileLength = 40 * blockWidth * lanes; // The signal stays cached for all output channels.
 
+/** The filter gradient takes its samples a tile at a time, in which the gradient stays cached for all rows, and each
+    tile in stretches, in which the rows stay in the first-level cache for all gradient channels. */
+constexpr std::int64_t gradientTileLength = 2048, stretchLength = 512;
+
 /** An item's output at least this large is written past the caches: with those of a worker's other items it fills
     more than the core's own caches hold by the time the next node reads it. */
 constexpr std::int64_t streamedBytes = 256 << 10;
@@ -262,8 +266,9 @@ KORVEX_TARGET_AVX2 KORVEX_INLINE float sumOfLanes (__m256 values)
 
 /** Carries on the dot products of some gradient channels with some rows, a row being one tap of one signal channel,
     over the whole vectors of samples from one to another, after the partial vector that ends at tailEnd if there is
-    one. Between stretches the sums wait in memory, one vector for each channel and row. */
-template <int Outputs, int Rows>
+    one. Between stretches the sums wait in memory, one vector for each channel and row. The first pass over the rows
+    or over the gradient channels of a stretch asks for their samples of the next. */
+template <int Outputs, int Rows, bool PrefetchesRows, bool PrefetchesGradients>
 KORVEX_TARGET_AVX2 void addDotProducts (const FilterGradient& job, std::int64_t firstOutput,
                                         const float* const (&rows)[Rows], float* stored, std::int64_t from,
                                         std::int64_t to, std::int64_t tailEnd)
@@ -282,7 +287,29 @@ KORVEX_TARGET_AVX2 void addDotProducts (const FilterGradient& job, std::int64_t 
     if (to < tailEnd)
         addProducts (sums, gradients, rows, to, Partial (tailEnd - to));
 
-    for (auto t = from; t < to; t += lanes)
+    auto t = from;
+
+    if constexpr (PrefetchesRows || PrefetchesGradients)
+    {
+        const auto prefetch = [&] (const float* samples)
+        { _mm_prefetch (reinterpret_cast<const char*> (samples + t + stretchLength), _MM_HINT_T0); };
+
+        for (; t + 2 * lanes <= to; t += 2 * lanes)
+        {
+            if (PrefetchesRows)
+                for (const auto* row : rows)
+                    prefetch (row);
+
+            if (PrefetchesGradients)
+                for (const auto* gradient : gradients)
+                    prefetch (gradient);
+
+            addProducts (sums, gradients, rows, t, Whole {});
+            addProducts (sums, gradients, rows, t + lanes, Whole {});
+        }
+    }
+
+    for (; t < to; t += lanes)
         addProducts (sums, gradients, rows, t, Whole {});
 
     for (int o = 0; o < Outputs; ++o)
@@ -295,9 +322,8 @@ KORVEX_TARGET_AVX2 void addDotProducts (const FilterGradient& job, std::int64_t 
     in the same order, the partial vector at the end first. */
 template <int Rows>
 KORVEX_TARGET_AVX2 void addRowGradients (const FilterGradient& job, std::int64_t firstRow, std::int64_t begin,
-                                         std::int64_t end, std::vector<float>& stored)
+                                         std::int64_t end, float* stored)
 {
-    constexpr std::int64_t stretchLength = 512;
     const float* rows[Rows];
     float* results[Rows];
 
@@ -308,18 +334,27 @@ KORVEX_TARGET_AVX2 void addRowGradients (const FilterGradient& job, std::int64_t
         results[r] = job.result + (tap * job.signal.channels.count + channel) * job.gradient.count;
     }
 
-    std::fill (stored.begin(), stored.end(), 0.0f);
+    std::fill_n (stored, job.gradient.count * Rows * lanes, 0.0f);
     const auto wholeEnd = end - (end - begin) % lanes;
 
+    // The first rows of the tile read its gradient first.
     const auto addStretch = [&] (std::int64_t from, std::int64_t to, std::int64_t tailEnd)
     {
+        const auto add = [&]<int Outputs, bool PrefetchesRows> (std::int64_t o)
+        {
+            if (firstRow == 0)
+                addDotProducts<Outputs, Rows, PrefetchesRows, true> (job, o, rows, stored, from, to, tailEnd);
+            else
+                addDotProducts<Outputs, Rows, PrefetchesRows, false> (job, o, rows, stored, from, to, tailEnd);
+        };
+
         std::int64_t o = 0;
 
         for (; o + blockOutputs <= job.gradient.count; o += blockOutputs)
-            addDotProducts<blockOutputs> (job, o, rows, stored.data(), from, to, tailEnd);
+            o == 0 ? add.template operator()<blockOutputs, true> (o) : add.template operator()<blockOutputs, false> (o);
 
         for (; o < job.gradient.count; ++o)
-            addDotProducts<1> (job, o, rows, stored.data(), from, to, tailEnd);
+            o == 0 ? add.template operator()<1, true> (o) : add.template operator()<1, false> (o);
     };
 
     if (wholeEnd < end)
@@ -333,7 +368,7 @@ KORVEX_TARGET_AVX2 void addRowGradients (const FilterGradient& job, std::int64_t
 
     for (std::int64_t o = 0; o < job.gradient.count; ++o)
         for (int r = 0; r < Rows; ++r)
-            results[r][o] += sumOfLanes (_mm256_loadu_ps (stored.data() + (o * Rows + r) * lanes));
+            results[r][o] += sumOfLanes (_mm256_loadu_ps (stored + (o * Rows + r) * lanes));
 }
 
 template <bool Extras, bool Staged>
@@ -430,21 +465,22 @@ void computeWithAvx2 (const Correlation& job)
 
 void computeWithAvx2 (const FilterGradient& job)
 {
-    constexpr std::int64_t tileLength = 2048; // The gradient stays cached for all rows.
     const auto numRows = job.signal.channels.count * job.signal.numTaps;
-    std::vector<float> stored (static_cast<std::size_t> (job.gradient.count * blockWidth * lanes)),
-        single (static_cast<std::size_t> (job.gradient.count * lanes));
+    std::vector<float> stored (static_cast<std::size_t> (job.gradient.count * blockWidth * lanes));
 
-    for (std::int64_t begin = 0; begin < job.length; begin += tileLength)
+    for (std::int64_t begin = 0; begin < job.length; begin += gradientTileLength)
     {
-        const auto end = std::min (begin + tileLength, job.length);
+        const auto end = std::min (begin + gradientTileLength, job.length);
         std::int64_t row = 0;
 
         for (; row + blockWidth <= numRows; row += blockWidth)
-            addRowGradients<blockWidth> (job, row, begin, end, stored);
+            addRowGradients<blockWidth> (job, row, begin, end, stored.data());
+
+        for (; row + 2 <= numRows; row += 2)
+            addRowGradients<2> (job, row, begin, end, stored.data());
 
         for (; row < numRows; ++row)
-            addRowGradients<1> (job, row, begin, end, single);
+            addRowGradients<1> (job, row, begin, end, stored.data());
     }
 }
 } // namespace tl_kernels
