@@ -5,15 +5,17 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
-// The resampling wrappers' rate changes by two as plain loops over whole signals, to the bit: each output adds its
-// products in the order the wrappers do, from the oldest sample to the newest, starting from zero, fused into one
-// rounding where the processor has fused multiply-adds and rounded twice where it has not. On the way down an output
-// is the even taps' sum plus the odd taps' sum.
+// The resampling wrappers' rate changes by two as plain loops over whole signals: each output adds its products from
+// the oldest sample to the newest, starting from zero, fused into one rounding where the processor has fused
+// multiply-adds and rounded twice where it has not. On the way down an output is the even taps' sum plus the odd taps'
+// sum. Without fused multiply-adds that is the wrappers' own arithmetic, to the bit; with them the wrappers add the two
+// samples that share a tap of a symmetric phase first, and come within rounding of these.
 namespace support
 {
 /** One rounding, by the instruction itself: some C libraries' fma rounds twice. */
@@ -123,6 +125,30 @@ private:
 
     Kernel up, down;
 };
+
+/** How far a played signal lies from the expected one, in dB against the expected one: the largest difference against
+    its peak, and the difference's RMS against its RMS. */
+struct Distance
+{
+    double peak = 0, rms = 0;
+};
+
+template <typename A, typename B>
+Distance measureDistance (const std::vector<A>& played, const std::vector<B>& expected)
+{
+    double largest = 0, peak = 0, error = 0, power = 0;
+
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        const double difference = (double) played.at (i) - (double) expected[i];
+        largest = std::max (largest, std::abs (difference));
+        peak = std::max (peak, std::abs ((double) expected[i]));
+        error += difference * difference;
+        power += (double) expected[i] * (double) expected[i];
+    }
+
+    return { 20 * std::log10 (largest / peak), 10 * std::log10 (error / power) };
+}
 
 /** The first index at which two signals differ in any bit, or their common length. */
 template <typename T>

@@ -6,7 +6,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
-#include <utility>
+#include <ranges>
 
 namespace Halden
 {
@@ -14,8 +14,8 @@ namespace
 {
 constexpr double negligibleTap = 1e-14; // a half-band filter's zeros are only zero to rounding
 constexpr std::size_t vectorBytes = 32;
-constexpr int blockedTapCount = 64; // the odd phase of the resampling wrappers' 129-tap half-band filters
-constexpr int blockedVectors = 8;
+constexpr int foldedTapCount = 64; // the odd phase of the resampling wrappers' 129-tap half-band filters
+constexpr int foldedVectors = 4;
 
 KORVEX_TARGET_AVX2 KORVEX_INLINE __m256 broadcast (float x)
 {
@@ -115,47 +115,117 @@ KORVEX_TARGET_AVX2 KORVEX_INLINE T sumOne (const std::vector<T>& taps, const T* 
     return sum;
 }
 
-// A group of output vectors that reads each vector of samples once, for every tap that meets it: the samples at
-// offset q * lanes + r from the group's start meet tap (q - v) * lanes + r of output vector v. The taps come from a
-// table of vectors, and q, r and v are all unrolled, so that the sums stay in registers. Each sum still takes its
-// products in tap order.
-template <int q, int r, int taps, int vectors, typename T, int... vs>
-KORVEX_TARGET_AVX2 KORVEX_INLINE void meetSamples (const T* tapTable, const T* samples, Vector<T> (&sums)[vectors],
-                                                   std::integer_sequence<int, vs...>)
+// A symmetric kernel of the half-band phases' length adds the two samples that meet one tap before it multiplies, which
+// halves the multiplies. Every output takes its pairs in one order, in a vector or alone: taps r, r + lanes, r + 2
+// lanes, ... of the older half, for r = 0 to lanes - 1, into two sums by turns, which it adds at the end; two sums for
+// each output vector keep enough multiply-adds in flight. In a group, each older sample vector is loaded once for each
+// residue r and handed on in registers from one tap to the next of that residue.
+template <int vectors, typename T>
+KORVEX_TARGET_AVX2 KORVEX_INLINE void sumFoldedGroup (const T* tapTable, const T* samples, Vector<T> (&sums)[vectors])
 {
-    constexpr int first = std::max (0, q - taps / lanes<T> + 1);
-    const auto x = load (samples + q * lanes<T> + r);
-    ((sums[first + vs] = multiplyAdd (tapTable + ((q - first - vs) * lanes<T> + r) * lanes<T>, x, sums[first + vs])),
-     ...);
-}
+    constexpr int steps = foldedTapCount / 2 / lanes<T>, newest = foldedTapCount - 1;
+    Vector<T> other[vectors];
 
-template <int q, int taps, int vectors, typename T, int... rs>
-KORVEX_TARGET_AVX2 KORVEX_INLINE void
-meetVectorOfSamples (const T* tapTable, const T* samples, Vector<T> (&sums)[vectors], std::integer_sequence<int, rs...>)
-{
-    constexpr int first = std::max (0, q - taps / lanes<T> + 1), last = std::min (vectors - 1, q);
-    (meetSamples<q, rs, taps, vectors> (tapTable, samples, sums, std::make_integer_sequence<int, last - first + 1> {}),
-     ...);
-}
+    for (int v = 0; v < vectors; ++v)
+        sums[v] = other[v] = broadcast (T {});
 
-template <int taps, int vectors, typename T, int... qs>
-KORVEX_TARGET_AVX2 KORVEX_INLINE void sumBlockedGroup (const T* tapTable, const T* samples, Vector<T> (&sums)[vectors],
-                                                       std::integer_sequence<int, qs...>)
-{
-    for (auto& sum : sums)
-        sum = broadcast (T {});
+#pragma GCC unroll 8
+    for (int r = 0; r < lanes<T>; ++r)
+    {
+        Vector<T> older[vectors];
 
-    (meetVectorOfSamples<qs, taps, vectors> (tapTable, samples, sums, std::make_integer_sequence<int, lanes<T>> {}),
-     ...);
+        for (int v = 0; v < vectors; ++v)
+            older[v] = load (samples + v * lanes<T> + r);
+
+#pragma GCC unroll 8
+        for (int q = 0; q < steps; ++q)
+        {
+            const int k = q * lanes<T> + r;
+            Vector<T>* into = q % 2 == 0 ? sums : other;
+
+            for (int v = 0; v < vectors; ++v)
+            {
+                const auto pair = add (older[v], load (samples + v * lanes<T> + newest - k));
+                into[v] = multiplyAdd (tapTable + k * lanes<T>, pair, into[v]);
+            }
+
+            if (q + 1 == steps)
+                break;
+
+            // The next tap of this residue meets, in each output vector, what its neighbour met at this one.
+            for (int v = 0; v + 1 < vectors; ++v)
+                older[v] = older[v + 1];
+
+            older[vectors - 1] = load (samples + (vectors - 1) * lanes<T> + k + lanes<T>);
+        }
+    }
+
+    for (int v = 0; v < vectors; ++v)
+        sums[v] = add (sums[v], other[v]);
 }
 
 template <typename T>
-KORVEX_TARGET_AVX2 KORVEX_INLINE void sumBlockedGroup (const T* tapTable, const T* samples,
-                                                       Vector<T> (&sums)[blockedVectors])
+KORVEX_TARGET_AVX2 KORVEX_INLINE T sumFoldedOne (const std::vector<T>& taps, const T* samples)
 {
-    constexpr int sampleVectors = blockedVectors + blockedTapCount / lanes<T> - 1;
-    sumBlockedGroup<blockedTapCount, blockedVectors> (tapTable, samples, sums,
-                                                      std::make_integer_sequence<int, sampleVectors> {});
+    constexpr int steps = foldedTapCount / 2 / lanes<T>, newest = foldedTapCount - 1;
+    T sums[2] {};
+
+    for (int r = 0; r < lanes<T>; ++r)
+    {
+        for (int q = 0; q < steps; ++q)
+        {
+            const int k = q * lanes<T> + r;
+            T& into = sums[q % 2];
+            into = multiplyAdd (taps[static_cast<std::size_t> (k)], samples[k] + samples[newest - k], into);
+        }
+    }
+
+    return sums[0] + sums[1];
+}
+
+/** The n outputs from the window's start, in groups of vectors and then one by one. With a first filter, each output
+    is its sum plus the folded one, as in processSum. */
+template <typename T>
+KORVEX_TARGET_AVX2 KORVEX_INLINE void correlateFolded (const std::vector<T>* first, const T* windowA,
+                                                       const std::vector<T>& taps, const T* tapTable, const T* window,
+                                                       T* output, int n)
+{
+    constexpr int group = foldedVectors * lanes<T>;
+    int i = 0;
+
+    const auto finish = [first, windowA, output] (int at, Vector<T> sum) KORVEX_TARGET_AVX2
+    {
+        if (first != nullptr)
+        {
+            Vector<T> sums[1];
+            sumGroup<1> (*first, windowA + at, sums);
+            sum = add (sums[0], sum);
+        }
+
+        store (output + at, sum);
+    };
+
+    for (; i + group <= n; i += group)
+    {
+        Vector<T> sums[foldedVectors];
+        sumFoldedGroup (tapTable, window + i, sums);
+
+        for (int v = 0; v < foldedVectors; ++v)
+            finish (i + v * lanes<T>, sums[v]);
+    }
+
+    for (; i + lanes<T> <= n; i += lanes<T>)
+    {
+        Vector<T> sums[1];
+        sumFoldedGroup (tapTable, window + i, sums);
+        finish (i, sums[0]);
+    }
+
+    for (; i < n; ++i)
+    {
+        const T sum = sumFoldedOne (taps, window + i);
+        output[i] = first != nullptr ? sumOne (*first, windowA + i) + sum : sum;
+    }
 }
 
 template <int vectors, typename T>
@@ -186,7 +256,7 @@ KORVEX_TARGET_AVX2 KORVEX_INLINE void correlateSumGroup (const std::vector<T>& a
 }
 
 /** Eight vectors at a time hide the latency of the multiply-adds; the rest goes one vector, then one output, at a
-    time. */
+    time. A kernel with a table of taps is symmetric, and folded. */
 template <typename T>
 KORVEX_TARGET_AVX2 void correlateAvx2 (const std::vector<T>& taps, const T* tapTable, const T* window, T* output, int n)
 {
@@ -195,14 +265,8 @@ KORVEX_TARGET_AVX2 void correlateAvx2 (const std::vector<T>& taps, const T* tapT
 
     if (tapTable != nullptr)
     {
-        for (; i + group <= n; i += group)
-        {
-            Vector<T> sums[blockedVectors];
-            sumBlockedGroup (tapTable, window + i, sums);
-
-            for (int v = 0; v < blockedVectors; ++v)
-                store (output + i + v * lanes<T>, sums[v]);
-        }
+        correlateFolded<T> (nullptr, nullptr, taps, tapTable, window, output, n);
+        return;
     }
 
     for (; i + group <= n; i += group)
@@ -224,18 +288,8 @@ KORVEX_TARGET_AVX2 void correlateSumAvx2 (const std::vector<T>& a, const T* wind
 
     if (tableB != nullptr)
     {
-        for (; i + group <= n; i += group)
-        {
-            Vector<T> sums[blockedVectors];
-            sumBlockedGroup (tableB, windowB + i, sums);
-
-            for (int v = 0; v < blockedVectors; ++v)
-            {
-                Vector<T> first[1];
-                sumGroup<1> (a, windowA + i + v * lanes<T>, first);
-                store (output + i + v * lanes<T>, add (first[0], sums[v]));
-            }
-        }
+        correlateFolded (&a, windowA, b, tableB, windowB, output, n);
+        return;
     }
 
     for (; i + group <= n; i += group)
@@ -271,8 +325,9 @@ FirFilter<T>::FirFilter (std::span<const T> kernel)
         history = static_cast<int> (kernel.rend() - last) - 1;
     }
 
-    if (reversedTaps.size() == blockedTapCount)
-        for (const T tap : reversedTaps)
+    // Only the older half of a symmetric kernel goes into the table: the other half meets the same taps.
+    if (reversedTaps.size() == foldedTapCount && std::ranges::equal (reversedTaps, std::views::reverse (reversedTaps)))
+        for (const T tap : std::span (reversedTaps).first (foldedTapCount / 2))
             broadcastTaps.insert (broadcastTaps.end(), vectorBytes / sizeof (T), tap);
 }
 

@@ -9,7 +9,9 @@ namespace Halden
 {
 /** A direct FIR filter for short kernels, without state of its own: it reads a window of the input that its caller
     keeps, in which getHistory() samples come before the first output's own. Each output adds its products from the
-    oldest sample to the newest. Zero taps at either end cost nothing. Only the constructor allocates.
+    oldest sample to the newest; but where the processor has fused multiply-adds, a symmetric kernel of the half-band
+    phases' 64 taps first adds the two samples that share each tap, in an order that does not depend on where a call
+    starts or ends. Zero taps at either end cost nothing. Only the constructor allocates.
 */
 template <typename T>
 class FirFilter
@@ -30,7 +32,8 @@ private:
     const T* getBroadcastTaps() const { return broadcastTaps.empty() ? nullptr : broadcastTaps.data(); }
 
     std::vector<T> reversedTaps;
-    AlignedVector<T> broadcastTaps; // each tap repeated across a vector, for the kernel of the half-band's length
+    AlignedVector<T> broadcastTaps; // for a symmetric kernel of the half-band phases' length: its older half's taps,
+                                    // each repeated across a vector
     int history = 0;
 };
 
