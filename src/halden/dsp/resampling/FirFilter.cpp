@@ -302,6 +302,67 @@ KORVEX_TARGET_AVX2 void correlateSumAvx2 (const std::vector<T>& a, const T* wind
         output[i] = sumOne (a, windowA + i) + sumOne (b, windowB + i);
 }
 
+// Stores four or eight outputs of each phase as pairs, converted to the output's type.
+KORVEX_TARGET_AVX2 KORVEX_INLINE void storePairs (double* to, __m256d even, __m256d odd)
+{
+    const auto low = _mm256_unpacklo_pd (even, odd), high = _mm256_unpackhi_pd (even, odd);
+    _mm256_storeu_pd (to, _mm256_permute2f128_pd (low, high, 0x20));
+    _mm256_storeu_pd (to + 4, _mm256_permute2f128_pd (low, high, 0x31));
+}
+KORVEX_TARGET_AVX2 KORVEX_INLINE void storePairs (float* to, __m256d even, __m256d odd)
+{
+    const auto evens = _mm256_cvtpd_ps (even), odds = _mm256_cvtpd_ps (odd);
+    _mm_storeu_ps (to, _mm_unpacklo_ps (evens, odds));
+    _mm_storeu_ps (to + 4, _mm_unpackhi_ps (evens, odds));
+}
+KORVEX_TARGET_AVX2 KORVEX_INLINE void storePairs (float* to, __m256 even, __m256 odd)
+{
+    const auto low = _mm256_unpacklo_ps (even, odd), high = _mm256_unpackhi_ps (even, odd);
+    _mm256_storeu_ps (to, _mm256_permute2f128_ps (low, high, 0x20));
+    _mm256_storeu_ps (to + 8, _mm256_permute2f128_ps (low, high, 0x31));
+}
+KORVEX_TARGET_AVX2 KORVEX_INLINE void storePairs (double* to, __m256 even, __m256 odd)
+{
+    storePairs (to, _mm256_cvtps_pd (_mm256_castps256_ps128 (even)), _mm256_cvtps_pd (_mm256_castps256_ps128 (odd)));
+    storePairs (to + 8, _mm256_cvtps_pd (_mm256_extractf128_ps (even, 1)),
+                _mm256_cvtps_pd (_mm256_extractf128_ps (odd, 1)));
+}
+
+/** The single tap's products and the folded sums, straight into pairs. */
+template <typename T, typename Output>
+KORVEX_TARGET_AVX2 void correlatePairsAvx2 (T evenTap, const T* evenWindow, const std::vector<T>& oddTaps,
+                                            const T* oddTable, const T* oddWindow, Output* pairs, int n)
+{
+    constexpr int group = foldedVectors * lanes<T>;
+    const auto tap = broadcast (evenTap);
+    int i = 0;
+
+    for (; i + group <= n; i += group)
+    {
+        Vector<T> sums[foldedVectors];
+        sumFoldedGroup (oddTable, oddWindow + i, sums);
+
+        for (int v = 0; v < foldedVectors; ++v)
+        {
+            const int at = i + v * lanes<T>;
+            storePairs (pairs + 2 * at, multiplyAdd (tap, evenWindow + at, broadcast (T {})), sums[v]);
+        }
+    }
+
+    for (; i + lanes<T> <= n; i += lanes<T>)
+    {
+        Vector<T> sums[1];
+        sumFoldedGroup (oddTable, oddWindow + i, sums);
+        storePairs (pairs + 2 * i, multiplyAdd (tap, evenWindow + i, broadcast (T {})), sums[0]);
+    }
+
+    for (; i < n; ++i)
+    {
+        pairs[2 * i] = static_cast<Output> (multiplyAdd (evenTap, evenWindow[i], T {}));
+        pairs[2 * i + 1] = static_cast<Output> (sumFoldedOne (oddTaps, oddWindow + i));
+    }
+}
+
 template <typename T>
 void correlate (const std::vector<T>& taps, const T* window, T* output, int n)
 {
@@ -356,6 +417,29 @@ void FirFilter<T>::processSum (const FirFilter& a, const T* windowA, const FirFi
     }
 }
 
+template <typename T>
+bool FirFilter<T>::canProcessPairs (const FirFilter& even, const FirFilter& odd)
+{
+    return platform::hasAvx2() && even.reversedTaps.size() == 1 && odd.getBroadcastTaps() != nullptr;
+}
+
+template <typename T>
+template <typename Output>
+void FirFilter<T>::processPairs (const FirFilter& even, const T* evenWindow, const FirFilter& odd, const T* oddWindow,
+                                 Output* pairs, int n)
+{
+    correlatePairsAvx2 (even.reversedTaps.front(), evenWindow, odd.reversedTaps, odd.getBroadcastTaps(), oddWindow,
+                        pairs, n);
+}
+
 template class FirFilter<float>;
 template class FirFilter<double>;
+template void FirFilter<float>::processPairs (const FirFilter&, const float*, const FirFilter&, const float*, float*,
+                                              int);
+template void FirFilter<float>::processPairs (const FirFilter&, const float*, const FirFilter&, const float*, double*,
+                                              int);
+template void FirFilter<double>::processPairs (const FirFilter&, const double*, const FirFilter&, const double*, float*,
+                                               int);
+template void FirFilter<double>::processPairs (const FirFilter&, const double*, const FirFilter&, const double*,
+                                               double*, int);
 } // namespace Halden

@@ -28,6 +28,15 @@ public:
     static void processSum (const FirFilter& a, const T* windowA, const FirFilter& b, const T* windowB, T* output,
                             T* scratch, int n);
 
+    /** Whether processPairs can run these two, a single tap and a folded kernel: only where processing needs no
+        buffers in between. */
+    static bool canProcessPairs (const FirFilter& even, const FirFilter& odd);
+
+    /** pairs[2i] is even's output i and pairs[2i + 1] odd's, for i < n, each as process gives it. */
+    template <typename Output>
+    static void processPairs (const FirFilter& even, const T* evenWindow, const FirFilter& odd, const T* oddWindow,
+                              Output* pairs, int n);
+
 private:
     const T* getBroadcastTaps() const { return broadcastTaps.empty() ? nullptr : broadcastTaps.data(); }
 

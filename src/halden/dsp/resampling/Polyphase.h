@@ -178,18 +178,41 @@ public:
         const int oddCount = (n - phase) / 2;
         Output* pairs = output + phase;
 
+        const T* evenWindow = window.data() + history - this->evenFilter.getHistory();
+        const T* oddWindow = window.data() + history - this->oddFilter.getHistory();
+        const bool inPairs = FirFilter<T>::canProcessPairs (this->evenFilter, this->oddFilter);
+
         for (int done = 0; done < count; done += this->tileSize)
         {
             const int tile = std::min (this->tileSize, count - done), whole = std::min (tile, oddCount - done);
             std::copy_n (input + done, tile, window.begin() + history);
-            this->evenFilter.process (window.data() + history - this->evenFilter.getHistory(), evenOutput.data(), tile);
-            this->oddFilter.process (window.data() + history - this->oddFilter.getHistory(), oddOutput.data(), tile);
-            joinPairs (evenOutput.data(), oddOutput.data(), pairs + 2 * done, whole);
 
-            if (whole < tile)
-                pairs[2 * (done + whole)] = static_cast<Output> (evenOutput[static_cast<std::size_t> (whole)]);
+            if (inPairs)
+            {
+                // The tile's last odd output is carried in its own type, and its even one may be left alone.
+                FirFilter<T>::processPairs (this->evenFilter, evenWindow, this->oddFilter, oddWindow, pairs + 2 * done,
+                                            whole);
+                this->oddFilter.process (oddWindow + tile - 1, oddOutput.data(), 1);
+                this->carried = oddOutput[0];
 
-            this->carried = oddOutput[static_cast<std::size_t> (tile - 1)];
+                if (whole < tile)
+                {
+                    this->evenFilter.process (evenWindow + whole, evenOutput.data(), 1);
+                    pairs[2 * (done + whole)] = static_cast<Output> (evenOutput[0]);
+                }
+            }
+            else
+            {
+                this->evenFilter.process (evenWindow, evenOutput.data(), tile);
+                this->oddFilter.process (oddWindow, oddOutput.data(), tile);
+                joinPairs (evenOutput.data(), oddOutput.data(), pairs + 2 * done, whole);
+
+                if (whole < tile)
+                    pairs[2 * (done + whole)] = static_cast<Output> (evenOutput[static_cast<std::size_t> (whole)]);
+
+                this->carried = oddOutput[static_cast<std::size_t> (tile - 1)];
+            }
+
             this->keepHistory (window, history, tile);
         }
 
