@@ -13,7 +13,7 @@ namespace
 {
 constexpr size_t maxTitleBytes = 24;
 constexpr std::array typeWords { "Expansion", "Pack", "Trace" }; // by FeatureCardKind
-constexpr auto ageSeparator = " \xc2\xb7 ";                      // a middle dot, in UTF-8
+constexpr auto ageSeparator = " ? ";
 
 constexpr float pictureMargin = 7.0f, pictureSize = 194.25f;
 // The type line runs under the widgets, which are drawn over it.
