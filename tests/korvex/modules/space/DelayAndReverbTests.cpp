@@ -2,10 +2,13 @@
 #include "korvex/modules/space/KorvexConvolutionReverbProcessor.h"
 #include "korvex/modules/space/KorvexDelayProcessor.h"
 #include "korvex/product/ProductFolders.h"
+#include "platform/Cpu.h"
 #include "support/ScratchHome.h"
 #include "support/Signals.h"
 
 #include <gtest/gtest.h>
+
+#include <bit>
 
 namespace
 {
@@ -178,4 +181,206 @@ TEST_F (SpaceModules, ReverbControlsActOnTheWetPathWithoutAResponse)
     reverb->setParameterValue (Reverb::preDelay, 1);
     const auto delayed = play (*reverb, support::makeImpulse<float> (30000, 1000)).first;
     EXPECT_EQ (support::findPeakIndex (delayed), 1000 + 23999 + stageDelay);
+}
+
+namespace
+{
+/** Every bit of a played signal, folded into one number. */
+std::uint64_t fingerprint (const std::vector<Signal>& channels)
+{
+    std::uint64_t hash = 14695981039346656037u;
+
+    for (const auto& channel : channels)
+        for (const float sample : channel)
+        {
+            hash ^= std::bit_cast<std::uint32_t> (sample);
+            hash *= 1099511628211u;
+        }
+
+    return hash;
+}
+
+/** A decaying noise, as a room or a tape answers. */
+Signal makeResponse (size_t length, unsigned seed)
+{
+    auto response = support::makeNoise<float> (length, 0.8, seed);
+
+    for (size_t i = 0; i < length; ++i)
+        response[i] *= (float) std::exp (-4.0 * (double) i / (double) length);
+
+    return response;
+}
+
+enum class Routing
+{
+    mono,
+    monoToStereo,
+    stereo
+};
+
+/** A setting that one block of the script makes before it plays. A negative index changes the module's response. */
+struct Move
+{
+    size_t block;
+    int index;
+    float value;
+};
+
+/** Plays noise and bursts through a module at the chain's rate, in ragged blocks, some longer than prepared, while
+    the moves change its settings, its response and whether it is on. */
+template <typename Module>
+std::uint64_t playScript (const std::string& entryKey, const std::string& otherEntry, std::span<const Move> moves,
+                          Routing routing)
+{
+    constexpr float chainRate = 96000;
+    constexpr size_t blockLengths[] { 512, 0, 1, 7, 333, 1500, 511, 64, 65, 512, 2, 900 };
+    constexpr size_t blockCount = 96;
+
+    Module module ("Module", 44100.0f);
+    module.setSampleRate (chainRate);
+    module.setMaximumBlockSize (512);
+
+    size_t length = 0;
+
+    for (size_t block = 0; block < blockCount; ++block)
+        length += blockLengths[block % std::size (blockLengths)];
+
+    const auto [left, right] = support::makeNoiseAndBursts<float> (length, 2000);
+    Signal outLeft (length), outRight (length);
+
+    for (size_t block = 0, start = 0; block < blockCount;
+         start += blockLengths[block % std::size (blockLengths)], ++block)
+    {
+        for (const auto& move : moves)
+            if (move.block == block)
+            {
+                if (move.index < 0)
+                    module.setMetadataValue (entryKey, otherEntry);
+                else
+                    module.setParameterValue (move.index, move.value);
+            }
+
+        const int n = (int) blockLengths[block % std::size (blockLengths)];
+
+        if (routing == Routing::mono)
+            module.processMono (&left[start], &outLeft[start], n);
+        else if (routing == Routing::monoToStereo)
+            module.processMonoToStereo (&left[start], &outLeft[start], &outRight[start], n);
+        else
+            module.processStereo (&left[start], &right[start], &outLeft[start], &outRight[start], n);
+    }
+
+    return fingerprint ({ outLeft, outRight });
+}
+
+/** What the modules played when they were first built, with each set of kernels: the Windows build's maths
+    functions round otherwise in the last place, and so does the sound. */
+struct Recorded
+{
+    Routing routing;
+    std::uint64_t fastest, portable, windowsFastest, windowsPortable;
+};
+
+template <typename Module>
+void expectRecorded (const std::string& entryKey, const std::string& otherEntry, std::span<const Move> moves,
+                     std::span<const Recorded> recorded)
+{
+    for (auto [routing, fastest, portable, windowsFastest, windowsPortable] : recorded)
+    {
+#ifdef _WIN32
+        fastest = windowsFastest;
+        portable = windowsPortable;
+#endif
+
+        for (const bool isPortable : { false, true })
+        {
+            platform::setPortableKernelsOnly (isPortable);
+            EXPECT_EQ (playScript<Module> (entryKey, otherEntry, moves, routing), isPortable ? portable : fastest)
+                << "routing " << (int) routing << (isPortable ? ", portable kernels" : "");
+        }
+    }
+
+    platform::setPortableKernelsOnly (false);
+}
+} // namespace
+
+// Each module plays the same bits as when it was first built: the work per sample may be done in other ways, never
+// with other arithmetic.
+TEST_F (SpaceModules, DelayPlaysTheBitsItWasBuiltWith)
+{
+    constexpr float modelRate = 96000;
+    support::writePack (getDelayArchiveFile(),
+                        { { Delay::defaultModel, support::makeWav ({ makeResponse (4000, 5) }, (int) modelRate) },
+                          { "A/B/Stereo.wav",
+                            support::makeWav ({ makeResponse (3000, 6), makeResponse (3000, 7) }, (int) modelRate) } });
+
+    const Move moves[] {
+        { 0, DelayParameter::delayTime, 0.02f },
+        { 0, DelayParameter::feedback, 0.7f },
+        { 6, DelayParameter::modulationDepth, 0.6f },
+        { 9, DelayParameter::highPassFrequency, 0.4f },
+        { 12, DelayParameter::lowPassFrequency, 0.3f },
+        { 15, DelayParameter::pingPong, 1 },
+        { 20, DelayParameter::modulationType, 0.9f },
+        { 24, DelayParameter::delayTime, 0.011f },
+        { 30, -1, 0 },
+        { 36, DelayParameter::status, 0 },
+        { 40, DelayParameter::status, 1 },
+        { 44, DelayParameter::modulationDepth, 0 },
+        { 50, DelayParameter::pingPong, 0 },
+        { 56, DelayParameter::wetLevel, 0.9f },
+        { 60, DelayParameter::dryLevel, 0.2f },
+        { 70, DelayParameter::feedback, 0.95f },
+    };
+
+    const Recorded recorded[] {
+        { Routing::mono, 7345250119268093431u, 389958035370095506u, 616195026395794110u, 9901035974594293619u },
+        { Routing::monoToStereo, 10445165522166613858u, 12375585318797397242u, 16782941652518292554u,
+          3760614267878970196u },
+        { Routing::stereo, 2210422060085762978u, 8316744010294369917u, 2273325405619765275u, 10905723784148697495u },
+    };
+
+    expectRecorded<Delay> (Delay::modelKey, "A/B/Stereo.wav", moves, recorded);
+}
+
+TEST_F (SpaceModules, ReverbPlaysTheBitsItWasBuiltWith)
+{
+    constexpr float responseRate = 96000;
+    support::writePack (
+        getReverbArchiveFile(),
+        { { Reverb::defaultResponse,
+            support::makeWav ({ makeResponse (20000, 8), makeResponse (20000, 9) }, (int) responseRate) },
+          { "A/B/Short.wav", support::makeWav ({ makeResponse (3000, 10) }, (int) responseRate) } });
+
+    const Move moves[] {
+        { 0, Reverb::dry, 0.7f },
+        { 3, Reverb::decay, 0.2f },
+        { 8, Reverb::earlyReflections, 0.4f },
+        { 10, Reverb::preDelay, 0.02f },
+        { 14, Reverb::modulationFactor, 0.5f },
+        { 16, Reverb::shimmerFactor, 0.3f },
+        { 18, Reverb::shimmerDelay, 0.01f },
+        { 22, Reverb::shimmerMode, 1 },
+        { 26, Reverb::highPassFrequency, 0.2f },
+        { 28, Reverb::lowPassFrequency, 0.5f },
+        { 32, Reverb::preDelay, 0.05f },
+        { 36, Reverb::status, 0 },
+        { 40, Reverb::status, 1 },
+        { 46, Reverb::inputLevel, 0.7f },
+        { 50, -1, 0 },
+        { 54, Reverb::outputLevel, 0.3f },
+        { 58, Reverb::preDelay, 0 },
+        { 62, Reverb::decay, 0.9f },
+        { 70, Reverb::modulationFactor, 0 },
+        { 76, Reverb::shimmerFactor, 0 },
+    };
+
+    const Recorded recorded[] {
+        { Routing::mono, 3008766994503952967u, 13214317503804849900u, 10324815365334064881u, 15058539135836308241u },
+        { Routing::monoToStereo, 13516106328915775739u, 9358210109983544002u, 1462272099770964557u,
+          2024904117511914724u },
+        { Routing::stereo, 1974702400712088599u, 98455633353244630u, 9568377023474804694u, 8098378129824927730u },
+    };
+
+    expectRecorded<Reverb> (Reverb::responseKey, "A/B/Short.wav", moves, recorded);
 }
