@@ -2,6 +2,9 @@
 
 #include "platform/Cpu.h"
 
+#include <algorithm>
+#include <immintrin.h>
+
 namespace
 {
 template <typename T>
@@ -30,6 +33,156 @@ void multiplyAccumulateFastest (Arguments... arguments)
     else
         multiplyAccumulate (arguments...);
 }
+
+// The run keeps each stretch of bins' sums in registers while it goes through the spectra. Every sum takes the same
+// operations in the same order as above: the portable form rounds each product and sum, the AVX2 form fuses as the
+// compiler does there, (acc + ar * br) - ai * bi and (acc + ar * bi) + ai * br, each step rounded once.
+template <typename T>
+void multiplyAccumulateRun (T* accRe, T* accIm, const T* aRe, const T* bRe, int n, int count, std::ptrdiff_t imagOffset,
+                            std::ptrdiff_t stride)
+{
+    constexpr int width = 8;
+    int bin = 0;
+
+    for (; bin + width <= n; bin += width)
+    {
+        T re[width], im[width];
+        std::copy_n (accRe + bin, width, re);
+        std::copy_n (accIm + bin, width, im);
+
+        for (int k = 0; k < count; ++k)
+        {
+            const T* ar = aRe + k * stride + bin;
+            const T* br = bRe + k * stride + bin;
+            const T* ai = ar + imagOffset;
+            const T* bi = br + imagOffset;
+
+            for (int j = 0; j < width; ++j)
+            {
+                re[j] = re[j] + ar[j] * br[j] - ai[j] * bi[j];
+                im[j] = im[j] + ar[j] * bi[j] + ai[j] * br[j];
+            }
+        }
+
+        std::copy_n (re, width, accRe + bin);
+        std::copy_n (im, width, accIm + bin);
+    }
+
+    for (int k = 0; k < count; ++k)
+        multiplyAccumulate (accRe + bin, accIm + bin, aRe + k * stride + bin, aRe + k * stride + imagOffset + bin,
+                            bRe + k * stride + bin, bRe + k * stride + imagOffset + bin, n - bin);
+}
+
+KORVEX_TARGET_AVX2 inline __m256 loadVector (const float* p)
+{
+    return _mm256_loadu_ps (p);
+}
+
+KORVEX_TARGET_AVX2 inline __m256d loadVector (const double* p)
+{
+    return _mm256_loadu_pd (p);
+}
+
+KORVEX_TARGET_AVX2 inline void storeVector (float* p, __m256 x)
+{
+    _mm256_storeu_ps (p, x);
+}
+
+KORVEX_TARGET_AVX2 inline void storeVector (double* p, __m256d x)
+{
+    _mm256_storeu_pd (p, x);
+}
+
+KORVEX_TARGET_AVX2 inline __m256 fusedAdd (__m256 a, __m256 b, __m256 c)
+{
+    return _mm256_fmadd_ps (a, b, c);
+}
+
+KORVEX_TARGET_AVX2 inline __m256d fusedAdd (__m256d a, __m256d b, __m256d c)
+{
+    return _mm256_fmadd_pd (a, b, c);
+}
+
+KORVEX_TARGET_AVX2 inline __m256 fusedSubtract (__m256 a, __m256 b, __m256 c)
+{
+    return _mm256_fnmadd_ps (a, b, c);
+}
+
+KORVEX_TARGET_AVX2 inline __m256d fusedSubtract (__m256d a, __m256d b, __m256d c)
+{
+    return _mm256_fnmadd_pd (a, b, c);
+}
+
+/** The sums of some vectors of bins, over the whole run. */
+template <int vectors, typename T>
+KORVEX_TARGET_AVX2 void multiplyAccumulateVectorsAvx2 (T* accRe, T* accIm, const T* aRe, const T* bRe, int count,
+                                                       std::ptrdiff_t imagOffset, std::ptrdiff_t stride)
+{
+    constexpr int lanes = 32 / static_cast<int> (sizeof (T));
+    using Vector = decltype (loadVector (accRe));
+    Vector re[vectors], im[vectors];
+
+    for (int v = 0; v < vectors; ++v)
+    {
+        re[v] = loadVector (accRe + v * lanes);
+        im[v] = loadVector (accIm + v * lanes);
+    }
+
+    for (int k = 0; k < count; ++k)
+    {
+        const T* ar = aRe + k * stride;
+        const T* br = bRe + k * stride;
+
+        for (int v = 0; v < vectors; ++v)
+        {
+            const auto xr = loadVector (ar + v * lanes), xi = loadVector (ar + imagOffset + v * lanes);
+            const auto yr = loadVector (br + v * lanes), yi = loadVector (br + imagOffset + v * lanes);
+            re[v] = fusedSubtract (xi, yi, fusedAdd (xr, yr, re[v]));
+            im[v] = fusedAdd (xi, yr, fusedAdd (xr, yi, im[v]));
+        }
+    }
+
+    for (int v = 0; v < vectors; ++v)
+    {
+        storeVector (accRe + v * lanes, re[v]);
+        storeVector (accIm + v * lanes, im[v]);
+    }
+}
+
+template <typename T>
+KORVEX_TARGET_AVX2 void multiplyAccumulateRunAvx2 (T* accRe, T* accIm, const T* aRe, const T* bRe, int n, int count,
+                                                   std::ptrdiff_t imagOffset, std::ptrdiff_t stride)
+{
+    constexpr int lanes = 32 / static_cast<int> (sizeof (T)), wide = 4;
+    int bin = 0;
+
+    for (; bin + wide * lanes <= n; bin += wide * lanes)
+        multiplyAccumulateVectorsAvx2<wide> (accRe + bin, accIm + bin, aRe + bin, bRe + bin, count, imagOffset, stride);
+
+    for (; bin + lanes <= n; bin += lanes)
+        multiplyAccumulateVectorsAvx2<1> (accRe + bin, accIm + bin, aRe + bin, bRe + bin, count, imagOffset, stride);
+
+    for (; bin < n; ++bin)
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            const T* a = aRe + k * stride + bin;
+            const T* b = bRe + k * stride + bin;
+            accRe[bin] = std::fma (-a[imagOffset], b[imagOffset], std::fma (a[0], b[0], accRe[bin]));
+            accIm[bin] = std::fma (a[imagOffset], b[0], std::fma (a[0], b[imagOffset], accIm[bin]));
+        }
+    }
+}
+
+template <typename T>
+void multiplyAccumulateRunFastest (T* accRe, T* accIm, const T* aRe, const T* bRe, int n, int count,
+                                   std::ptrdiff_t imagOffset, std::ptrdiff_t stride)
+{
+    if (platform::hasAvx2())
+        multiplyAccumulateRunAvx2 (accRe, accIm, aRe, bRe, n, count, imagOffset, stride);
+    else
+        multiplyAccumulateRun (accRe, accIm, aRe, bRe, n, count, imagOffset, stride);
+}
 } // namespace
 
 void complexMultiplyAccumulate (float* accRe, float* accIm, const float* aRe, const float* aIm, const float* bRe,
@@ -42,4 +195,16 @@ void complexMultiplyAccumulate (double* accRe, double* accIm, const double* aRe,
                                 const double* bIm, int n)
 {
     multiplyAccumulateFastest (accRe, accIm, aRe, aIm, bRe, bIm, n);
+}
+
+void complexMultiplyAccumulateRun (float* accRe, float* accIm, const float* aRe, const float* bRe, int n, int count,
+                                   std::ptrdiff_t imagOffset, std::ptrdiff_t stride)
+{
+    multiplyAccumulateRunFastest (accRe, accIm, aRe, bRe, n, count, imagOffset, stride);
+}
+
+void complexMultiplyAccumulateRun (double* accRe, double* accIm, const double* aRe, const double* bRe, int n, int count,
+                                   std::ptrdiff_t imagOffset, std::ptrdiff_t stride)
+{
+    multiplyAccumulateRunFastest (accRe, accIm, aRe, bRe, n, count, imagOffset, stride);
 }

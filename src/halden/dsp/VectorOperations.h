@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <type_traits>
 
 // Arithmetic on whole sample arrays. Nothing allocates, and an output may be the same array as an input.
@@ -90,3 +91,12 @@ void complexMultiplyAccumulate (float* accRe, float* accIm, const float* aRe, co
                                 const float* bIm, int n);
 void complexMultiplyAccumulate (double* accRe, double* accIm, const double* aRe, const double* aIm, const double* bRe,
                                 const double* bIm, int n);
+
+/** The same sums as count calls of complexMultiplyAccumulate, the factors moving on by stride values after each call,
+    in one pass that keeps the sums in registers. The imaginary parts of each spectrum lie imagOffset values after its
+    real parts.
+*/
+void complexMultiplyAccumulateRun (float* accRe, float* accIm, const float* aRe, const float* bRe, int n, int count,
+                                   std::ptrdiff_t imagOffset, std::ptrdiff_t stride);
+void complexMultiplyAccumulateRun (double* accRe, double* accIm, const double* aRe, const double* bRe, int n, int count,
+                                   std::ptrdiff_t imagOffset, std::ptrdiff_t stride);

@@ -129,8 +129,18 @@ void FFTConvolver<T, channels>::beginBlock (const T* input)
 template <typename T, int channels>
 void FFTConvolver<T, channels>::accumulateUpTo (int endSegment)
 {
-    for (; nextToAccumulate < std::min (endSegment, segmentCount); ++nextToAccumulate)
-        addProduct (accumulator, nextToAccumulate);
+    const int end = std::min (endSegment, segmentCount);
+
+    // The inputs lie in a ring: those of the kernel's segments from wrap on start again at its beginning.
+    const int wrap = segmentCount - currentSegment;
+
+    if (nextToAccumulate < std::min (end, wrap))
+        addProducts (accumulator, nextToAccumulate, std::min (end, wrap));
+
+    if (std::max (nextToAccumulate, wrap) < end)
+        addProducts (accumulator, std::max (nextToAccumulate, wrap), end);
+
+    nextToAccumulate = std::max (nextToAccumulate, end);
 }
 
 template <typename T, int channels>
@@ -161,15 +171,16 @@ void FFTConvolver<T, channels>::transformKernelSegment (int segment)
 }
 
 template <typename T, int channels>
-void FFTConvolver<T, channels>::addProduct (SplitComplexBuffer<T>& sum, int segment)
+void FFTConvolver<T, channels>::addProducts (SplitComplexBuffer<T>& sum, int firstSegment, int endSegment)
 {
-    int past = currentSegment + segment;
+    int past = currentSegment + firstSegment;
 
     if (past >= segmentCount)
         past -= segmentCount;
 
-    complexMultiplyAccumulate (sum.re(), sum.im(), kernelSpectra.re (segment), kernelSpectra.im (segment),
-                               inputSpectra.re (past), inputSpectra.im (past), sum.getPaddedBinCount());
+    const int bins = sum.getPaddedBinCount();
+    complexMultiplyAccumulateRun (sum.re(), sum.im(), kernelSpectra.re (firstSegment), inputSpectra.re (past), bins,
+                                  endSegment - firstSegment, bins, 2 * static_cast<std::ptrdiff_t> (bins));
 }
 
 template <typename T, int channels>
@@ -186,7 +197,7 @@ void FFTConvolver<T, channels>::giveOutput (T* output, int count)
 {
     accumulateUpTo (segmentCount);
     product = accumulator;
-    addProduct (product, 0);
+    addProducts (product, 0, 1);
     fft.performRealInverseSplit (staging.data(), product.re(), product.im());
     addVectors (output, staging.data() + fillPosition, overlap.data() + fillPosition, count);
     fillPosition += count;

@@ -78,7 +78,8 @@ public:
 
 private:
     void transformKernelSegment (int segment);
-    void addProduct (SplitComplexBuffer<T>& sum, int segment);
+    /** The products of these kernel segments, whose inputs must not wrap around the ring. */
+    void addProducts (SplitComplexBuffer<T>& sum, int firstSegment, int endSegment);
     void takeInput (const T* input, int count);
     void giveOutput (T* output, int count);
 

@@ -1,6 +1,7 @@
 #include "halden/dsp/InPieces.h"
 #include "halden/dsp/convolution/FFTConvolverDualBlock.h"
 #include "halden/dsp/convolution/KernelAnalysis.h"
+#include "platform/Cpu.h"
 #include "support/AllocationCounter.h"
 #include "support/Signals.h"
 
@@ -42,6 +43,44 @@ TEST (Convolvers, MatchDirectConvolutionInPlaceForAnySplit)
             dual.reset();
         }
     }
+}
+
+// The spectral products of a run of segments keep their sums in registers, and come to the same bits as one product
+// at a time, in the portable and the AVX2 kernels, for stretches of bins that fill whole vectors and those that do not.
+template <typename T>
+void expectRunsSumAsSingleProducts()
+{
+    for (const bool isPortable : { false, true })
+    {
+        platform::setPortableKernelsOnly (isPortable);
+
+        for (const auto& [bins, count] : { std::pair (72, 31), { 2056, 3 }, { 45, 5 }, { 8, 1 }, { 3, 2 }, { 40, 0 } })
+        {
+            SCOPED_TRACE (testing::Message() << bins << " bins, " << count << " spectra, portable " << isPortable);
+            const std::ptrdiff_t imagOffset = bins + 3, stride = 2 * imagOffset + 5;
+            const auto a = support::makeNoise<T> ((size_t) (stride * count + 1), 1, 4);
+            const auto b = support::makeNoise<T> ((size_t) (stride * count + 1), 1, 5);
+            auto [re, im] = support::makeNoiseAndBursts<T> ((size_t) bins, 2);
+            auto expectedRe = re, expectedIm = im;
+
+            for (std::ptrdiff_t k = 0; k < count; ++k)
+                complexMultiplyAccumulate (expectedRe.data(), expectedIm.data(), &a[k * stride],
+                                           &a[k * stride + imagOffset], &b[k * stride], &b[k * stride + imagOffset],
+                                           bins);
+
+            complexMultiplyAccumulateRun (re.data(), im.data(), a.data(), b.data(), bins, count, imagOffset, stride);
+            EXPECT_EQ (re, expectedRe);
+            EXPECT_EQ (im, expectedIm);
+        }
+    }
+
+    platform::setPortableKernelsOnly (false);
+}
+
+TEST (Convolvers, RunsOfProductsSumAsOneProductAtATime)
+{
+    expectRunsSumAsSingleProducts<float>();
+    expectRunsSumAsSingleProducts<double>();
 }
 
 TEST (Convolvers, DoublePrecisionIsExactToItsRounding)
