@@ -149,11 +149,49 @@ public:
     T readInterpolated (double age) const
     {
         const int whole = static_cast<int> (age);
-        const T newer = read (whole), older = read (whole + 1);
-        return (older - newer) * static_cast<T> (age - whole) + newer;
+        return interpolate (read (whole), read (whole + 1), age - whole);
     }
 
+    /** The line's ring and write position, held by a loop that pushes and reads sample by sample: the same as push,
+        read and readInterpolated on the line, with the position kept in a register. Hand it back with moveTo before
+        the line is used otherwise; the delay and the ring must stay as they are meanwhile.
+    */
+    class Cursor
+    {
+    public:
+        void push (T input)
+        {
+            ring[writeIndex] = input;
+
+            if (++writeIndex == size)
+                writeIndex = 0;
+        }
+
+        T read (int age) const { return ring[writeIndex >= age ? writeIndex - age : writeIndex - age + size]; }
+
+        T readInterpolated (double age) const
+        {
+            const int whole = static_cast<int> (age);
+            return interpolate (read (whole), read (whole + 1), age - whole);
+        }
+
+    private:
+        friend class DelayLine;
+        Cursor (T* samples, int ringSize, int position) : ring (samples), size (ringSize), writeIndex (position) {}
+
+        T* ring;
+        int size, writeIndex;
+    };
+
+    Cursor getCursor() { return Cursor (ring.data(), getRingSize(), writeIndex); }
+    void moveTo (const Cursor& cursor) { writeIndex = cursor.writeIndex; }
+
 private:
+    static T interpolate (T newer, T older, double fraction)
+    {
+        return (older - newer) * static_cast<T> (fraction) + newer;
+    }
+
     int indexBehind (int age) const { return writeIndex >= age ? writeIndex - age : writeIndex - age + getRingSize(); }
 
     void advance (int count)

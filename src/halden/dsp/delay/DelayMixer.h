@@ -88,6 +88,22 @@ public:
             return;
         }
 
+        if (sampleFunction == oneSampleShort)
+        {
+            const int age = std::max (line.getDelay(), 1);
+            auto cursor = line.getCursor();
+
+            for (int i = 0; i < n; ++i)
+            {
+                const T x = input[i];
+                cursor.push (x);
+                output[i] = (1 - wet) * x + wet * cursor.read (age);
+            }
+
+            line.moveTo (cursor);
+            return;
+        }
+
         for (int i = 0; i < n; ++i)
             output[i] = (1 - wet) * input[i] + wet * sampleFunction (line, input[i]);
     }

@@ -76,10 +76,31 @@ void FilteredPingPongDelayEffect<T>::renderMono (const T* input, T* output, int 
     this->beginBlock();
     auto& line = this->delayLines[0];
 
-    for (int i = 0; i < n; ++i)
+    for (int done = 0; done < n; done += stretchLength)
     {
-        line.push (input[i] + this->feedback * line.read (line.getDelay()));
-        output[i] = mixOutput (line, wetPaths[0], input[i]);
+        const int count = std::min (stretchLength, n - done);
+        std::array<double, stretchLength> ages;
+        std::array<T, stretchLength> taps;
+        findTapAges (line, wetPaths[0].modulator, ages.data(), count);
+
+        const int delay = line.getDelay();
+        const T feedback = this->feedback;
+        auto cursor = line.getCursor();
+
+        for (int i = 0; i < count; ++i)
+        {
+            cursor.push (input[done + i] + feedback * cursor.read (delay));
+            taps[(std::size_t) i] = cursor.readInterpolated (ages[(std::size_t) i]);
+        }
+
+        line.moveTo (cursor);
+
+        auto filters = wetPaths[0].filters;
+
+        for (int i = 0; i < count; ++i)
+            output[done + i] = mixTap (filters, taps[(std::size_t) i], input[done + i]);
+
+        wetPaths[0].filters = filters;
     }
 }
 
@@ -102,29 +123,71 @@ void FilteredPingPongDelayEffect<T>::renderPair (const T* inLeft, const T* inRig
     this->beginBlock();
     auto &leftLine = this->delayLines[0], &rightLine = this->delayLines[1];
     const int delay = leftLine.getDelay();
+    const T feedback = this->feedback;
 
-    for (int i = 0; i < n; ++i)
+    // In stretches: first where each side's modulation puts its tap, then the lines, whose repeats feed back, and then
+    // the filters, whose states stay in registers. Each sample takes the same operations as in one pass.
+    for (int done = 0; done < n; done += stretchLength)
     {
-        const T left = inLeft[i], right = inRight[i];
-        const T leftRepeat = this->feedback * leftLine.read (delay);
-        const T rightRepeat = this->feedback * rightLine.read (delay);
+        const int count = std::min (stretchLength, n - done);
+        std::array<std::array<double, stretchLength>, 2> ages;
+        std::array<std::array<T, stretchLength>, 2> taps;
+        findTapAges (leftLine, wetPaths[0].modulator, ages[0].data(), count);
+        findTapAges (rightLine, wetPaths[1].modulator, ages[1].data(), count);
 
-        leftLine.push (pingPong ? left + rightShare * right + rightRepeat : left + leftRepeat);
-        rightLine.push (pingPong ? leftRepeat : right + rightRepeat);
+        auto leftCursor = leftLine.getCursor(), rightCursor = rightLine.getCursor();
 
-        outLeft[i] = mixOutput (leftLine, wetPaths[0], left);
-        outRight[i] = mixOutput (rightLine, wetPaths[1], right);
+        for (int i = 0; i < count; ++i)
+        {
+            const T left = inLeft[done + i], right = inRight[done + i];
+            const T leftRepeat = feedback * leftCursor.read (delay);
+            const T rightRepeat = feedback * rightCursor.read (delay);
+
+            leftCursor.push (pingPong ? left + rightShare * right + rightRepeat : left + leftRepeat);
+            rightCursor.push (pingPong ? leftRepeat : right + rightRepeat);
+
+            taps[0][(std::size_t) i] = leftCursor.readInterpolated (ages[0][(std::size_t) i]);
+            taps[1][(std::size_t) i] = rightCursor.readInterpolated (ages[1][(std::size_t) i]);
+        }
+
+        leftLine.moveTo (leftCursor);
+        rightLine.moveTo (rightCursor);
+
+        auto leftFilters = wetPaths[0].filters, rightFilters = wetPaths[1].filters;
+
+        for (int i = 0; i < count; ++i)
+        {
+            const T left = inLeft[done + i], right = inRight[done + i];
+            outLeft[done + i] = mixTap (leftFilters, taps[0][(std::size_t) i], left);
+            outRight[done + i] = mixTap (rightFilters, taps[1][(std::size_t) i], right);
+        }
+
+        wetPaths[0].filters = leftFilters;
+        wetPaths[1].filters = rightFilters;
     }
 }
 
 template <typename T>
-inline T FilteredPingPongDelayEffect<T>::mixOutput (const DelayLine<T>& line, WetPath& path, T dry)
+void FilteredPingPongDelayEffect<T>::findTapAges (const DelayLine<T>& line, LowFrequencyOscillator& modulator,
+                                                  double* ages, int n) const
 {
     // The tap is read after the write, so the repeats are heard one sample before the delay is up.
     const double delay = line.getDelay();
-    const double age = delay - modulationSpan * static_cast<double> (path.modulator.next());
-    const T tap = line.readInterpolated (age > 0 ? std::max (age, 1.0) : delay);
-    return path.filters.processSample (tap) * this->wetLevel + dry * this->dryLevel;
+    auto oscillator = modulator;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const double age = delay - modulationSpan * static_cast<double> (oscillator.next());
+        ages[i] = age > 0 ? std::max (age, 1.0) : delay;
+    }
+
+    modulator = oscillator;
+}
+
+template <typename T>
+inline T FilteredPingPongDelayEffect<T>::mixTap (ToneFilters& filters, T tap, T dry) const
+{
+    return filters.processSample (tap) * this->wetLevel + dry * this->dryLevel;
 }
 
 template class FilteredPingPongDelayEffect<float>;

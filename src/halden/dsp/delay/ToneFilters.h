@@ -40,6 +40,17 @@ public:
         return static_cast<float> (highPass.processSample (lowPass.processSample (input)));
     }
 
+    /** The same as processSample for each sample in turn. The input may be the output. */
+    void process (const float* input, float* output, int n)
+    {
+        auto local = *this; // the output cannot alias a local, so the states stay in registers
+
+        for (int i = 0; i < n; ++i)
+            output[i] = local.processSample (input[i]);
+
+        *this = local;
+    }
+
 private:
     static void design (MatchedBiquad& filter, MatchedBiquad::Type type, float hertz, float rate)
     {

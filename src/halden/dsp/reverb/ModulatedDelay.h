@@ -36,6 +36,23 @@ public:
         return line.readInterpolated (longest - oscillator.next() * (longest - 1));
     }
 
+    /** The same as processSample for each sample in turn, in place. */
+    void process (float* samples, int n)
+    {
+        const auto longest = static_cast<float> (line.getDelay());
+        auto cursor = line.getCursor();
+        auto sweep = oscillator;
+
+        for (int i = 0; i < n; ++i)
+        {
+            cursor.push (samples[i]);
+            samples[i] = cursor.readInterpolated (longest - sweep.next() * (longest - 1));
+        }
+
+        line.moveTo (cursor);
+        oscillator = sweep;
+    }
+
 private:
     static constexpr float referenceRate = 44100;
     static constexpr int delayAtReferenceRate = 45;

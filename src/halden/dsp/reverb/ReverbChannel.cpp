@@ -139,8 +139,10 @@ void ReverbChannel::start (float* samples, float inputGain, int n)
 void ReverbChannel::finish (float* samples, float wetGain, float dryGain, int n)
 {
     const float* input = dry.data();
+    filters.process (samples, samples, n);
+    modulation.process (samples, n);
 
     for (int i = 0; i < n; ++i)
-        samples[i] = wetGain * modulation.processSample (filters.processSample (samples[i])) + dryGain * input[i];
+        samples[i] = wetGain * samples[i] + dryGain * input[i];
 }
 } // namespace Halden
