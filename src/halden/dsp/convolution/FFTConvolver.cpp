@@ -150,6 +150,16 @@ void FFTConvolver<T, channels>::finishBlock (T* output)
 }
 
 template <typename T, int channels>
+void FFTConvolver<T, channels>::processBlockTransformedBy (const FFTConvolver& other, T* output)
+{
+    // The other one has moved on to its next segment of the ring: the completed block's is the one before.
+    const int completed = other.currentSegment + 1 == other.segmentCount ? 0 : other.currentSegment + 1;
+    const T* spectrum = other.inputSpectra.re (completed);
+    std::copy_n (spectrum, 2 * inputSpectra.getPaddedBinCount(), inputSpectra.re (currentSegment));
+    giveOutput (output, blockSize);
+}
+
+template <typename T, int channels>
 void FFTConvolver<T, channels>::reset()
 {
     inputSpectra.clear();

@@ -68,6 +68,12 @@ public:
     void accumulateUpTo (int endSegment);
     void finishBlock (T* output);
 
+    /** process for one whole block, at a block's start, with the transform of the input that another convolver of
+        the same block size made for the block that it has just completed, which must be the same input: the same
+        output, one transform fewer.
+    */
+    void processBlockTransformedBy (const FFTConvolver& other, T* output);
+
     /** Forgets all input. */
     void reset();
 

@@ -128,9 +128,10 @@ std::vector<T> FFTConvolverDualBlock<T, channels>::joinKernel() const
 template <typename T, int channels>
 void FFTConvolverDualBlock<T, channels>::shortBlockCompleted()
 {
-    // This stretch of the ready buffer has just been played, and is next played one long block from now.
+    // This stretch of the ready buffer has just been played, and is next played one long block from now. The head has
+    // just transformed the same short block.
     const int start = tailInputFill - headBlockSize;
-    firstTailConvolver.process (tailInput.data() + start, firstTailReady.data() + start, headBlockSize);
+    firstTailConvolver.processBlockTransformedBy (headConvolver, firstTailReady.data() + start);
 
     if (getLateTailLength() > 0)
         advanceLateTail();

@@ -24,6 +24,7 @@ public:
 
     T* re (int spectrum = 0) { return values.data() + offsetOf (spectrum); }
     T* im (int spectrum = 0) { return re (spectrum) + paddedBins; }
+    const T* re (int spectrum = 0) const { return values.data() + offsetOf (spectrum); }
 
 private:
     static constexpr int binsPerVector = 8;
