@@ -3,18 +3,32 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <barrier>
+#include <string>
 
 using Halden::TimingStatistics;
 
+namespace
+{
+/** Probes last as long as the process, so each run of a test takes names of its own and starts with none. */
+std::string makeProbeName (const char* name)
+{
+    static std::atomic<int> runs = 0;
+    return name + std::string (" ") + std::to_string (++runs);
+}
+} // namespace
+
 TEST (TimingStatistics, KeepsEachThreadsSamplesApart)
 {
+    const auto name = makeProbeName ("apart");
+
     for (const auto sample : { 1.0, 2.0, 3.0 })
-        TimingStatistics::addSample ("apart", sample);
+        TimingStatistics::addSample (name, sample);
 
-    std::thread ([] { TimingStatistics::addSample ("apart", 100.0); }).join();
+    std::thread ([&] { TimingStatistics::addSample (name, 100.0); }).join();
 
-    const auto& entry = TimingStatistics::getEntry ("apart");
+    const auto& entry = TimingStatistics::getEntry (name);
     EXPECT_EQ (entry.count, 3u);
     EXPECT_EQ (entry.mean, 2.0);
     EXPECT_EQ (entry.min, 1.0);
@@ -23,7 +37,7 @@ TEST (TimingStatistics, KeepsEachThreadsSamplesApart)
 
 TEST (TimingStatistics, AHeldProbeDoesNotAllocateEvenOnFirstUse)
 {
-    auto& probe = TimingLog::getProbe ("held");
+    auto& probe = TimingLog::getProbe (makeProbeName ("held"));
     EXPECT_EQ (support::countHeapOperations ([&] { const TimingLog::ScopedProbe timed (probe); }), 0);
     EXPECT_EQ (probe.getEntry().count, 1u);
     EXPECT_GE (probe.getEntry().mean, 0.0);
@@ -32,7 +46,8 @@ TEST (TimingStatistics, AHeldProbeDoesNotAllocateEvenOnFirstUse)
 // Each step gets the time since the reading before it, and what was skipped goes to none.
 TEST (TimingStatistics, LapsTimeEachStepFromTheLastReadingWithoutAllocating)
 {
-    auto &slow = TimingLog::getProbe ("slow lap"), &quick = TimingLog::getProbe ("quick lap");
+    auto &slow = TimingLog::getProbe (makeProbeName ("slow lap")),
+         &quick = TimingLog::getProbe (makeProbeName ("quick lap"));
     const auto pause = [] { std::this_thread::sleep_for (std::chrono::milliseconds (50)); };
 
     EXPECT_EQ (support::countHeapOperations (
@@ -56,7 +71,7 @@ TEST (TimingStatistics, LapsTimeEachStepFromTheLastReadingWithoutAllocating)
 TEST (TimingStatistics, KeepsTheSamplesOfEveryThreadApartPastSixtyFour)
 {
     constexpr int numThreads = 100;
-    auto& probe = TimingLog::getProbe ("crowded");
+    auto& probe = TimingLog::getProbe (makeProbeName ("crowded"));
     std::barrier allAdded (numThreads);
     std::atomic<int> numWithTheirOwnSamples = 0;
     std::vector<std::thread> threads;
