@@ -189,11 +189,20 @@ public:
 
             if (inPairs)
             {
-                // The tile's last odd output is carried in its own type, and its even one may be left alone.
+                // The tile's last odd output is carried in the filters' type, which a wider output holds exactly;
+                // its even one may be left alone.
                 FirFilter<T>::processPairs (this->evenFilter, evenWindow, this->oddFilter, oddWindow, pairs + 2 * done,
                                             whole);
-                this->oddFilter.process (oddWindow + tile - 1, oddOutput.data(), 1);
-                this->carried = oddOutput[0];
+
+                if (whole == tile && sizeof (Output) >= sizeof (T))
+                {
+                    this->carried = static_cast<T> (pairs[2 * (done + tile) - 1]);
+                }
+                else
+                {
+                    this->oddFilter.process (oddWindow + tile - 1, oddOutput.data(), 1);
+                    this->carried = oddOutput[0];
+                }
 
                 if (whole < tile)
                 {
