@@ -48,8 +48,7 @@ struct Partial
     __m256i mask;
 };
 
-/** Asks for the cache lines of a whole block's samples five blocks on: the first pass over each stretch of the
-    channels would otherwise wait for memory at every block. */
+/** Asks for the cache lines of a whole block's samples five blocks on, which would otherwise be waited for. */
 KORVEX_INLINE void prefetchAhead (const float* samples)
 {
     _mm_prefetch (reinterpret_cast<const char*> (samples + prefetchDistance), _MM_HINT_T0);
@@ -58,9 +57,9 @@ KORVEX_INLINE void prefetchAhead (const float* samples)
 
 /** Some vectors of samples from t on, for some output channels from the first on: bias, injected signal, all taps
     and the tanh in one pass. Sample t of output channel first + o goes to destinations[o][t - origin]; a block whose
-    results are staged leaves the sum to the pass that streams them. A whole block asks ahead for the samples of its
-    output channels, and the block of the first output channels, which reads the signal first, for those of the
-    signal too. */
+    results are staged leaves the sum to the pass that streams them. A whole block asks ahead for the samples of the
+    signal and of its output channels: the first block of output channels finds the signal's in memory, the others
+    in the second-level cache. */
 template <int Outputs, int Vectors, bool Extras, bool Staged, typename Access>
 KORVEX_TARGET_AVX2 KORVEX_INLINE void correlateBlock (const Correlation& job, std::int64_t first, std::int64_t t,
                                                       float* const (&destinations)[Outputs], std::int64_t origin,
@@ -142,8 +141,7 @@ KORVEX_TARGET_AVX2 KORVEX_INLINE void correlateBlock (const Correlation& job, st
                 samples[v] = access.load (tapSamples + c * job.signal.channels.stride + v * lanes);
 
             if constexpr (Vectors == blockWidth)
-                if (first == 0)
-                    prefetchAhead (tapSamples + c * job.signal.channels.stride);
+                prefetchAhead (tapSamples + c * job.signal.channels.stride);
 
             for (int o = 0; o < Outputs; ++o)
             {
