@@ -252,13 +252,19 @@ const KorvexCore::Stage& KorvexCore::getStage (ModuleId id) const
     return slot.models[static_cast<std::size_t> (slot.modelIndex)];
 }
 
+/** Runs each stage in order, and tells it whether it has anything to do: a stage that would only round to float
+    what the stage before it has just rounded leaves the block as it is. */
 template <typename Run>
 void KorvexCore::runInOrder (Run&& run)
 {
+    bool isRounded = false;
+
     for (const auto id : order.read().getSlots())
     {
         const auto& stage = getStage (id);
-        run (id, stage);
+        const bool rounds = stage.processor->onlyRoundsDoublesToFloat();
+        run (id, stage, ! (rounds && isRounded));
+        isRounded = rounds;
         soloListening = order.read().contains (id) && stage.processor->isSoloActive();
 
         if (soloListening)
@@ -270,7 +276,13 @@ void KorvexCore::renderMono (const double* input, double* output, int numSamples
 {
     beginBlock();
     colourCompensation.processMono (input, output, numSamples);
-    runInOrder ([&] (ModuleId, const Stage& stage) { stage.processor->processMono (output, output, numSamples); });
+
+    runInOrder (
+        [&] (ModuleId, const Stage& stage, bool isNeeded)
+        {
+            if (isNeeded)
+                stage.processor->processMono (output, output, numSamples);
+        });
 }
 
 void KorvexCore::renderMonoToStereo (const double* input, double* left, double* right, int numSamples)
@@ -280,15 +292,16 @@ void KorvexCore::renderMonoToStereo (const double* input, double* left, double* 
     bool isStereo = false;
 
     runInOrder (
-        [&] (ModuleId id, const Stage& stage)
+        [&] (ModuleId id, const Stage& stage, bool isNeeded)
         {
             const bool widens = id == ModuleId::delay || id == ModuleId::reverb;
 
-            if (isStereo)
+            // The first of the two fills the right side, rounded or not.
+            if (isStereo && isNeeded)
                 stage.processor->processStereo (left, right, left, right, numSamples);
-            else if (widens)
+            else if (widens && ! isStereo)
                 stage.processor->processMonoToStereo (left, left, right, numSamples);
-            else
+            else if (! isStereo && isNeeded)
                 stage.processor->processMono (left, left, numSamples);
 
             isStereo = isStereo || widens;
@@ -306,9 +319,11 @@ void KorvexCore::renderStereo (const double* inLeft, const double* inRight, doub
     TimingLog::Laps laps;
 
     runInOrder (
-        [&] (ModuleId, const Stage& stage)
+        [&] (ModuleId, const Stage& stage, bool isNeeded)
         {
-            stage.processor->processStereo (outLeft, outRight, outLeft, outRight, numSamples);
+            if (isNeeded)
+                stage.processor->processStereo (outLeft, outRight, outLeft, outRight, numSamples);
+
             laps.lap (*stage.probe);
         });
 }

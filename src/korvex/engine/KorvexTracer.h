@@ -91,9 +91,10 @@ private:
     void renderEffect (Block<double> block, OutputMode mode);
     void delayDry (const Block<double>& block);
     void runChain (const Block<double>& block);
-    void runLimiterOrItsDelay (const Block<double>& block);
+    void runLimiterOrItsDelay (const Block<double>& block, bool isMixedNext);
     void clipOutput (const Block<double>& block) const;
     void mixWithDry (const Block<double>& block, int balanceIndex);
+
     void applyLevel (int levelIndex, const Block<double>& block) const;
 
     RelaxedAtomic<OutputMode> outputMode { OutputMode::stream };
@@ -108,6 +109,10 @@ private:
 
     StudioLimiterModel limiter;
     StereoDelayLineProcessor<double> limiterBypassDelay;
+
+    // Within a block: where the delayed dry and wet samples stand in their delays' rings, for the mix to read them
+    // there. A channel without is in dryBuffers, or in the output.
+    std::array<std::optional<DelayLine<double>::Delayed>, 2> delayedDry, delayedWet;
 
     const Probes probes;
     std::atomic<bool> resetRequested { false };

@@ -156,10 +156,11 @@ void KorvexTracer::renderEffect (Block<double> block, OutputMode mode)
     if (chain.isSoloListening())
         return;
 
-    steps.run (probes.limiter, [&] { runLimiterOrItsDelay (block); });
-
     // The downsampling filter overshoots what the clipper has clipped.
-    if (mode == OutputMode::stream && chain.isClipperLastAndActive())
+    const bool clips = mode == OutputMode::stream && chain.isClipperLastAndActive();
+    steps.run (probes.limiter, [&] { runLimiterOrItsDelay (block, ! clips); });
+
+    if (clips)
         steps.runUntimed ([&] { clipOutput (block); });
 
     const int balanceIndex = isMidSide ? EngineIndex::midSideBalance : EngineIndex::stereoBalance;
@@ -172,15 +173,23 @@ void KorvexTracer::renderEffect (Block<double> block, OutputMode mode)
         applyLevel (EngineIndex::directOutputLevel, block);
 }
 
-/** The dry copy of what enters the chain, through the delay that keeps it in step with the wet signal. */
+/** The dry copy of what enters the chain, through the delay that keeps it in step with the wet signal. The mix reads
+    it from the delay's ring. */
 void KorvexTracer::delayDry (const Block<double>& block)
 {
     const auto& [kind, in, out, numSamples] = block;
+    const int numChannels = kind == Routing::Stereo ? 2 : 1;
+    delayedDry = {};
 
-    if (kind == Routing::Stereo)
-        dryDelay.processStereo (in[0], in[1], dryBuffers.getBuffer (0), dryBuffers.getBuffer (1), numSamples);
-    else
-        dryDelay.processMono (in[0], dryBuffers.getBuffer (0), numSamples);
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        auto& line = dryDelay.getLine (channel);
+        auto& delayed = delayedDry[static_cast<std::size_t> (channel)];
+        delayed = line.pushDelayed (in[static_cast<std::size_t> (channel)], numSamples);
+
+        if (! delayed)
+            line.process (in[static_cast<std::size_t> (channel)], dryBuffers.getBuffer (channel), numSamples);
+    }
 }
 
 void KorvexTracer::runChain (const Block<double>& block)
@@ -195,15 +204,35 @@ void KorvexTracer::runChain (const Block<double>& block)
         oversampler.processMono (in[0], out[0], numSamples);
 }
 
-void KorvexTracer::runLimiterOrItsDelay (const Block<double>& block)
+/** When the mix comes next, the delay leaves the wet signal in its ring for the mix to read there. */
+void KorvexTracer::runLimiterOrItsDelay (const Block<double>& block, bool isMixedNext)
 {
     const bool isOn = chain.isModuleActive (ModuleId::limiter);
     limiter.setProcessingState (isOn ? ProcessingState::Active : ProcessingState::Bypassed);
+    delayedWet = {};
 
     if (chain.isLimiterLeftToEngine())
+    {
         processInPlace (limiter, block.outputs[0], block.outputs[1], block.numSamples);
-    else
+        return;
+    }
+
+    if (! isMixedNext)
+    {
         processInPlace (limiterBypassDelay, block.outputs[0], block.outputs[1], block.numSamples);
+        return;
+    }
+
+    const auto outputs = present (block.outputs);
+
+    for (std::size_t channel = 0; channel < outputs.size(); ++channel)
+    {
+        auto& line = limiterBypassDelay.getLine (static_cast<int> (channel));
+        delayedWet[channel] = line.pushDelayed (outputs[channel], block.numSamples);
+
+        if (! delayedWet[channel])
+            line.process (outputs[channel], outputs[channel], block.numSamples);
+    }
 }
 
 void KorvexTracer::clipOutput (const Block<double>& block) const
@@ -220,16 +249,38 @@ void KorvexTracer::clipOutput (const Block<double>& block) const
 
 void KorvexTracer::mixWithDry (const Block<double>& block, int balanceIndex)
 {
+    using Delayed = DelayLine<double>::Delayed;
+
     const bool isStereo = block.kind == Routing::Stereo;
     const double mix = getParameterValue (EngineIndex::mixLevel);
     const double balance = isStereo ? getParameterValue (balanceIndex) : 0.5;
     const std::array shares { mix * std::min (1.0, 2 - 2 * balance), mix * std::min (1.0, 2 * balance) };
+    const int numSamples = block.numSamples;
 
     for (std::size_t channel = 0; channel < present (block.outputs).size(); ++channel)
     {
-        const auto* dry = dryBuffers.getBuffer (isStereo ? static_cast<int> (channel) : 0);
-        auto* wet = block.outputs[channel];
-        vectorMix (shares[channel], 1 - shares[channel], wet, dry, wet, block.numSamples);
+        const std::size_t dryChannel = isStereo ? channel : 0;
+        auto* out = block.outputs[channel];
+        const auto& storedDry = delayedDry[dryChannel];
+        const auto& storedWet = delayedWet[channel];
+        const Delayed dry = storedDry
+                                ? *storedDry
+                                : Delayed { dryBuffers.getBuffer (static_cast<int> (dryChannel)), numSamples, nullptr };
+        const Delayed wet = storedWet ? *storedWet : Delayed { out, numSamples, nullptr };
+        const double share = shares[channel];
+
+        // In stretches where neither ring wraps.
+        for (int done = 0; done < numSamples;)
+        {
+            int end = numSamples;
+
+            for (const int wrap : { dry.firstLength, wet.firstLength })
+                if (wrap > done)
+                    end = std::min (end, wrap);
+
+            vectorMix (share, 1 - share, wet.at (done), dry.at (done), out + done, end - done);
+            done = end;
+        }
     }
 }
 

@@ -191,6 +191,144 @@ TEST_F (Engine, PassesTheDrySignalThroughAPlainDelayOfItsLatency)
     }
 }
 
+// The mix reads the delayed dry and wet signals where their delays keep them, unless a block is too long for that;
+// then they are copied out first, as they always were. Both give the same samples, in every routing and with the mix
+// and the balance anywhere, when the clipper comes between the delay and the mix, and when a solo ends the chain.
+TEST_F (Engine, MixesTheSameFromTheDelaysRingsAsFromCopiesOfThem)
+{
+    enum class Setting
+    {
+        plain,
+        balanced,
+        clipped,
+        midSide,
+        solo
+    };
+
+    constexpr size_t longBlock = 4096, signalLength = 3 * longBlock;
+    const Signal inLeft = makeNoise (signalLength, 0.5, 3), inRight = makeNoise (signalLength, 0.5, 4);
+
+    const auto render = [&] (Routing routing, Setting setting, bool isRagged)
+    {
+        KorvexTracer fresh { "Engine", rate };
+        fresh.setMaximumBlockSize (isRagged ? 256 : (int) longBlock);
+
+        for (const auto& module : ProgramKeys::modulePositions)
+            fresh.setMetadataValue (module.key, 0);
+
+        const auto set = [&] (const char* name, float value)
+        { fresh.setParameterValue (fresh.getCurrentProgram().indexOfParameter (name), value); };
+
+        set ("Mix Level", 0.7f);
+
+        if (setting == Setting::balanced)
+            set ("Stereo Balance", 0.2f);
+
+        if (setting == Setting::clipped)
+        {
+            fresh.setMetadataValue (ProgramKeys::modulePositionClipper, 1);
+            set ("Clipper Status", 1);
+        }
+
+        if (setting == Setting::midSide)
+        {
+            set ("MidSide Processing", 1);
+            set ("MidSide Balance", 0.7f);
+        }
+
+        if (setting == Setting::solo)
+        {
+            fresh.setMetadataValue (ProgramKeys::modulePositionEq1, 1);
+            set ("PreEq Band1Solo", 1);
+        }
+
+        Signal outLeft = inLeft, outRight = inRight;
+        const size_t raggedLengths[] { 256, 0, 1, 7, 255, 100 };
+
+        for (size_t start = 0, turn = 0; start < signalLength; ++turn)
+        {
+            const auto n =
+                std::min (isRagged ? raggedLengths[turn % std::size (raggedLengths)] : longBlock, signalLength - start);
+
+            if (routing == Routing::Stereo)
+                fresh.processStereo (&outLeft[start], &outRight[start], &outLeft[start], &outRight[start], (int) n);
+            else if (routing == Routing::Mono)
+                fresh.processMono (&outLeft[start], &outLeft[start], (int) n);
+            else
+                fresh.processMonoToStereo (&outLeft[start], &outLeft[start], &outRight[start], (int) n);
+
+            start += n;
+        }
+
+        return std::pair (outLeft, outRight);
+    };
+
+    for (const auto routing : { Routing::Stereo, Routing::Mono, Routing::MonoToStereo })
+    {
+        for (const auto setting :
+             { Setting::plain, Setting::balanced, Setting::clipped, Setting::midSide, Setting::solo })
+        {
+            const auto fromRings = render (routing, setting, true), fromCopies = render (routing, setting, false);
+            EXPECT_GT (getRms (fromRings.first), 0.01);
+            EXPECT_EQ (fromRings.first, fromCopies.first) << (int) routing << " " << (int) setting;
+            EXPECT_EQ (fromRings.second, fromCopies.second) << (int) routing << " " << (int) setting;
+        }
+    }
+}
+
+// A switched-off delay or reverb rounds the chain's signal to float. Side by side, the second has nothing left to
+// round; kept apart by a switched-off clipper, each rounds. Both sound the same, after the matching EQ and the limiter,
+// and where a mono input turns stereo, the first of them still fills the right side.
+TEST_F (Engine, RoundsToFloatOnceForTwoBypassedModulesInARow)
+{
+    const Signal inLeft = makeNoise (length, 0.5, 5), inRight = makeNoise (length, 0.5, 6);
+
+    const auto render = [&] (Routing routing, bool isReverbApart)
+    {
+        KorvexTracer fresh { "Engine", rate };
+        fresh.setMaximumBlockSize (256);
+
+        for (const auto& module : ProgramKeys::modulePositions)
+            fresh.setMetadataValue (module.key, 0);
+
+        fresh.setMetadataValue (ProgramKeys::modulePositionLimiter, 1);
+        fresh.setMetadataValue (ProgramKeys::modulePositionDelay, 2);
+        fresh.setMetadataValue (ProgramKeys::modulePositionClipper, isReverbApart ? 3 : 0);
+        fresh.setMetadataValue (ProgramKeys::modulePositionReverb, isReverbApart ? 4 : 2);
+        Signal outLeft = inLeft, outRight = inRight;
+        const size_t blockLengths[] { 256, 0, 1, 7, 255 };
+
+        for (size_t start = 0, turn = 0; start < length; ++turn)
+        {
+            const auto n = std::min (blockLengths[turn % std::size (blockLengths)], length - start);
+
+            if (routing == Routing::Stereo)
+                fresh.processStereo (&outLeft[start], &outRight[start], &outLeft[start], &outRight[start], (int) n);
+            else if (routing == Routing::Mono)
+                fresh.processMono (&outLeft[start], &outLeft[start], (int) n);
+            else
+                fresh.processMonoToStereo (&outLeft[start], &outLeft[start], &outRight[start], (int) n);
+
+            start += n;
+        }
+
+        return std::pair (outLeft, outRight);
+    };
+
+    for (const auto routing : { Routing::Stereo, Routing::Mono, Routing::MonoToStereo })
+    {
+        const auto together = render (routing, false), apart = render (routing, true);
+        EXPECT_GT (getRms (together.first), 0.05);
+        EXPECT_EQ (together.first, apart.first) << (int) routing;
+        EXPECT_EQ (together.second, apart.second) << (int) routing;
+
+        if (routing == Routing::MonoToStereo)
+        {
+            EXPECT_EQ (together.first, together.second);
+        }
+    }
+}
+
 TEST_F (Engine, GivesEachChannelItsOwnMatchingResponse)
 {
     engine.setMetadataValue (ProgramKeys::matchingEq,

@@ -109,6 +109,10 @@ public:
 
     virtual bool isSoloActive() const { return false; }
 
+    /** True while a block of doubles would come out of this processor as it went in, rounded to float. Rounding again
+        changes nothing, so a second such processor in a row may be left out. */
+    virtual bool onlyRoundsDoublesToFloat() const { return false; }
+
 protected:
     /** The channels of one call. Those that the kind of block does not have are null. */
     template <typename Sample>

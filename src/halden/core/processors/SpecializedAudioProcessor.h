@@ -77,6 +77,11 @@ class SpecializedAudioProcessor : public BaseSpecializedAudioProcessor<Sample>
 public:
     using BaseSpecializedAudioProcessor<Sample>::BaseSpecializedAudioProcessor;
 
+    bool onlyRoundsDoublesToFloat() const final
+    {
+        return std::is_same_v<Sample, float> && this->getEffectiveProcessingState() == ProcessingState::Bypassed;
+    }
+
 private:
     using OtherSample = std::conditional_t<std::is_same_v<Sample, float>, double, float>;
 

@@ -4,6 +4,7 @@
 #include "halden/dsp/SampleCounts.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace Halden
@@ -116,6 +117,31 @@ public:
             advance (run);
             done += run;
         }
+    }
+
+    /** Where a block's delayed samples stand in the ring: the first run, then the rest from the ring's start. */
+    struct Delayed
+    {
+        const T* first;
+        int firstLength;
+        const T* rest;
+
+        const T* at (int index) const { return index < firstLength ? first + index : rest + (index - firstLength); }
+    };
+
+    /** The same as process() into a buffer, without the copy out: pushes the n inputs and tells where the ring holds
+        the n outputs, which stay there until the next push. A block longer than the ring's size less the delay would
+        overwrite outputs before they are read: it is left for process(), and nothing is pushed. */
+    std::optional<Delayed> pushDelayed (const T* input, int n)
+    {
+        const int blockDelay = getDelay();
+
+        if (n > getRingSize() - blockDelay)
+            return std::nullopt;
+
+        const int readIndex = indexBehind (blockDelay);
+        push (input, n);
+        return Delayed { ring.data() + readIndex, std::min (n, getRingSize() - readIndex), ring.data() };
     }
 
     T processSample (T input)

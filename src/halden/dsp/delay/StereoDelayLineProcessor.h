@@ -27,6 +27,9 @@ public:
 
     int getDelay() const { return leftLine.getDelay(); }
 
+    /** For a caller that reads the delayed samples where they stand. Mono blocks use the first. */
+    DelayLine<T>& getLine (int channel) { return channel == 0 ? leftLine : rightLine; }
+
 private:
     void sampleRateChanged (float rate) override
     {

@@ -43,6 +43,44 @@ TEST (DelayLine, TakesABlockAsItTakesEachOfItsSamples)
                   });
 }
 
+// Read where the ring keeps them, the delayed samples are those that process() copies out, across the ring's end, as
+// the delay changes, and for blocks too long to stay in the ring, which process() takes instead.
+TEST (DelayLine, HoldsABlocksDelayedSamplesInItsRingAsItWouldCopyThemOut)
+{
+    const auto signal = support::makeNoise (400);
+    Halden::DelayLine<double> plain (8, 44100), inRing (8, 44100);
+    const int delays[] { 3, 0, 15, 9 };
+    int numTooLong = 0, turn = 0;
+
+    forEachPiece (signal.size(), { 1, 0, 5, 13, 16, 2, 11, 30 },
+                  [&] (size_t start, int count)
+                  {
+                      for (auto* line : { &plain, &inRing })
+                          line->setDelaySamples (delays[turn / 3 % std::size (delays)]);
+
+                      ++turn;
+                      std::vector<double> expected (signal.begin() + (std::ptrdiff_t) start,
+                                                    signal.begin() + (std::ptrdiff_t) start + count);
+                      plain.process (expected.data(), expected.data(), count);
+
+                      if (const auto delayed = inRing.pushDelayed (&signal[start], count))
+                      {
+                          for (int i = 0; i < count; ++i)
+                              ASSERT_EQ (*delayed->at (i), expected[(size_t) i]) << start << " " << i;
+                      }
+                      else
+                      {
+                          EXPECT_GT (count, inRing.getRingSize() - inRing.getDelay());
+                          std::vector<double> copied (count);
+                          inRing.process (&signal[start], copied.data(), count);
+                          EXPECT_EQ (copied, expected);
+                          ++numTooLong;
+                      }
+                  });
+
+    EXPECT_GT (numTooLong, 0);
+}
+
 TEST (DelayLine, RoundsTimesToEvenAndKeepsThemAcrossRates)
 {
     Halden::DelayLine<double> line (1, 44100);
