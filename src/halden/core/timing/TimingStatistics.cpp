@@ -10,9 +10,12 @@ namespace
 {
 constexpr auto relaxed = std::memory_order_relaxed;
 
+/** Only the entry's own thread writes it, so the count needs no read-modify-write that locks. */
 void addTo (ProbeStats& entry, double sample) noexcept
 {
-    const auto count = static_cast<double> (entry.count.fetch_add (1, relaxed) + 1);
+    const auto newCount = entry.count.load (relaxed) + 1;
+    entry.count.store (newCount, relaxed);
+    const auto count = static_cast<double> (newCount);
 
     if (sample < entry.min.load (relaxed))
         entry.min.store (sample, relaxed);
