@@ -13,9 +13,11 @@ constexpr int largestQuickCheck = 1 << 22;
 
 /** data = gain * data, and whether every result is finite and small enough that no running sum of them can overflow.
     Samples below a quarter of the largest float divided by n add up, rounding included, to less than that float, for
-    any n up to the limit above. A sample outside the bound, or not a number, fails the comparison.
+    any n up to the limit above. A sample outside the bound, or not a number, fails the comparison. With a copy, the
+    results go there too.
 */
-bool scaleAndCheck (float gain, float* samples, int numSamples)
+template <bool isCopied>
+bool scaleAndCheck (float gain, float* samples, int numSamples, float* copy)
 {
     const float bound = numSamples > 0 ? std::numeric_limits<float>::max() / 4 / (float) numSamples : 0.0f;
     const auto gains = _mm_set1_ps (gain), bounds = _mm_set1_ps (bound), signBits = _mm_set1_ps (-0.0f);
@@ -26,6 +28,10 @@ bool scaleAndCheck (float gain, float* samples, int numSamples)
     {
         const auto scaled = _mm_mul_ps (_mm_loadu_ps (samples + at), gains);
         _mm_storeu_ps (samples + at, scaled);
+
+        if constexpr (isCopied)
+            _mm_storeu_ps (copy + at, scaled);
+
         return _mm_cmpnle_ps (_mm_andnot_ps (signBits, scaled), bounds);
     };
 
@@ -38,6 +44,9 @@ bool scaleAndCheck (float gain, float* samples, int numSamples)
     {
         samples[i] *= gain;
         isOutside = isOutside || ! (std::abs (samples[i]) <= bound);
+
+        if constexpr (isCopied)
+            copy[i] = samples[i];
     }
 
     return numSamples <= largestQuickCheck && ! isOutside;
@@ -54,12 +63,23 @@ bool mendNonFinite (float* samples, int numSamples)
     return true;
 }
 
-/** Scales the samples and mends them; true when they had to be mended. The sum is needed only when some sample is
-    large or not finite.
+/** Scales the samples and mends them, and leaves a copy of the result where asked; true when they had to be mended.
+    The sum is needed only when some sample is large or not finite.
 */
-bool scaleAndMend (float gain, float* samples, int numSamples)
+bool scaleAndMend (float gain, float* samples, int numSamples, float* copy = nullptr)
 {
-    return ! scaleAndCheck (gain, samples, numSamples) && mendNonFinite (samples, numSamples);
+    const bool isSound = copy != nullptr ? scaleAndCheck<true> (gain, samples, numSamples, copy)
+                                         : scaleAndCheck<false> (gain, samples, numSamples, copy);
+
+    if (isSound)
+        return false;
+
+    const bool isMended = mendNonFinite (samples, numSamples);
+
+    if (isMended && copy != nullptr)
+        std::copy_n (samples, numSamples, copy);
+
+    return isMended;
 }
 } // namespace
 
@@ -117,22 +137,15 @@ bool SignalPath::process (juce::AudioBuffer<float>& buffer, int numInputs, int n
     if (hasRight)
         bypassDelayRight.push (right, numSamples);
 
-    scaleAndMend (inputGain, left, numSamples);
     const bool isMeteredJointly = path == RoutingMode::stereo && numSamples <= longestJointlyMeteredBlock;
+    scaleAndMend (inputGain, left, numSamples, isMeteredJointly ? meteredInput[0].data() : nullptr);
 
     if (path == RoutingMode::stereo)
     {
-        scaleAndMend (inputGain, right, numSamples);
+        scaleAndMend (inputGain, right, numSamples, isMeteredJointly ? meteredInput[1].data() : nullptr);
 
-        if (isMeteredJointly)
-        {
-            std::copy_n (left, numSamples, meteredInput[0].data());
-            std::copy_n (right, numSamples, meteredInput[1].data());
-        }
-        else
-        {
+        if (! isMeteredJointly)
             LevelMeterState::updateBoth (meters.inputLeft, left, meters.inputRight, right, numSamples);
-        }
     }
     else
     {
