@@ -316,7 +316,7 @@ void KorvexCore::renderStereo (const double* inLeft, const double* inRight, doub
 {
     beginBlock();
     colourCompensation.processStereo (inLeft, inRight, outLeft, outRight, numSamples);
-    TimingLog::Laps laps;
+    TimingLog::CountedLaps laps;
 
     runInOrder (
         [&] (ModuleId, const Stage& stage, bool isNeeded)

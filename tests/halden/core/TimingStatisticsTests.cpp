@@ -68,6 +68,49 @@ TEST (TimingStatistics, LapsTimeEachStepFromTheLastReadingWithoutAllocating)
     EXPECT_LT (quick.getEntry().mean, 0.05);
 }
 
+// The cycle counter shares out the clock's time: a pause counts to the step that took it, also past the most steps
+// that the laps hold at once, and the steps add up to the time that passed.
+TEST (TimingStatistics, CountedLapsGiveEachStepItsShareOfTheClocksTime)
+{
+    auto& slow = TimingLog::getProbe (makeProbeName ("slow counted lap"));
+    auto& quick = TimingLog::getProbe (makeProbeName ("quick counted lap"));
+    const auto pause = [] { std::this_thread::sleep_for (std::chrono::milliseconds (30)); };
+    constexpr int numSteps = 2 * TimingLog::CountedLaps::maxSteps + 3, numSlow = 3;
+    double elapsed = 0;
+
+    EXPECT_EQ (support::countHeapOperations (
+                   [&]
+                   {
+                       const auto start = std::chrono::steady_clock::now();
+
+                       {
+                           TimingLog::CountedLaps laps;
+
+                           for (int step = 0; step < numSteps; ++step)
+                           {
+                               const bool isSlow = step % 15 == 3;
+
+                               if (isSlow)
+                                   pause();
+
+                               laps.lap (isSlow ? slow : quick);
+                           }
+                       }
+
+                       elapsed = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+                   }),
+               0);
+
+    EXPECT_EQ (slow.getEntry().count, (std::uint64_t) numSlow);
+    EXPECT_EQ (quick.getEntry().count, (std::uint64_t) (numSteps - numSlow));
+    EXPECT_GT (slow.getEntry().mean, 0.025);
+    EXPECT_LT (quick.getEntry().mean, 0.002);
+
+    const double sum = numSlow * slow.getEntry().mean + (numSteps - numSlow) * quick.getEntry().mean;
+    EXPECT_LE (sum, elapsed);
+    EXPECT_GT (sum, elapsed - 0.002);
+}
+
 TEST (TimingStatistics, KeepsTheSamplesOfEveryThreadApartPastSixtyFour)
 {
     constexpr int numThreads = 100;

@@ -1,5 +1,7 @@
 #include "halden/core/timing/TimingStatistics.h"
 
+#include "platform/CycleCounter.h"
+
 #include <map>
 #include <mutex>
 #include <string>
@@ -86,6 +88,49 @@ void Probe::addInterval (ProbeStats::Clock::time_point from, ProbeStats::Clock::
 void Probe::addSample (double value) noexcept
 {
     addTo (getEntry(), value);
+}
+
+CountedLaps::CountedLaps() noexcept : start (ProbeStats::Clock::now()), lastCount (platform::readCycleCounter()) {}
+
+void CountedLaps::lap (Probe& probe) noexcept
+{
+    const auto count = platform::readCycleCounter();
+    probes[numSteps] = &probe;
+    counts[numSteps] = count - lastCount;
+    lastCount = count;
+
+    if (++numSteps == maxSteps)
+        start = finish();
+}
+
+ProbeStats::Clock::time_point CountedLaps::finish() noexcept
+{
+    if (numSteps == 0)
+        return start;
+
+    const auto end = ProbeStats::Clock::now();
+    const std::chrono::duration<double, ProbeStats::Clock::period> elapsed = end - start;
+    std::uint64_t total = 0;
+
+    for (std::size_t step = 0; step < numSteps; ++step)
+        total += counts[step];
+
+    auto from = start;
+    std::uint64_t counted = 0;
+
+    for (std::size_t step = 0; step < numSteps; ++step)
+    {
+        counted += counts[step];
+        const double share = total > 0 ? (double) counted / (double) total : 0.0;
+        const auto to = step + 1 == numSteps
+                            ? end
+                            : start + std::chrono::duration_cast<ProbeStats::Clock::duration> (elapsed * share);
+        probes[step]->addInterval (from, to);
+        from = to;
+    }
+
+    numSteps = 0;
+    return end;
 }
 
 Probe& getProbe (std::string_view name)

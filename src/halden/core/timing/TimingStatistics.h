@@ -88,6 +88,35 @@ private:
     ProbeStats::Clock::time_point last;
 };
 
+/** Times steps that run one after another, as Laps does, for a chain of many short steps: it reads the steady clock
+    only before the first step and after the last, and gives each step the share of that time that the processor's
+    cycle counter gives it, which is far cheaper to read. The steps are added when it goes, or after every
+    maxSteps of them. */
+class CountedLaps
+{
+public:
+    static constexpr std::size_t maxSteps = 16;
+
+    CountedLaps() noexcept;
+    ~CountedLaps() { finish(); }
+
+    CountedLaps (const CountedLaps&) = delete;
+    CountedLaps& operator= (const CountedLaps&) = delete;
+
+    /** The step that ran since the last lap, or since the start, was this probe's. */
+    void lap (Probe& probe) noexcept;
+
+private:
+    /** Adds the steps so far, and tells when that was. */
+    ProbeStats::Clock::time_point finish() noexcept;
+
+    ProbeStats::Clock::time_point start;
+    std::uint64_t lastCount;
+    std::array<Probe*, maxSteps> probes {};
+    std::array<std::uint64_t, maxSteps> counts {};
+    std::size_t numSteps = 0;
+};
+
 /** Times the scope that it lives in. */
 class ScopedProbe
 {
