@@ -68,10 +68,13 @@ TEST (CachedResampledImage, DrawsARegionAtDeviceResolutionWithoutItsNeighbours)
 
 TEST (CustomImageCache, GivesAPlaceholderAndOneLogLineForAMissingPicture)
 {
+    // The cache keeps its placeholder for the rest of the process: another run of this test asks for another name.
+    static int runs = 0;
+    const auto missing = "NoSuchPicture" + std::to_string (++runs) + ".png";
     const LogRecorder log;
 
-    EXPECT_TRUE (CustomImageCache::getImage ("NoSuchPicture.png")->isValid());
-    EXPECT_EQ (CustomImageCache::findImage ("NoSuchPicture.png"), nullptr);
+    EXPECT_TRUE (CustomImageCache::getImage (missing)->isValid());
+    EXPECT_EQ (CustomImageCache::findImage (missing), nullptr);
     EXPECT_EQ (log.lines.size(), 1);
     EXPECT_EQ (CustomImageCache::getRecolouredDrawable ("NoSuchIcon.svg", juce::Colours::black, juce::Colours::red),
                nullptr);
