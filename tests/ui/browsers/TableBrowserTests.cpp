@@ -325,9 +325,27 @@ TEST_F (Browsers, AHeartThatCannotBeStoredTurnsBackAndSaysWhy)
         return heart != nullptr && heart->getToggleState();
     };
     {
-        DbStorage otherProcess (getDatabaseFile().getFullPathName().toStdString());
-        const DbStorage::ExclusiveTransaction locked (otherProcess);
-        ASSERT_TRUE (locked.began());
+        // Right after the sign-in the plug-in stores what it synchronised, maybe for longer than one try to open or
+        // lock the file takes: the other process keeps trying, as a real one would.
+        std::optional<DbStorage> otherProcess;
+        std::optional<DbStorage::ExclusiveTransaction> locked;
+        ASSERT_TRUE (support::pumpUntil (
+            [&]
+            {
+                try
+                {
+                    if (! otherProcess)
+                        otherProcess.emplace (getDatabaseFile().getFullPathName().toStdString());
+
+                    locked.emplace (*otherProcess);
+                }
+                catch (const std::runtime_error&)
+                {
+                    // The plug-in still holds the file: the next try opens it again.
+                }
+
+                return locked && locked->began();
+            }));
 
         clickHeart (packs, 9, 1);
         EXPECT_TRUE (heartIsSet()) << "the click did not wait for the database";
