@@ -5,6 +5,7 @@
 #include "ml_lib/tensor/cpu/kernels/Callbacks.h"
 #include "ml_lib/tensor/cpu/kernels/Copies.h"
 #include "ml_lib/tensor/cpu/kernels/Functions.h"
+#include "ml_lib/tensor/cpu/kernels/KernelSupport.h"
 #include "ml_lib/tensor/cpu/kernels/Reductions.h"
 #include "ml_lib/tensor/cpu/kernels/Rows.h"
 #include "ml_lib/tensor/cpu/products/ProductKernels.h"
@@ -35,6 +36,14 @@ int itemTasks (const tl_tensor* node, int n_threads)
 {
     const auto items = node->op == TL_OP_CONV_1D_SMALL_KERN_BACK_FILTER ? node->src[0]->ne[2] : node->ne[2];
     return n_threads > 1 ? static_cast<int> (std::clamp<std::int64_t> (items, n_threads, 16 * n_threads)) : 1;
+}
+
+/** A bias gradient's sums wait on their last additions, a few channels side by side in each task: a task for each
+    group of channels that one task sums side by side keeps the threads free for others. */
+int biasGradientTasks (const tl_tensor* node, int n_threads)
+{
+    const auto groups = (node->ne[1] + mostRowsInOrder - 1) / mostRowsInOrder;
+    return static_cast<int> (std::clamp<std::int64_t> (groups, 1, n_threads));
 }
 
 void doNothing (const tl_compute_params&, tl_tensor*) {}
@@ -92,7 +101,7 @@ constexpr tl_op_traits operators[] {
     { TL_OP_CONV_1D_SMALL_KERN_BACK_INPUT, "CONV_1D_SMALL_KERN_BACK_INPUT", itemTasks, smallConvBackInput },
     { TL_OP_CONV_1D_SMALL_KERN_BACK_FILTER, "CONV_1D_SMALL_KERN_BACK_FILTER", itemTasks, smallConvBackFilter,
       smallConvBackFilterWorkSize, finalize },
-    { TL_OP_CONV_1D_SMALL_KERN_BACK_BIAS, "CONV_1D_SMALL_KERN_BACK_BIAS", allThreads, smallConvBackBias },
+    { TL_OP_CONV_1D_SMALL_KERN_BACK_BIAS, "CONV_1D_SMALL_KERN_BACK_BIAS", biasGradientTasks, smallConvBackBias },
     { TL_OP_CONV_TRANSPOSE_1D, "CONV_TRANSPOSE_1D", allThreads, convolveTransposed, convolveTransposedWorkSize, init },
     { TL_OP_CONV_2D, "CONV_2D", allThreads, convolve, convolveWorkSize, init },
     { TL_OP_CONV_2D_STAGE_0, "CONV_2D_STAGE_0", allThreads, gatherColumns, nullptr, init },

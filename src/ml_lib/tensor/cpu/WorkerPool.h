@@ -18,7 +18,8 @@ public:
     explicit tl_worker_pool (int n_threads);
     ~tl_worker_pool();
 
-    /** Returns when the task has run for each index below the count. */
+    /** Returns when the task has run for each index below the count. The indices are taken in order: a task may wait
+        for one with a lower index, which some thread has taken by then. */
     void run (int count, const Task& task);
 
 private:
