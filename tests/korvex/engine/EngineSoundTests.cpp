@@ -16,6 +16,34 @@ constexpr size_t length = 9600;
 
 using Signal = std::vector<double>;
 
+void removeEveryModule (KorvexTracer& engine)
+{
+    for (const auto& module : ProgramKeys::modulePositions)
+        engine.setMetadataValue (module.key, 0);
+}
+
+/** Plays both signals through the engine in place, in blocks of these lengths in turn, in the routing's way: a mono
+    routing leaves the right signal as it is. */
+std::pair<Signal, Signal> playInBlocks (KorvexTracer& engine, Routing routing, Signal left, Signal right,
+                                        std::span<const size_t> blockLengths)
+{
+    for (size_t start = 0, turn = 0; start < left.size(); ++turn)
+    {
+        const auto n = std::min (blockLengths[turn % blockLengths.size()], left.size() - start);
+
+        if (routing == Routing::Stereo)
+            engine.processStereo (&left[start], &right[start], &left[start], &right[start], (int) n);
+        else if (routing == Routing::Mono)
+            engine.processMono (&left[start], &left[start], (int) n);
+        else
+            engine.processMonoToStereo (&left[start], &left[start], &right[start], (int) n);
+
+        start += n;
+    }
+
+    return { std::move (left), std::move (right) };
+}
+
 /** An engine with an empty chain. */
 class Engine : public testing::Test
 {
@@ -23,9 +51,7 @@ protected:
     Engine()
     {
         engine.setMaximumBlockSize (256);
-
-        for (const auto& module : ProgramKeys::modulePositions)
-            engine.setMetadataValue (module.key, 0);
+        removeEveryModule (engine);
     }
 
     void set (const char* name, float value)
@@ -163,27 +189,10 @@ TEST_F (Engine, PassesTheDrySignalThroughAPlainDelayOfItsLatency)
     {
         KorvexTracer fresh { "Engine", rate };
         fresh.setMaximumBlockSize (256);
-
-        for (const auto& module : ProgramKeys::modulePositions)
-            fresh.setMetadataValue (module.key, 0);
+        removeEveryModule (fresh);
 
         fresh.setParameterValue (fresh.getCurrentProgram().indexOfParameter ("Mix Level"), 0);
-        Signal outLeft = inLeft, outRight = inRight;
-
-        for (size_t start = 0, turn = 0; start < length; ++turn)
-        {
-            const auto n = std::min (blockLengths[turn % std::size (blockLengths)], length - start);
-
-            if (routing == Routing::Stereo)
-                fresh.processStereo (&outLeft[start], &outRight[start], &outLeft[start], &outRight[start], (int) n);
-            else if (routing == Routing::Mono)
-                fresh.processMono (&outLeft[start], &outLeft[start], (int) n);
-            else
-                fresh.processMonoToStereo (&outLeft[start], &outLeft[start], &outRight[start], (int) n);
-
-            start += n;
-        }
-
+        const auto [outLeft, outRight] = playInBlocks (fresh, routing, inLeft, inRight, blockLengths);
         const auto expectedRight =
             routing == Routing::Mono ? inRight : delayed (routing == Routing::Stereo ? inRight : inLeft);
         EXPECT_EQ (outLeft, delayed (inLeft)) << (int) routing;
@@ -212,9 +221,7 @@ TEST_F (Engine, MixesTheSameFromTheDelaysRingsAsFromCopiesOfThem)
     {
         KorvexTracer fresh { "Engine", rate };
         fresh.setMaximumBlockSize (isRagged ? 256 : (int) longBlock);
-
-        for (const auto& module : ProgramKeys::modulePositions)
-            fresh.setMetadataValue (module.key, 0);
+        removeEveryModule (fresh);
 
         const auto set = [&] (const char* name, float value)
         { fresh.setParameterValue (fresh.getCurrentProgram().indexOfParameter (name), value); };
@@ -242,25 +249,9 @@ TEST_F (Engine, MixesTheSameFromTheDelaysRingsAsFromCopiesOfThem)
             set ("PreEq Band1Solo", 1);
         }
 
-        Signal outLeft = inLeft, outRight = inRight;
-        const size_t raggedLengths[] { 256, 0, 1, 7, 255, 100 };
-
-        for (size_t start = 0, turn = 0; start < signalLength; ++turn)
-        {
-            const auto n =
-                std::min (isRagged ? raggedLengths[turn % std::size (raggedLengths)] : longBlock, signalLength - start);
-
-            if (routing == Routing::Stereo)
-                fresh.processStereo (&outLeft[start], &outRight[start], &outLeft[start], &outRight[start], (int) n);
-            else if (routing == Routing::Mono)
-                fresh.processMono (&outLeft[start], &outLeft[start], (int) n);
-            else
-                fresh.processMonoToStereo (&outLeft[start], &outLeft[start], &outRight[start], (int) n);
-
-            start += n;
-        }
-
-        return std::pair (outLeft, outRight);
+        const size_t raggedLengths[] { 256, 0, 1, 7, 255, 100 }, wholeBlocks[] { longBlock };
+        return playInBlocks (fresh, routing, inLeft, inRight,
+                             isRagged ? std::span<const size_t> (raggedLengths) : wholeBlocks);
     };
 
     for (const auto routing : { Routing::Stereo, Routing::Mono, Routing::MonoToStereo })
@@ -287,32 +278,14 @@ TEST_F (Engine, RoundsToFloatOnceForTwoBypassedModulesInARow)
     {
         KorvexTracer fresh { "Engine", rate };
         fresh.setMaximumBlockSize (256);
-
-        for (const auto& module : ProgramKeys::modulePositions)
-            fresh.setMetadataValue (module.key, 0);
+        removeEveryModule (fresh);
 
         fresh.setMetadataValue (ProgramKeys::modulePositionLimiter, 1);
         fresh.setMetadataValue (ProgramKeys::modulePositionDelay, 2);
         fresh.setMetadataValue (ProgramKeys::modulePositionClipper, isReverbApart ? 3 : 0);
         fresh.setMetadataValue (ProgramKeys::modulePositionReverb, isReverbApart ? 4 : 2);
-        Signal outLeft = inLeft, outRight = inRight;
         const size_t blockLengths[] { 256, 0, 1, 7, 255 };
-
-        for (size_t start = 0, turn = 0; start < length; ++turn)
-        {
-            const auto n = std::min (blockLengths[turn % std::size (blockLengths)], length - start);
-
-            if (routing == Routing::Stereo)
-                fresh.processStereo (&outLeft[start], &outRight[start], &outLeft[start], &outRight[start], (int) n);
-            else if (routing == Routing::Mono)
-                fresh.processMono (&outLeft[start], &outLeft[start], (int) n);
-            else
-                fresh.processMonoToStereo (&outLeft[start], &outLeft[start], &outRight[start], (int) n);
-
-            start += n;
-        }
-
-        return std::pair (outLeft, outRight);
+        return playInBlocks (fresh, routing, inLeft, inRight, blockLengths);
     };
 
     for (const auto routing : { Routing::Stereo, Routing::Mono, Routing::MonoToStereo })
