@@ -95,12 +95,10 @@ void FilteredPingPongDelayEffect<T>::renderMono (const T* input, T* output, int 
 
         line.moveTo (cursor);
 
-        auto filters = wetPaths[0].filters;
+        wetPaths[0].filters.process (taps.data(), taps.data(), count);
 
         for (int i = 0; i < count; ++i)
-            output[done + i] = mixTap (filters, taps[(std::size_t) i], input[done + i]);
-
-        wetPaths[0].filters = filters;
+            output[done + i] = mix (taps[(std::size_t) i], input[done + i]);
     }
 }
 
@@ -125,8 +123,8 @@ void FilteredPingPongDelayEffect<T>::renderPair (const T* inLeft, const T* inRig
     const int delay = leftLine.getDelay();
     const T feedback = this->feedback;
 
-    // In stretches: first where each side's modulation puts its tap, then the lines, whose repeats feed back, and then
-    // the filters, whose states stay in registers. Each sample takes the same operations as in one pass.
+    // In stretches: first where each side's modulation puts its tap, then the lines, whose repeats feed back, then the
+    // filters of both sides together, and last the mix. Each sample takes the same operations as in one pass.
     for (int done = 0; done < n; done += stretchLength)
     {
         const int count = std::min (stretchLength, n - done);
@@ -153,17 +151,15 @@ void FilteredPingPongDelayEffect<T>::renderPair (const T* inLeft, const T* inRig
         leftLine.moveTo (leftCursor);
         rightLine.moveTo (rightCursor);
 
-        auto leftFilters = wetPaths[0].filters, rightFilters = wetPaths[1].filters;
+        ToneFilters::processPair (wetPaths[0].filters, wetPaths[1].filters, taps[0].data(), taps[1].data(),
+                                  taps[0].data(), taps[1].data(), count);
 
         for (int i = 0; i < count; ++i)
         {
             const T left = inLeft[done + i], right = inRight[done + i];
-            outLeft[done + i] = mixTap (leftFilters, taps[0][(std::size_t) i], left);
-            outRight[done + i] = mixTap (rightFilters, taps[1][(std::size_t) i], right);
+            outLeft[done + i] = mix (taps[0][(std::size_t) i], left);
+            outRight[done + i] = mix (taps[1][(std::size_t) i], right);
         }
-
-        wetPaths[0].filters = leftFilters;
-        wetPaths[1].filters = rightFilters;
     }
 }
 
@@ -185,9 +181,9 @@ void FilteredPingPongDelayEffect<T>::findTapAges (const DelayLine<T>& line, LowF
 }
 
 template <typename T>
-inline T FilteredPingPongDelayEffect<T>::mixTap (ToneFilters& filters, T tap, T dry) const
+inline T FilteredPingPongDelayEffect<T>::mix (T filteredTap, T dry) const
 {
-    return filters.processSample (tap) * this->wetLevel + dry * this->dryLevel;
+    return filteredTap * this->wetLevel + dry * this->dryLevel;
 }
 
 template class FilteredPingPongDelayEffect<float>;

@@ -40,6 +40,11 @@ public:
         return static_cast<float> (highPass.processSample (lowPass.processSample (input)));
     }
 
+    /** process on two channels' filters, in the two lanes of a vector when all four filter alone. The inputs may be
+        the outputs. */
+    static void processPair (ToneFilters& left, ToneFilters& right, const float* inLeft, const float* inRight,
+                             float* outLeft, float* outRight, int n);
+
     /** The same as processSample for each sample in turn. The input may be the output. */
     void process (const float* input, float* output, int n)
     {

@@ -31,10 +31,29 @@ public:
 
     void reset() { x1 = x2 = y1 = y2 = 0; }
 
+    /** The last two inputs and outputs, newest first, for a loop that runs the section itself. */
+    struct State
+    {
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    };
+
+    State getState() const { return { x1, x2, y1, y2 }; }
+
+    void setState (const State& state)
+    {
+        x1 = state.x1;
+        x2 = state.x2;
+        y1 = state.y1;
+        y2 = state.y2;
+    }
+
     /** Clears the state only if a NaN or an infinity has got into it. */
     void resetIfNotFinite();
 
     double processSample (double input) { return isFullyWet() ? step (input) : blend (input, step (input)); }
+
+    /** Whether processSample gives the section's output alone, without the input mixed in. */
+    bool isFullyWet() const { return mix > 0.9999f && mix < 1.0001f; }
 
     /** The input may be the output. */
     void process (const float* input, float* output, int numSamples);
@@ -51,7 +70,6 @@ public:
     double a1 = 0, a2 = 0, b0 = 1, b1 = 0, b2 = 0;
 
 private:
-    bool isFullyWet() const { return mix > 0.9999f && mix < 1.0001f; }
     double blend (double dry, double wet) const { return (1.0 - mix) * dry + mix * wet; }
 
     double step (double x)

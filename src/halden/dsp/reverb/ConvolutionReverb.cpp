@@ -229,8 +229,12 @@ void ConvolutionReverb<T, kernelChannels>::render (std::span<const T* const> inp
         advanceReshaping (response, count);
     }
 
-    for (std::size_t side = 0; side < sides; ++side)
-        channels[side].finish (outputs[side], wetLevel * outputGain * response.makeUpGain, dryLevel, n);
+    const T wetGain = wetLevel * outputGain * response.makeUpGain;
+
+    if (sides == 2)
+        ReverbChannel::finishPair (channels[0], channels[1], outputs[0], outputs[1], wetGain, dryLevel, n);
+    else
+        channels[0].finish (outputs[0], wetGain, dryLevel, n);
 }
 
 template class ConvolutionReverb<float, 1>;

@@ -69,10 +69,17 @@ struct ReverbChannel
     /** Turns the convolver's output, in place, into the channel's output. */
     void finish (float* samples, float wetGain, float dryGain, int n);
 
+    /** finish on both sides, their tone filters together. */
+    static void finishPair (ReverbChannel& left, ReverbChannel& right, float* leftSamples, float* rightSamples,
+                            float wetGain, float dryGain, int n);
+
     std::optional<ReverbDelay> preDelay;
     std::optional<ShimmerPath> shimmer;
     ToneFilters filters;
     ModulatedDelay modulation;
     std::vector<float> dry;
+
+private:
+    void modulateAndMix (float* samples, float wetGain, float dryGain, int n);
 };
 } // namespace Halden
