@@ -130,8 +130,20 @@ void FilteredPingPongDelayEffect<T>::renderPair (const T* inLeft, const T* inRig
         const int count = std::min (stretchLength, n - done);
         std::array<std::array<double, stretchLength>, 2> ages;
         std::array<std::array<T, stretchLength>, 2> taps;
-        findTapAges (leftLine, wetPaths[0].modulator, ages[0].data(), count);
-        findTapAges (rightLine, wetPaths[1].modulator, ages[1].data(), count);
+        auto &leftModulator = wetPaths[0].modulator, &rightModulator = wetPaths[1].modulator;
+
+        if (leftModulator.isFlat() && rightModulator.isFlat())
+        {
+            // Both phases run on side by side, each sum waiting for the one before.
+            findStillTapAges (leftLine, leftModulator, ages[0].data(), count);
+            findStillTapAges (rightLine, rightModulator, ages[1].data(), count);
+            LowFrequencyOscillator::skipBoth (leftModulator, rightModulator, count);
+        }
+        else
+        {
+            findTapAges (leftLine, leftModulator, ages[0].data(), count);
+            findTapAges (rightLine, rightModulator, ages[1].data(), count);
+        }
 
         auto leftCursor = leftLine.getCursor(), rightCursor = rightLine.getCursor();
 
@@ -169,6 +181,14 @@ void FilteredPingPongDelayEffect<T>::findTapAges (const DelayLine<T>& line, LowF
 {
     // The tap is read after the write, so the repeats are heard one sample before the delay is up.
     const double delay = line.getDelay();
+
+    if (modulator.isFlat())
+    {
+        findStillTapAges (line, modulator, ages, n);
+        modulator.skip (n);
+        return;
+    }
+
     auto oscillator = modulator;
 
     for (int i = 0; i < n; ++i)
@@ -178,6 +198,16 @@ void FilteredPingPongDelayEffect<T>::findTapAges (const DelayLine<T>& line, LowF
     }
 
     modulator = oscillator;
+}
+
+template <typename T>
+void FilteredPingPongDelayEffect<T>::findStillTapAges (const DelayLine<T>& line,
+                                                       const LowFrequencyOscillator& modulator, double* ages,
+                                                       int n) const
+{
+    const double delay = line.getDelay();
+    const double age = delay - modulationSpan * static_cast<double> (modulator.getOffset());
+    std::fill_n (ages, n, age > 0 ? std::max (age, 1.0) : delay);
 }
 
 template <typename T>

@@ -35,6 +35,10 @@ private:
     /** In ping-pong, the left line takes the left input and this much of the right one. */
     void renderPair (const T* inLeft, const T* inRight, T* outLeft, T* outRight, int n, T rightShare);
     void findTapAges (const DelayLine<T>& line, LowFrequencyOscillator& modulator, double* ages, int n) const;
+
+    /** Where a flat modulator's taps lie: the same ages as findTapAges gives, without moving its phase. */
+    void findStillTapAges (const DelayLine<T>& line, const LowFrequencyOscillator& modulator, double* ages,
+                           int n) const;
     T mix (T filteredTap, T dry) const;
 
     /** The most samples that a render routine takes in one go, with its scratch on the stack. */

@@ -47,16 +47,46 @@ public:
 
     float next()
     {
-        const float value = depth == 0 ? offset : shapeAt (static_cast<float> (phase)) * depth + offset;
+        const float value = isFlat() ? offset : shapeAt (static_cast<float> (phase)) * depth + offset;
+        advancePhase();
+        return value;
+    }
+
+    /** Whether every value is the offset. */
+    bool isFlat() const { return depth == 0; }
+    float getOffset() const { return offset; }
+
+    /** The same as n calls of next whose values go unused. */
+    void skip (int n)
+    {
+        for (int i = 0; i < n; ++i)
+            advancePhase();
+    }
+
+    /** skip on two oscillators, in one loop. */
+    static void skipBoth (LowFrequencyOscillator& first, LowFrequencyOscillator& second, int n)
+    {
+        auto a = first, b = second;
+
+        for (int i = 0; i < n; ++i)
+        {
+            a.advancePhase();
+            b.advancePhase();
+        }
+
+        first = a;
+        second = b;
+    }
+
+private:
+    void advancePhase()
+    {
         phase += increment;
 
         if (phase >= 1)
             phase -= std::floor (phase);
-
-        return value;
     }
 
-private:
     float shapeAt (float p) const
     {
         switch (waveform)
