@@ -695,8 +695,8 @@ void findSideBySide (GraphUse& use, const tl_plan& plan)
     }
 }
 
-/** What a step of the training convolution or of its input gradient computes with a task for each batch item, from
-    the same item of whatever it reads that has items: its result, or null for another step. */
+/** What a step of the training convolution, of its input gradient or of a tanh's gradient computes with a task for
+    each batch item, from the same item of whatever it reads that has items: its result, or null for another step. */
 const tl_tensor* itemResultOf (const GraphUse& use, int i)
 {
     const auto& step = use.steps[i];
@@ -712,7 +712,10 @@ const tl_tensor* itemResultOf (const GraphUse& use, int i)
     switch (step.way)
     {
         case Step::Way::alone:
-            return op == TL_OP_CONV_1D_SMALL_KERN || op == TL_OP_CONV_1D_SMALL_KERN_BACK_INPUT ? node : nullptr;
+            return op == TL_OP_CONV_1D_SMALL_KERN || op == TL_OP_CONV_1D_SMALL_KERN_BACK_INPUT
+                           || (op == TL_OP_ADD_AND_TANH_BACK && isPackedFloats (node))
+                       ? node
+                       : nullptr;
         case Step::Way::convolving:
         case Step::Way::adding: return node;
         case Step::Way::skipped:

@@ -30,8 +30,8 @@ int allThreads (const tl_tensor*, int n_threads)
     return n_threads;
 }
 
-/** A task for each batch item of the training convolution, so that a thread that is held up delays the others by one
-    item at most: whoever is free takes the next. No result depends on the number of tasks. */
+/** A task for each batch item of the training convolution and of the tanh's gradient, so that a thread that is held up
+    delays the others by one item at most: whoever is free takes the next. No result depends on the number of tasks. */
 int itemTasks (const tl_tensor* node, int n_threads)
 {
     const auto items = node->op == TL_OP_CONV_1D_SMALL_KERN_BACK_FILTER ? node->src[0]->ne[2] : node->ne[2];
@@ -110,7 +110,7 @@ constexpr tl_op_traits operators[] {
     { TL_OP_POOL_1D, "POOL_1D", oneTask, pool },
     { TL_OP_POOL_2D, "POOL_2D", oneTask, pool },
     { TL_OP_ADD_AND_TANH, "ADD_AND_TANH", allThreads, addAndTanh },
-    { TL_OP_ADD_AND_TANH_BACK, "ADD_AND_TANH_BACK", allThreads, addAndTanhBack },
+    { TL_OP_ADD_AND_TANH_BACK, "ADD_AND_TANH_BACK", itemTasks, addAndTanhBack },
     { TL_OP_SPECIAL_ADAM_STEP, "SPECIAL_ADAM_STEP", oneTask, adamStep },
     { TL_OP_UPSCALE, "UPSCALE", allThreads, upscale },
     { TL_OP_FLASH_ATTN, "FLASH_ATTN", allThreads, attention, attentionWorkSize },

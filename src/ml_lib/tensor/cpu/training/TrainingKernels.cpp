@@ -62,8 +62,8 @@ bool canCombineWithBiasGradient (const tl_tensor* node, const tl_tensor* biasGra
     const auto isPackedFloats = [node] (const tl_tensor* t)
     { return t->type == TL_TYPE_F32 && tl_is_contiguous (t) && tl_are_same_shape (t, node); };
 
-    return (node->op == TL_OP_ADD || node->op == TL_OP_ADD_AND_TANH_BACK) && node->ne[3] == 1 && isPackedFloats (node)
-           && isPackedFloats (a) && isPackedFloats (b) && biasGradient->op == TL_OP_CONV_1D_SMALL_KERN_BACK_BIAS
+    return node->op == TL_OP_ADD && node->ne[3] == 1 && isPackedFloats (node) && isPackedFloats (a)
+           && isPackedFloats (b) && biasGradient->op == TL_OP_CONV_1D_SMALL_KERN_BACK_BIAS
            && biasGradient->src[0] == node && biasGradient->type == TL_TYPE_F32 && biasGradient->ne[1] == node->ne[1];
 }
 
@@ -73,7 +73,6 @@ void combineWithBiasGradient (const tl_compute_params& params, tl_tensor* node, 
         return;
 
     const auto *a = node->src[0], *b = node->src[1];
-    auto* const combine = node->op == TL_OP_ADD ? tl_vec_add_f32 : tl_vec_tanh_back_f32;
     auto* const store = shouldStream (node) ? streamCopy : tl_vec_cpy_f32;
 
     // A stretch of some channels at a time, summed while it is at hand.
@@ -97,7 +96,7 @@ void combineWithBiasGradient (const tl_compute_params& params, tl_tensor* node, 
                 for (std::int64_t c = 0; c < count; ++c)
                 {
                     const RowIndex row { first + c, item, 0 };
-                    combine (length, values[c], rowOf (a, row) + start, rowOf (b, row) + start);
+                    tl_vec_add_f32 (length, values[c], rowOf (a, row) + start, rowOf (b, row) + start);
                 }
 
                 addRowsInOrder (totals, stretches, count, length);
