@@ -19,8 +19,8 @@ constexpr std::int64_t tileLength = 40 * blockWidth * lanes; // The signal stays
     tile in stretches, in which the rows stay in the first-level cache for all gradient channels. */
 constexpr std::int64_t gradientTileLength = 2048, stretchLength = 512;
 
-/** An item's output at least this large is written past the caches: with those of a worker's other items it fills
-    more than the core's own caches hold by the time the next node reads it. */
+/** An item's output at least this large is written past the caches: more than the core's own caches keep until the
+    next convolution reads it, it would otherwise have each of its lines read from memory before it is written. */
 constexpr std::int64_t streamedBytes = 256 << 10;
 
 /** Moves whole vectors. */
