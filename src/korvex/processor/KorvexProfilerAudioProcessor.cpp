@@ -184,7 +184,7 @@ void KorvexProfilerAudioProcessor::updateWaveformSource()
 
 void KorvexProfilerAudioProcessor::setBlockSizeInternal (int maximumBlockSize)
 {
-    engine.setMaximumBlockSize (maximumBlockSize);
+    signalPath.setMaximumBlockSize (maximumBlockSize);
 }
 
 void KorvexProfilerAudioProcessor::prepareInternal (float sampleRate)

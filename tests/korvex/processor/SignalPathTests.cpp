@@ -1,6 +1,7 @@
 #include "korvex/engine/KorvexTracer.h"
 #include "korvex/processor/audio/SignalPath.h"
 #include "korvex/product/keys/ProgramKeys.h"
+#include "platform/Cpu.h"
 #include "support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -158,15 +159,19 @@ private:
 // The way of a block around the engine, as it is done, gives the samples and the meter readings that its steps give
 // one by one: on noise and on bursts with silence between, in blocks of any length, those longer than prepared and
 // than the meters take at once included, in every routing, with a bypass now and then, and with samples that are not
-// finite.
+// finite; and in the portable kernels as well as the fastest.
 TEST (SignalPath, GivesWhatItsStepsGiveOneByOne)
 {
     constexpr float inputGain = 0.8f, outputGain = 1.3f;
     constexpr size_t length = 30000;
     const std::vector<int> blockLengths { 512, 0, 1, 7, 300, 513, 5000, 511, 64 };
 
-    for (const auto path : { RoutingMode::stereo, RoutingMode::mono, RoutingMode::monoToStereo })
+    for (const auto& [path, isPortable] : { std::pair (RoutingMode::stereo, false),
+                                            { RoutingMode::stereo, true },
+                                            { RoutingMode::mono, false },
+                                            { RoutingMode::monoToStereo, false } })
     {
+        platform::setPortableKernelsOnly (isPortable);
         auto engine = makeEngine();
         LevelMeters meters;
         AnalyserFeeds analysers;
@@ -176,6 +181,7 @@ TEST (SignalPath, GivesWhatItsStepsGiveOneByOne)
         signalPath.setPhaseInverted (true);
         signalPath.setRoutingMode (path);
         signalPath.setSampleRate (rate);
+        signalPath.setMaximumBlockSize (preparedLength);
 
         PlainPath plain (inputGain, -outputGain);
         const int latency = (int) engine->getCurrentLatency();
@@ -208,7 +214,8 @@ TEST (SignalPath, GivesWhatItsStepsGiveOneByOne)
                     plain.reset();
             }
 
-            const auto where = std::to_string ((int) path) + " at " + std::to_string (start);
+            const auto where =
+                std::to_string ((int) path) + (isPortable ? " portable" : "") + " at " + std::to_string (start);
 
             for (size_t i = start; i < start + (size_t) n; ++i)
             {
@@ -225,4 +232,6 @@ TEST (SignalPath, GivesWhatItsStepsGiveOneByOne)
 
         EXPECT_GT (support::getRms (left), 0.05);
     }
+
+    platform::setPortableKernelsOnly (false);
 }

@@ -1,9 +1,12 @@
 #include "korvex/processor/audio/SignalPath.h"
 
+#include "halden/core/processors/SampleConversion.h"
 #include "halden/dsp/VectorOperations.h"
 #include "korvex/engine/KorvexTracer.h"
 
-#include <emmintrin.h>
+#include "platform/Cpu.h"
+
+#include <immintrin.h>
 
 #include <limits>
 
@@ -16,10 +19,15 @@ constexpr int largestQuickCheck = 1 << 22;
     any n up to the limit above. A sample outside the bound, or not a number, fails the comparison. With a copy, the
     results go there too.
 */
+float getSumBound (int numSamples)
+{
+    return numSamples > 0 ? std::numeric_limits<float>::max() / 4 / (float) numSamples : 0.0f;
+}
+
 template <bool isCopied>
 bool scaleAndCheck (float gain, float* samples, int numSamples, float* copy)
 {
-    const float bound = numSamples > 0 ? std::numeric_limits<float>::max() / 4 / (float) numSamples : 0.0f;
+    const float bound = getSumBound (numSamples);
     const auto gains = _mm_set1_ps (gain), bounds = _mm_set1_ps (bound), signBits = _mm_set1_ps (-0.0f);
     auto outside = _mm_setzero_ps();
     int i = 0;
@@ -50,6 +58,61 @@ bool scaleAndCheck (float gain, float* samples, int numSamples, float* copy)
     }
 
     return numSamples <= largestQuickCheck && ! isOutside;
+}
+
+/** destination = gain * source rounded to float, as a conversion to float and scaling in place would give, and whether
+    some result lies outside the bound as scaleAndCheck tells it. Four samples at a time in either form. */
+template <typename Narrow>
+KORVEX_INLINE bool narrowScaleAndCheck (Narrow&& narrow, const double* source, float gain, float* destination,
+                                        int numSamples, float bound)
+{
+    const auto gains = _mm_set1_ps (gain), bounds = _mm_set1_ps (bound), signBits = _mm_set1_ps (-0.0f);
+    auto outside = _mm_setzero_ps();
+    int i = 0;
+
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const auto scaled = _mm_mul_ps (narrow (source + i), gains);
+        _mm_storeu_ps (destination + i, scaled);
+        outside = _mm_or_ps (outside, _mm_cmpnle_ps (_mm_andnot_ps (signBits, scaled), bounds));
+    }
+
+    bool isOutside = _mm_movemask_ps (outside) != 0;
+
+    for (; i < numSamples; ++i)
+    {
+        destination[i] = static_cast<float> (source[i]) * gain;
+        isOutside = isOutside || ! (std::abs (destination[i]) <= bound);
+    }
+
+    return isOutside;
+}
+
+struct NarrowFour
+{
+    __m128 operator() (const double* four) const
+    {
+        return _mm_movelh_ps (_mm_cvtpd_ps (_mm_loadu_pd (four)), _mm_cvtpd_ps (_mm_loadu_pd (four + 2)));
+    }
+};
+
+struct NarrowFourAvx2
+{
+    KORVEX_TARGET_AVX2 __m128 operator() (const double* four) const { return _mm256_cvtpd_ps (_mm256_loadu_pd (four)); }
+};
+
+KORVEX_TARGET_AVX2 bool narrowScaleAndCheckAvx2 (const double* source, float gain, float* destination, int numSamples,
+                                                 float bound)
+{
+    return narrowScaleAndCheck (NarrowFourAvx2 {}, source, gain, destination, numSamples, bound);
+}
+
+bool narrowScaleAndCheck (const double* source, float gain, float* destination, int numSamples, float bound)
+{
+    if (platform::hasAvx2())
+        return narrowScaleAndCheckAvx2 (source, gain, destination, numSamples, bound);
+
+    return narrowScaleAndCheck (NarrowFour {}, source, gain, destination, numSamples, bound);
 }
 
 /** Zeroes the samples that are not finite. Also true for a signal so loud that its sum is not. */
@@ -96,6 +159,14 @@ void SignalPath::setSampleRate (float rate)
 
     for (auto* meter : meters.getAll())
         meter->computeCoefficients (rate);
+}
+
+void SignalPath::setMaximumBlockSize (int numSamples)
+{
+    engine.setMaximumBlockSize (numSamples);
+
+    for (auto& buffer : engineBuffers)
+        buffer.resize (static_cast<std::size_t> (std::max (numSamples, 1)));
 }
 
 void SignalPath::setBypassDelay (int numSamples)
@@ -153,15 +224,8 @@ bool SignalPath::process (juce::AudioBuffer<float>& buffer, int numInputs, int n
         meters.inputRight.clear();
     }
 
-    switch (path)
-    {
-        case RoutingMode::mono: engine.processMono (left, left, numSamples); break;
-        case RoutingMode::monoToStereo: engine.processMonoToStereo (left, left, right, numSamples); break;
-        case RoutingMode::stereo: engine.processStereo (left, right, left, right, numSamples); break;
-    }
-
-    const float gain = outputGain * phaseSign;
-    bool isSound = ! scaleAndMend (gain, left, numSamples);
+    const auto isOutside = runEngine (path, left, right, numSamples, outputGain * phaseSign);
+    bool isSound = ! (isOutside[0] && mendNonFinite (left, numSamples));
 
     if (path == RoutingMode::mono)
     {
@@ -173,7 +237,7 @@ bool SignalPath::process (juce::AudioBuffer<float>& buffer, int numInputs, int n
     }
     else
     {
-        isSound = ! scaleAndMend (gain, right, numSamples) && isSound;
+        isSound = ! (isOutside[1] && mendNonFinite (right, numSamples)) && isSound;
 
         if (isMeteredJointly)
             LevelMeterState::updateFour (meters.getAll(),
@@ -184,6 +248,42 @@ bool SignalPath::process (juce::AudioBuffer<float>& buffer, int numInputs, int n
 
     analysers.push (engine, buffer, path == RoutingMode::mono ? 1 : 2);
     return isSound;
+}
+
+/** The engine in double precision, in pieces that fit its buffers here: each piece is widened on its way in, and on its
+    way out rounded to float and scaled by the output's gain in one pass. Tells for each output whether it may need
+    mending. */
+std::array<bool, 2> SignalPath::runEngine (RoutingMode path, float* left, float* right, int numSamples, float gain)
+{
+    const float bound = getSumBound (numSamples);
+    const bool isTooLongToCheck = numSamples > largestQuickCheck;
+    std::array<bool, 2> isOutside { isTooLongToCheck, isTooLongToCheck };
+    double* wide[] { engineBuffers[0].data(), engineBuffers[1].data() };
+
+    for (int start = 0; start < numSamples;)
+    {
+        const int n = std::min (numSamples - start, static_cast<int> (engineBuffers[0].size()));
+        Halden::convertSamples (left + start, wide[0], n);
+
+        if (path == RoutingMode::stereo)
+            Halden::convertSamples (right + start, wide[1], n);
+
+        switch (path)
+        {
+            case RoutingMode::mono: engine.processMono (wide[0], wide[0], n); break;
+            case RoutingMode::monoToStereo: engine.processMonoToStereo (wide[0], wide[0], wide[1], n); break;
+            case RoutingMode::stereo: engine.processStereo (wide[0], wide[1], wide[0], wide[1], n); break;
+        }
+
+        isOutside[0] = narrowScaleAndCheck (wide[0], gain, left + start, n, bound) || isOutside[0];
+
+        if (path != RoutingMode::mono)
+            isOutside[1] = narrowScaleAndCheck (wide[1], gain, right + start, n, bound) || isOutside[1];
+
+        start += n;
+    }
+
+    return isOutside;
 }
 
 void SignalPath::processBypassed (juce::AudioBuffer<float>& buffer, int numInputs)

@@ -28,6 +28,7 @@ public:
 
     // While no block runs.
     void setSampleRate (float rate);
+    void setMaximumBlockSize (int numSamples);
     void setBypassDelay (int numSamples);
 
     /** False when the output had to be mended, which calls for a reset. */
@@ -39,6 +40,7 @@ private:
     static constexpr int initialBypassDelay = 2048;
 
     RoutingMode choosePath (int numInputs, int numOutputs) const;
+    std::array<bool, 2> runEngine (RoutingMode path, float* left, float* right, int numSamples, float gain);
 
     Halden::KorvexTracer& engine;
     LevelMeters& meters;
@@ -50,6 +52,9 @@ private:
     // The input as its meters read it, kept until the output is metered, so that all four meters move in one pass.
     static constexpr int longestJointlyMeteredBlock = 4096;
     std::array<std::array<float, longestJointlyMeteredBlock>, 2> meteredInput {};
+
+    // The engine's samples, in double precision.
+    std::array<std::vector<double>, 2> engineBuffers { std::vector<double> (512), std::vector<double> (512) };
 
     Halden::DelayLine<float> bypassDelayLeft { initialBypassDelay, 44100.0f };
     Halden::DelayLine<float> bypassDelayRight { initialBypassDelay, 44100.0f };
