@@ -9,13 +9,15 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <ranges>
 #include <vector>
 
-// The resampling wrappers' rate changes by two as plain loops over whole signals: each output adds its products from
-// the oldest sample to the newest, starting from zero, fused into one rounding where the processor has fused
-// multiply-adds and rounded twice where it has not. On the way down an output is the even taps' sum plus the odd taps'
-// sum. Without fused multiply-adds that is the wrappers' own arithmetic, to the bit; with them the wrappers add the two
-// samples that share a tap of a symmetric phase first, and come within rounding of these.
+// The resampling wrappers' rate changes by two as plain loops over whole signals, to the bit: each output adds its
+// products in the order the wrappers do, from the oldest sample to the newest, starting from zero, fused into one
+// rounding where the processor has fused multiply-adds and rounded twice where it has not. With fused multiply-adds, a
+// symmetric phase of 64 taps first adds the two samples that share each tap, and takes these pairs as the wrappers'
+// vectors do: taps r, r + lanes, r + 2 lanes... of its older half for each r from 0, into two sums by turns. On the way
+// down an output is the even taps' sum plus the odd taps' sum.
 namespace support
 {
 /** One rounding, by the instruction itself: some C libraries' fma rounds twice. */
@@ -100,10 +102,14 @@ private:
             }
         }
 
-        /** Sum over j of tap j times x[at - j], the oldest sample first. */
+        /** Sum over j of tap j times x[at - j], the oldest sample first, or in pairs. */
         T sum (const std::vector<T>& x, std::ptrdiff_t at) const
         {
             const bool fused = platform::hasAvx2();
+
+            if (fused && taps.size() == foldedLength && std::ranges::equal (taps, std::views::reverse (taps)))
+                return sumInPairs (x, at);
+
             T total {};
 
             for (auto j = (std::ptrdiff_t) taps.size() - 1; j >= 0; --j)
@@ -115,6 +121,31 @@ private:
 
             return total;
         }
+
+        static constexpr std::size_t foldedLength = 64;
+
+        T sumInPairs (const std::vector<T>& x, std::ptrdiff_t at) const
+        {
+            constexpr std::size_t lanes = 32 / sizeof (T), steps = foldedLength / 2 / lanes;
+            const auto oldest = at - first - (std::ptrdiff_t) foldedLength + 1;
+            const auto sample = [&] (std::size_t m)
+            {
+                const auto index = oldest + (std::ptrdiff_t) m;
+                return index >= 0 ? x[(std::size_t) index] : T {};
+            };
+            T sums[2] {};
+
+            for (std::size_t r = 0; r < lanes; ++r)
+            {
+                for (std::size_t q = 0; q < steps; ++q)
+                {
+                    const auto k = q * lanes + r;
+                    sums[q % 2] = fusedMultiplyAdd (taps[k], sample (k) + sample (foldedLength - 1 - k), sums[q % 2]);
+                }
+            }
+
+            return sums[0] + sums[1];
+        }
     };
 
     struct Kernel
@@ -125,30 +156,6 @@ private:
 
     Kernel up, down;
 };
-
-/** How far a played signal lies from the expected one, in dB against the expected one: the largest difference against
-    its peak, and the difference's RMS against its RMS. */
-struct Distance
-{
-    double peak = 0, rms = 0;
-};
-
-template <typename A, typename B>
-Distance measureDistance (const std::vector<A>& played, const std::vector<B>& expected)
-{
-    double largest = 0, peak = 0, error = 0, power = 0;
-
-    for (std::size_t i = 0; i < expected.size(); ++i)
-    {
-        const double difference = (double) played.at (i) - (double) expected[i];
-        largest = std::max (largest, std::abs (difference));
-        peak = std::max (peak, std::abs ((double) expected[i]));
-        error += difference * difference;
-        power += (double) expected[i] * (double) expected[i];
-    }
-
-    return { 20 * std::log10 (largest / peak), 10 * std::log10 (error / power) };
-}
 
 /** The first index at which two signals differ in any bit, or their common length. */
 template <typename T>

@@ -5,23 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 namespace
 {
 /** Plays a double signal through the slot in ragged pieces, one longer than it was prepared for. */
-std::array<std::vector<double>, 2> play (float rate, bool isStereo, std::array<std::vector<double>, 2> signal,
-                                         const std::vector<int>& pieces)
+std::array<std::vector<double>, 2> play (Halden::MatchingEq& slot, bool isStereo,
+                                         std::array<std::vector<double>, 2> signal)
 {
-    Halden::MatchingEq slot (rate);
-    slot.getProcessor().setMaximumBlockSize (1024);
-    slot.setResponses ("");
+    const int pieces[] { 1024, 0, 2, 1, 77, 3000, 511 };
     auto& [left, right] = signal;
     auto& processor = slot.getProcessor();
 
     for (size_t at = 0, piece = 0; at < left.size(); ++piece)
     {
-        const int n = (int) std::min ((size_t) pieces[piece % pieces.size()], left.size() - at);
+        const int n = (int) std::min ((size_t) pieces[piece % std::size (pieces)], left.size() - at);
 
         if (isStereo)
             processor.processStereo (&left[at], &right[at], &left[at], &right[at], n);
@@ -35,11 +31,10 @@ std::array<std::vector<double>, 2> play (float rate, bool isStereo, std::array<s
 }
 } // namespace
 
-TEST (MatchingEqSlot, EmptyPlaysItsResamplingInSinglePrecision)
+TEST (MatchingEqSlot, EmptyPlaysItsResamplingInSinglePrecisionToTheBit)
 {
     const support::PlainHalfBand<float> plain;
     const auto signal = support::makeNoiseAndBursts<double> (8000);
-    const std::vector<int> raggedPieces { 1024, 0, 2, 1, 77, 3000, 511 };
 
     // Up to 100 kHz the filters run at half the chain's rate, above it at a quarter.
     for (const float rate : { 96000.0f, 192000.0f })
@@ -49,8 +44,10 @@ TEST (MatchingEqSlot, EmptyPlaysItsResamplingInSinglePrecision)
             for (const bool isStereo : { true, false })
             {
                 platform::setPortableKernelsOnly (portable);
-                const auto played = play (rate, isStereo, signal, raggedPieces);
-                const auto inWholeBlocks = play (rate, isStereo, signal, { 1024 });
+                Halden::MatchingEq slot (rate);
+                slot.getProcessor().setMaximumBlockSize (1024);
+                slot.setResponses ("");
+                const auto played = play (slot, isStereo, signal);
 
                 for (size_t side = 0; side < 2; ++side)
                 {
@@ -64,26 +61,12 @@ TEST (MatchingEqSlot, EmptyPlaysItsResamplingInSinglePrecision)
                         resampled = plain.doubleRate (resampled);
 
                     std::vector<double> expected (resampled.begin(), resampled.end());
-                    const auto where = ::testing::Message() << rate << " Hz, portable " << portable << ", stereo "
-                                                            << isStereo << ", side " << side;
 
                     if (! isStereo && side == 1)
                         expected = signal[1];
 
-                    // With fused multiply-adds the filters add the samples that share a tap first: within rounding
-                    // of the plain form, and the same in any blocks. Without them, the plain form's bits.
-                    if (platform::hasAvx2() && (isStereo || side == 0))
-                    {
-                        const auto distance = support::measureDistance (played[side], expected);
-                        EXPECT_LT (distance.peak, -120) << where;
-                        EXPECT_LT (distance.rms, -120) << where;
-                        EXPECT_EQ (support::findFirstDifferentBits (played[side], inWholeBlocks[side]), expected.size())
-                            << where;
-                    }
-                    else
-                    {
-                        EXPECT_EQ (support::findFirstDifferentBits (played[side], expected), expected.size()) << where;
-                    }
+                    EXPECT_EQ (support::findFirstDifferentBits (played[side], expected), expected.size())
+                        << rate << " Hz, portable " << portable << ", stereo " << isStereo << ", side " << side;
                 }
             }
         }

@@ -113,7 +113,7 @@ enum class Routing
 
 template <typename T>
 std::array<std::vector<T>, 2> playInPieces (Halden::AudioProcessor& processor, Routing routing,
-                                            std::array<std::vector<T>, 2> signal, const std::vector<int>& pieces)
+                                            std::array<std::vector<T>, 2> signal)
 {
     auto& [left, right] = signal;
 
@@ -127,32 +127,22 @@ std::array<std::vector<T>, 2> playInPieces (Halden::AudioProcessor& processor, R
             processor.processMonoToStereo (&left[at], &left[at], &right[at], n);
     };
 
-    EXPECT_EQ (support::countHeapOperations ([&] { forEachPiece (left.size(), pieces, play); }), 0);
+    EXPECT_EQ (support::countHeapOperations ([&] { forEachPiece (left.size(), raggedPieces, play); }), 0);
     return signal;
 }
 
-/** The plain filtering's bits without fused multiply-adds. With them, within rounding of it, and the same bits in any
-    blocks. */
 template <typename Wrapper, typename T>
-void expectPlainFiltering (int factor, Routing routing, auto&& changeRate)
+void expectPlainFilteringsBits (int factor, Routing routing, auto&& changeRate)
 {
-    const auto play = [&] (const std::vector<int>& pieces)
-    {
-        const auto wrapper = wrap<Wrapper>();
-        wrapper->setMaximumBlockSize (512);
-        wrapper->setFactor (factor);
-        return playInPieces (*wrapper, routing, support::makeNoiseAndBursts<T> (6000), pieces);
-    };
-
+    const auto wrapper = wrap<Wrapper>();
+    wrapper->setMaximumBlockSize (512);
+    wrapper->setFactor (factor);
     const auto signal = support::makeNoiseAndBursts<T> (6000);
-    const auto played = play (raggedPieces), inWholeBlocks = play ({ 512 });
-    const bool isFused = platform::hasAvx2() && factor == 2;
+    const auto played = playInPieces (*wrapper, routing, signal);
 
     for (size_t side = 0; side < 2; ++side)
     {
         auto expected = signal[routing == Routing::monoToStereo ? 0 : side];
-        const auto where = ::testing::Message() << "factor " << factor << ", routing " << (int) routing << ", side "
-                                                << side << ", fused " << isFused;
 
         if (factor == 2)
             expected = changeRate (expected);
@@ -160,22 +150,13 @@ void expectPlainFiltering (int factor, Routing routing, auto&& changeRate)
         if (routing == Routing::mono && side == 1)
             expected = signal[1];
 
-        if (isFused && ! (routing == Routing::mono && side == 1))
-        {
-            const auto distance = support::measureDistance (played[side], expected);
-            EXPECT_LT (distance.peak, -120) << where;
-            EXPECT_LT (distance.rms, -120) << where;
-            EXPECT_EQ (support::findFirstDifferentBits (played[side], inWholeBlocks[side]), expected.size()) << where;
-        }
-        else
-        {
-            EXPECT_EQ (support::findFirstDifferentBits (played[side], expected), expected.size()) << where;
-        }
+        EXPECT_EQ (support::findFirstDifferentBits (played[side], expected), expected.size())
+            << "factor " << factor << ", routing " << (int) routing << ", side " << side;
     }
 }
 } // namespace
 
-TEST (ResamplingWrappers, PlayPlainFilteringOnBothSidesInRaggedBlocks)
+TEST (ResamplingWrappers, PlayTheBitsOfPlainFilteringOnBothSidesInRaggedBlocks)
 {
     const support::PlainHalfBand<double> doubles;
     const support::PlainHalfBand<float> floats;
@@ -190,8 +171,8 @@ TEST (ResamplingWrappers, PlayPlainFilteringOnBothSidesInRaggedBlocks)
         {
             for (const auto routing : { Routing::stereo, Routing::mono, Routing::monoToStereo })
             {
-                expectPlainFiltering<Oversampler, double> (factor, routing, over);
-                expectPlainFiltering<Undersampler, float> (factor, routing, under);
+                expectPlainFilteringsBits<Oversampler, double> (factor, routing, over);
+                expectPlainFilteringsBits<Undersampler, float> (factor, routing, under);
             }
         }
     }
