@@ -35,7 +35,12 @@ template <typename T>
 class PlainHalfBand
 {
 public:
-    PlainHalfBand() : up (design (2)), down (design (1)) {}
+    /** Unpaired, each output takes its products in tap order with fused multiply-adds too, as the wrappers once did. */
+    explicit PlainHalfBand (bool pairsSharedTaps = true)
+        : up (design (2), pairsSharedTaps),
+          down (design (1), pairsSharedTaps)
+    {
+    }
 
     /** Zeros in between, then the up kernel. */
     std::vector<T> doubleRate (const std::vector<T>& signal) const
@@ -84,8 +89,9 @@ private:
     {
         std::vector<T> taps;
         std::ptrdiff_t first = 0;
+        bool isPaired = true;
 
-        Phase (const std::vector<T>& kernel, std::size_t phase)
+        Phase (const std::vector<T>& kernel, std::size_t phase, bool pairsSharedTaps) : isPaired (pairsSharedTaps)
         {
             for (auto i = phase; i < kernel.size(); i += 2)
                 taps.push_back (kernel[i]);
@@ -107,7 +113,8 @@ private:
         {
             const bool fused = platform::hasAvx2();
 
-            if (fused && taps.size() == foldedLength && std::ranges::equal (taps, std::views::reverse (taps)))
+            if (fused && isPaired && taps.size() == foldedLength
+                && std::ranges::equal (taps, std::views::reverse (taps)))
                 return sumInPairs (x, at);
 
             T total {};
@@ -151,11 +158,39 @@ private:
     struct Kernel
     {
         Phase even, odd;
-        explicit Kernel (const std::vector<T>& taps) : even (taps, 0), odd (taps, 1) {}
+        Kernel (const std::vector<T>& taps, bool pairsSharedTaps)
+            : even (taps, 0, pairsSharedTaps),
+              odd (taps, 1, pairsSharedTaps)
+        {
+        }
     };
 
     Kernel up, down;
 };
+
+/** How far a played signal lies from the expected one, in dB against the expected one: the largest difference against
+    its peak, and the difference's RMS against its RMS. */
+struct Distance
+{
+    double peak = 0, rms = 0;
+};
+
+template <typename A, typename B>
+Distance measureDistance (const std::vector<A>& played, const std::vector<B>& expected)
+{
+    double largest = 0, peak = 0, error = 0, power = 0;
+
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        const double difference = (double) played.at (i) - (double) expected[i];
+        largest = std::max (largest, std::abs (difference));
+        peak = std::max (peak, std::abs ((double) expected[i]));
+        error += difference * difference;
+        power += (double) expected[i] * (double) expected[i];
+    }
+
+    return { 20 * std::log10 (largest / peak), 10 * std::log10 (error / power) };
+}
 
 /** The first index at which two signals differ in any bit, or their common length. */
 template <typename T>

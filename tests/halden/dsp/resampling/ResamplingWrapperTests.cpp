@@ -180,6 +180,46 @@ TEST (ResamplingWrappers, PlayTheBitsOfPlainFilteringOnBothSidesInRaggedBlocks)
     platform::setPortableKernelsOnly (false);
 }
 
+// With fused multiply-adds the filters add the two samples that share a tap before they multiply. That moves each
+// output by a rounding: within -120 dB of the products in tap order, as the filters took them before, both ways round,
+// in both precisions and through the two stages that the matching EQ's slot takes at the highest rates.
+TEST (ResamplingWrappers, PairingTheSharedTapsStaysWithinRoundingOfTheTapOrder)
+{
+    const auto expectClose = [] (const auto& paired, const auto& inTapOrder, const char* where)
+    {
+        const auto distance = support::measureDistance (paired, inTapOrder);
+        EXPECT_LT (distance.peak, -120) << where;
+        EXPECT_LT (distance.rms, -120) << where;
+    };
+
+    const auto [doubles, other] = support::makeNoiseAndBursts<double> (6000);
+    const std::vector<float> floats (doubles.begin(), doubles.end());
+    const support::PlainHalfBand<double> pairedDoubles, doublesInTapOrder (false);
+    const support::PlainHalfBand<float> pairedFloats, floatsInTapOrder (false);
+
+    expectClose (pairedDoubles.halveRate (pairedDoubles.doubleRate (doubles)),
+                 doublesInTapOrder.halveRate (doublesInTapOrder.doubleRate (doubles)), "up and down");
+
+    for (const int stages : { 1, 2 })
+    {
+        auto paired = floats, inTapOrder = floats;
+
+        for (int i = 0; i < stages; ++i)
+        {
+            paired = pairedFloats.halveRate (paired);
+            inTapOrder = floatsInTapOrder.halveRate (inTapOrder);
+        }
+
+        for (int i = 0; i < stages; ++i)
+        {
+            paired = pairedFloats.doubleRate (paired);
+            inTapOrder = floatsInTapOrder.doubleRate (inTapOrder);
+        }
+
+        expectClose (paired, inTapOrder, stages == 1 ? "down and up" : "twice down and up");
+    }
+}
+
 TEST (ResamplingWrappers, DropOnlyTheSincsZerosOfTheSinglePrecisionDesign)
 {
     // The same filtering with every tap of the design as it comes, rounding-level zeros included.
