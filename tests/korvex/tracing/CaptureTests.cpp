@@ -17,7 +17,13 @@ constexpr int rate = CaptureBench::playbackRate;
 constexpr int lowRate = 8000;
 constexpr size_t latency = 777;
 
-struct Capture : testing::Test, CaptureBench
+/** The traces that a test saves go to a home of its own, so that running it again in the same process finds none. */
+struct OwnHome
+{
+    ScratchHome home;
+};
+
+struct Capture : testing::Test, OwnHome, CaptureBench
 {
     Capture() { useShortTone (12); }
 
