@@ -1,5 +1,7 @@
 #include "korvex/engine/KorvexTracer.h"
 
+#include "korvex/engine/DryWetMix.h"
+
 #include "halden/dsp/Decibels.h"
 #include "halden/dsp/VectorOperations.h"
 
@@ -278,7 +280,7 @@ void KorvexTracer::mixWithDry (const Block<double>& block, int balanceIndex)
                 if (wrap > done)
                     end = std::min (end, wrap);
 
-            vectorMix (share, 1 - share, wet.at (done), dry.at (done), out + done, end - done);
+            mixWetAndDry (share, 1 - share, wet.at (done), dry.at (done), out + done, end - done);
             done = end;
         }
     }
