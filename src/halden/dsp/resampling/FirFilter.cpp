@@ -15,7 +15,9 @@ namespace
 constexpr double negligibleTap = 1e-14; // a half-band filter's zeros are only zero to rounding
 constexpr std::size_t vectorBytes = 32;
 constexpr int foldedTapCount = 64; // the odd phase of the resampling wrappers' 129-tap half-band filters
-constexpr int foldedVectors = 4;
+// Three output vectors of a folded kernel at a time: with their two sums each and the samples handed on, a group fits
+// in the vector registers, where four spill.
+constexpr int foldedVectors = 3;
 
 KORVEX_TARGET_AVX2 KORVEX_INLINE __m256 broadcast (float x)
 {
