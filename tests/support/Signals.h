@@ -56,6 +56,18 @@ std::array<std::vector<Sample>, 2> makeNoiseAndBursts (size_t length, size_t bur
     return { makeNoise<Sample> (length), bursts };
 }
 
+/** Noise and bursts, with a NaN in one channel and an infinity in the other at a third of the way, and the other way
+    round at two thirds: far enough apart that no filter meets two at once. */
+template <typename Sample = double>
+std::array<std::vector<Sample>, 2> makeNoiseAndBurstsWithNanAndInfinity (size_t length)
+{
+    auto signal = makeNoiseAndBursts<Sample> (length);
+    const auto nan = std::numeric_limits<Sample>::quiet_NaN(), infinity = std::numeric_limits<Sample>::infinity();
+    signal[0][length / 3] = signal[1][2 * length / 3] = nan;
+    signal[1][length / 3] = signal[0][2 * length / 3] = -infinity;
+    return signal;
+}
+
 inline double toDecibels (double gain)
 {
     return 20 * std::log10 (gain);

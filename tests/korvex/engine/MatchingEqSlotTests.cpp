@@ -34,7 +34,7 @@ std::array<std::vector<double>, 2> play (Halden::MatchingEq& slot, bool isStereo
 TEST (MatchingEqSlot, EmptyPlaysItsResamplingInSinglePrecisionToTheBit)
 {
     const support::PlainHalfBand<float> plain;
-    const auto signal = support::makeNoiseAndBursts<double> (8000);
+    const auto signal = support::makeNoiseAndBurstsWithNanAndInfinity<double> (8000);
 
     // Up to 100 kHz the filters run at half the chain's rate, above it at a quarter.
     for (const float rate : { 96000.0f, 192000.0f })

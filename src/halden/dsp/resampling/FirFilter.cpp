@@ -117,11 +117,24 @@ KORVEX_TARGET_AVX2 KORVEX_INLINE T sumOne (const std::vector<T>& taps, const T* 
     return sum;
 }
 
+/** Makes the compiler keep a vector in a register from here on, in the order of these calls, where it would rather load
+    it again at each use, or load a whole group's vectors early and spill them. */
+template <typename V>
+KORVEX_INLINE void keepInRegister (V& x)
+{
+#if defined(__GNUC__)
+    __asm__ volatile("" : "+x"(x));
+#else
+    (void) x;
+#endif
+}
+
 // A symmetric kernel of the half-band phases' length adds the two samples that meet one tap before it multiplies, which
 // halves the multiplies. Every output takes its pairs in one order, in a vector or alone: taps r, r + lanes, r + 2
 // lanes, ... of the older half, for r = 0 to lanes - 1, into two sums by turns, which it adds at the end; two sums for
-// each output vector keep enough multiply-adds in flight. In a group, each older sample vector is loaded once for each
-// residue r and handed on in registers from one tap to the next of that residue.
+// each output vector keep enough multiply-adds in flight. In a group, each sample vector is loaded once for each
+// residue r and handed on in registers from one tap to the next of that residue: an older one to the output vector
+// before, a newer one to the output vector after.
 template <int vectors, typename T>
 KORVEX_TARGET_AVX2 KORVEX_INLINE void sumFoldedGroup (const T* tapTable, const T* samples, Vector<T> (&sums)[vectors])
 {
@@ -134,10 +147,15 @@ KORVEX_TARGET_AVX2 KORVEX_INLINE void sumFoldedGroup (const T* tapTable, const T
 #pragma GCC unroll 8
     for (int r = 0; r < lanes<T>; ++r)
     {
-        Vector<T> older[vectors];
+        Vector<T> older[vectors], newer[vectors];
 
         for (int v = 0; v < vectors; ++v)
+        {
             older[v] = load (samples + v * lanes<T> + r);
+            newer[v] = load (samples + v * lanes<T> + newest - r);
+            keepInRegister (older[v]);
+            keepInRegister (newer[v]);
+        }
 
 #pragma GCC unroll 8
         for (int q = 0; q < steps; ++q)
@@ -146,24 +164,65 @@ KORVEX_TARGET_AVX2 KORVEX_INLINE void sumFoldedGroup (const T* tapTable, const T
             Vector<T>* into = q % 2 == 0 ? sums : other;
 
             for (int v = 0; v < vectors; ++v)
-            {
-                const auto pair = add (older[v], load (samples + v * lanes<T> + newest - k));
-                into[v] = multiplyAdd (tapTable + k * lanes<T>, pair, into[v]);
-            }
+                into[v] = multiplyAdd (tapTable + k * lanes<T>, add (older[v], newer[v]), into[v]);
 
             if (q + 1 == steps)
                 break;
 
-            // The next tap of this residue meets, in each output vector, what its neighbour met at this one.
+            // The next tap of this residue meets, in each output vector, what its neighbours met at this one.
             for (int v = 0; v + 1 < vectors; ++v)
                 older[v] = older[v + 1];
 
+            for (int v = vectors - 1; v > 0; --v)
+                newer[v] = newer[v - 1];
+
             older[vectors - 1] = load (samples + (vectors - 1) * lanes<T> + k + lanes<T>);
+            newer[0] = load (samples + newest - k - lanes<T>);
+            keepInRegister (older[vectors - 1]);
+            keepInRegister (newer[0]);
         }
     }
 
     for (int v = 0; v < vectors; ++v)
         sums[v] = add (sums[v], other[v]);
+}
+
+/** The folded sums of a group of output vectors from at, handed to use (at, sum) one vector at a time. */
+template <int vectors, typename T, typename Use>
+KORVEX_TARGET_AVX2 KORVEX_INLINE void useFoldedGroup (const T* tapTable, const T* window, int at, Use& use)
+{
+    Vector<T> sums[vectors];
+    sumFoldedGroup (tapTable, window + at, sums);
+
+    for (int v = 0; v < vectors; ++v)
+        use (at + v * lanes<T>, sums[v]);
+}
+
+/** Hands use (at, sum) the folded sums of every whole vector of outputs from the window's start, and returns how many
+    outputs they hold. */
+template <typename T, typename Use>
+KORVEX_TARGET_AVX2 KORVEX_INLINE int useFoldedVectors (const T* tapTable, const T* window, int n, Use&& use)
+{
+    constexpr int group = foldedVectors * lanes<T>;
+    int i = 0;
+
+    for (; i + group <= n; i += group)
+        useFoldedGroup<foldedVectors> (tapTable, window, i, use);
+
+    // The vectors left over go as one group, so that their sums' latencies overlap.
+    if (n - i >= 2 * lanes<T>)
+    {
+        useFoldedGroup<2> (tapTable, window, i, use);
+        i += 2 * lanes<T>;
+    }
+
+    if (n - i >= lanes<T>)
+    {
+        useFoldedGroup<1> (tapTable, window, i, use);
+        i += lanes<T>;
+    }
+
+    return i;
 }
 
 template <typename T>
@@ -192,9 +251,6 @@ KORVEX_TARGET_AVX2 KORVEX_INLINE void correlateFolded (const std::vector<T>* fir
                                                        const std::vector<T>& taps, const T* tapTable, const T* window,
                                                        T* output, int n)
 {
-    constexpr int group = foldedVectors * lanes<T>;
-    int i = 0;
-
     const auto finish = [first, windowA, output] (int at, Vector<T> sum) KORVEX_TARGET_AVX2
     {
         if (first != nullptr)
@@ -207,21 +263,7 @@ KORVEX_TARGET_AVX2 KORVEX_INLINE void correlateFolded (const std::vector<T>* fir
         store (output + at, sum);
     };
 
-    for (; i + group <= n; i += group)
-    {
-        Vector<T> sums[foldedVectors];
-        sumFoldedGroup (tapTable, window + i, sums);
-
-        for (int v = 0; v < foldedVectors; ++v)
-            finish (i + v * lanes<T>, sums[v]);
-    }
-
-    for (; i + lanes<T> <= n; i += lanes<T>)
-    {
-        Vector<T> sums[1];
-        sumFoldedGroup (tapTable, window + i, sums);
-        finish (i, sums[0]);
-    }
+    int i = useFoldedVectors (tapTable, window, n, finish);
 
     for (; i < n; ++i)
     {
@@ -325,9 +367,12 @@ KORVEX_TARGET_AVX2 KORVEX_INLINE void storePairs (float* to, __m256 even, __m256
 }
 KORVEX_TARGET_AVX2 KORVEX_INLINE void storePairs (double* to, __m256 even, __m256 odd)
 {
-    storePairs (to, _mm256_cvtps_pd (_mm256_castps256_ps128 (even)), _mm256_cvtps_pd (_mm256_castps256_ps128 (odd)));
-    storePairs (to + 8, _mm256_cvtps_pd (_mm256_extractf128_ps (even, 1)),
-                _mm256_cvtps_pd (_mm256_extractf128_ps (odd, 1)));
+    // Interleaved in single precision, each 128-bit half of pairs widens as it is.
+    const auto low = _mm256_unpacklo_ps (even, odd), high = _mm256_unpackhi_ps (even, odd);
+    _mm256_storeu_pd (to, _mm256_cvtps_pd (_mm256_castps256_ps128 (low)));
+    _mm256_storeu_pd (to + 4, _mm256_cvtps_pd (_mm256_castps256_ps128 (high)));
+    _mm256_storeu_pd (to + 8, _mm256_cvtps_pd (_mm256_extractf128_ps (low, 1)));
+    _mm256_storeu_pd (to + 12, _mm256_cvtps_pd (_mm256_extractf128_ps (high, 1)));
 }
 
 /** The single tap's products and the folded sums, straight into pairs. */
@@ -335,28 +380,11 @@ template <typename T, typename Output>
 KORVEX_TARGET_AVX2 void correlatePairsAvx2 (T evenTap, const T* evenWindow, const std::vector<T>& oddTaps,
                                             const T* oddTable, const T* oddWindow, Output* pairs, int n)
 {
-    constexpr int group = foldedVectors * lanes<T>;
     const auto tap = broadcast (evenTap);
-    int i = 0;
+    const auto toPairs = [tap, evenWindow, pairs] (int at, Vector<T> oddSum) KORVEX_TARGET_AVX2
+    { storePairs (pairs + 2 * at, multiplyAdd (tap, evenWindow + at, broadcast (T {})), oddSum); };
 
-    for (; i + group <= n; i += group)
-    {
-        Vector<T> sums[foldedVectors];
-        sumFoldedGroup (oddTable, oddWindow + i, sums);
-
-        for (int v = 0; v < foldedVectors; ++v)
-        {
-            const int at = i + v * lanes<T>;
-            storePairs (pairs + 2 * at, multiplyAdd (tap, evenWindow + at, broadcast (T {})), sums[v]);
-        }
-    }
-
-    for (; i + lanes<T> <= n; i += lanes<T>)
-    {
-        Vector<T> sums[1];
-        sumFoldedGroup (oddTable, oddWindow + i, sums);
-        storePairs (pairs + 2 * i, multiplyAdd (tap, evenWindow + i, broadcast (T {})), sums[0]);
-    }
+    int i = useFoldedVectors (oddTable, oddWindow, n, toPairs);
 
     for (; i < n; ++i)
     {

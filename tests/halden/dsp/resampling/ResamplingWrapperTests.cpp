@@ -137,7 +137,7 @@ void expectPlainFilteringsBits (int factor, Routing routing, auto&& changeRate)
     const auto wrapper = wrap<Wrapper>();
     wrapper->setMaximumBlockSize (512);
     wrapper->setFactor (factor);
-    const auto signal = support::makeNoiseAndBursts<T> (6000);
+    const auto signal = support::makeNoiseAndBurstsWithNanAndInfinity<T> (6000);
     const auto played = playInPieces (*wrapper, routing, signal);
 
     for (size_t side = 0; side < 2; ++side)
