@@ -103,19 +103,30 @@ public:
         writeIndex = other.writeIndex;
     }
 
-    /** Input and output may be the same array. */
+    /** Input and output may be the same array. The same as pushing each sample and reading it back at the delay: the
+        samples older than the delay come from the ring, the others straight from the input, and of a block longer
+        than the ring only the part that stays in it is written there. */
     void process (const T* input, T* output, int n)
     {
-        const int size = getRingSize(), blockDelay = getDelay();
+        const int blockDelay = getDelay(), fromRing = std::min (n, blockDelay);
 
-        for (int done = 0; done < n;)
+        if (input != output)
         {
+            readRun (indexBehind (blockDelay), output, fromRing);
+            std::copy_n (input, n - fromRing, output + fromRing);
+            push (input, n);
+        }
+        else if (n <= getRingSize() - blockDelay)
+        {
+            // The block fits beside the delayed samples, which the push leaves where they are.
             const int readIndex = indexBehind (blockDelay);
-            const int run = std::min ({ n - done, size - writeIndex, size - readIndex, size - blockDelay });
-            std::copy_n (input + done, run, ring.begin() + writeIndex);
-            std::copy_n (ring.begin() + readIndex, run, output + done);
-            advance (run);
-            done += run;
+            push (input, n);
+            std::copy_backward (input, input + (n - fromRing), output + n);
+            readRun (readIndex, output, fromRing);
+        }
+        else
+        {
+            processInRuns (output, n);
         }
     }
 
@@ -156,16 +167,18 @@ public:
         advance (1);
     }
 
-    /** The same as pushing each sample in turn. */
+    /** The same as pushing each sample in turn. Of a block longer than the ring only the last ring's length is
+        written, from the write position on: every read counts back from there. */
     void push (const T* input, int n)
     {
-        for (int done = 0; done < n;)
-        {
-            const int run = std::min (n - done, getRingSize() - writeIndex);
-            std::copy_n (input + done, run, ring.begin() + writeIndex);
-            advance (run);
-            done += run;
-        }
+        const int size = getRingSize(), kept = std::min (n, size);
+        const int first = std::min (kept, size - writeIndex);
+        std::copy_n (input + (n - kept), first, ring.begin() + writeIndex);
+        std::copy_n (input + (n - kept) + first, kept - first, ring.begin());
+        writeIndex = kept - first > 0 ? kept - first : writeIndex + first;
+
+        if (writeIndex == size)
+            writeIndex = 0;
     }
 
     /** A past input, up to the ring's size: 1 is the one pushed last. */
@@ -219,6 +232,30 @@ private:
     }
 
     int indexBehind (int age) const { return writeIndex >= age ? writeIndex - age : writeIndex - age + getRingSize(); }
+
+    /** Copies n samples out of the ring from this index on, across its end. */
+    void readRun (int readIndex, T* output, int n) const
+    {
+        const int first = std::min (n, getRingSize() - readIndex);
+        std::copy_n (ring.begin() + readIndex, first, output);
+        std::copy_n (ring.begin(), n - first, output + first);
+    }
+
+    /** In place, for a block that does not fit in the ring beside the delayed samples: in runs that each do. */
+    void processInRuns (T* samples, int n)
+    {
+        const int size = getRingSize(), blockDelay = getDelay();
+
+        for (int done = 0; done < n;)
+        {
+            const int readIndex = indexBehind (blockDelay);
+            const int run = std::min ({ n - done, size - writeIndex, size - readIndex, size - blockDelay });
+            std::copy_n (samples + done, run, ring.begin() + writeIndex);
+            std::copy_n (ring.begin() + readIndex, run, samples + done);
+            advance (run);
+            done += run;
+        }
+    }
 
     void advance (int count)
     {

@@ -1,6 +1,7 @@
 #include "halden/dsp/InPieces.h"
 #include "halden/dsp/delay/DelayMixer.h"
 #include "halden/dsp/delay/StereoDelayLineProcessor.h"
+#include "support/PlainHalfBand.h"
 #include "support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,72 @@ TEST (DelayLine, TakesABlockAsItTakesEachOfItsSamples)
                       for (int age = 1; age <= bySample.getRingSize(); ++age)
                           ASSERT_EQ (byBlock.read (age), bySample.read (age)) << start << " " << age;
                   });
+}
+
+// A block in place, a block into another array and a push give what the plain sample-by-sample line gives, to the bit
+// (a not-a-number and an infinity too), and leave the same ring: in blocks of none, one, odd lengths and longer than
+// the ring, as the delay moves within the ring, to a longer one that reads history pushed by blocks, and to 0.
+TEST (DelayLine, TakesABlockInPlaceOrIntoAnotherArrayAsItTakesEachOfItsSamples)
+{
+    auto signal = support::makeNoise (600);
+    signal[40] = std::numeric_limits<double>::quiet_NaN();
+    signal[333] = -std::numeric_limits<double>::infinity();
+    const int delays[] { 3, 0, 15, 9, 1, 15 };
+
+    enum class Way
+    {
+        inPlace,
+        intoAnother,
+        push
+    };
+
+    for (const auto way : { Way::inPlace, Way::intoAnother, Way::push })
+    {
+        Halden::DelayLine<double> byBlock (8, 44100), bySample (8, 44100);
+        std::vector<double> played, expected;
+        int turn = 0;
+
+        forEachPiece (signal.size(), { 1, 0, 5, 13, 16, 2, 11, 30, 7, 40 },
+                      [&] (size_t start, int count)
+                      {
+                          const int delay = delays[turn++ / 3 % std::size (delays)];
+                          byBlock.setDelaySamples (delay);
+                          bySample.setDelaySamples (delay);
+                          std::vector<double> block (signal.begin() + (std::ptrdiff_t) start,
+                                                     signal.begin() + (std::ptrdiff_t) start + count);
+
+                          if (way == Way::inPlace)
+                              byBlock.process (block.data(), block.data(), count);
+                          else if (way == Way::intoAnother)
+                              byBlock.process (&signal[start], block.data(), count);
+                          else
+                              byBlock.push (block.data(), count);
+
+                          for (int i = 0; i < count; ++i)
+                              expected.push_back (way == Way::push
+                                                      ? signal[start + (size_t) i]
+                                                      : bySample.processSample (signal[start + (size_t) i]));
+
+                          if (way == Way::push)
+                              for (int i = 0; i < count; ++i)
+                                  bySample.push (signal[start + (size_t) i]);
+
+                          played.insert (played.end(), block.begin(), block.end());
+                          ASSERT_EQ (support::findFirstDifferentBits (played, expected), expected.size()) << start;
+
+                          std::vector<double> ring, plainRing;
+
+                          for (int age = 1; age <= bySample.getRingSize(); ++age)
+                          {
+                              ring.push_back (byBlock.read (age));
+                              plainRing.push_back (bySample.read (age));
+                          }
+
+                          ASSERT_EQ (support::findFirstDifferentBits (ring, plainRing), ring.size()) << start;
+                      });
+
+        EXPECT_EQ (byBlock.getRingSize(), 16);
+    }
 }
 
 // Read where the ring keeps them, the delayed samples are those that process() copies out, across the ring's end, as
