@@ -272,6 +272,22 @@ KORVEX_TARGET_AVX2 KORVEX_INLINE void correlateFolded (const std::vector<T>* fir
     }
 }
 
+/** As correlateFolded with a first filter of a single tap, as a half-band filter's even phase is: each output is the
+    tap's product plus the folded sum. */
+template <typename T>
+KORVEX_TARGET_AVX2 KORVEX_INLINE void correlateFoldedAfterTap (T firstTap, const T* windowA, const std::vector<T>& taps,
+                                                               const T* tapTable, const T* window, T* output, int n)
+{
+    const auto tap = broadcast (firstTap);
+    const auto finish = [tap, windowA, output] (int at, Vector<T> sum) KORVEX_TARGET_AVX2
+    { store (output + at, add (multiplyAdd (tap, windowA + at, broadcast (T {})), sum)); };
+
+    int i = useFoldedVectors (tapTable, window, n, finish);
+
+    for (; i < n; ++i)
+        output[i] = multiplyAdd (firstTap, windowA[i], T {}) + sumFoldedOne (taps, window + i);
+}
+
 template <int vectors, typename T>
 KORVEX_TARGET_AVX2 KORVEX_INLINE void correlateGroup (const std::vector<T>& taps, const T* window, T* output)
 {
@@ -330,6 +346,12 @@ KORVEX_TARGET_AVX2 void correlateSumAvx2 (const std::vector<T>& a, const T* wind
     constexpr int group = 8 * lanes<T>;
     int i = 0;
 
+    if (tableB != nullptr && a.size() == 1)
+    {
+        correlateFoldedAfterTap (a.front(), windowA, b, tableB, windowB, output, n);
+        return;
+    }
+
     if (tableB != nullptr)
     {
         correlateFolded (&a, windowA, b, tableB, windowB, output, n);
@@ -349,9 +371,12 @@ KORVEX_TARGET_AVX2 void correlateSumAvx2 (const std::vector<T>& a, const T* wind
 // Stores four or eight outputs of each phase as pairs, converted to the output's type.
 KORVEX_TARGET_AVX2 KORVEX_INLINE void storePairs (double* to, __m256d even, __m256d odd)
 {
+    // Each 128-bit half of the interleaved vectors is a pair, stored as it is.
     const auto low = _mm256_unpacklo_pd (even, odd), high = _mm256_unpackhi_pd (even, odd);
-    _mm256_storeu_pd (to, _mm256_permute2f128_pd (low, high, 0x20));
-    _mm256_storeu_pd (to + 4, _mm256_permute2f128_pd (low, high, 0x31));
+    _mm_storeu_pd (to, _mm256_castpd256_pd128 (low));
+    _mm_storeu_pd (to + 2, _mm256_castpd256_pd128 (high));
+    _mm_storeu_pd (to + 4, _mm256_extractf128_pd (low, 1));
+    _mm_storeu_pd (to + 6, _mm256_extractf128_pd (high, 1));
 }
 KORVEX_TARGET_AVX2 KORVEX_INLINE void storePairs (float* to, __m256d even, __m256d odd)
 {
@@ -362,8 +387,10 @@ KORVEX_TARGET_AVX2 KORVEX_INLINE void storePairs (float* to, __m256d even, __m25
 KORVEX_TARGET_AVX2 KORVEX_INLINE void storePairs (float* to, __m256 even, __m256 odd)
 {
     const auto low = _mm256_unpacklo_ps (even, odd), high = _mm256_unpackhi_ps (even, odd);
-    _mm256_storeu_ps (to, _mm256_permute2f128_ps (low, high, 0x20));
-    _mm256_storeu_ps (to + 8, _mm256_permute2f128_ps (low, high, 0x31));
+    _mm_storeu_ps (to, _mm256_castps256_ps128 (low));
+    _mm_storeu_ps (to + 4, _mm256_castps256_ps128 (high));
+    _mm_storeu_ps (to + 8, _mm256_extractf128_ps (low, 1));
+    _mm_storeu_ps (to + 12, _mm256_extractf128_ps (high, 1));
 }
 KORVEX_TARGET_AVX2 KORVEX_INLINE void storePairs (double* to, __m256 even, __m256 odd)
 {
