@@ -3,6 +3,8 @@
 #include "halden/dsp/convolution/KernelAnalysis.h"
 #include "halden/dsp/spectral/MinimumPhase.h"
 
+#include <algorithm>
+
 namespace Halden
 {
 namespace
@@ -111,7 +113,12 @@ void KorvexMatchingEqIRConvolver<T>::renderMono (const T* input, T* output, int 
         input = output;
     }
 
-    vectorScaleCopy (getOutputGain(), input, output, n);
+    // A gain of one gives every sample back as it is, but for a signalling NaN, which no filter or convolver before it
+    // puts out.
+    if (const T gain = getOutputGain(); gain != 1)
+        vectorScaleCopy (gain, input, output, n);
+    else if (input != output)
+        std::copy_n (input, n, output);
 }
 
 template <typename T>
