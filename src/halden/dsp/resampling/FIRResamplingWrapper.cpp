@@ -42,7 +42,7 @@ FIRResamplingWrapper<T>::FIRResamplingWrapper (Direction innerDirection, int lar
         findPeakIndex (up.data(), filters.upLength) + findPeakIndex (down.data(), filters.downLength);
 
     filterLatency = isOversampling() ? atHigherRate / filterFactor : atHigherRate;
-    channels.assign (2, Channel { Interpolator<T> (up), Decimator<T> (down), {}, {} });
+    channels.assign (2, Channel { Interpolator<T> (up), Decimator<T> (down), {} });
     FIRResamplingWrapper::maximumBlockSizeChanged (this->getMaximumBlockSize());
 }
 
@@ -90,8 +90,11 @@ void FIRResamplingWrapper<T>::maximumBlockSizeChanged (int n)
     {
         channel.up.reset();
         channel.down.reset();
-        channel.innerInput.resize (static_cast<std::size_t> (innerSize));
-        channel.innerOutput.resize (channel.innerInput.size());
+
+        if (isOversampling())
+            channel.innerBlock.resize (static_cast<std::size_t> (innerSize));
+        else
+            channel.up.reserveInPlace (innerSize);
     }
 
     if (inner != nullptr)
@@ -105,7 +108,7 @@ void FIRResamplingWrapper<T>::resetState()
     {
         channel.up.reset();
         channel.down.reset();
-        std::ranges::fill (channel.innerOutput, T {});
+        std::ranges::fill (channel.innerBlock, T {});
     }
 
     if (inner != nullptr)
@@ -173,8 +176,7 @@ void FIRResamplingWrapper<T>::render (Inputs<Sample> inputs, Outputs<Sample> out
         return;
     }
 
-    const std::array innerInputs { channels[0].innerInput.data(), channels[1].innerInput.data() };
-    const std::array innerOutputs { channels[0].innerOutput.data(), channels[1].innerOutput.data() };
+    const std::array innerBlocks { getInnerBlock (0), getInnerBlock (1) };
     int innerCount = n * factor;
 
     // A side that sat out a mono block must not come back with its own idea of which samples are the even ones.
@@ -184,20 +186,27 @@ void FIRResamplingWrapper<T>::render (Inputs<Sample> inputs, Outputs<Sample> out
     for (std::size_t side = 0; side < inputs.size(); ++side)
     {
         if (isOversampling())
-            channels[side].up.process (inputs[side], innerInputs[side], innerCount);
+            channels[side].up.process (inputs[side], innerBlocks[side], innerCount);
         else
-            innerCount = channels[side].down.process (inputs[side], innerInputs[side], n);
+            innerCount = channels[side].down.process (inputs[side], innerBlocks[side], n);
     }
 
-    runInner<T> ({ innerInputs.data(), inputs.size() }, { innerOutputs.data(), outputs.size() }, innerCount);
+    runInner<T> ({ innerBlocks.data(), inputs.size() }, { innerBlocks.data(), outputs.size() }, innerCount);
 
     for (std::size_t side = 0; side < outputs.size(); ++side)
     {
         if (isOversampling())
-            channels[side].down.process (innerOutputs[side], outputs[side], innerCount);
+            channels[side].down.process (innerBlocks[side], outputs[side], innerCount);
         else
-            channels[side].up.process (innerOutputs[side], outputs[side], n);
+            channels[side].up.processInPlace (outputs[side], n);
     }
+}
+
+template <typename T>
+T* FIRResamplingWrapper<T>::getInnerBlock (std::size_t side)
+{
+    auto& channel = channels[side];
+    return isOversampling() ? channel.innerBlock.data() : channel.up.getInPlaceInput();
 }
 
 template <typename T>

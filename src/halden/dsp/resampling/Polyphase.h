@@ -161,6 +161,15 @@ public:
         std::ranges::fill (window, T {});
     }
 
+    /** Makes room for a call of processInPlace that takes up to count samples; it may allocate. */
+    void reserveInPlace (int count)
+    {
+        window.resize (static_cast<std::size_t> (history + std::max (count, this->tileSize)));
+    }
+
+    /** Where processInPlace reads its input, which a stage before it may write there and work on in place. */
+    T* getInPlaceInput() { return window.data() + history; }
+
     /** Writes n samples, and takes as many as a Decimator gives for the same run of calls. The output must not
         overlap the input. */
     template <typename Input, typename Output>
@@ -169,66 +178,99 @@ public:
         if (n <= 0)
             return;
 
-        const int phase = this->phase, count = this->countEven (n);
-
-        if (phase == 1)
-            output[0] = static_cast<Output> (this->carried);
-
-        // An even sample may be left over, with its odd one in the next call.
-        const int oddCount = (n - phase) / 2;
-        Output* pairs = output + phase;
-
-        const T* evenWindow = window.data() + history - this->evenFilter.getHistory();
-        const T* oddWindow = window.data() + history - this->oddFilter.getHistory();
-        const bool inPairs = FirFilter<T>::canProcessPairs (this->evenFilter, this->oddFilter);
+        const int count = this->countEven (n), oddCount = (n - this->phase) / 2;
+        Output* pairs = begin (output);
 
         for (int done = 0; done < count; done += this->tileSize)
         {
-            const int tile = std::min (this->tileSize, count - done), whole = std::min (tile, oddCount - done);
+            const int tile = std::min (this->tileSize, count - done);
             std::copy_n (input + done, tile, window.begin() + history);
-
-            if (inPairs)
-            {
-                // The tile's last odd output is carried in the filters' type, which a wider output holds exactly;
-                // its even one may be left alone.
-                FirFilter<T>::processPairs (this->evenFilter, evenWindow, this->oddFilter, oddWindow, pairs + 2 * done,
-                                            whole);
-
-                if (whole == tile && sizeof (Output) >= sizeof (T))
-                {
-                    this->carried = static_cast<T> (pairs[2 * (done + tile) - 1]);
-                }
-                else
-                {
-                    this->oddFilter.process (oddWindow + tile - 1, oddOutput.data(), 1);
-                    this->carried = oddOutput[0];
-                }
-
-                if (whole < tile)
-                {
-                    this->evenFilter.process (evenWindow + whole, evenOutput.data(), 1);
-                    pairs[2 * (done + whole)] = static_cast<Output> (evenOutput[0]);
-                }
-            }
-            else
-            {
-                this->evenFilter.process (evenWindow, evenOutput.data(), tile);
-                this->oddFilter.process (oddWindow, oddOutput.data(), tile);
-                joinPairs (evenOutput.data(), oddOutput.data(), pairs + 2 * done, whole);
-
-                if (whole < tile)
-                    pairs[2 * (done + whole)] = static_cast<Output> (evenOutput[static_cast<std::size_t> (whole)]);
-
-                this->carried = oddOutput[static_cast<std::size_t> (tile - 1)];
-            }
-
+            renderTile (window.data(), pairs + 2 * done, tile, oddCount - done);
             this->keepHistory (window, history, tile);
         }
 
-        this->phase = (phase + n) % 2;
+        this->phase = (this->phase + n) % 2;
+    }
+
+    /** As process, with the input at getInPlaceInput(), which reserveInPlace has made room for. */
+    template <typename Output>
+    void processInPlace (Output* output, int n)
+    {
+        if (n <= 0)
+            return;
+
+        const int count = this->countEven (n), oddCount = (n - this->phase) / 2;
+        Output* pairs = begin (output);
+
+        if (count > 0)
+        {
+            renderTile (window.data(), pairs, count, oddCount);
+            this->keepHistory (window, history, count);
+        }
+
+        this->phase = (this->phase + n) % 2;
     }
 
 private:
+    /** Puts the odd sample carried from the last call first, and returns where the pairs start. */
+    template <typename Output>
+    Output* begin (Output* output) const
+    {
+        if (this->phase == 1)
+            output[0] = static_cast<Output> (this->carried);
+
+        return output + this->phase;
+    }
+
+    /** The pairs of a tile of count samples that follow the history at the start of a window. Of the last pair only
+        the even sample is written when fewer than count odd ones are due: its odd one belongs with the next call. */
+    template <typename Output>
+    void renderTile (const T* tileWindow, Output* pairs, int count, int oddDue)
+    {
+        const int whole = std::min (count, oddDue);
+        const T* evenWindow = tileWindow + history - this->evenFilter.getHistory();
+        const T* oddWindow = tileWindow + history - this->oddFilter.getHistory();
+
+        if (FirFilter<T>::canProcessPairs (this->evenFilter, this->oddFilter))
+        {
+            // The tile's last odd output is carried in the filters' type, which a wider output holds exactly; its
+            // even one may be left alone.
+            FirFilter<T>::processPairs (this->evenFilter, evenWindow, this->oddFilter, oddWindow, pairs, whole);
+
+            if (whole == count && sizeof (Output) >= sizeof (T))
+            {
+                this->carried = static_cast<T> (pairs[2 * count - 1]);
+            }
+            else
+            {
+                this->oddFilter.process (oddWindow + count - 1, oddOutput.data(), 1);
+                this->carried = oddOutput[0];
+            }
+
+            if (whole < count)
+            {
+                this->evenFilter.process (evenWindow + whole, evenOutput.data(), 1);
+                pairs[2 * whole] = static_cast<Output> (evenOutput[0]);
+            }
+
+            return;
+        }
+
+        // Apart, a tile of each phase at a time into its own buffer, then joined.
+        for (int done = 0; done < count; done += this->tileSize)
+        {
+            const int tile = std::min (this->tileSize, count - done), tileWhole = std::min (tile, whole - done);
+            this->evenFilter.process (evenWindow + done, evenOutput.data(), tile);
+            this->oddFilter.process (oddWindow + done, oddOutput.data(), tile);
+            joinPairs (evenOutput.data(), oddOutput.data(), pairs + 2 * done, tileWhole);
+
+            if (tileWhole < tile)
+                pairs[2 * (done + tileWhole)] = static_cast<Output> (evenOutput[static_cast<std::size_t> (tileWhole)]);
+
+            this->carried = oddOutput[static_cast<std::size_t> (tile - 1)];
+        }
+    }
+
     int history;
     std::vector<T> window, evenOutput, oddOutput;
 };
