@@ -2,6 +2,8 @@
 
 #include "platform/Cpu.h"
 
+#include <immintrin.h>
+
 namespace Halden
 {
 namespace
@@ -31,6 +33,28 @@ template <typename From, typename To>
 KORVEX_TARGET_AVX2 void splitAvx2 (const From* pairs, To* even, To* odd, int first, int n)
 {
     split (pairs, even, odd, first, n);
+}
+
+// The down-sampling of doubles into floats: eight pairs, each an odd sample and the even one after it, narrowed four at
+// a time, and then the two phases picked out of each half of the vectors, in one shuffle each.
+template <>
+KORVEX_TARGET_AVX2 void splitAvx2 (const double* pairs, float* even, float* odd, int first, int n)
+{
+    constexpr int group = 8;
+    int i = first;
+
+    for (; i + group <= n; i += group)
+    {
+        const double* from = pairs + 2 * i - 1;
+        const auto low =
+            _mm256_set_m128 (_mm256_cvtpd_ps (_mm256_loadu_pd (from + 8)), _mm256_cvtpd_ps (_mm256_loadu_pd (from)));
+        const auto high = _mm256_set_m128 (_mm256_cvtpd_ps (_mm256_loadu_pd (from + 12)),
+                                           _mm256_cvtpd_ps (_mm256_loadu_pd (from + 4)));
+        _mm256_storeu_ps (odd + i, _mm256_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0)));
+        _mm256_storeu_ps (even + i, _mm256_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1)));
+    }
+
+    split (pairs, even, odd, i, n);
 }
 
 template <typename From, typename To>
