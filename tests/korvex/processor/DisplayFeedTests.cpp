@@ -175,8 +175,8 @@ struct PlainMeter
 
 // At 48 kHz a hold outlasts many blocks, so the four-lane pass mostly follows the held peaks by the block and takes
 // them sample by sample where a hold runs out. Steady noise and bursts of it, long quiet stretches in which the holds
-// run out and the held peaks fall, one sample too large to square, and ragged blocks, among them longer ones than a
-// host sends.
+// run out and the held peaks fall, one sample too large to square, ragged blocks, among them longer ones than a host
+// sends, and a display's clicks between blocks, which the next block takes up.
 TEST (LevelMeter, FourUpdatedTogetherMatchThePlainMeterSampleForSample)
 {
     constexpr float rate = 48000;
@@ -207,6 +207,22 @@ TEST (LevelMeter, FourUpdatedTogetherMatchThePlainMeterSampleForSample)
     for (size_t start = 0, turn = 0; start < length; ++turn)
     {
         const auto n = (int) std::min (blockLengths[turn % std::size (blockLengths)], length - start);
+
+        if (turn % 5 == 3)
+        {
+            meters[turn % 4].clearPeak();
+            plain[turn % 4].peak = 0;
+            ASSERT_EQ (meters[turn % 4].getPeak(), 0);
+        }
+
+        if (turn % 7 == 4)
+        {
+            auto& cleared = plain[(turn + 1) % 4];
+            meters[(turn + 1) % 4].clearRms();
+            cleared.meanSquare = cleared.sumOfSquares = 0, cleared.sampleCount = 0;
+            ASSERT_EQ (meters[(turn + 1) % 4].getSampleCount(), 0);
+        }
+
         LevelMeterState::updateFour ({ &meters[0], &meters[1], &meters[2], &meters[3] },
                                      { &signals[0][start], &signals[1][start], &signals[2][start], &signals[3][start] },
                                      n);

@@ -1,9 +1,10 @@
 #include "korvex/processor/audio/LevelMeterState.h"
 
+#include "platform/Cpu.h"
+
 #include <emmintrin.h>
 
 #include <algorithm>
-#include <optional>
 
 namespace
 {
@@ -34,6 +35,23 @@ void LevelMeterState::computeCoefficients (float sampleRate)
     rmsCoefficient = getCoefficient (rmsTimeMs, sampleRate);
     releaseCoefficient = getCoefficient (releaseTimeMs, sampleRate);
     holdSamples = static_cast<std::int64_t> (holdTimeMs / 1000.0f * sampleRate);
+}
+
+KORVEX_INLINE void LevelMeterState::keep (const Levels<Plain>& levels)
+{
+    // Field by field: the levels have often just been written one by one, and a copy of the whole would wait for them.
+    const auto copy = [&levels] (auto& to)
+    {
+        to.peak = levels.peak;
+        to.heldPeak = levels.heldPeak;
+        to.envelope = levels.envelope;
+        to.meanSquare = levels.meanSquare;
+        to.sumOfSquares = levels.sumOfSquares;
+        to.sampleCount = levels.sampleCount;
+    };
+
+    copy (measured);
+    copy (shown);
 }
 
 /** One meter's levels while a block goes by, held apart from the meter so that they can stay in registers. */
@@ -75,18 +93,19 @@ struct LevelMeterState::Run
         }
     }
 
-    void followHold (const float* samples, int numSamples, float highest);
+    void finish (int numSamples) { finish (meter, levels, counter, numSamples); }
 
-    void finish (int numSamples)
+    /** Leaves the levels in the meter, and shows them. Inlined, so that levels just gathered stay in registers. */
+    static KORVEX_INLINE void finish (LevelMeterState& meter, Levels<Plain> levels, std::int64_t counter,
+                                      int numSamples)
     {
         // A square can overflow, and would then spoil the display for good.
         if (! std::isfinite (levels.meanSquare))
             levels = {};
 
         levels.sampleCount += numSamples;
-        meter.measured = levels;
+        meter.keep (levels);
         meter.holdCounter = counter;
-        meter.publish();
     }
 
     LevelMeterState& meter;
@@ -121,12 +140,15 @@ void LevelMeterState::updateBoth (LevelMeterState& first, const float* firstSamp
     secondRun.finish (numSamples);
 }
 
+namespace
+{
 /** The held peak and its counter after a block that every hold outlasts, from the highest of the held peak and the
     samples. While a hold lasts, a held peak only rises, to each sample above all before it, and its counter starts
     again there; the last time is the first sample as high as the highest. */
-void LevelMeterState::Run::followHold (const float* samples, int numSamples, float highest)
+KORVEX_INLINE void followHold (const float* samples, int numSamples, float highest, std::int64_t holdSamples,
+                               float& heldPeak, std::int64_t& counter)
 {
-    if (! (highest > levels.heldPeak))
+    if (! (highest > heldPeak))
     {
         counter -= numSamples;
         return;
@@ -135,12 +157,10 @@ void LevelMeterState::Run::followHold (const float* samples, int numSamples, flo
     const auto lastRise =
         std::find_if (samples, samples + numSamples, [highest] (float sample) { return std::abs (sample) == highest; })
         - samples;
-    levels.heldPeak = highest;
+    heldPeak = highest;
     counter = holdSamples - (numSamples - 1 - lastRise);
 }
 
-namespace
-{
 /** Where the mask is set the first value, elsewhere the second. */
 __m128 select (__m128 mask, __m128 ifSet, __m128 otherwise)
 {
@@ -155,11 +175,11 @@ __m128 select (__m128 mask, __m128 ifSet, __m128 otherwise)
 // When every hold outlasts the block, the held peaks leave the lanes and only their running maxima stay
 // (followHold); the other operations are far fewer than the held peaks' falls.
 template <bool holdsInLanes>
-void LevelMeterState::updateFourRuns (std::array<std::optional<Run>, 4>& runs,
-                                      const std::array<const float*, 4>& samples, int numSamples)
+void LevelMeterState::updateFourRuns (std::array<Run, 4>& runs, const std::array<const float*, 4>& samples,
+                                      int numSamples)
 {
     const auto gather = [&] (auto value)
-    { return _mm_setr_ps (value (*runs[0]), value (*runs[1]), value (*runs[2]), value (*runs[3])); };
+    { return _mm_setr_ps (value (runs[0]), value (runs[1]), value (runs[2]), value (runs[3])); };
     const auto release = gather ([] (const Run& run) { return run.release; });
     const auto smoothing = gather ([] (const Run& run) { return run.smoothing; });
     const auto holdSamples = gather ([] (const Run& run) { return (float) run.holdSamples; });
@@ -226,36 +246,36 @@ void LevelMeterState::updateFourRuns (std::array<std::optional<Run>, 4>& runs,
 
     for (size_t m = 0; m < 4; ++m)
     {
-        auto& run = *runs[m];
-        run.levels.peak = lanes[0][m];
-        run.levels.envelope = lanes[1][m];
-        run.levels.meanSquare = lanes[2][m];
-        run.levels.sumOfSquares = lanes[3][m];
+        const auto& run = runs[m];
+        Levels<Plain> levels { .peak = lanes[0][m],
+                               .heldPeak = run.levels.heldPeak,
+                               .envelope = lanes[1][m],
+                               .meanSquare = lanes[2][m],
+                               .sumOfSquares = lanes[3][m],
+                               .sampleCount = run.levels.sampleCount };
+        auto counter = run.counter;
 
         if constexpr (holdsInLanes)
         {
-            run.levels.heldPeak = lanes[4][m];
-            run.counter = (std::int64_t) lanes[5][m];
+            levels.heldPeak = lanes[4][m];
+            counter = (std::int64_t) lanes[5][m];
         }
         else
         {
-            run.followHold (samples[m], numSamples, lanes[4][m]);
+            followHold (samples[m], numSamples, lanes[4][m], run.holdSamples, levels.heldPeak, counter);
         }
 
-        run.finish (numSamples);
+        Run::finish (run.meter, levels, counter, numSamples);
     }
 }
 
 void LevelMeterState::updateFour (const std::array<LevelMeterState*, 4>& meters,
                                   const std::array<const float*, 4>& samples, int numSamples)
 {
-    std::array<std::optional<Run>, 4> runs;
-
-    for (size_t m = 0; m < 4; ++m)
-        runs[m].emplace (*meters[m]);
+    std::array<Run, 4> runs { Run (*meters[0]), Run (*meters[1]), Run (*meters[2]), Run (*meters[3]) };
 
     const bool holdsOutlastTheBlock = std::ranges::all_of (
-        runs, [numSamples] (const auto& run) { return run->counter >= numSamples && run->holdSamples >= numSamples; });
+        runs, [numSamples] (const Run& run) { return run.counter >= numSamples && run.holdSamples >= numSamples; });
 
     if (holdsOutlastTheBlock)
         updateFourRuns<false> (runs, samples, numSamples);
@@ -265,36 +285,25 @@ void LevelMeterState::updateFour (const std::array<LevelMeterState*, 4>& meters,
 
 void LevelMeterState::clear()
 {
-    measured = { .envelope = measured.envelope };
-    publish();
+    keep ({ .envelope = measured.envelope });
 }
 
 void LevelMeterState::mirror (const LevelMeterState& other)
 {
-    const float envelope = measured.envelope;
-    measured = other.measured;
-    measured.envelope = envelope;
-    publish();
+    auto levels = other.measured;
+    levels.envelope = measured.envelope;
+    keep (levels);
 }
 
 void LevelMeterState::takeClearRequests()
 {
-    if (shouldClearPeak.exchange (false))
+    // A plain look first: the exchange, which waits for every earlier write of this thread, is paid only on a click.
+    if (shouldClearPeak.load (std::memory_order_relaxed) && shouldClearPeak.exchange (false))
         measured.peak = 0.0f;
 
-    if (shouldClearRms.exchange (false))
+    if (shouldClearRms.load (std::memory_order_relaxed) && shouldClearRms.exchange (false))
     {
         measured.meanSquare = measured.sumOfSquares = 0.0f;
         measured.sampleCount = 0;
     }
-}
-
-void LevelMeterState::publish()
-{
-    shown.peak = measured.peak;
-    shown.heldPeak = measured.heldPeak;
-    shown.envelope = measured.envelope;
-    shown.meanSquare = measured.meanSquare;
-    shown.sumOfSquares = measured.sumOfSquares;
-    shown.sampleCount = measured.sampleCount;
 }

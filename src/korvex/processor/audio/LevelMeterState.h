@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <optional>
 
 /** The levels of one channel, all linear. The audio thread measures them; any thread may read and clear them. */
 class LevelMeterState
@@ -70,11 +69,11 @@ private:
     using Plain = Value;
 
     template <bool holdsInLanes>
-    static void updateFourRuns (std::array<std::optional<Run>, 4>& runs, const std::array<const float*, 4>& samples,
-                                int numSamples);
+    static void updateFourRuns (std::array<Run, 4>& runs, const std::array<const float*, 4>& samples, int numSamples);
 
     void takeClearRequests();
-    void publish();
+    /** Takes the levels as measured, and shows them. */
+    void keep (const Levels<Plain>& levels);
 
     Levels<Plain> measured;
     Levels<Halden::RelaxedAtomic> shown;
