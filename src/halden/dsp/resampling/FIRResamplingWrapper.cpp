@@ -42,7 +42,7 @@ FIRResamplingWrapper<T>::FIRResamplingWrapper (Direction innerDirection, int lar
         findPeakIndex (up.data(), filters.upLength) + findPeakIndex (down.data(), filters.downLength);
 
     filterLatency = isOversampling() ? atHigherRate / filterFactor : atHigherRate;
-    channels.assign (2, Channel { Interpolator<T> (up), Decimator<T> (down), {} });
+    channels.assign (2, Channel { Interpolator<T> (up), Decimator<T> (down), {}, {} });
     FIRResamplingWrapper::maximumBlockSizeChanged (this->getMaximumBlockSize());
 }
 
@@ -92,9 +92,14 @@ void FIRResamplingWrapper<T>::maximumBlockSizeChanged (int n)
         channel.down.reset();
 
         if (isOversampling())
-            channel.innerBlock.resize (static_cast<std::size_t> (innerSize));
+        {
+            channel.innerInput.resize (static_cast<std::size_t> (innerSize));
+            channel.innerOutput.resize (channel.innerInput.size());
+        }
         else
+        {
             channel.up.reserveInPlace (innerSize);
+        }
     }
 
     if (inner != nullptr)
@@ -108,7 +113,7 @@ void FIRResamplingWrapper<T>::resetState()
     {
         channel.up.reset();
         channel.down.reset();
-        std::ranges::fill (channel.innerBlock, T {});
+        std::ranges::fill (channel.innerOutput, T {});
     }
 
     if (inner != nullptr)
@@ -176,7 +181,8 @@ void FIRResamplingWrapper<T>::render (Inputs<Sample> inputs, Outputs<Sample> out
         return;
     }
 
-    const std::array innerBlocks { getInnerBlock (0), getInnerBlock (1) };
+    const std::array innerInputs { getInnerInput (0), getInnerInput (1) };
+    const std::array innerOutputs { getInnerOutput (0), getInnerOutput (1) };
     int innerCount = n * factor;
 
     // A side that sat out a mono block must not come back with its own idea of which samples are the even ones.
@@ -186,27 +192,34 @@ void FIRResamplingWrapper<T>::render (Inputs<Sample> inputs, Outputs<Sample> out
     for (std::size_t side = 0; side < inputs.size(); ++side)
     {
         if (isOversampling())
-            channels[side].up.process (inputs[side], innerBlocks[side], innerCount);
+            channels[side].up.process (inputs[side], innerInputs[side], innerCount);
         else
-            innerCount = channels[side].down.process (inputs[side], innerBlocks[side], n);
+            innerCount = channels[side].down.process (inputs[side], innerInputs[side], n);
     }
 
-    runInner<T> ({ innerBlocks.data(), inputs.size() }, { innerBlocks.data(), outputs.size() }, innerCount);
+    runInner<T> ({ innerInputs.data(), inputs.size() }, { innerOutputs.data(), outputs.size() }, innerCount);
 
     for (std::size_t side = 0; side < outputs.size(); ++side)
     {
         if (isOversampling())
-            channels[side].down.process (innerBlocks[side], outputs[side], innerCount);
+            channels[side].down.process (innerOutputs[side], outputs[side], innerCount);
         else
             channels[side].up.processInPlace (outputs[side], n);
     }
 }
 
 template <typename T>
-T* FIRResamplingWrapper<T>::getInnerBlock (std::size_t side)
+T* FIRResamplingWrapper<T>::getInnerInput (std::size_t side)
 {
     auto& channel = channels[side];
-    return isOversampling() ? channel.innerBlock.data() : channel.up.getInPlaceInput();
+    return isOversampling() ? channel.innerInput.data() : channel.up.getInPlaceInput();
+}
+
+template <typename T>
+T* FIRResamplingWrapper<T>::getInnerOutput (std::size_t side)
+{
+    auto& channel = channels[side];
+    return isOversampling() ? channel.innerOutput.data() : channel.up.getInPlaceInput();
 }
 
 template <typename T>

@@ -17,9 +17,9 @@ struct FIRFilterDescriptor
 
 /** Runs a processor that it owns at twice or half its own rate, between linear-phase filters in T. At factor 1 it
     calls that processor directly. Blocks may have any length and either sample type; the filters convert the other
-    type on their way in and out, and at factor 1 the inner processor is given the block as it comes. Otherwise the
-    inner processor works in place, on what the first filter wrote: at half the rate, where the second filter reads it.
-    Processing never allocates.
+    type on their way in and out, and at factor 1 the inner processor is given the block as it comes. At half the rate
+    the inner processor works in place, where the down filter writes and the up filter reads. Processing never
+    allocates.
 */
 template <typename T>
 class FIRResamplingWrapper : public BaseSpecializedAudioProcessor<T>
@@ -58,7 +58,8 @@ private:
     {
         Interpolator<T> up;
         Decimator<T> down;
-        std::vector<T> innerBlock; // at twice the rate; at half of it, the up filter holds the block
+        // At twice the rate. At half of it the inner processor works in place, in the up filter's window.
+        std::vector<T> innerInput, innerOutput;
     };
 
     void sampleRateChanged (float rate) override;
@@ -79,7 +80,8 @@ private:
     void render (Inputs<Sample> inputs, Outputs<Sample> outputs, int n);
     template <typename Sample>
     void runInner (Inputs<Sample> inputs, Outputs<Sample> outputs, int n);
-    T* getInnerBlock (std::size_t side);
+    T* getInnerInput (std::size_t side);
+    T* getInnerOutput (std::size_t side);
 
     const Direction direction;
     const int maximumFactor;
