@@ -53,7 +53,7 @@ KorvexCore::KorvexCore (float sampleRate)
       modules (sampleRate),
       matchingEq (sampleRate),
       limiterStandIn (sampleRate, static_cast<int> (modules.limiter.getCurrentLatency())),
-      colourCompensation (sampleRate, colourLatency),
+      colourCompensation (sampleRate, (colourLatency + modules.limiter.getBypassRingSize() + 1) / 2),
       matchingEqStage { &matchingEq.getProcessor(), &TimingLog::getProbe (unnamedStage) },
       limiterStandInStage { &limiterStandIn, &TimingLog::getProbe (unnamedStage) }
 {
@@ -166,6 +166,8 @@ void KorvexCore::setPosition (const std::string& key, const Json& value)
 
 void KorvexCore::sampleRateChanged (float rate)
 {
+    updateLimiterDelay (false);
+
     for (const auto& slot : slots)
         for (const auto& model : slot.models)
             model.processor->setSampleRate (rate);
@@ -195,7 +197,7 @@ void KorvexCore::resetState()
 
     matchingEq.getProcessor().reset();
     limiterStandIn.reset();
-    colourCompensation.reset();
+    colourCompensation.reset(); // and the limiter with its lines: its delay holds silence wherever it is
 }
 
 void KorvexCore::tempoChanged (float beatsPerMinute)
@@ -237,6 +239,58 @@ void KorvexCore::updateColourCompensation()
     colourCompensation.setDelay (std::clamp<float> (unused, 0, colourLatency));
 }
 
+/** A bypassed limiter that every stage before it passes the signal to unchanged, or only rounded to float, delays the
+    colour compensation's output: so the compensation can delay by as much more, and the limiter pass it on as it
+    comes, with the same samples, since a delay and a rounding may change places. Only when the compensation is whole,
+    which it is while the colour module is bypassed: so its lines never read what they hold of the limiter's. */
+KorvexCore::LimiterDelay KorvexCore::findLimiterDelay()
+{
+    const auto& limiter = modules.limiter;
+    const bool fits = colourCompensation.getLine (0).getRingSize() - colourLatency >= limiter.getBypassRingSize();
+
+    if (! fits || colourCompensation.getDelay() != colourLatency || isLimiterLeftToEngine()
+        || limiter.getEffectiveProcessingState() != ProcessingState::Bypassed)
+        return LimiterDelay::own;
+
+    bool rounds = false;
+
+    for (const auto id : order.read().getSlots())
+    {
+        if (id == ModuleId::limiter)
+            return rounds ? LimiterDelay::aheadOfRounding : LimiterDelay::ahead;
+
+        const auto* processor = getStage (id).processor;
+
+        if (order.read().contains (id) || processor->getEffectiveProcessingState() != ProcessingState::Bypassed)
+            return LimiterDelay::own;
+
+        rounds = rounds || processor->onlyRoundsDoublesToFloat();
+    }
+
+    return LimiterDelay::own;
+}
+
+/** Moves the limiter's history over to the compensation's lines or back where the block calls for it. */
+void KorvexCore::updateLimiterDelay (bool mayBeAhead)
+{
+    const auto wanted = mayBeAhead ? findLimiterDelay() : LimiterDelay::own;
+    const std::array lines { &colourCompensation.getLine (0), &colourCompensation.getLine (1) };
+
+    if (wanted != limiterDelay)
+    {
+        if (limiterDelay != LimiterDelay::own)
+            modules.limiter.takeBypassDelayBack (lines, colourLatency, limiterDelay == LimiterDelay::aheadOfRounding);
+
+        if (wanted != LimiterDelay::own)
+            modules.limiter.lendBypassDelay (lines, colourLatency);
+
+        limiterDelay = wanted;
+    }
+
+    if (limiterDelay != LimiterDelay::own)
+        colourCompensation.setDelay (colourLatency + modules.limiter.getLatency());
+}
+
 const KorvexCore::Stage& KorvexCore::getStage (ModuleId id) const
 {
     if (id == ModuleOrder::matchingEqSlot)
@@ -275,6 +329,7 @@ void KorvexCore::runInOrder (Run&& run)
 void KorvexCore::renderMono (const double* input, double* output, int numSamples)
 {
     beginBlock();
+    updateLimiterDelay (true);
     colourCompensation.processMono (input, output, numSamples);
 
     runInOrder (
@@ -288,6 +343,7 @@ void KorvexCore::renderMono (const double* input, double* output, int numSamples
 void KorvexCore::renderMonoToStereo (const double* input, double* left, double* right, int numSamples)
 {
     beginBlock();
+    updateLimiterDelay (false); // the right side reaches the limiter as a copy of the left, which nothing delays ahead
     colourCompensation.processMono (input, left, numSamples);
     bool isStereo = false;
 
@@ -315,6 +371,7 @@ void KorvexCore::renderStereo (const double* inLeft, const double* inRight, doub
                                int numSamples)
 {
     beginBlock();
+    updateLimiterDelay (true);
     colourCompensation.processStereo (inLeft, inRight, outLeft, outRight, numSamples);
     TimingLog::CountedLaps laps;
 

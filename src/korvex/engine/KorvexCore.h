@@ -94,9 +94,20 @@ private:
     void loadColourTrace (const std::string& modelText);
     void setPosition (const std::string& key, const Json& value);
 
+    /** Where the delay of the bypassed limiter is: in its own lines, or ahead of it in the colour compensation's,
+        with or without a stage in between that rounds the signal to float. */
+    enum class LimiterDelay
+    {
+        own,
+        ahead,
+        aheadOfRounding
+    };
+
     void beginBlock();
     void updateModuleStates();
     void updateColourCompensation();
+    LimiterDelay findLimiterDelay();
+    void updateLimiterDelay (bool mayBeAhead);
     const Stage& getStage (ModuleId id) const;
 
     /** Calls run (slot, stage) in order, up to the first module that is soloed. */
@@ -117,5 +128,6 @@ private:
 
     const Stage* colourStage = nullptr; // chosen once a block, so that the compensation is that of the model which runs
     bool soloListening = false;
+    LimiterDelay limiterDelay = LimiterDelay::own;
 };
 } // namespace Halden

@@ -1,6 +1,8 @@
 #include "korvex/engine/KorvexTracer.h"
 #include "korvex/product/TraceText.h"
 #include "korvex/product/keys/ProgramKeys.h"
+#include "support/PlainHalfBand.h"
+#include "support/Signals.h"
 
 #include <gtest/gtest.h>
 
@@ -169,4 +171,156 @@ TEST (EngineEntries, RefuseMissingResponsesAndFilesAndNeverThrow)
     for (const auto& [key, entry] : engine.getDefaultsProgram().getMetadataMap())
         for (const auto& value : { Json(), Json (1e300), Json::array ({ 1 }), Json ("Raw|a"), Json ("abcd|=") })
             EXPECT_NO_THROW (engine.setMetadataValue (key, value)) << key;
+}
+
+// Of an otherwise empty chain, the limiter keeps its delay while it is outside the chain or switched off, wherever the
+// line that does the work is: the chain gives what its parts give one by one, as they always ran, to the bit. The
+// parts: the colour compensation's plain delay, the rounding of the bypassed delay module, then the limiter and the
+// matching EQ in the order of their slots, or the plain delay that stands in for a last limiter. The limiter goes in
+// and out of the chain, on and off and last, in stereo and mono blocks of ragged lengths, one longer than prepared,
+// through a reset and a higher rate, on noise with a not-a-number and an infinity just before it moves.
+TEST (Chain, KeepsTheBypassedLimitersDelayToTheBitWhereverItIsKept)
+{
+    enum class Limiter
+    {
+        outside,
+        off,
+        on,
+        last
+    };
+
+    struct Step
+    {
+        Limiter limiter;
+        bool isStereo;
+        int samples;
+    };
+
+    constexpr Step steps[] {
+        { Limiter::outside, true, 3000 }, { Limiter::off, true, 2500 },     { Limiter::outside, false, 2000 },
+        { Limiter::outside, true, 2000 }, { Limiter::on, true, 2500 },      { Limiter::off, false, 2500 },
+        { Limiter::last, true, 2000 },    { Limiter::outside, true, 3000 }, { Limiter::off, true, 2500 },
+        { Limiter::outside, true, 1500 }, { Limiter::outside, true, 1500 }, { Limiter::off, true, 2000 },
+        { Limiter::outside, true, 1000 },
+    };
+
+    constexpr int resetAtStep = 9, fasterAtStep = 11, prepared = 512;
+    constexpr float rate = 88200, fasterRate = 96000;
+    constexpr size_t raggedLengths[] { 1, 0, 7, 300, 513, 1500, 64 };
+
+    KorvexCore chain (rate);
+    chain.setMaximumBlockSize (prepared);
+
+    for (const auto& module : ModuleDescriptions::getAll())
+        chain.setMetadataValue (module.positionKey, 0);
+
+    chain.setParameterValue (ChainIndex::gateStatus, 0);
+
+    std::array<DelayLine<double>, 2> colourCompensation { DelayLine<double> (300, rate),
+                                                          DelayLine<double> (300, rate) };
+    StudioLimiterModel limiter (rate);
+    MatchingEq matchingEq (rate);
+    const int latency = (int) chain.getModules().limiter.getCurrentLatency();
+    std::array<DelayLine<double>, 2> standIn { DelayLine<double> (latency, rate), DelayLine<double> (latency, rate) };
+
+    limiter.setMaximumBlockSize (prepared);
+    matchingEq.getProcessor().setMaximumBlockSize (prepared);
+    matchingEq.setOutputGain (decibelsToGain (chain.getParameterPlainValue (ChainIndex::preLimiterOutputLevel)));
+
+    for (int index = 0; index < KorvexLimiterModel::Index::count; ++index)
+        limiter.setParameterValue (index, chain.getModules().limiter.getParameterValue (index));
+
+    int total = 0;
+
+    for (const auto& step : steps)
+        total += step.samples;
+
+    auto signal = support::makeNoiseAndBurstsWithNanAndInfinity<double> ((size_t) total);
+    size_t at = 0, turn = 0;
+
+    for (int stepIndex = 0; stepIndex < (int) std::size (steps); ++stepIndex)
+    {
+        const auto& [where, isStereo, samples] = steps[stepIndex];
+
+        if (stepIndex == resetAtStep)
+        {
+            chain.reset();
+            limiter.reset();
+            matchingEq.getProcessor().reset();
+
+            for (auto* line : { &colourCompensation[0], &colourCompensation[1], &standIn[0], &standIn[1] })
+                line->clear();
+        }
+
+        if (stepIndex == fasterAtStep)
+        {
+            chain.setSampleRate (fasterRate);
+            limiter.setSampleRate (fasterRate);
+            matchingEq.setSampleRate (fasterRate);
+
+            for (auto& line : standIn)
+                line.setDelaySamples ((int) limiter.getCurrentLatency());
+        }
+
+        // Just before the limiter moves: the lines hold these when the other one takes over.
+        signal[0][at + (size_t) samples - 100] = std::numeric_limits<double>::quiet_NaN();
+        signal[1][at + (size_t) samples - 200] = -std::numeric_limits<double>::infinity();
+
+        chain.setMetadataValue (ProgramKeys::modulePositionLimiter, where == Limiter::outside ? 0 : 1);
+        chain.setMetadataValue (ProgramKeys::modulePositionGate, where == Limiter::last ? 0 : 2);
+        chain.setParameterValue (ChainIndex::limiterStatus, where == Limiter::on ? 1 : 0);
+        limiter.setProcessingState (where == Limiter::on ? ProcessingState::Active : ProcessingState::Bypassed);
+
+        for (const size_t end = at + (size_t) samples; at < end; ++turn)
+        {
+            const int n = (int) std::min (raggedLengths[turn % std::size (raggedLengths)], end - at);
+            const int numChannels = isStereo ? 2 : 1;
+            std::array<std::vector<double>, 2> played, expected;
+
+            for (size_t channel = 0; channel < (size_t) numChannels; ++channel)
+            {
+                played[channel].assign (signal[channel].begin() + (std::ptrdiff_t) at,
+                                        signal[channel].begin() + (std::ptrdiff_t) at + n);
+                expected[channel].resize ((size_t) n);
+                colourCompensation[channel].process (played[channel].data(), expected[channel].data(), n);
+
+                for (auto& sample : expected[channel])
+                    sample = (double) (float) sample;
+            }
+
+            const auto run = [&] (AudioProcessor& processor)
+            {
+                if (isStereo)
+                    processor.processStereo (expected[0].data(), expected[1].data(), expected[0].data(),
+                                             expected[1].data(), n);
+                else
+                    processor.processMono (expected[0].data(), expected[0].data(), n);
+            };
+
+            if (where == Limiter::outside)
+                run (limiter);
+
+            run (matchingEq.getProcessor());
+
+            if (where == Limiter::off || where == Limiter::on)
+                run (limiter);
+
+            if (where == Limiter::last)
+                for (int channel = 0; channel < numChannels; ++channel)
+                    standIn[(size_t) channel].process (expected[(size_t) channel].data(),
+                                                       expected[(size_t) channel].data(), n);
+
+            if (isStereo)
+                chain.processStereo (played[0].data(), played[1].data(), played[0].data(), played[1].data(), n);
+            else
+                chain.processMono (played[0].data(), played[0].data(), n);
+
+            for (int channel = 0; channel < numChannels; ++channel)
+                ASSERT_EQ (support::findFirstDifferentBits (played[(size_t) channel], expected[(size_t) channel]),
+                           (size_t) n)
+                    << "step " << stepIndex << ", at " << at << ", channel " << channel;
+
+            at += (size_t) n;
+        }
+    }
 }

@@ -103,6 +103,15 @@ public:
         writeIndex = other.writeIndex;
     }
 
+    /** Writes count samples of another line's history over this one's: the one of age otherAge there becomes the one
+        of age age here, and so on back, each through the given function. Ages are up to each ring's size. */
+    template <typename Function>
+    void copyHistoryFrom (const DelayLine& other, int otherAge, int age, int count, Function&& function)
+    {
+        for (int i = 0; i < count; ++i)
+            ring[static_cast<std::size_t> (indexBehind (age + i))] = function (other.read (otherAge + i));
+    }
+
     /** Input and output may be the same array. The same as pushing each sample and reading it back at the delay: the
         samples older than the delay come from the ring, the others straight from the input, and of a block longer
         than the ring only the part that stays in it is written there. */

@@ -2,6 +2,8 @@
 
 #include "halden/dsp/VectorOperations.h"
 
+#include <functional>
+
 namespace Halden
 {
 namespace
@@ -84,6 +86,34 @@ void StudioLimiterModel::maximumBlockSizeChanged (int numSamples)
 {
     gainBuffers.setSize (numSamples);
     unityGains = {};
+}
+
+void StudioLimiterModel::lendBypassDelay (const std::array<DelayLine<double>*, 2>& holders, int age)
+{
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        const auto& bypass = lines[channel].bypass;
+        holders[channel]->copyHistoryFrom (bypass, 1, age + 1, bypass.getRingSize(), std::identity());
+    }
+
+    isBypassDelayLent = true;
+}
+
+void StudioLimiterModel::takeBypassDelayBack (const std::array<DelayLine<double>*, 2>& holders, int age, bool isRounded)
+{
+    const auto rounded = [] (double sample) { return static_cast<double> (static_cast<float> (sample)); };
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        auto& bypass = lines[channel].bypass;
+
+        if (isRounded)
+            bypass.copyHistoryFrom (*holders[channel], age + 1, 1, bypass.getRingSize(), rounded);
+        else
+            bypass.copyHistoryFrom (*holders[channel], age + 1, 1, bypass.getRingSize(), std::identity());
+    }
+
+    isBypassDelayLent = false;
 }
 
 void StudioLimiterModel::resetState()
@@ -182,15 +212,27 @@ void StudioLimiterModel::renderStereo (const double* inLeft, const double* inRig
 // from where they stood when it is switched on again, as the output followers always have.
 void StudioLimiterModel::renderMonoBypassed (const double* input, double* output, int numSamples)
 {
-    lines[0].bypass.process (input, output, numSamples);
+    if (isBypassDelayLent)
+        ModuleProcessor::renderMonoBypassed (input, output, numSamples);
+    else
+        lines[0].bypass.process (input, output, numSamples);
+
     clearGains (numSamples);
 }
 
 void StudioLimiterModel::renderStereoBypassed (const double* inLeft, const double* inRight, double* outLeft,
                                                double* outRight, int numSamples)
 {
-    lines[0].bypass.process (inLeft, outLeft, numSamples);
-    lines[1].bypass.process (inRight, outRight, numSamples);
+    if (isBypassDelayLent)
+    {
+        ModuleProcessor::renderStereoBypassed (inLeft, inRight, outLeft, outRight, numSamples);
+    }
+    else
+    {
+        lines[0].bypass.process (inLeft, outLeft, numSamples);
+        lines[1].bypass.process (inRight, outRight, numSamples);
+    }
+
     clearGains (numSamples);
 }
 } // namespace Halden

@@ -20,6 +20,15 @@ public:
     float getLatency() const override { return static_cast<float> (lines[0].bypass.getDelay()); }
     float getBypassedLatency() const override { return getLatency(); }
 
+    /** While bypassed, the limiter can leave its delay to its caller, which then delays the signal by as much on its
+        way here, in two lines whose history from the age given on holds that of the bypass lines meanwhile.
+        lendBypassDelay copies the bypass lines' history there and has bypassed blocks pass unchanged;
+        takeBypassDelayBack copies it back, rounded to float where a stage in between rounds the signal, and has them
+        delayed here again. Both for the audio thread. */
+    void lendBypassDelay (const std::array<DelayLine<double>*, 2>& holders, int age);
+    void takeBypassDelayBack (const std::array<DelayLine<double>*, 2>& holders, int age, bool isRounded);
+    int getBypassRingSize() const { return lines[0].bypass.getRingSize(); }
+
     double getGainLeft() const override { return meters[0]; }
     double getGainRight() const override { return meters[1]; }
     const double* getGainBufferLeft() const override { return gainBuffers.getBuffer (0); }
@@ -61,5 +70,6 @@ private:
     /** How many leading gains of each channel are known to be 1. */
     std::array<int, 2> unityGains {};
     double drive = 1.0, ceiling = 1.0;
+    bool isBypassDelayLent = false;
 };
 } // namespace Halden
