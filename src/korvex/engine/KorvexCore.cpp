@@ -63,6 +63,7 @@ KorvexCore::KorvexCore (float sampleRate)
 
     defineChainLayout (*this);
     notifyAllValues();
+    takeUpOrder();
     beginBlock();
 }
 
@@ -97,7 +98,7 @@ const KorvexCompressorModel& KorvexCore::getCompressor (ModuleId compressor) con
 
 bool KorvexCore::isClipperLastAndActive() const
 {
-    return isModuleActive (ModuleId::clipper) && order.read().isLast (ModuleId::clipper);
+    return isModuleActive (ModuleId::clipper) && isClipperLastInOrder;
 }
 
 Result KorvexCore::validateProgramEntry (const std::string& key, const Json& value)
@@ -208,24 +209,47 @@ void KorvexCore::tempoChanged (float beatsPerMinute)
 
 void KorvexCore::beginBlock()
 {
-    order.acquire();
+    if (order.acquire())
+        takeUpOrder();
+
     updateModuleStates();
     updateColourCompensation();
 }
 
+void KorvexCore::takeUpOrder()
+{
+    const auto& taken = order.read();
+
+    for (std::size_t slot = 0; slot < isInOrder.size(); ++slot)
+        isInOrder[slot] = taken.contains (static_cast<ModuleId> (slot));
+
+    isLimiterLastInOrder = taken.isLast (ModuleId::limiter);
+    isClipperLastInOrder = taken.isLast (ModuleId::clipper);
+}
+
+/** Sets every model's state on every block, since a module may change its own between blocks; the setters are called
+    only where the state differs, which is all that they would act on. */
 void KorvexCore::updateModuleStates()
 {
     for (const auto& [module, statusIndex, switchedBy] : moduleSwitches)
     {
         auto& slot = getSlot (module);
-        slot.isActive = isSwitchOn (getParameterValue (statusIndex)) && order.read().contains (module);
+        slot.isActive = isSwitchOn (getParameterValue (statusIndex)) && isInOrder[static_cast<std::size_t> (module)];
+        const auto state = toState (slot.isActive);
 
         for (const auto& model : slot.models)
         {
-            if (switchedBy == SwitchedBy::forcedState)
-                model.processor->setForcedProcessingState (toState (slot.isActive));
-            else
-                model.processor->setProcessingState (toState (slot.isActive));
+            auto& processor = *model.processor;
+
+            if (switchedBy == SwitchedBy::ownState)
+            {
+                if (processor.getProcessingState() != state)
+                    processor.setProcessingState (state);
+            }
+            else if (processor.getForcedProcessingState() != state)
+            {
+                processor.setForcedProcessingState (state);
+            }
         }
     }
 }
@@ -261,7 +285,8 @@ KorvexCore::LimiterDelay KorvexCore::findLimiterDelay()
 
         const auto* processor = getStage (id).processor;
 
-        if (order.read().contains (id) || processor->getEffectiveProcessingState() != ProcessingState::Bypassed)
+        if (isInOrder[static_cast<std::size_t> (id)]
+            || processor->getEffectiveProcessingState() != ProcessingState::Bypassed)
             return LimiterDelay::own;
 
         rounds = rounds || processor->onlyRoundsDoublesToFloat();
@@ -319,7 +344,7 @@ void KorvexCore::runInOrder (Run&& run)
         const bool rounds = stage.processor->onlyRoundsDoublesToFloat();
         run (id, stage, ! (rounds && isRounded));
         isRounded = rounds;
-        soloListening = order.read().contains (id) && stage.processor->isSoloActive();
+        soloListening = isInOrder[static_cast<std::size_t> (id)] && stage.processor->isSoloActive();
 
         if (soloListening)
             return;

@@ -54,7 +54,7 @@ public:
 
     // What held during the latest block. For the audio thread.
     bool isModuleActive (ModuleId module) const { return getSlot (module).isActive; }
-    bool isLimiterLeftToEngine() const { return order.read().isLast (ModuleId::limiter); }
+    bool isLimiterLeftToEngine() const { return isLimiterLastInOrder; }
     bool isClipperLastAndActive() const;
 
     /** A module's solo ended the chain early. */
@@ -104,6 +104,7 @@ private:
     };
 
     void beginBlock();
+    void takeUpOrder();
     void updateModuleStates();
     void updateColourCompensation();
     LimiterDelay findLimiterDelay();
@@ -125,6 +126,10 @@ private:
     ModuleOrder writtenOrder;
     ConcurrentObject<ModuleOrder> order;
     RelaxedAtomic<bool> limiterLast;
+
+    // What the order taken up last says, worked out once for each order rather than on every block.
+    std::array<bool, numModules + 1> isInOrder {};
+    bool isLimiterLastInOrder = false, isClipperLastInOrder = false;
 
     const Stage* colourStage = nullptr; // chosen once a block, so that the compensation is that of the model which runs
     bool soloListening = false;

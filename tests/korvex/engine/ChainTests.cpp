@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace Halden;
 
 namespace
@@ -322,5 +324,104 @@ TEST (Chain, KeepsTheBypassedLimitersDelayToTheBitWhereverItIsKept)
 
             at += (size_t) n;
         }
+    }
+}
+
+// What holds during a block follows the positions and switches as they stand when it begins, however they changed
+// since the last one: which modules play, in which state their models run, whether the engine runs the limiter, and
+// whether a clipper comes last and on.
+TEST (Chain, FollowsItsOrderAndSwitchesFromTheNextBlockOn)
+{
+    // In the order of the ids.
+    const std::pair<ModuleId, int> switches[] {
+        { ModuleId::eq1, ChainIndex::preEqStatus },
+        { ModuleId::color, ChainIndex::preampStatus },
+        { ModuleId::shaper, ChainIndex::transientDesignerStatus },
+        { ModuleId::compressor, ChainIndex::compressorStatus },
+        { ModuleId::deesser, ChainIndex::deesserStatus },
+        { ModuleId::eq2, ChainIndex::postEqStatus },
+        { ModuleId::delay, ChainIndex::delayStatus },
+        { ModuleId::reverb, ChainIndex::reverbStatus },
+        { ModuleId::limiter, ChainIndex::limiterStatus },
+        { ModuleId::clipper, ChainIndex::clipperStatus },
+        { ModuleId::eq3, ChainIndex::eq3Status },
+        { ModuleId::compressor2, ChainIndex::compressor2Status },
+        { ModuleId::lofi, ChainIndex::lofiStatus },
+        { ModuleId::cassette, ChainIndex::cassetteStatus },
+        { ModuleId::gate, ChainIndex::gateStatus },
+    };
+
+    constexpr int blockLength = 64;
+    KorvexCore chain (96000);
+    chain.setMaximumBlockSize (blockLength);
+    const auto& modules = chain.getModules();
+
+    // Models of both kinds of switch, and of a slot with several.
+    const std::pair<ModuleId, const AudioProcessor*> models[] {
+        { ModuleId::eq1, &modules.eq1.getChannel (0) },
+        { ModuleId::limiter, &modules.limiter },
+        { ModuleId::gate, &modules.gate },
+        { ModuleId::clipper, &modules.clipper.getChannel (1) },
+        { ModuleId::compressor, modules.compressorModels[0].get() },
+        { ModuleId::compressor, modules.compressorModels[3].get() },
+    };
+
+    std::array<int, numModules> positions {};
+    std::array<bool, numModules> isOn {};
+
+    for (const auto& [module, statusIndex] : switches)
+    {
+        chain.setMetadataValue (ModuleDescriptions::get (module).positionKey, 0);
+        chain.setParameterValue (statusIndex, 1);
+        isOn[(size_t) module] = true;
+    }
+
+    const auto isLast = [&] (ModuleId module)
+    {
+        const int own = positions[(size_t) module];
+        return std::ranges::count_if (positions, [own] (int position) { return position >= own; }) == 1;
+    };
+
+    std::mt19937 random (11);
+    std::vector<double> left (blockLength, 0.25), right (blockLength, -0.25);
+
+    for (int block = 0; block < 400; ++block)
+    {
+        // The limiter and the clipper, whose places the engine asks for, move most. A move takes a module out, to a
+        // place among the first few, or behind all others. The delay and the reverb stay out: they would load first.
+        const auto pick = random() % (2 * std::size (switches));
+        const auto mover = pick % 2 == 0 ? ModuleId::limiter : ModuleId::clipper;
+        const auto& [module, statusIndex] = switches[pick < std::size (switches) ? pick : (size_t) mover];
+        const auto index = (size_t) module;
+
+        if (random() % 2 == 0 && module != ModuleId::delay && module != ModuleId::reverb)
+        {
+            const int behindAll = std::ranges::max (positions) + 1;
+            const int choices[] { 0, 1 + (int) (random() % 4), behindAll };
+            positions[index] = choices[random() % 3];
+            chain.setMetadataValue (ModuleDescriptions::get (module).positionKey, positions[index]);
+        }
+        else
+        {
+            isOn[index] = ! isOn[index];
+            chain.setParameterValue (statusIndex, isOn[index] ? 1.0f : 0.0f);
+        }
+
+        chain.processStereo (left.data(), right.data(), left.data(), right.data(), blockLength);
+        const auto where = "block " + std::to_string (block);
+
+        for (const auto& [each, unused] : switches)
+            ASSERT_EQ (chain.isModuleActive (each), isOn[(size_t) each] && positions[(size_t) each] > 0)
+                << where << ", module " << (int) each;
+
+        for (const auto& [each, model] : models)
+            ASSERT_EQ (model->getEffectiveProcessingState(),
+                       chain.isModuleActive (each) ? ProcessingState::Active : ProcessingState::Bypassed)
+                << where << ", module " << (int) each;
+
+        ASSERT_EQ (chain.isLimiterLeftToEngine(), isLast (ModuleId::limiter)) << where;
+        ASSERT_EQ (chain.isClipperLastAndActive(),
+                   chain.isModuleActive (ModuleId::clipper) && isLast (ModuleId::clipper))
+            << where;
     }
 }
