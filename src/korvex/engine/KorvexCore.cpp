@@ -398,15 +398,28 @@ void KorvexCore::renderStereo (const double* inLeft, const double* inRight, doub
     beginBlock();
     updateLimiterDelay (true);
     colourCompensation.processStereo (inLeft, inRight, outLeft, outRight, numSamples);
-    TimingLog::CountedLaps laps;
 
-    runInOrder (
-        [&] (ModuleId, const Stage& stage, bool isNeeded)
-        {
-            if (isNeeded)
-                stage.processor->processStereo (outLeft, outRight, outLeft, outRight, numSamples);
+    const auto runTimed = [&] (auto& laps)
+    {
+        runInOrder (
+            [&] (ModuleId, const Stage& stage, bool isNeeded)
+            {
+                if (isNeeded)
+                    stage.processor->processStereo (outLeft, outRight, outLeft, outRight, numSamples);
 
-            laps.lap (*stage.probe);
-        });
+                laps.lap (*stage.probe);
+            });
+    };
+
+    if (outerLaps != nullptr)
+    {
+        TimingLog::CountedLaps::Within laps (*outerLaps);
+        runTimed (laps);
+    }
+    else
+    {
+        TimingLog::CountedLaps laps;
+        runTimed (laps);
+    }
 }
 } // namespace Halden

@@ -60,6 +60,9 @@ public:
     /** A module's solo ended the chain early. */
     bool isSoloListening() const { return soloListening; }
 
+    /** Audio thread: while these are set, a stereo block's modules are timed within them, else on laps of its own. */
+    void setOuterLaps (TimingLog::CountedLaps* laps) { outerLaps = laps; }
+
 private:
     struct Stage
     {
@@ -134,5 +137,6 @@ private:
     const Stage* colourStage = nullptr; // chosen once a block, so that the compensation is that of the model which runs
     bool soloListening = false;
     LimiterDelay limiterDelay = LimiterDelay::own;
+    TimingLog::CountedLaps* outerLaps = nullptr;
 };
 } // namespace Halden

@@ -77,8 +77,11 @@ public:
             laps->skip();
     }
 
+    /** Where steps inside these may be timed, on the same readings of the clock; null when these are not timed. */
+    TimingLog::CountedLaps* getLaps() noexcept { return laps ? &*laps : nullptr; }
+
 private:
-    std::optional<TimingLog::Laps> laps;
+    std::optional<TimingLog::CountedLaps> laps;
 };
 } // namespace
 
@@ -153,7 +156,9 @@ void KorvexTracer::renderEffect (Block<double> block, OutputMode mode)
 
     Steps steps (isTimed);
     steps.run (probes.dryDelay, [&] { delayDry (block); });
+    chain.setOuterLaps (steps.getLaps());
     steps.run (probes.chain, [&] { runChain (block); });
+    chain.setOuterLaps (nullptr);
 
     if (chain.isSoloListening())
         return;

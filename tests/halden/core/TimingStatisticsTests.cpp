@@ -75,7 +75,8 @@ TEST (TimingStatistics, CountedLapsGiveEachStepItsShareOfTheClocksTime)
     auto& slow = TimingLog::getProbe (makeProbeName ("slow counted lap"));
     auto& quick = TimingLog::getProbe (makeProbeName ("quick counted lap"));
     const auto pause = [] { std::this_thread::sleep_for (std::chrono::milliseconds (30)); };
-    constexpr int numSteps = 2 * TimingLog::CountedLaps::maxSteps + 3, numSlow = 3;
+    constexpr int numSteps = 2 * TimingLog::CountedLaps::maxSteps + 3;
+    int numSlow = 0;
     double elapsed = 0;
 
     EXPECT_EQ (support::countHeapOperations (
@@ -91,7 +92,10 @@ TEST (TimingStatistics, CountedLapsGiveEachStepItsShareOfTheClocksTime)
                                const bool isSlow = step % 15 == 3;
 
                                if (isSlow)
+                               {
                                    pause();
+                                   ++numSlow;
+                               }
 
                                laps.lap (isSlow ? slow : quick);
                            }
@@ -135,4 +139,58 @@ TEST (TimingStatistics, KeepsTheSamplesOfEveryThreadApartPastSixtyFour)
         thread.join();
 
     EXPECT_EQ (numWithTheirOwnSamples, numThreads);
+}
+
+// Steps inside a step, timed on the same readings: each gets its own time, the step that holds them the whole of its
+// own, and what was skipped goes to none.
+TEST (TimingStatistics, CountedLapsTimeStepsWithinAStepOnTheSameReadings)
+{
+    auto& before = TimingLog::getProbe (makeProbeName ("before"));
+    auto& holder = TimingLog::getProbe (makeProbeName ("holder"));
+    auto& slowInside = TimingLog::getProbe (makeProbeName ("slow inside"));
+    auto& quickInside = TimingLog::getProbe (makeProbeName ("quick inside"));
+    auto& after = TimingLog::getProbe (makeProbeName ("after"));
+    const auto pause = [] (int milliseconds)
+    { std::this_thread::sleep_for (std::chrono::milliseconds (milliseconds)); };
+    double elapsed = 0;
+
+    EXPECT_EQ (support::countHeapOperations (
+                   [&]
+                   {
+                       const auto start = std::chrono::steady_clock::now();
+
+                       {
+                           TimingLog::CountedLaps laps;
+                           pause (20);
+                           laps.lap (before);
+                           pause (10);
+
+                           {
+                               TimingLog::CountedLaps::Within within (laps);
+                               pause (30);
+                               within.lap (slowInside);
+                               within.lap (quickInside);
+                           }
+
+                           laps.lap (holder);
+                           pause (40);
+                           laps.skip();
+                           laps.lap (after);
+                       }
+
+                       elapsed = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+                   }),
+               0);
+
+    for (auto* probe : { &before, &holder, &slowInside, &quickInside, &after })
+        EXPECT_EQ (probe->getEntry().count, 1u);
+
+    const auto seconds = [] (TimingLog::Probe& probe) { return probe.getEntry().mean.load(); };
+    EXPECT_GE (seconds (before), 0.019);
+    EXPECT_GE (seconds (holder), 0.039);
+    EXPECT_GE (seconds (slowInside), 0.029);
+    EXPECT_LT (seconds (quickInside), 0.002);
+    EXPECT_LE (seconds (slowInside) + seconds (quickInside), seconds (holder));
+    EXPECT_LT (seconds (after), 0.002);
+    EXPECT_LE (seconds (before) + seconds (holder) + seconds (after), elapsed - 0.039);
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace Halden;
 using namespace support;
 
@@ -300,6 +302,46 @@ TEST_F (Engine, RoundsToFloatOnceForTwoBypassedModulesInARow)
             EXPECT_EQ (together.first, together.second);
         }
     }
+}
+
+// A stereo block of the stream adds one sample to each of the engine's probes and to each of the chain's modules, whose
+// times lie within the engine's step that holds them; with mid/side, only the chain's modules are timed.
+TEST_F (Engine, TimesEachStepOfAStereoBlockOnce)
+{
+    const auto& limiterName = engine.getChain().getModules().limiter.getName();
+    constexpr auto matchingEqName = "Unknown";
+
+    // On a thread of their own, the probes start with no samples.
+    std::thread (
+        [&]
+        {
+            const auto entry = [](const std::string& name) -> auto&
+            {
+                return TimingLog::getProbe (name).getEntry();
+            };
+            const std::string engineSteps[] { "samples", "p2latencyCompensationDelay", "p3oversampler",
+                                              "p4noLimDelayOrLim", "p9mixProc" };
+            const auto noise = makeNoise (3 * 256, 0.5, 8);
+            play (noise, noise);
+
+            for (const auto& name : engineSteps)
+                EXPECT_EQ (entry (name).count, 3u) << name;
+
+            EXPECT_EQ (entry ("samples").mean, 256.0);
+            EXPECT_EQ (entry (matchingEqName).count, 3u);
+            EXPECT_EQ (entry (limiterName).count, 3u);
+            EXPECT_LE (entry (matchingEqName).mean + entry (limiterName).mean, entry ("p3oversampler").mean);
+
+            set ("MidSide Processing", 1);
+            play (noise, noise);
+
+            for (const auto& name : engineSteps)
+                EXPECT_EQ (entry (name).count, 3u) << name;
+
+            EXPECT_EQ (entry (matchingEqName).count, 6u);
+            EXPECT_EQ (entry (limiterName).count, 6u);
+        })
+        .join();
 }
 
 TEST_F (Engine, GivesEachChannelItsOwnMatchingResponse)

@@ -2,6 +2,7 @@
 
 #include "platform/CycleCounter.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <string>
@@ -31,8 +32,11 @@ void addTo (ProbeStats& entry, double sample) noexcept
 
 ProbeStats& Probe::getEntry() noexcept
 {
-    const auto thisThread = std::this_thread::get_id();
+    return getEntry (std::this_thread::get_id());
+}
 
+ProbeStats& Probe::getEntry (std::thread::id thisThread) noexcept
+{
     for (std::size_t i = 0; i < maxThreads; ++i)
     {
         auto owner = owners[i].load (relaxed);
@@ -80,7 +84,13 @@ void Probe::stop() noexcept
 
 void Probe::addInterval (ProbeStats::Clock::time_point from, ProbeStats::Clock::time_point to) noexcept
 {
-    auto& entry = getEntry();
+    addInterval (from, to, std::this_thread::get_id());
+}
+
+void Probe::addInterval (ProbeStats::Clock::time_point from, ProbeStats::Clock::time_point to,
+                         std::thread::id thisThread) noexcept
+{
+    auto& entry = getEntry (thisThread);
     entry.start.store (from, relaxed);
     addTo (entry, std::chrono::duration<double> (to - from).count());
 }
@@ -90,47 +100,82 @@ void Probe::addSample (double value) noexcept
     addTo (getEntry(), value);
 }
 
-CountedLaps::CountedLaps() noexcept : start (ProbeStats::Clock::now()), lastCount (platform::readCycleCounter()) {}
+CountedLaps::CountedLaps() noexcept
+    : start (ProbeStats::Clock::now()),
+      startCount (platform::readCycleCounter()),
+      lastCount (startCount)
+{
+}
 
 void CountedLaps::lap (Probe& probe) noexcept
 {
     const auto count = platform::readCycleCounter();
-    probes[numSteps] = &probe;
-    counts[numSteps] = count - lastCount;
+    const auto from = lastCount;
     lastCount = count;
-
-    if (++numSteps == maxSteps)
-        start = finish();
+    add (probe, from, count);
 }
 
-ProbeStats::Clock::time_point CountedLaps::finish() noexcept
+void CountedLaps::skip() noexcept
+{
+    lastCount = platform::readCycleCounter();
+}
+
+CountedLaps::Within::Within (CountedLaps& outer) noexcept : laps (outer), lastCount (platform::readCycleCounter()) {}
+
+void CountedLaps::Within::lap (Probe& probe) noexcept
+{
+    const auto count = platform::readCycleCounter();
+    laps.add (probe, lastCount, count);
+    lastCount = count;
+}
+
+void CountedLaps::add (Probe& probe, std::uint64_t from, std::uint64_t to) noexcept
+{
+    steps[numSteps++] = { &probe, from, to };
+
+    if (numSteps == maxSteps)
+        finish();
+}
+
+/** The clock's time from the start to now is shared out in proportion to the counts, so the last step ends now. A step
+    that began before a restart after maxSteps steps is placed by the counts of the newer stretch. */
+void CountedLaps::finish() noexcept
 {
     if (numSteps == 0)
-        return start;
+        return;
 
     const auto end = ProbeStats::Clock::now();
     const std::chrono::duration<double, ProbeStats::Clock::period> elapsed = end - start;
-    std::uint64_t total = 0;
+    const auto latest = std::max (lastCount, steps[numSteps - 1].to);
+    const auto total = static_cast<double> (latest - startCount);
+    const auto perCount = total > 0 ? elapsed / total : elapsed * 0.0;
 
-    for (std::size_t step = 0; step < numSteps; ++step)
-        total += counts[step];
+    const auto at = [&] (std::uint64_t count)
+    {
+        if (count == latest)
+            return end;
 
-    auto from = start;
-    std::uint64_t counted = 0;
+        const auto counted = static_cast<double> (static_cast<std::int64_t> (count - startCount));
+        return start + std::chrono::duration_cast<ProbeStats::Clock::duration> (perCount * counted);
+    };
 
+    const auto thisThread = std::this_thread::get_id();
+    auto lastTo = startCount;
+    auto lastToTime = start;
+
+    // Most steps begin where the one before them ended.
     for (std::size_t step = 0; step < numSteps; ++step)
     {
-        counted += counts[step];
-        const double share = total > 0 ? (double) counted / (double) total : 0.0;
-        const auto to = step + 1 == numSteps
-                            ? end
-                            : start + std::chrono::duration_cast<ProbeStats::Clock::duration> (elapsed * share);
-        probes[step]->addInterval (from, to);
-        from = to;
+        const auto [probe, from, to] = steps[step];
+        const auto fromTime = from == lastTo ? lastToTime : at (from);
+        lastTo = to;
+        lastToTime = at (to);
+        probe->addInterval (fromTime, lastToTime, thisThread);
     }
 
     numSteps = 0;
-    return end;
+    start = end;
+    startCount = latest;
 }
 
 Probe& getProbe (std::string_view name)

@@ -32,6 +32,9 @@ public:
     /** The calling thread's statistics. */
     ProbeStats& getEntry() noexcept;
 
+    /** The same, for a caller that has asked for its thread's id already. */
+    ProbeStats& getEntry (std::thread::id thisThread) noexcept;
+
     void start() noexcept;
 
     /** Adds the seconds since start() as a sample. */
@@ -41,6 +44,8 @@ public:
 
     /** The same as start() at one time and stop() at another. */
     void addInterval (ProbeStats::Clock::time_point from, ProbeStats::Clock::time_point to) noexcept;
+    void addInterval (ProbeStats::Clock::time_point from, ProbeStats::Clock::time_point to,
+                      std::thread::id thisThread) noexcept;
 
 private:
     static constexpr std::size_t maxThreads = 64;
@@ -90,12 +95,12 @@ private:
 
 /** Times steps that run one after another, as Laps does, for a chain of many short steps: it reads the steady clock
     only before the first step and after the last, and gives each step the share of that time that the processor's
-    cycle counter gives it, which is far cheaper to read. The steps are added when it goes, or after every
-    maxSteps of them. */
+    cycle counter gives it, which is far cheaper to read. Steps that run inside one of its steps can be timed on the
+    same readings, through a Within. The steps are added when it goes, or after every maxSteps of them. */
 class CountedLaps
 {
 public:
-    static constexpr std::size_t maxSteps = 16;
+    static constexpr std::size_t maxSteps = 32;
 
     CountedLaps() noexcept;
     ~CountedLaps() { finish(); }
@@ -103,17 +108,44 @@ public:
     CountedLaps (const CountedLaps&) = delete;
     CountedLaps& operator= (const CountedLaps&) = delete;
 
-    /** The step that ran since the last lap, or since the start, was this probe's. */
+    /** The step that ran since the last lap or skip, or since the start, was this probe's. */
     void lap (Probe& probe) noexcept;
 
+    /** Leaves out what ran since the last lap. */
+    void skip() noexcept;
+
+    /** Times the steps inside the step that runs now, each from the lap before it, or from its own start; the step
+        that holds them still gets the whole of its time. */
+    class Within
+    {
+    public:
+        explicit Within (CountedLaps& outer) noexcept;
+
+        Within (const Within&) = delete;
+        Within& operator= (const Within&) = delete;
+
+        void lap (Probe& probe) noexcept;
+
+    private:
+        CountedLaps& laps;
+        std::uint64_t lastCount;
+    };
+
 private:
-    /** Adds the steps so far, and tells when that was. */
-    ProbeStats::Clock::time_point finish() noexcept;
+    struct Step
+    {
+        Probe* probe;
+        std::uint64_t from, to;
+    };
+
+    void add (Probe& probe, std::uint64_t from, std::uint64_t to) noexcept;
+
+    /** Adds the steps so far, and starts again from where the last of them ended. */
+    void finish() noexcept;
 
     ProbeStats::Clock::time_point start;
-    std::uint64_t lastCount;
-    std::array<Probe*, maxSteps> probes {};
-    std::array<std::uint64_t, maxSteps> counts {};
+    std::uint64_t startCount, lastCount;
+    std::array<Step, maxSteps> steps {};
     std::size_t numSteps = 0;
 };
 
