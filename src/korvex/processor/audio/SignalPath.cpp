@@ -115,6 +115,60 @@ bool narrowScaleAndCheck (const double* source, float gain, float* destination, 
     return narrowScaleAndCheck (NarrowFour {}, source, gain, destination, numSamples, bound);
 }
 
+/** copy = gain * source, the same widened to double in wide, and whether some result lies outside the bound as
+    scaleAndCheck tells it: the input's scaling, its guard, the meters' copy and the engine's conversion in one pass. */
+template <typename Widen>
+KORVEX_INLINE bool scaleWidenAndCheck (Widen&& widen, float gain, const float* source, float* copy, double* wide,
+                                       int numSamples)
+{
+    const float bound = getSumBound (numSamples);
+    const auto gains = _mm_set1_ps (gain), bounds = _mm_set1_ps (bound), signBits = _mm_set1_ps (-0.0f);
+    auto outside = _mm_setzero_ps();
+    int i = 0;
+
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const auto scaled = _mm_mul_ps (_mm_loadu_ps (source + i), gains);
+        _mm_storeu_ps (copy + i, scaled);
+        widen (scaled, wide + i);
+        outside = _mm_or_ps (outside, _mm_cmpnle_ps (_mm_andnot_ps (signBits, scaled), bounds));
+    }
+
+    bool isOutside = _mm_movemask_ps (outside) != 0;
+
+    for (; i < numSamples; ++i)
+    {
+        copy[i] = source[i] * gain;
+        wide[i] = copy[i];
+        isOutside = isOutside || ! (std::abs (copy[i]) <= bound);
+    }
+
+    return isOutside;
+}
+
+struct WidenFour
+{
+    void operator() (__m128 four, double* destination) const
+    {
+        _mm_storeu_pd (destination, _mm_cvtps_pd (four));
+        _mm_storeu_pd (destination + 2, _mm_cvtps_pd (_mm_movehl_ps (four, four)));
+    }
+};
+
+struct WidenFourAvx2
+{
+    KORVEX_TARGET_AVX2 void operator() (__m128 four, double* destination) const
+    {
+        _mm256_storeu_pd (destination, _mm256_cvtps_pd (four));
+    }
+};
+
+KORVEX_TARGET_AVX2 bool scaleWidenAndCheckAvx2 (float gain, const float* source, float* copy, double* wide,
+                                                int numSamples)
+{
+    return scaleWidenAndCheck (WidenFourAvx2 {}, gain, source, copy, wide, numSamples);
+}
+
 /** Zeroes the samples that are not finite. Also true for a signal so loud that its sum is not. */
 bool mendNonFinite (float* samples, int numSamples)
 {
@@ -143,6 +197,17 @@ bool scaleAndMend (float gain, float* samples, int numSamples, float* copy = nul
         std::copy_n (samples, numSamples, copy);
 
     return isMended;
+}
+
+/** As scaleAndMend with a copy, leaving the source as it is and the copy widened to double in wide as well. */
+void scaleWidenAndMend (float gain, const float* source, float* copy, double* wide, int numSamples)
+{
+    const bool isOutside = platform::hasAvx2()
+                               ? scaleWidenAndCheckAvx2 (gain, source, copy, wide, numSamples)
+                               : scaleWidenAndCheck (WidenFour {}, gain, source, copy, wide, numSamples);
+
+    if (isOutside && mendNonFinite (copy, numSamples))
+        Halden::convertSamples (copy, wide, numSamples);
 }
 } // namespace
 
@@ -209,22 +274,39 @@ bool SignalPath::process (juce::AudioBuffer<float>& buffer, int numInputs, int n
         bypassDelayRight.push (right, numSamples);
 
     const bool isMeteredJointly = path == RoutingMode::stereo && numSamples <= longestJointlyMeteredBlock;
-    scaleAndMend (inputGain, left, numSamples, isMeteredJointly ? meteredInput[0].data() : nullptr);
+    const float gain = inputGain;
+
+    // A block that the engine takes in one piece goes to it straight from the meters' copy of the input.
+    const bool isWidenedAtOnce =
+        numSamples <= longestJointlyMeteredBlock && numSamples <= static_cast<int> (engineBuffers[0].size());
+
+    if (isWidenedAtOnce)
+    {
+        scaleWidenAndMend (gain, left, meteredInput[0].data(), engineBuffers[0].data(), numSamples);
+
+        if (path == RoutingMode::stereo)
+            scaleWidenAndMend (gain, right, meteredInput[1].data(), engineBuffers[1].data(), numSamples);
+    }
+    else
+    {
+        scaleAndMend (gain, left, numSamples, isMeteredJointly ? meteredInput[0].data() : nullptr);
+
+        if (path == RoutingMode::stereo)
+            scaleAndMend (gain, right, numSamples, isMeteredJointly ? meteredInput[1].data() : nullptr);
+    }
 
     if (path == RoutingMode::stereo)
     {
-        scaleAndMend (inputGain, right, numSamples, isMeteredJointly ? meteredInput[1].data() : nullptr);
-
         if (! isMeteredJointly)
             LevelMeterState::updateBoth (meters.inputLeft, left, meters.inputRight, right, numSamples);
     }
     else
     {
-        meters.inputLeft.update (left, numSamples);
+        meters.inputLeft.update (isWidenedAtOnce ? meteredInput[0].data() : left, numSamples);
         meters.inputRight.clear();
     }
 
-    const auto isOutside = runEngine (path, left, right, numSamples, outputGain * phaseSign);
+    const auto isOutside = runEngine (path, left, right, numSamples, outputGain * phaseSign, isWidenedAtOnce);
     bool isSound = ! (isOutside[0] && mendNonFinite (left, numSamples));
 
     if (path == RoutingMode::mono)
@@ -250,10 +332,11 @@ bool SignalPath::process (juce::AudioBuffer<float>& buffer, int numInputs, int n
     return isSound;
 }
 
-/** The engine in double precision, in pieces that fit its buffers here: each piece is widened on its way in, and on its
-    way out rounded to float and scaled by the output's gain in one pass. Tells for each output whether it may need
-    mending. */
-std::array<bool, 2> SignalPath::runEngine (RoutingMode path, float* left, float* right, int numSamples, float gain)
+/** The engine in double precision, in pieces that fit its buffers here: each piece is widened on its way in, unless the
+    whole block is there already, and on its way out rounded to float and scaled by the output's gain in one pass. Tells
+    for each output whether it may need mending. */
+std::array<bool, 2> SignalPath::runEngine (RoutingMode path, float* left, float* right, int numSamples, float gain,
+                                           bool isWidened)
 {
     const float bound = getSumBound (numSamples);
     const bool isTooLongToCheck = numSamples > largestQuickCheck;
@@ -263,10 +346,14 @@ std::array<bool, 2> SignalPath::runEngine (RoutingMode path, float* left, float*
     for (int start = 0; start < numSamples;)
     {
         const int n = std::min (numSamples - start, static_cast<int> (engineBuffers[0].size()));
-        Halden::convertSamples (left + start, wide[0], n);
 
-        if (path == RoutingMode::stereo)
-            Halden::convertSamples (right + start, wide[1], n);
+        if (! isWidened)
+        {
+            Halden::convertSamples (left + start, wide[0], n);
+
+            if (path == RoutingMode::stereo)
+                Halden::convertSamples (right + start, wide[1], n);
+        }
 
         switch (path)
         {

@@ -40,7 +40,8 @@ private:
     static constexpr int initialBypassDelay = 2048;
 
     RoutingMode choosePath (int numInputs, int numOutputs) const;
-    std::array<bool, 2> runEngine (RoutingMode path, float* left, float* right, int numSamples, float gain);
+    std::array<bool, 2> runEngine (RoutingMode path, float* left, float* right, int numSamples, float gain,
+                                   bool isWidened);
 
     Halden::KorvexTracer& engine;
     LevelMeters& meters;
@@ -49,7 +50,8 @@ private:
     Halden::RelaxedAtomic<float> inputGain { 1.0f }, outputGain { 1.0f }, phaseSign { 1.0f };
     Halden::RelaxedAtomic<RoutingMode> routingMode { RoutingMode::stereo };
 
-    // The input as its meters read it, kept until the output is metered, so that all four meters move in one pass.
+    // The input as its meters read it, kept until the output is metered, so that all four meters move in one pass. A
+    // block that fits is widened for the engine from here too.
     static constexpr int longestJointlyMeteredBlock = 4096;
     std::array<std::array<float, longestJointlyMeteredBlock>, 2> meteredInput {};
 
