@@ -60,11 +60,10 @@ bool scaleAndCheck (float gain, float* samples, int numSamples, float* copy)
     return numSamples <= largestQuickCheck && ! isOutside;
 }
 
-/** destination = gain * source rounded to float, as a conversion to float and scaling in place would give, and whether
-    some result lies outside the bound as scaleAndCheck tells it. Four samples at a time in either form. */
-template <typename Narrow>
-KORVEX_INLINE bool narrowScaleAndCheck (Narrow&& narrow, const double* source, float gain, float* destination,
-                                        int numSamples, float bound)
+/** Scales the samples that a pass reads, four at a time and then one by one, hands the results to it, and tells
+    whether some result lies outside the bound as scaleAndCheck tells it. */
+template <typename Pass>
+KORVEX_INLINE bool scaleAndCheckIn (const Pass pass, float gain, int numSamples, float bound)
 {
     const auto gains = _mm_set1_ps (gain), bounds = _mm_set1_ps (bound), signBits = _mm_set1_ps (-0.0f);
     auto outside = _mm_setzero_ps();
@@ -72,8 +71,8 @@ KORVEX_INLINE bool narrowScaleAndCheck (Narrow&& narrow, const double* source, f
 
     for (; i + 4 <= numSamples; i += 4)
     {
-        const auto scaled = _mm_mul_ps (narrow (source + i), gains);
-        _mm_storeu_ps (destination + i, scaled);
+        const auto scaled = _mm_mul_ps (pass.readFour (i), gains);
+        pass.writeFour (i, scaled);
         outside = _mm_or_ps (outside, _mm_cmpnle_ps (_mm_andnot_ps (signBits, scaled), bounds));
     }
 
@@ -81,92 +80,83 @@ KORVEX_INLINE bool narrowScaleAndCheck (Narrow&& narrow, const double* source, f
 
     for (; i < numSamples; ++i)
     {
-        destination[i] = static_cast<float> (source[i]) * gain;
-        isOutside = isOutside || ! (std::abs (destination[i]) <= bound);
+        const float scaled = pass.read (i) * gain;
+        pass.write (i, scaled);
+        isOutside = isOutside || ! (std::abs (scaled) <= bound);
     }
 
     return isOutside;
 }
 
-struct NarrowFour
+/** destination = gain * source rounded to float, as a conversion to float and scaling in place would give. */
+struct NarrowingPass
 {
-    __m128 operator() (const double* four) const
+    const double* source;
+    float* destination;
+
+    __m128 readFour (int i) const
     {
-        return _mm_movelh_ps (_mm_cvtpd_ps (_mm_loadu_pd (four)), _mm_cvtpd_ps (_mm_loadu_pd (four + 2)));
+        return _mm_movelh_ps (_mm_cvtpd_ps (_mm_loadu_pd (source + i)), _mm_cvtpd_ps (_mm_loadu_pd (source + i + 2)));
+    }
+
+    float read (int i) const { return static_cast<float> (source[i]); }
+    void writeFour (int i, __m128 four) const { _mm_storeu_ps (destination + i, four); }
+    void write (int i, float sample) const { destination[i] = sample; }
+};
+
+struct NarrowingPassAvx2 : NarrowingPass
+{
+    KORVEX_TARGET_AVX2 __m128 readFour (int i) const { return _mm256_cvtpd_ps (_mm256_loadu_pd (source + i)); }
+};
+
+/** copy = gain * source, and the same widened to double in wide: the input's scaling, the meters' copy and the engine's
+    conversion in one pass. */
+struct WideningPass
+{
+    const float* source;
+    float* copy;
+    double* wide;
+
+    __m128 readFour (int i) const { return _mm_loadu_ps (source + i); }
+    float read (int i) const { return source[i]; }
+
+    void writeFour (int i, __m128 four) const
+    {
+        _mm_storeu_ps (copy + i, four);
+        _mm_storeu_pd (wide + i, _mm_cvtps_pd (four));
+        _mm_storeu_pd (wide + i + 2, _mm_cvtps_pd (_mm_movehl_ps (four, four)));
+    }
+
+    void write (int i, float sample) const
+    {
+        copy[i] = sample;
+        wide[i] = sample;
     }
 };
 
-struct NarrowFourAvx2
+struct WideningPassAvx2 : WideningPass
 {
-    KORVEX_TARGET_AVX2 __m128 operator() (const double* four) const { return _mm256_cvtpd_ps (_mm256_loadu_pd (four)); }
+    KORVEX_TARGET_AVX2 void writeFour (int i, __m128 four) const
+    {
+        _mm_storeu_ps (copy + i, four);
+        _mm256_storeu_pd (wide + i, _mm256_cvtps_pd (four));
+    }
 };
 
-KORVEX_TARGET_AVX2 bool narrowScaleAndCheckAvx2 (const double* source, float gain, float* destination, int numSamples,
-                                                 float bound)
+template <typename Avx2Pass>
+KORVEX_TARGET_AVX2 bool scaleAndCheckInAvx2 (const Avx2Pass pass, float gain, int numSamples, float bound)
 {
-    return narrowScaleAndCheck (NarrowFourAvx2 {}, source, gain, destination, numSamples, bound);
+    return scaleAndCheckIn (pass, gain, numSamples, bound);
 }
 
-bool narrowScaleAndCheck (const double* source, float gain, float* destination, int numSamples, float bound)
+/** The pass in the fastest form that the processor runs. */
+template <typename Avx2Pass, typename Pass>
+bool scaleAndCheckInFastest (const Pass pass, float gain, int numSamples, float bound)
 {
     if (platform::hasAvx2())
-        return narrowScaleAndCheckAvx2 (source, gain, destination, numSamples, bound);
+        return scaleAndCheckInAvx2 (Avx2Pass { pass }, gain, numSamples, bound);
 
-    return narrowScaleAndCheck (NarrowFour {}, source, gain, destination, numSamples, bound);
-}
-
-/** copy = gain * source, the same widened to double in wide, and whether some result lies outside the bound as
-    scaleAndCheck tells it: the input's scaling, its guard, the meters' copy and the engine's conversion in one pass. */
-template <typename Widen>
-KORVEX_INLINE bool scaleWidenAndCheck (Widen&& widen, float gain, const float* source, float* copy, double* wide,
-                                       int numSamples)
-{
-    const float bound = getSumBound (numSamples);
-    const auto gains = _mm_set1_ps (gain), bounds = _mm_set1_ps (bound), signBits = _mm_set1_ps (-0.0f);
-    auto outside = _mm_setzero_ps();
-    int i = 0;
-
-    for (; i + 4 <= numSamples; i += 4)
-    {
-        const auto scaled = _mm_mul_ps (_mm_loadu_ps (source + i), gains);
-        _mm_storeu_ps (copy + i, scaled);
-        widen (scaled, wide + i);
-        outside = _mm_or_ps (outside, _mm_cmpnle_ps (_mm_andnot_ps (signBits, scaled), bounds));
-    }
-
-    bool isOutside = _mm_movemask_ps (outside) != 0;
-
-    for (; i < numSamples; ++i)
-    {
-        copy[i] = source[i] * gain;
-        wide[i] = copy[i];
-        isOutside = isOutside || ! (std::abs (copy[i]) <= bound);
-    }
-
-    return isOutside;
-}
-
-struct WidenFour
-{
-    void operator() (__m128 four, double* destination) const
-    {
-        _mm_storeu_pd (destination, _mm_cvtps_pd (four));
-        _mm_storeu_pd (destination + 2, _mm_cvtps_pd (_mm_movehl_ps (four, four)));
-    }
-};
-
-struct WidenFourAvx2
-{
-    KORVEX_TARGET_AVX2 void operator() (__m128 four, double* destination) const
-    {
-        _mm256_storeu_pd (destination, _mm256_cvtps_pd (four));
-    }
-};
-
-KORVEX_TARGET_AVX2 bool scaleWidenAndCheckAvx2 (float gain, const float* source, float* copy, double* wide,
-                                                int numSamples)
-{
-    return scaleWidenAndCheck (WidenFourAvx2 {}, gain, source, copy, wide, numSamples);
+    return scaleAndCheckIn (pass, gain, numSamples, bound);
 }
 
 /** Zeroes the samples that are not finite. Also true for a signal so loud that its sum is not. */
@@ -202,9 +192,8 @@ bool scaleAndMend (float gain, float* samples, int numSamples, float* copy = nul
 /** As scaleAndMend with a copy, leaving the source as it is and the copy widened to double in wide as well. */
 void scaleWidenAndMend (float gain, const float* source, float* copy, double* wide, int numSamples)
 {
-    const bool isOutside = platform::hasAvx2()
-                               ? scaleWidenAndCheckAvx2 (gain, source, copy, wide, numSamples)
-                               : scaleWidenAndCheck (WidenFour {}, gain, source, copy, wide, numSamples);
+    const bool isOutside = scaleAndCheckInFastest<WideningPassAvx2> (WideningPass { source, copy, wide }, gain,
+                                                                     numSamples, getSumBound (numSamples));
 
     if (isOutside && mendNonFinite (copy, numSamples))
         Halden::convertSamples (copy, wide, numSamples);
@@ -362,10 +351,14 @@ std::array<bool, 2> SignalPath::runEngine (RoutingMode path, float* left, float*
             case RoutingMode::stereo: engine.processStereo (wide[0], wide[1], wide[0], wide[1], n); break;
         }
 
-        isOutside[0] = narrowScaleAndCheck (wide[0], gain, left + start, n, bound) || isOutside[0];
+        isOutside[0] =
+            scaleAndCheckInFastest<NarrowingPassAvx2> (NarrowingPass { wide[0], left + start }, gain, n, bound)
+            || isOutside[0];
 
         if (path != RoutingMode::mono)
-            isOutside[1] = narrowScaleAndCheck (wide[1], gain, right + start, n, bound) || isOutside[1];
+            isOutside[1] =
+                scaleAndCheckInFastest<NarrowingPassAvx2> (NarrowingPass { wide[1], right + start }, gain, n, bound)
+                || isOutside[1];
 
         start += n;
     }
