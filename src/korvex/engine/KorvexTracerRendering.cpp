@@ -103,7 +103,8 @@ void KorvexTracer::renderStereo (const double* inLeft, const double* inRight, do
 
 void KorvexTracer::render (Block<double> block)
 {
-    if (resetRequested.exchange (false))
+    // A plain read on most blocks: only a request needs the exchange.
+    if (resetRequested.load (std::memory_order_relaxed) && resetRequested.exchange (false))
         reset();
 
     switch (const OutputMode mode = outputMode)
