@@ -181,6 +181,22 @@ public:
         const int count = this->countEven (n), oddCount = (n - this->phase) / 2;
         Output* pairs = begin (output);
 
+        if constexpr (std::is_same_v<Input, T>)
+        {
+            // The outputs that reach back no further than the input are filtered where it stands; only the first
+            // ones, which also need the history, go through the window, as many as fill whole vectors. Then the input's
+            // last samples become the history.
+            if (const int head = (history + headMultiple - 1) / headMultiple * headMultiple; count > head)
+            {
+                std::copy_n (input, head, window.begin() + history);
+                renderTile (window.data(), pairs, head, oddCount);
+                renderTile (input + head - history, pairs + 2 * head, count - head, oddCount - head);
+                std::copy_n (input + count - history, history, window.begin());
+                this->phase = (this->phase + n) % 2;
+                return;
+            }
+        }
+
         for (int done = 0; done < count; done += this->tileSize)
         {
             const int tile = std::min (this->tileSize, count - done);
@@ -270,6 +286,8 @@ private:
             this->carried = oddOutput[static_cast<std::size_t> (tile - 1)];
         }
     }
+
+    static constexpr int headMultiple = 8; // a whole number of vectors of either type
 
     int history;
     std::vector<T> window, evenOutput, oddOutput;
