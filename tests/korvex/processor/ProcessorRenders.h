@@ -120,6 +120,19 @@ inline const std::vector<Case>& getCases()
         return moves;
     };
 
+    // A limiter first in the chain, switched off and on, and chains that put other modules before it or none.
+    const std::vector<Move> limiterFirst { set (0.1, P::limiterStatus, 0),
+                                           chain (0.2, {}),
+                                           chain (0.3, { ModuleId::eq1, ModuleId::limiter, ModuleId::gate }),
+                                           chain (0.4, {}),
+                                           set (0.45, P::limiterStatus, 1),
+                                           chain (0.55, { ModuleId::color, ModuleId::limiter, ModuleId::eq1 }),
+                                           chain (0.65, {}),
+                                           reset (0.7),
+                                           chain (0.8, { ModuleId::limiter, ModuleId::gate }),
+                                           set (0.85, P::limiterStatus, 0),
+                                           chain (0.9, {}) };
+
     static const std::vector<Case> cases {
         { "empty, 48 kHz, stereo, blocks of 512", 48000, "Stereo", {}, { 512 }, Input::noise, {} },
         { "empty, 44.1 kHz, mono, ragged",
@@ -169,6 +182,21 @@ inline const std::vector<Case>& getCases()
           Input::bursts,
           with (atWork, { chain (0.27, {}), chain (0.47, { ModuleId::limiter, ModuleId::eq1, ModuleId::gate }),
                           chain (0.67, fourModules) }) },
+        { "limiter first, 48 kHz, stereo, ragged, switched, chain changed",
+          48000,
+          "Stereo",
+          { ModuleId::limiter, ModuleId::eq1 },
+          ragged,
+          Input::bursts,
+          limiterFirst,
+          1 },
+        { "limiter first, 192 kHz, mono, blocks of 512, switched, chain changed",
+          192000,
+          "Mono",
+          { ModuleId::limiter, ModuleId::eq1 },
+          { 512 },
+          Input::noise,
+          limiterFirst },
     };
 
     return cases;
