@@ -27,6 +27,9 @@ public:
     /** The next block begins with a reset. */
     void requestReset() { resetRequested = true; }
 
+    /** Audio thread: while these are set, the steps of a block are timed within them, else on laps of their own. */
+    void setOuterLaps (TimingLog::CountedLaps* laps) { outerLaps = laps; }
+
     float getLatency() const override { return oversampler.getCurrentLatency() + limiter.getCurrentLatency(); }
 
     /** The way to every module's meters and responses. */
@@ -116,6 +119,7 @@ private:
 
     const Probes probes;
     std::atomic<bool> resetRequested { false };
+    TimingLog::CountedLaps* outerLaps = nullptr;
     std::atomic<float> playPosition { 0.0f };
     std::function<void()> onPlayPositionMoved;
     std::recursive_mutex engineMutex;

@@ -51,13 +51,16 @@ void processInPlace (AudioProcessor& processor, double* left, double* right, int
         processor.processMono (left, left, numSamples);
 }
 
-/** Runs the steps of a block, and times them when it was made with a clock. */
+/** Runs the steps of a block, and times them when it was made with a clock: on laps of its own, or within laps that
+    hold the block. */
 class Steps
 {
 public:
-    explicit Steps (bool isTimed) noexcept
+    Steps (bool isTimed, TimingLog::CountedLaps* outer) noexcept : outerLaps (outer)
     {
-        if (isTimed)
+        if (isTimed && outer != nullptr)
+            within.emplace (*outer);
+        else if (isTimed)
             laps.emplace();
     }
 
@@ -65,7 +68,9 @@ public:
     {
         step();
 
-        if (laps)
+        if (within)
+            within->lap (probe);
+        else if (laps)
             laps->lap (probe);
     }
 
@@ -73,15 +78,19 @@ public:
     {
         step();
 
-        if (laps)
+        if (within)
+            within->skip();
+        else if (laps)
             laps->skip();
     }
 
-    /** Where steps inside these may be timed, on the same readings of the clock; null when these are not timed. */
-    TimingLog::CountedLaps* getLaps() noexcept { return laps ? &*laps : nullptr; }
+    /** Where steps inside these may be timed, on the same readings of the clock; null when nothing is timed. */
+    TimingLog::CountedLaps* getLaps() noexcept { return outerLaps != nullptr ? outerLaps : laps ? &*laps : nullptr; }
 
 private:
+    TimingLog::CountedLaps* outerLaps;
     std::optional<TimingLog::CountedLaps> laps;
+    std::optional<TimingLog::CountedLaps::Within> within;
 };
 } // namespace
 
@@ -155,7 +164,7 @@ void KorvexTracer::renderEffect (Block<double> block, OutputMode mode)
         block.inputs = { block.outputs[0], block.outputs[1] };
     }
 
-    Steps steps (isTimed);
+    Steps steps (isTimed, outerLaps);
     steps.run (probes.dryDelay, [&] { delayDry (block); });
     chain.setOuterLaps (steps.getLaps());
     steps.run (probes.chain, [&] { runChain (block); });

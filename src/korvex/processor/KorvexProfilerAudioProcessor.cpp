@@ -206,15 +206,22 @@ void KorvexProfilerAudioProcessor::resetProcessingInternal()
     signalPath.reset();
 }
 
+/** The block is timed on two readings of the clock, which the engine's steps share. */
 void KorvexProfilerAudioProcessor::processBlockInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    const TimingLog::ScopedProbe probe (blockProbe);
+    TimingLog::CountedLaps laps;
 
     accountUsage (buffer.getNumSamples());
     followHostTempo();
 
-    if (! signalPath.process (buffer, getTotalNumInputChannels(), getTotalNumOutputChannels()))
+    engine.setOuterLaps (&laps);
+    const bool isSound = signalPath.process (buffer, getTotalNumInputChannels(), getTotalNumOutputChannels());
+    engine.setOuterLaps (nullptr);
+
+    if (! isSound)
         resetProcessing();
+
+    laps.lap (blockProbe);
 }
 
 void KorvexProfilerAudioProcessor::processBypassedInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)

@@ -142,7 +142,7 @@ TEST (TimingStatistics, KeepsTheSamplesOfEveryThreadApartPastSixtyFour)
 }
 
 // Steps inside a step, timed on the same readings: each gets its own time, the step that holds them the whole of its
-// own, and what was skipped goes to none.
+// own, also when there are more inside than the laps hold at once, and what was skipped goes to none.
 TEST (TimingStatistics, CountedLapsTimeStepsWithinAStepOnTheSameReadings)
 {
     auto& before = TimingLog::getProbe (makeProbeName ("before"));
@@ -152,6 +152,7 @@ TEST (TimingStatistics, CountedLapsTimeStepsWithinAStepOnTheSameReadings)
     auto& after = TimingLog::getProbe (makeProbeName ("after"));
     const auto pause = [] (int milliseconds)
     { std::this_thread::sleep_for (std::chrono::milliseconds (milliseconds)); };
+    constexpr auto numQuick = TimingLog::CountedLaps::maxSteps + 3;
     double elapsed = 0;
 
     EXPECT_EQ (support::countHeapOperations (
@@ -169,7 +170,9 @@ TEST (TimingStatistics, CountedLapsTimeStepsWithinAStepOnTheSameReadings)
                                TimingLog::CountedLaps::Within within (laps);
                                pause (30);
                                within.lap (slowInside);
-                               within.lap (quickInside);
+
+                               for (std::size_t step = 0; step < numQuick; ++step)
+                                   within.lap (quickInside);
                            }
 
                            laps.lap (holder);
@@ -182,15 +185,17 @@ TEST (TimingStatistics, CountedLapsTimeStepsWithinAStepOnTheSameReadings)
                    }),
                0);
 
-    for (auto* probe : { &before, &holder, &slowInside, &quickInside, &after })
+    for (auto* probe : { &before, &holder, &slowInside, &after })
         EXPECT_EQ (probe->getEntry().count, 1u);
+
+    EXPECT_EQ (quickInside.getEntry().count, numQuick);
 
     const auto seconds = [] (TimingLog::Probe& probe) { return probe.getEntry().mean.load(); };
     EXPECT_GE (seconds (before), 0.019);
     EXPECT_GE (seconds (holder), 0.039);
     EXPECT_GE (seconds (slowInside), 0.029);
     EXPECT_LT (seconds (quickInside), 0.002);
-    EXPECT_LE (seconds (slowInside) + seconds (quickInside), seconds (holder));
+    EXPECT_LE (seconds (slowInside) + numQuick * seconds (quickInside), seconds (holder) + 1e-6);
     EXPECT_LT (seconds (after), 0.002);
     EXPECT_LE (seconds (before) + seconds (holder) + seconds (after), elapsed - 0.039);
 }

@@ -305,7 +305,8 @@ TEST_F (Engine, RoundsToFloatOnceForTwoBypassedModulesInARow)
 }
 
 // A stereo block of the stream adds one sample to each of the engine's probes and to each of the chain's modules, whose
-// times lie within the engine's step that holds them; with mid/side, only the chain's modules are timed.
+// times lie within the engine's step that holds them; with mid/side, only the chain's modules are timed. So it is on
+// laps of their own, and within laps that hold the block.
 TEST_F (Engine, TimesEachStepOfAStereoBlockOnce)
 {
     const auto& limiterName = engine.getChain().getModules().limiter.getName();
@@ -321,25 +322,37 @@ TEST_F (Engine, TimesEachStepOfAStereoBlockOnce)
             };
             const std::string engineSteps[] { "samples", "p2latencyCompensationDelay", "p3oversampler",
                                               "p4noLimDelayOrLim", "p9mixProc" };
+            auto& holder = TimingLog::getProbe ("three blocks");
             const auto noise = makeNoise (3 * 256, 0.5, 8);
-            play (noise, noise);
+            std::uint64_t numTimed = 0, numPlayed = 0;
 
-            for (const auto& name : engineSteps)
-                EXPECT_EQ (entry (name).count, 3u) << name;
+            for (const auto& [isMidSide, isHeld] :
+                 { std::pair (false, false), { false, true }, { true, false }, { true, true } })
+            {
+                set ("MidSide Processing", isMidSide ? 1.0f : 0.0f);
 
-            EXPECT_EQ (entry ("samples").mean, 256.0);
-            EXPECT_EQ (entry (matchingEqName).count, 3u);
-            EXPECT_EQ (entry (limiterName).count, 3u);
+                {
+                    TimingLog::CountedLaps laps;
+                    engine.setOuterLaps (isHeld ? &laps : nullptr);
+                    play (noise, noise);
+                    engine.setOuterLaps (nullptr);
+                    laps.lap (holder);
+                }
+
+                numTimed += isMidSide ? 0 : 3;
+                numPlayed += 3;
+                const auto where = std::string (isMidSide ? "mid/side" : "stereo") + (isHeld ? ", held" : "");
+
+                for (const auto& name : engineSteps)
+                    EXPECT_EQ (entry (name).count, numTimed) << name << ", " << where;
+
+                EXPECT_EQ (entry ("samples").mean, 256.0);
+                EXPECT_EQ (entry (matchingEqName).count, numPlayed) << where;
+                EXPECT_EQ (entry (limiterName).count, numPlayed) << where;
+            }
+
             EXPECT_LE (entry (matchingEqName).mean + entry (limiterName).mean, entry ("p3oversampler").mean);
-
-            set ("MidSide Processing", 1);
-            play (noise, noise);
-
-            for (const auto& name : engineSteps)
-                EXPECT_EQ (entry (name).count, 3u) << name;
-
-            EXPECT_EQ (entry (matchingEqName).count, 6u);
-            EXPECT_EQ (entry (limiterName).count, 6u);
+            EXPECT_LE (3 * entry ("p3oversampler").mean, 2 * entry ("three blocks").mean);
         })
         .join();
 }

@@ -103,7 +103,9 @@ void Probe::addSample (double value) noexcept
 CountedLaps::CountedLaps() noexcept
     : start (ProbeStats::Clock::now()),
       startCount (platform::readCycleCounter()),
-      lastCount (startCount)
+      lastCount (startCount),
+      restartedLapTime (start),
+      restartedLapCount (startCount)
 {
 }
 
@@ -129,6 +131,11 @@ void CountedLaps::Within::lap (Probe& probe) noexcept
     lastCount = count;
 }
 
+void CountedLaps::Within::skip() noexcept
+{
+    lastCount = platform::readCycleCounter();
+}
+
 void CountedLaps::add (Probe& probe, std::uint64_t from, std::uint64_t to) noexcept
 {
     steps[numSteps++] = { &probe, from, to };
@@ -138,7 +145,7 @@ void CountedLaps::add (Probe& probe, std::uint64_t from, std::uint64_t to) noexc
 }
 
 /** The clock's time from the start to now is shared out in proportion to the counts, so the last step ends now. A step
-    that began before a restart after maxSteps steps is placed by the counts of the newer stretch. */
+    inside another that began before a restart after maxSteps steps is placed by the counts of the newer stretch. */
 void CountedLaps::finish() noexcept
 {
     if (numSteps == 0)
@@ -154,6 +161,9 @@ void CountedLaps::finish() noexcept
     {
         if (count == latest)
             return end;
+
+        if (count == restartedLapCount)
+            return restartedLapTime;
 
         const auto counted = static_cast<double> (static_cast<std::int64_t> (count - startCount));
         return start + std::chrono::duration_cast<ProbeStats::Clock::duration> (perCount * counted);
@@ -173,6 +183,8 @@ void CountedLaps::finish() noexcept
         probe->addInterval (fromTime, lastToTime, thisThread);
     }
 
+    restartedLapTime = at (lastCount);
+    restartedLapCount = lastCount;
     numSteps = 0;
     start = end;
     startCount = latest;

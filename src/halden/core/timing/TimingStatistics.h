@@ -126,6 +126,9 @@ public:
 
         void lap (Probe& probe) noexcept;
 
+        /** Leaves out what ran since the last lap. */
+        void skip() noexcept;
+
     private:
         CountedLaps& laps;
         std::uint64_t lastCount;
@@ -145,6 +148,11 @@ private:
 
     ProbeStats::Clock::time_point start;
     std::uint64_t startCount, lastCount;
+
+    // Where the step that runs now began, as the last restart placed it.
+    ProbeStats::Clock::time_point restartedLapTime;
+    std::uint64_t restartedLapCount;
+
     std::array<Step, maxSteps> steps {};
     std::size_t numSteps = 0;
 };
