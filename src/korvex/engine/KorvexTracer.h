@@ -62,6 +62,7 @@ private:
     struct Probes
     {
         TimingLog::Probe& samples = TimingLog::getProbe ("samples");
+        TimingLog::Probe& dryCopy = TimingLog::getProbe ("p1dryBufferCopy");
         TimingLog::Probe& dryDelay = TimingLog::getProbe ("p2latencyCompensationDelay");
         TimingLog::Probe& chain = TimingLog::getProbe ("p3oversampler");
         TimingLog::Probe& limiter = TimingLog::getProbe ("p4noLimDelayOrLim");

@@ -164,7 +164,9 @@ void KorvexTracer::renderEffect (Block<double> block, OutputMode mode)
         block.inputs = { block.outputs[0], block.outputs[1] };
     }
 
+    // The delay's push is the dry copy: what stays of the copy's step is letting go of the last block's samples.
     Steps steps (isTimed, outerLaps);
+    steps.run (probes.dryCopy, [&] { delayedDry = {}; });
     steps.run (probes.dryDelay, [&] { delayDry (block); });
     chain.setOuterLaps (steps.getLaps());
     steps.run (probes.chain, [&] { runChain (block); });
@@ -196,7 +198,6 @@ void KorvexTracer::delayDry (const Block<double>& block)
 {
     const auto& [kind, in, out, numSamples] = block;
     const int numChannels = kind == Routing::Stereo ? 2 : 1;
-    delayedDry = {};
 
     for (int channel = 0; channel < numChannels; ++channel)
     {

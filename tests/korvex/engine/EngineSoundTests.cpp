@@ -320,8 +320,8 @@ TEST_F (Engine, TimesEachStepOfAStereoBlockOnce)
             {
                 return TimingLog::getProbe (name).getEntry();
             };
-            const std::string engineSteps[] { "samples", "p2latencyCompensationDelay", "p3oversampler",
-                                              "p4noLimDelayOrLim", "p9mixProc" };
+            const std::string engineSteps[] { "samples",       "p1dryBufferCopy",   "p2latencyCompensationDelay",
+                                              "p3oversampler", "p4noLimDelayOrLim", "p9mixProc" };
             auto& holder = TimingLog::getProbe ("three blocks");
             const auto noise = makeNoise (3 * 256, 0.5, 8);
             std::uint64_t numTimed = 0, numPlayed = 0;
@@ -345,6 +345,11 @@ TEST_F (Engine, TimesEachStepOfAStereoBlockOnce)
 
                 for (const auto& name : engineSteps)
                     EXPECT_EQ (entry (name).count, numTimed) << name << ", " << where;
+
+                // The timed steps of the last block begin in the order they run.
+                for (std::size_t step = 2; step < std::size (engineSteps); ++step)
+                    EXPECT_LE (entry (engineSteps[step - 1]).start.load(), entry (engineSteps[step]).start.load())
+                        << engineSteps[step] << ", " << where;
 
                 EXPECT_EQ (entry ("samples").mean, 256.0);
                 EXPECT_EQ (entry (matchingEqName).count, numPlayed) << where;
