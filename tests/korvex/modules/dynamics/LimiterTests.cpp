@@ -1,3 +1,5 @@
+#include "halden/dsp/Decibels.h"
+#include "halden/dsp/SampleCounts.h"
 #include "halden/dsp/dynamics/Ballistics.h"
 #include "korvex/modules/ModuleRig.h"
 #include "korvex/modules/dynamics/limiter/StudioLimiterModel.h"
@@ -156,6 +158,66 @@ TEST (StudioLimiter, SwitchedOffDelaysEveryBlockExactlyAndShowsUnityGains)
         EXPECT_EQ (outRight, isStereo ? delay (1, right) : right) << length;
         EXPECT_TRUE (unity (limiter.getGainBufferLeft(), length) && unity (limiter.getGainBufferRight(), length));
         EXPECT_EQ (limiter.getInputLevelLeft(), inputLevel);
+    }
+}
+
+// Switched on, the output is the driven input delayed by the look-ahead, times the block's gains, clamped and at the
+// ceiling, then delayed by the rest of the latency: the plain form here copies each delay out of a whole history. The
+// blocks wrap the look-ahead's ring, outgrow the room beside its delayed samples and come with a new look-ahead.
+TEST (StudioLimiter, LimitsTheLookAheadToTheBitAsAPlainCopyOfItsHistory)
+{
+    constexpr float thresholdDb = -18, ceilingDb = -0.5;
+    Limiter limiter { { Index::threshold, thresholdDb }, { Index::ceiling, ceilingDb }, { Index::stereoLink, 0.5 } };
+    limiter.setMaximumBlockSize (4096);
+    const auto latency = (size_t) limiter.getCurrentLatency();
+    const double drive = Halden::decibelsToGain (-thresholdDb), level = Halden::decibelsToGain (ceilingDb);
+
+    struct Block
+    {
+        int length;
+        double lookAheadMs;
+        bool isStereo;
+    };
+
+    const Block blocks[] { { 512, 4.9, true }, { 333, 4.9, true },  { 1, 1.2, true },    { 2000, 3.0, true },
+                           { 0, 3.0, true },   { 4096, 1.2, true }, { 777, 4.9, false }, { 1500, 2.5, false },
+                           { 300, 2.5, true }, { 2047, 1.2, true }, { 129, 4.9, true } };
+
+    // Each channel's whole driven input and limited output, from silence on.
+    std::array<std::vector<double>, 2> driven, limited;
+    const auto before = [] (const std::vector<double>& history, size_t age)
+    { return age <= history.size() ? history[history.size() - age] : 0.0; };
+    unsigned seed = 50;
+
+    for (const auto& [length, lookAheadMs, isStereo] : blocks)
+    {
+        limiter.set (Index::lookAhead, lookAheadMs);
+        const auto lookAhead = (size_t) Halden::millisecondsToSamples<double> (
+            std::clamp ((double) (float) lookAheadMs, 0.1, 5.0), Limiter::rate);
+        const auto input =
+            std::array { makeNoise ((size_t) length, 0.5, ++seed), makeNoise ((size_t) length, 0.2, ++seed) };
+        auto output = input;
+
+        if (isStereo)
+            limiter.processStereo (output[0].data(), output[1].data(), output[0].data(), output[1].data(), length);
+        else
+            limiter.processMono (output[0].data(), output[0].data(), length);
+
+        for (size_t channel = 0; channel < (isStereo ? 2u : 1u); ++channel)
+        {
+            const double* gains = channel == 0 ? limiter.getGainBufferLeft() : limiter.getGainBufferRight();
+            std::vector<double> expected;
+
+            for (size_t i = 0; i < (size_t) length; ++i)
+            {
+                driven[channel].push_back (drive * input[channel][i]);
+                const double delayed = before (driven[channel], lookAhead + 1);
+                limited[channel].push_back (std::clamp (delayed * gains[i], -0.999999, 0.999999) * level);
+                expected.push_back (before (limited[channel], latency - lookAhead + 1));
+            }
+
+            EXPECT_EQ (output[channel], expected) << length << " samples, channel " << channel;
+        }
     }
 }
 } // namespace

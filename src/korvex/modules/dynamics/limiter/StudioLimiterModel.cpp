@@ -14,6 +14,14 @@ constexpr float limitDb = -0.2f;
 constexpr float limitRatio = 100.0f;
 constexpr float attackMs = 1.0f;
 constexpr double highestSample = 0.999999;
+
+/** Each delayed sample times its gain, clamped short of full scale, at the ceiling's level. The output may be the
+    delayed samples themselves. */
+void limitBlock (const double* delayed, const double* gains, double level, double* output, int numSamples)
+{
+    for (int i = 0; i < numSamples; ++i)
+        output[i] = std::clamp (delayed[i] * gains[i], -highestSample, highestSample) * level;
+}
 } // namespace
 
 StudioLimiterModel::StudioLimiterModel (float sampleRate) : KorvexLimiterModel ("Studio Limiter", sampleRate)
@@ -130,11 +138,20 @@ void StudioLimiterModel::applyGains (int channel, double* signal, int numSamples
 {
     const double* gains = gainBuffers.getBuffer (channel);
     const double level = ceiling;
+    auto& lookAhead = lines[channel].lookAhead;
 
-    lines[channel].lookAhead.process (signal, signal, numSamples);
+    // The look-ahead is read where its ring holds it, in at most two runs; the block's own samples are in the ring by
+    // then, so the results go straight over them.
+    if (const auto delayed = lookAhead.pushDelayed (signal, numSamples))
+    {
+        const int first = delayed->firstLength;
+        limitBlock (delayed->first, gains, level, signal, first);
+        limitBlock (delayed->rest, gains + first, level, signal + first, numSamples - first);
+        return;
+    }
 
-    for (int i = 0; i < numSamples; ++i)
-        signal[i] = std::clamp (signal[i] * gains[i], -highestSample, highestSample) * level;
+    lookAhead.process (signal, signal, numSamples);
+    limitBlock (signal, gains, level, signal, numSamples);
 }
 
 void StudioLimiterModel::compensateChannel (int channel, double* signal, int numSamples)
