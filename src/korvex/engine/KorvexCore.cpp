@@ -188,6 +188,10 @@ void KorvexCore::maximumBlockSizeChanged (int numSamples)
     matchingEq.getProcessor().setMaximumBlockSize (numSamples);
     limiterStandIn.setMaximumBlockSize (numSamples);
     colourCompensation.setMaximumBlockSize (numSamples);
+
+    // So that the stand-in takes each block in one piece rather than in runs that its ring's end cuts short.
+    for (int channel = 0; channel < 2; ++channel)
+        limiterStandIn.getLine (channel).makeRoomForBlocks (numSamples);
 }
 
 void KorvexCore::resetState()

@@ -90,6 +90,22 @@ public:
         ring.swap (larger);
     }
 
+    /** Grows the ring, keeping the history, until a block of this many samples fits beside the delayed ones, so that
+        a block in place goes in one piece and pushDelayed takes it. Allocates: call it when preparing. */
+    void makeRoomForBlocks (int numSamples)
+    {
+        auto size = ring.size();
+
+        while (static_cast<std::ptrdiff_t> (size) < getDelay() + numSamples)
+            size *= 2;
+
+        if (size != ring.size())
+        {
+            std::vector<T> larger (size);
+            exchangeRing (larger);
+        }
+    }
+
     void clear()
     {
         std::ranges::fill (ring, T {});

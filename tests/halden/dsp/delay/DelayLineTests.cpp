@@ -175,6 +175,39 @@ TEST (DelayLine, KeepsItsHistoryInALargerRing)
     EXPECT_EQ (line.readInterpolated (1.25f), 5.75f);
 }
 
+// Made room for longer blocks halfway through, a line takes them in one piece and goes on as the line that never grew.
+TEST (DelayLine, MakesRoomForLongerBlocksAndKeepsItsHistory)
+{
+    const auto signal = support::makeNoise (400);
+    Halden::DelayLine<double> grown (6, 44100), plain (6, 44100);
+    grown.setDelaySamples (9);
+    plain.setDelaySamples (9);
+    auto output = signal;
+
+    for (size_t i = 0; i < 150; ++i)
+        plain.processSample (signal[i]);
+
+    grown.process (output.data(), output.data(), 150);
+    EXPECT_FALSE (grown.pushDelayed (output.data(), 40).has_value());
+
+    grown.makeRoomForBlocks (40);
+    EXPECT_GE (grown.getRingSize(), 49);
+
+    for (size_t start = 150; start < signal.size(); start += 50)
+    {
+        const auto delayed = grown.pushDelayed (&signal[start], 40);
+        ASSERT_TRUE (delayed.has_value()) << start;
+
+        for (int i = 0; i < 40; ++i)
+            ASSERT_EQ (*delayed->at (i), plain.processSample (signal[start + (size_t) i])) << start << " " << i;
+
+        grown.process (&output[start + 40], &output[start + 40], 10);
+
+        for (size_t i = start + 40; i < start + 50; ++i)
+            ASSERT_EQ (output[i], plain.processSample (signal[i])) << i;
+    }
+}
+
 TEST (DelayMixer, BlendsTheDelayedSignalWithItsInput)
 {
     using Mixer = Halden::DelayMixer<double>;
