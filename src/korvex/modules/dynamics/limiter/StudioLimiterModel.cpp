@@ -2,6 +2,7 @@
 
 #include "halden/dsp/VectorOperations.h"
 
+#include <emmintrin.h>
 #include <functional>
 
 namespace Halden
@@ -19,7 +20,18 @@ constexpr double highestSample = 0.999999;
     delayed samples themselves. */
 void limitBlock (const double* delayed, const double* gains, double level, double* output, int numSamples)
 {
-    for (int i = 0; i < numSamples; ++i)
+    // Two at a time, clamped in the order that std::clamp compares, so that a not-a-number passes as it does there.
+    const auto lowest = _mm_set1_pd (-highestSample), highest = _mm_set1_pd (highestSample);
+    const auto levels = _mm_set1_pd (level);
+    int i = 0;
+
+    for (; i + 2 <= numSamples; i += 2)
+    {
+        const auto product = _mm_mul_pd (_mm_loadu_pd (delayed + i), _mm_loadu_pd (gains + i));
+        _mm_storeu_pd (output + i, _mm_mul_pd (_mm_min_pd (highest, _mm_max_pd (lowest, product)), levels));
+    }
+
+    for (; i < numSamples; ++i)
         output[i] = std::clamp (delayed[i] * gains[i], -highestSample, highestSample) * level;
 }
 } // namespace
