@@ -219,18 +219,32 @@ juce::StringArray getEnabledMenuItems()
 
 bool chooseMenuItem (const juce::String& text)
 {
-    for (auto* item : findMenuItems())
+    const auto findItem = [&text]() -> juce::AccessibilityHandler*
     {
-        if (item->getTitle() == text && item->getActions().invoke (juce::AccessibilityActionType::press))
-        {
-            // The menu's end is posted, then the item's action, then a combo box's change.
-            for (int round = 0; round < 3; ++round)
-                pumpPendingMessages();
+        for (auto* item : findMenuItems())
+            if (item->getTitle() == text && item->getActions().contains (juce::AccessibilityActionType::press))
+                return item;
 
-            return true;
-        }
-    }
+        return nullptr;
+    };
 
-    return false;
+    auto* item = findItem();
+
+    if (item == nullptr)
+        return false;
+
+    // The pointer rests on the item, as a user's would: a menu that sees it resting on another for a moment opens
+    // that one's sub-menu in place of the chosen one's.
+    moveMouse (item->getComponent());
+    item = findItem();
+
+    if (item == nullptr || ! item->getActions().invoke (juce::AccessibilityActionType::press))
+        return false;
+
+    // The menu's end is posted, then the item's action, then a combo box's change.
+    for (int round = 0; round < 3; ++round)
+        pumpPendingMessages();
+
+    return true;
 }
 } // namespace support

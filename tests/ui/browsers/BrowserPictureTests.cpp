@@ -59,7 +59,7 @@ struct Pictures : BrowserTest
     void renderOpenMenu (const juce::String& name) const
     {
         auto* menu = juce::Component::getCurrentlyModalComponent();
-        ASSERT_NE (menu, nullptr);
+        ASSERT_TRUE (menu != nullptr && menu->getName() == "menu") << name;
         renderToPng (*menu, name);
         juce::PopupMenu::dismissAllActiveMenus();
         pumpPendingMessages();

@@ -217,7 +217,9 @@ TEST_F (PresetPanel, EditsATracesNotesAndKeepsItsCategoryAndItsUnsavedEdits)
 
     chooseForRow (0, "Edit Preset Info");
     renderToPng (*window, "preset-info-dialog");
-    waitForAlert ("Edit Preset Info")->getTextEditor ("TraceNotes")->setText ("");
+    auto* dialog = waitForAlert ("Edit Preset Info");
+    ASSERT_NE (dialog, nullptr);
+    dialog->getTextEditor ("TraceNotes")->setText ("");
     answerAlert ("Save");
 
     const auto& stored = *getManager (ProgramType::userTrace).findProgram ("Gear", "'90s Drive");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/browsers/ContextMenus.h"
 #include "ui/browsers/panel/UserPresetsComponent.h"
 
 /** Builds the context menu of a presets panel for a preset, a folder or the background. Its entries hold names, and
@@ -11,7 +12,7 @@ public:
 
     PresetMenu (Panel&, BrowserItem, Panel::MenuOrigin);
 
-    void show() { menu.showMenuAsync (juce::PopupMenu::Options().withDeletionCheck (panel)); }
+    void show() const { openMenuAtMouse (menu, panel); }
 
 private:
     using Action = std::function<void (Panel&, const BrowserItem&)>;

@@ -1,6 +1,7 @@
 #include "ui/browsers/table/BrowserTableHeader.h"
 
 #include "ui/browsers/BrowserStyle.h"
+#include "ui/browsers/ContextMenus.h"
 #include "ui/browsers/LayoutMenu.h"
 #include "ui/browsers/table/ItemTable.h"
 
@@ -150,4 +151,18 @@ void BrowserTableHeader::reactToMenuItem (int command, int clickedColumnId)
 
         default: TableHeaderComponent::reactToMenuItem (command, clickedColumnId);
     }
+}
+
+void BrowserTableHeader::showColumnChooserMenu (int clickedColumnId)
+{
+    juce::PopupMenu menu;
+    addMenuItems (menu, clickedColumnId);
+    menu.setLookAndFeel (&getLookAndFeel());
+
+    openMenuAtMouse (menu, *this,
+                     [this, clickedColumnId] (int command)
+                     {
+                         if (command != 0)
+                             reactToMenuItem (command, clickedColumnId);
+                     });
 }

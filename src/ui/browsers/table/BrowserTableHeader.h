@@ -19,6 +19,7 @@ public:
     void mouseDoubleClick (const juce::MouseEvent&) override;
     void addMenuItems (juce::PopupMenu&, int clickedColumnId) override;
     void reactToMenuItem (int command, int clickedColumnId) override;
+    void showColumnChooserMenu (int clickedColumnId) override;
 
 private:
     void setFactoryColumns();
