@@ -184,9 +184,11 @@ public:
         if constexpr (std::is_same_v<Input, T>)
         {
             // The outputs that reach back no further than the input are filtered where it stands; only the first
-            // ones, which also need the history, go through the window, as many as fill whole vectors. Then the input's
-            // last samples become the history.
-            if (const int head = (history + headMultiple - 1) / headMultiple * headMultiple; count > head)
+            // ones, which also need the history, go through the window, as many as fill whole vectors and as its tile
+            // holds. Then the input's last samples become the history.
+            const int head = (history + headMultiple - 1) / headMultiple * headMultiple;
+
+            if (count > head && history + head <= static_cast<int> (window.size()))
             {
                 std::copy_n (input, head, window.begin() + history);
                 renderTile (window.data(), pairs, head, oddCount);

@@ -251,6 +251,32 @@ TEST (ResamplingWrappers, DropOnlyTheSincsZerosOfTheSinglePrecisionDesign)
     EXPECT_LT (10 * std::log10 (error / power), -120);
 }
 
+// An up filter that reaches back further than the window's tile holds plays long blocks as it plays short ones, to the
+// bit, and within its window.
+TEST (ResamplingWrappers, LongUpFiltersPlayLongBlocksAsShortOnes)
+{
+    const auto signal = support::makeNoise (6000);
+    const auto play = [&] (int pieceLength)
+    {
+        Oversampler over (2, Halden::FIRFilterDescriptor { .upLength = 1025 }, 48000);
+        over.setProcessor (std::make_unique<Wire>());
+        over.setMaximumBlockSize (1024);
+        auto played = signal;
+        forEachPiece (played.size(), { pieceLength },
+                      [&] (size_t at, int n) { over.processMono (&played[at], &played[at], n); });
+        return played;
+    };
+
+    for (const bool portable : { false, true })
+    {
+        platform::setPortableKernelsOnly (portable);
+        const auto expected = play (50);
+        EXPECT_EQ (support::findFirstDifferentBits (play (1024), expected), expected.size()) << portable;
+    }
+
+    platform::setPortableKernelsOnly (false);
+}
+
 TEST (ResamplingWrappers, AnImpulseArrivesAtTheReportedLatency)
 {
     const std::pair<std::shared_ptr<Halden::AudioProcessor>, size_t> cases[] {
