@@ -80,17 +80,22 @@ juce::Component* findOpenMenu()
     return modal != nullptr && modal->getName() == "menu" ? modal : nullptr;
 }
 
-std::vector<juce::AccessibilityHandler*> findMenuItems()
+std::vector<juce::AccessibilityHandler*> findItemsOf (juce::Component* menu)
 {
     std::vector<juce::AccessibilityHandler*> items;
 
-    if (auto* menu = findOpenMenu())
+    if (menu != nullptr)
         for (auto* child : menu->getChildren())
             if (auto* handler = child->getAccessibilityHandler();
                 handler != nullptr && handler->getTitle().isNotEmpty())
                 items.push_back (handler);
 
     return items;
+}
+
+std::vector<juce::AccessibilityHandler*> findMenuItems()
+{
+    return findItemsOf (findOpenMenu());
 }
 } // namespace
 
@@ -219,9 +224,13 @@ juce::StringArray getEnabledMenuItems()
 
 bool chooseMenuItem (const juce::String& text)
 {
-    const auto findItem = [&text]() -> juce::AccessibilityHandler*
+    // The item is looked for again in its own menu: a sub-menu that the pointer opens on its way takes the modal
+    // state from that menu.
+    const juce::Component::SafePointer<juce::Component> menu (findOpenMenu());
+
+    const auto findItem = [&text, &menu]() -> juce::AccessibilityHandler*
     {
-        for (auto* item : findMenuItems())
+        for (auto* item : findItemsOf (menu.getComponent()))
             if (item->getTitle() == text && item->getActions().contains (juce::AccessibilityActionType::press))
                 return item;
 
