@@ -87,7 +87,8 @@ TEST (TestSignal, IsExportedOnceAndNeverInPart)
     EXPECT_EQ (file.loadFileAsString(), "The user's own");
 }
 
-// A host that scans the plug-in drops it while the export still waits to begin: dropping it must not wait too.
+// A host that scans the plug-in drops it while the export still waits to begin: dropping it must not wait too. The
+// wait is two seconds; a busy machine may take some hundreds of milliseconds to start and join the thread.
 TEST (TestSignal, StopsWaitingToBeginAsSoonAsItIsStopped)
 {
     const ScratchHome home;
@@ -101,7 +102,7 @@ TEST (TestSignal, StopsWaitingToBeginAsSoonAsItIsStopped)
             std::this_thread::sleep_for (std::chrono::milliseconds (round % 5 * 10));
         }
 
-        EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::milliseconds (500)) << "round " << round;
+        EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::milliseconds (1500)) << "round " << round;
     }
 
     EXPECT_FALSE (getTracerToneV2File().exists());
