@@ -129,6 +129,37 @@ KORVEX_INLINE void keepInRegister (V& x)
 #endif
 }
 
+/** Single precision keeps the taps that one residue's pairs meet, the residue's own and those lanes, 2 lanes and 3
+   lanes on, as one row of its table: loaded once for the residue into both halves of a vector, each is broadcast from
+   there as it comes, where a table of whole vectors takes a load for each tap. Loads are what the folded kernel waits
+   on. */
+constexpr int tapsInFloatRow = foldedTapCount / 2 / lanes<float>;
+
+KORVEX_TARGET_AVX2 KORVEX_INLINE __m256 loadTapRow (const float* tapTable, int r)
+{
+    auto row = _mm256_broadcast_ps (reinterpret_cast<const __m128*> (tapTable + r * tapsInFloatRow));
+    keepInRegister (row); // or the compiler broadcasts each tap from memory again
+    return row;
+}
+
+/** Double precision's table holds whole vectors, taken tap by tap: there is no row. */
+KORVEX_TARGET_AVX2 KORVEX_INLINE const double* loadTapRow (const double* tapTable, int)
+{
+    return tapTable;
+}
+
+/** Tap q of a row, across a vector; the lane is a constant wherever the steps are unrolled. */
+KORVEX_TARGET_AVX2 KORVEX_INLINE __m256 broadcastTap (__m256 row, int q)
+{
+    switch (q)
+    {
+        case 0: return _mm256_permute_ps (row, 0x00);
+        case 1: return _mm256_permute_ps (row, 0x55);
+        case 2: return _mm256_permute_ps (row, 0xaa);
+        default: return _mm256_permute_ps (row, 0xff);
+    }
+}
+
 // A symmetric kernel of the half-band phases' length adds the two samples that meet one tap before it multiplies, which
 // halves the multiplies. Every output takes its pairs in one order, in a vector or alone: taps r, r + lanes, r + 2
 // lanes, ... of the older half, for r = 0 to lanes - 1, into two sums by turns, which it adds at the end; two sums for
@@ -148,6 +179,7 @@ KORVEX_TARGET_AVX2 KORVEX_INLINE void sumFoldedGroup (const T* tapTable, const T
     for (int r = 0; r < lanes<T>; ++r)
     {
         Vector<T> older[vectors], newer[vectors];
+        [[maybe_unused]] const auto tapRow = loadTapRow (tapTable, r);
 
         for (int v = 0; v < vectors; ++v)
         {
@@ -163,8 +195,18 @@ KORVEX_TARGET_AVX2 KORVEX_INLINE void sumFoldedGroup (const T* tapTable, const T
             const int k = q * lanes<T> + r;
             Vector<T>* into = q % 2 == 0 ? sums : other;
 
-            for (int v = 0; v < vectors; ++v)
-                into[v] = multiplyAdd (tapTable + k * lanes<T>, add (older[v], newer[v]), into[v]);
+            if constexpr (std::is_same_v<T, float>)
+            {
+                const auto tap = broadcastTap (tapRow, q);
+
+                for (int v = 0; v < vectors; ++v)
+                    into[v] = _mm256_fmadd_ps (tap, add (older[v], newer[v]), into[v]);
+            }
+            else
+            {
+                for (int v = 0; v < vectors; ++v)
+                    into[v] = multiplyAdd (tapTable + k * lanes<T>, add (older[v], newer[v]), into[v]);
+            }
 
             if (q + 1 == steps)
                 break;
@@ -444,9 +486,21 @@ FirFilter<T>::FirFilter (std::span<const T> kernel)
     }
 
     // Only the older half of a symmetric kernel goes into the table: the other half meets the same taps.
-    if (reversedTaps.size() == foldedTapCount && std::ranges::equal (reversedTaps, std::views::reverse (reversedTaps)))
+    if (reversedTaps.size() != foldedTapCount
+        || ! std::ranges::equal (reversedTaps, std::views::reverse (reversedTaps)))
+        return;
+
+    if constexpr (std::is_same_v<T, float>)
+    {
+        for (int r = 0; r < lanes<float>; ++r)
+            for (int q = 0; q < tapsInFloatRow; ++q)
+                broadcastTaps.push_back (reversedTaps[static_cast<std::size_t> (q * lanes<float> + r)]);
+    }
+    else
+    {
         for (const T tap : std::span (reversedTaps).first (foldedTapCount / 2))
             broadcastTaps.insert (broadcastTaps.end(), vectorBytes / sizeof (T), tap);
+    }
 }
 
 template <typename T>

@@ -42,7 +42,8 @@ private:
 
     std::vector<T> reversedTaps;
     AlignedVector<T> broadcastTaps; // for a symmetric kernel of the half-band phases' length: its older half's taps,
-                                    // each repeated across a vector
+                                    // in double precision each repeated across a vector, in single precision in rows
+                                    // of the taps that one residue of the fold meets
     int history = 0;
 };
 
