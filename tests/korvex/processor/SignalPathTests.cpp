@@ -158,8 +158,8 @@ private:
 
 // The way of a block around the engine, as it is done, gives the samples and the meter readings that its steps give
 // one by one: on noise and on bursts with silence between, in blocks of any length, those longer than prepared and
-// than the meters take at once included, in every routing, with a bypass now and then, and with samples that are not
-// finite; and in the portable kernels as well as the fastest.
+// than the meters take at once included, in every routing, with a bypass and a display's clicks now and then, with
+// samples that are not finite and outputs that overflow; and in the portable kernels as well as the fastest.
 TEST (SignalPath, GivesWhatItsStepsGiveOneByOne)
 {
     constexpr float inputGain = 0.8f, outputGain = 1.3f;
@@ -191,12 +191,33 @@ TEST (SignalPath, GivesWhatItsStepsGiveOneByOne)
         auto [left, right] = support::makeNoiseAndBursts<float> (length);
         left[7000] = std::numeric_limits<float>::quiet_NaN();
         right[12000] = std::numeric_limits<float>::infinity();
+        // Inputs that the gains carry beyond the largest float at the output, and one that only makes the output's sum
+        // large, each in a block that the engine takes at once.
+        left[20800] = 3.3e38f;
+        right[20900] = -3.3e38f;
+        right[27700] = 1e36f;
         auto expectedLeft = left, expectedRight = right;
 
         for (size_t start = 0, turn = 0; start < length; ++turn)
         {
             const int n = (int) std::min ((size_t) blockLengths[turn % blockLengths.size()], length - start);
             const bool isBypassed = turn % 7 == 5;
+
+            // Clicks on the displays, taken at the meters' next block.
+            for (auto* each : { &meters, &plain.meters })
+            {
+                if (turn % 5 == 2)
+                {
+                    each->outputLeft.clearPeak();
+                    each->inputRight.clearPeak();
+                }
+
+                if (turn % 11 == 4)
+                {
+                    each->inputLeft.clearRms();
+                    each->outputRight.clearRms();
+                }
+            }
             float* channels[] { &left[start], &right[start] };
             juce::AudioBuffer<float> buffer (channels, 2, n);
 

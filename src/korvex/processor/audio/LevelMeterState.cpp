@@ -1,5 +1,7 @@
 #include "korvex/processor/audio/LevelMeterState.h"
 
+#include "korvex/processor/audio/ScalingPasses.h"
+
 #include "platform/Cpu.h"
 
 #include <emmintrin.h>
@@ -161,6 +163,35 @@ KORVEX_INLINE void followHold (const float* samples, int numSamples, float highe
     counter = holdSamples - (numSamples - 1 - lastRise);
 }
 
+/** Nothing made beside the meters. */
+struct NoOutputs
+{
+    void scaleFour (int) {}
+    void scale (int) {}
+    bool isOutside() const { return false; }
+};
+
+/** The two outputs that the last two meters read, made four samples or one ahead of them. */
+struct NarrowedOutputs
+{
+    KORVEX_INLINE void scaleFour (int i)
+    {
+        step.scaleFour (left, i);
+        step.scaleFour (right, i);
+    }
+
+    KORVEX_INLINE void scale (int i)
+    {
+        step.scale (left, i);
+        step.scale (right, i);
+    }
+
+    KORVEX_INLINE bool isOutside() const { return step.isOutside(); }
+
+    const NarrowingPass left, right;
+    ScalingStep step;
+};
+
 /** Where the mask is set the first value, elsewhere the second. */
 __m128 select (__m128 mask, __m128 ifSet, __m128 otherwise)
 {
@@ -174,9 +205,12 @@ __m128 select (__m128 mask, __m128 ifSet, __m128 otherwise)
 //
 // When every hold outlasts the block, the held peaks leave the lanes and only their running maxima stay
 // (followHold); the other operations are far fewer than the held peaks' falls.
-template <bool holdsInLanes>
+//
+// The recurrences leave most of the processor's pipes idle: the outputs' passes fill them, each group of samples
+// written just before the meters read it. When an output needs mending, the runs are left unfinished.
+template <bool holdsInLanes, typename Outputs>
 void LevelMeterState::updateFourRuns (std::array<Run, 4>& runs, const std::array<const float*, 4>& samples,
-                                      int numSamples)
+                                      int numSamples, Outputs& outputs)
 {
     const auto gather = [&] (auto value)
     { return _mm_setr_ps (value (runs[0]), value (runs[1]), value (runs[2]), value (runs[3])); };
@@ -222,6 +256,7 @@ void LevelMeterState::updateFourRuns (std::array<Run, 4>& runs, const std::array
 
     for (; i + 4 <= numSamples; i += 4)
     {
+        outputs.scaleFour (i);
         auto first = _mm_loadu_ps (samples[0] + i), second = _mm_loadu_ps (samples[1] + i);
         auto third = _mm_loadu_ps (samples[2] + i), fourth = _mm_loadu_ps (samples[3] + i);
         _MM_TRANSPOSE4_PS (first, second, third, fourth);
@@ -232,7 +267,13 @@ void LevelMeterState::updateFourRuns (std::array<Run, 4>& runs, const std::array
     }
 
     for (; i < numSamples; ++i)
+    {
+        outputs.scale (i);
         take (_mm_setr_ps (samples[0][i], samples[1][i], samples[2][i], samples[3][i]));
+    }
+
+    if (outputs.isOutside())
+        return;
 
     alignas (16) float lanes[6][4];
 
@@ -269,8 +310,9 @@ void LevelMeterState::updateFourRuns (std::array<Run, 4>& runs, const std::array
     }
 }
 
-void LevelMeterState::updateFour (const std::array<LevelMeterState*, 4>& meters,
-                                  const std::array<const float*, 4>& samples, int numSamples)
+template <typename Outputs>
+void LevelMeterState::updateFourWith (const std::array<LevelMeterState*, 4>& meters,
+                                      const std::array<const float*, 4>& samples, int numSamples, Outputs& outputs)
 {
     std::array<Run, 4> runs { Run (*meters[0]), Run (*meters[1]), Run (*meters[2]), Run (*meters[3]) };
 
@@ -278,9 +320,25 @@ void LevelMeterState::updateFour (const std::array<LevelMeterState*, 4>& meters,
         runs, [numSamples] (const Run& run) { return run.counter >= numSamples && run.holdSamples >= numSamples; });
 
     if (holdsOutlastTheBlock)
-        updateFourRuns<false> (runs, samples, numSamples);
+        updateFourRuns<false> (runs, samples, numSamples, outputs);
     else
-        updateFourRuns<true> (runs, samples, numSamples);
+        updateFourRuns<true> (runs, samples, numSamples, outputs);
+}
+
+void LevelMeterState::updateFour (const std::array<LevelMeterState*, 4>& meters,
+                                  const std::array<const float*, 4>& samples, int numSamples)
+{
+    NoOutputs outputs;
+    updateFourWith (meters, samples, numSamples, outputs);
+}
+
+bool LevelMeterState::updateFourWhileNarrowing (const std::array<LevelMeterState*, 4>& meters,
+                                                const std::array<const float*, 2>& inputs, const NarrowingPass& left,
+                                                const NarrowingPass& right, float gain, float bound, int numSamples)
+{
+    NarrowedOutputs outputs { left, right, ScalingStep (gain, bound) };
+    updateFourWith (meters, { inputs[0], inputs[1], left.destination, right.destination }, numSamples, outputs);
+    return outputs.isOutside();
 }
 
 void LevelMeterState::clear()

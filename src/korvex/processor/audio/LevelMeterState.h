@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
+struct NarrowingPass;
+
 /** The levels of one channel, all linear. The audio thread measures them; any thread may read and clear them. */
 class LevelMeterState
 {
@@ -49,6 +51,14 @@ public:
     static void updateFour (const std::array<LevelMeterState*, 4>& meters, const std::array<const float*, 4>& samples,
                             int numSamples);
 
+    /** updateFour, where the last two meters read the outputs that two passes make as the meters go, each scaled by
+        the gain, so that the passes run in the shadow of the meters' recurrences. True when some output lay outside the
+        bound or was not a number: then the meters are left as they were, to be updated once the outputs are mended. */
+    [[nodiscard]] static bool updateFourWhileNarrowing (const std::array<LevelMeterState*, 4>& meters,
+                                                        const std::array<const float*, 2>& inputs,
+                                                        const NarrowingPass& left, const NarrowingPass& right,
+                                                        float gain, float bound, int numSamples);
+
     /** Clears everything but the envelope. */
     void clear();
 
@@ -68,8 +78,13 @@ private:
     template <typename Value>
     using Plain = Value;
 
-    template <bool holdsInLanes>
-    static void updateFourRuns (std::array<Run, 4>& runs, const std::array<const float*, 4>& samples, int numSamples);
+    template <typename Outputs>
+    static void updateFourWith (const std::array<LevelMeterState*, 4>& meters,
+                                const std::array<const float*, 4>& samples, int numSamples, Outputs& outputs);
+
+    template <bool holdsInLanes, typename Outputs>
+    static void updateFourRuns (std::array<Run, 4>& runs, const std::array<const float*, 4>& samples, int numSamples,
+                                Outputs& outputs);
 
     void takeClearRequests();
     /** Takes the levels as measured, and shows them. */

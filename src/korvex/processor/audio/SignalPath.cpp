@@ -3,6 +3,7 @@
 #include "halden/core/processors/SampleConversion.h"
 #include "halden/dsp/VectorOperations.h"
 #include "korvex/engine/KorvexTracer.h"
+#include "korvex/processor/audio/ScalingPasses.h"
 
 #include "platform/Cpu.h"
 
@@ -65,83 +66,17 @@ bool scaleAndCheck (float gain, float* samples, int numSamples, float* copy)
 template <typename Pass>
 KORVEX_INLINE bool scaleAndCheckIn (const Pass pass, float gain, int numSamples, float bound)
 {
-    const auto gains = _mm_set1_ps (gain), bounds = _mm_set1_ps (bound), signBits = _mm_set1_ps (-0.0f);
-    auto outside = _mm_setzero_ps();
+    ScalingStep step (gain, bound);
     int i = 0;
 
     for (; i + 4 <= numSamples; i += 4)
-    {
-        const auto scaled = _mm_mul_ps (pass.readFour (i), gains);
-        pass.writeFour (i, scaled);
-        outside = _mm_or_ps (outside, _mm_cmpnle_ps (_mm_andnot_ps (signBits, scaled), bounds));
-    }
-
-    bool isOutside = _mm_movemask_ps (outside) != 0;
+        step.scaleFour (pass, i);
 
     for (; i < numSamples; ++i)
-    {
-        const float scaled = pass.read (i) * gain;
-        pass.write (i, scaled);
-        isOutside = isOutside || ! (std::abs (scaled) <= bound);
-    }
+        step.scale (pass, i);
 
-    return isOutside;
+    return step.isOutside();
 }
-
-/** destination = gain * source rounded to float, as a conversion to float and scaling in place would give. */
-struct NarrowingPass
-{
-    const double* source;
-    float* destination;
-
-    __m128 readFour (int i) const
-    {
-        return _mm_movelh_ps (_mm_cvtpd_ps (_mm_loadu_pd (source + i)), _mm_cvtpd_ps (_mm_loadu_pd (source + i + 2)));
-    }
-
-    float read (int i) const { return static_cast<float> (source[i]); }
-    void writeFour (int i, __m128 four) const { _mm_storeu_ps (destination + i, four); }
-    void write (int i, float sample) const { destination[i] = sample; }
-};
-
-struct NarrowingPassAvx2 : NarrowingPass
-{
-    KORVEX_TARGET_AVX2 __m128 readFour (int i) const { return _mm256_cvtpd_ps (_mm256_loadu_pd (source + i)); }
-};
-
-/** copy = gain * source, and the same widened to double in wide: the input's scaling, the meters' copy and the engine's
-    conversion in one pass. */
-struct WideningPass
-{
-    const float* source;
-    float* copy;
-    double* wide;
-
-    __m128 readFour (int i) const { return _mm_loadu_ps (source + i); }
-    float read (int i) const { return source[i]; }
-
-    void writeFour (int i, __m128 four) const
-    {
-        _mm_storeu_ps (copy + i, four);
-        _mm_storeu_pd (wide + i, _mm_cvtps_pd (four));
-        _mm_storeu_pd (wide + i + 2, _mm_cvtps_pd (_mm_movehl_ps (four, four)));
-    }
-
-    void write (int i, float sample) const
-    {
-        copy[i] = sample;
-        wide[i] = sample;
-    }
-};
-
-struct WideningPassAvx2 : WideningPass
-{
-    KORVEX_TARGET_AVX2 void writeFour (int i, __m128 four) const
-    {
-        _mm_storeu_ps (copy + i, four);
-        _mm256_storeu_pd (wide + i, _mm256_cvtps_pd (four));
-    }
-};
 
 template <typename Avx2Pass>
 KORVEX_TARGET_AVX2 bool scaleAndCheckInAvx2 (const Avx2Pass pass, float gain, int numSamples, float bound)
@@ -295,7 +230,23 @@ bool SignalPath::process (juce::AudioBuffer<float>& buffer, int numInputs, int n
         meters.inputRight.clear();
     }
 
-    const auto isOutside = runEngine (path, left, right, numSamples, outputGain * phaseSign, isWidenedAtOnce);
+    // The outputs of a block that the engine takes in one piece are scaled in the meters' loop, which otherwise waits.
+    const bool isNarrowedWithMeters = isMeteredJointly && isWidenedAtOnce;
+    const float outputScale = outputGain * phaseSign;
+    auto isOutside = runEngine (path, left, right, numSamples, outputScale, isWidenedAtOnce, ! isNarrowedWithMeters);
+    bool isMeteredAlready = false;
+
+    if (isNarrowedWithMeters)
+    {
+        const bool isEitherOutside = LevelMeterState::updateFourWhileNarrowing (
+            meters.getAll(), { meteredInput[0].data(), meteredInput[1].data() }, { engineBuffers[0].data(), left },
+            { engineBuffers[1].data(), right }, outputScale, getSumBound (numSamples), numSamples);
+
+        // A channel within the bound has a finite sum, which its mending would find and leave as it is.
+        isOutside = { isEitherOutside, isEitherOutside };
+        isMeteredAlready = ! isEitherOutside;
+    }
+
     bool isSound = ! (isOutside[0] && mendNonFinite (left, numSamples));
 
     if (path == RoutingMode::mono)
@@ -310,11 +261,11 @@ bool SignalPath::process (juce::AudioBuffer<float>& buffer, int numInputs, int n
     {
         isSound = ! (isOutside[1] && mendNonFinite (right, numSamples)) && isSound;
 
-        if (isMeteredJointly)
+        if (! isMeteredJointly)
+            LevelMeterState::updateBoth (meters.outputLeft, left, meters.outputRight, right, numSamples);
+        else if (! isMeteredAlready)
             LevelMeterState::updateFour (meters.getAll(),
                                          { meteredInput[0].data(), meteredInput[1].data(), left, right }, numSamples);
-        else
-            LevelMeterState::updateBoth (meters.outputLeft, left, meters.outputRight, right, numSamples);
     }
 
     analysers.push (engine, buffer, path == RoutingMode::mono ? 1 : 2);
@@ -322,10 +273,10 @@ bool SignalPath::process (juce::AudioBuffer<float>& buffer, int numInputs, int n
 }
 
 /** The engine in double precision, in pieces that fit its buffers here: each piece is widened on its way in, unless the
-    whole block is there already, and on its way out rounded to float and scaled by the output's gain in one pass. Tells
-    for each output whether it may need mending. */
+    whole block is there already, and on its way out rounded to float and scaled by the output's gain in one pass,
+    unless the meters do that. Tells for each output whether it may need mending. */
 std::array<bool, 2> SignalPath::runEngine (RoutingMode path, float* left, float* right, int numSamples, float gain,
-                                           bool isWidened)
+                                           bool isWidened, bool isNarrowedHere)
 {
     const float bound = getSumBound (numSamples);
     const bool isTooLongToCheck = numSamples > largestQuickCheck;
@@ -351,14 +302,17 @@ std::array<bool, 2> SignalPath::runEngine (RoutingMode path, float* left, float*
             case RoutingMode::stereo: engine.processStereo (wide[0], wide[1], wide[0], wide[1], n); break;
         }
 
-        isOutside[0] =
-            scaleAndCheckInFastest<NarrowingPassAvx2> (NarrowingPass { wide[0], left + start }, gain, n, bound)
-            || isOutside[0];
+        if (isNarrowedHere)
+        {
+            isOutside[0] =
+                scaleAndCheckInFastest<NarrowingPassAvx2> (NarrowingPass { wide[0], left + start }, gain, n, bound)
+                || isOutside[0];
 
-        if (path != RoutingMode::mono)
-            isOutside[1] =
-                scaleAndCheckInFastest<NarrowingPassAvx2> (NarrowingPass { wide[1], right + start }, gain, n, bound)
-                || isOutside[1];
+            if (path != RoutingMode::mono)
+                isOutside[1] =
+                    scaleAndCheckInFastest<NarrowingPassAvx2> (NarrowingPass { wide[1], right + start }, gain, n, bound)
+                    || isOutside[1];
+        }
 
         start += n;
     }

@@ -41,7 +41,7 @@ private:
 
     RoutingMode choosePath (int numInputs, int numOutputs) const;
     std::array<bool, 2> runEngine (RoutingMode path, float* left, float* right, int numSamples, float gain,
-                                   bool isWidened);
+                                   bool isWidened, bool isNarrowedHere);
 
     Halden::KorvexTracer& engine;
     LevelMeters& meters;
