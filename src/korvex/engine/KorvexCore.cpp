@@ -335,20 +335,78 @@ const KorvexCore::Stage& KorvexCore::getStage (ModuleId id) const
     return slot.models[static_cast<std::size_t> (slot.modelIndex)];
 }
 
-/** Runs each stage in order, and tells it whether it has anything to do: a stage that would only round to float
-    what the stage before it has just rounded leaves the block as it is. */
+/** Runs each stage in order, and tells it whether it has anything to do. A stage that is stepped over has not. Nor
+    has a stage that would only round to float a block that the next stage to do anything with it rounds anyway, or
+    reads rounded: a lent limiter delay passes the block on as it comes and holds nothing of it, and where a solo ends
+    the chain, or at its end, the doubles are read. */
 template <typename Run>
 void KorvexCore::runInOrder (Run&& run)
 {
-    bool isRounded = false;
-
-    for (const auto id : order.read().getSlots())
+    enum class Kind
     {
+        steppedOver,
+        rounds,
+        passesOn,
+        works
+    };
+
+    struct Plan
+    {
+        const Stage* stage;
+        Kind kind;
+        bool endsChain, isNeeded;
+    };
+
+    const auto& slots = order.read().getSlots();
+    std::array<Plan, std::tuple_size_v<ModuleOrder::Slots>> plans;
+
+    for (std::size_t at = 0; at < slots.size(); ++at)
+    {
+        const auto id = slots[at];
         const auto& stage = getStage (id);
-        const bool rounds = stage.processor->onlyRoundsDoublesToFloat();
-        run (id, stage, ! (rounds && isRounded));
-        isRounded = rounds;
-        soloListening = isInOrder[static_cast<std::size_t> (id)] && stage.processor->isSoloActive();
+        auto kind = Kind::works;
+
+        if (isSteppedOver (stage))
+            kind = Kind::steppedOver;
+        else if (stage.processor->onlyRoundsDoublesToFloat())
+            kind = Kind::rounds;
+        else if (id == ModuleId::limiter && limiterDelay != LimiterDelay::own)
+            kind = Kind::passesOn;
+
+        // These do not work on the block, so whether they are soloed is the same before it and after it.
+        const bool endsChain =
+            kind != Kind::works && isInOrder[static_cast<std::size_t> (id)] && stage.processor->isSoloActive();
+        plans[at] = { &stage, kind, endsChain, kind != Kind::steppedOver };
+    }
+
+    bool isReadAsFloat = false;
+
+    for (auto plan = plans.rbegin(); plan != plans.rend(); ++plan)
+    {
+        if (plan->kind == Kind::works)
+        {
+            isReadAsFloat = plan->stage->processor->readsDoublesAsFloat();
+        }
+        else if (plan->kind == Kind::rounds)
+        {
+            plan->isNeeded = plan->endsChain || ! isReadAsFloat;
+            isReadAsFloat = true;
+        }
+        else if (plan->endsChain)
+        {
+            isReadAsFloat = false;
+        }
+    }
+
+    for (std::size_t at = 0; at < slots.size(); ++at)
+    {
+        const auto id = slots[at];
+        const auto& [stage, kind, endsChain, isNeeded] = plans[at];
+        run (id, *stage, isNeeded);
+
+        soloListening = kind == Kind::works
+                            ? isInOrder[static_cast<std::size_t> (id)] && stage->processor->isSoloActive()
+                            : endsChain;
 
         if (soloListening)
             return;
@@ -409,9 +467,14 @@ void KorvexCore::renderStereo (const double* inLeft, const double* inRight, doub
             [&] (ModuleId, const Stage& stage, bool isNeeded)
             {
                 if (isNeeded)
+                {
                     stage.processor->processStereo (outLeft, outRight, outLeft, outRight, numSamples);
-
-                laps.lap (*stage.probe);
+                    laps.lap (*stage.probe);
+                }
+                else
+                {
+                    laps.emptyLap (*stage.probe);
+                }
             });
     };
 

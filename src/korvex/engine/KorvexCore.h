@@ -68,6 +68,7 @@ private:
     {
         AudioProcessor* processor;
         TimingLog::Probe* probe;
+        bool bypassOnlyCopies = processor->bypassOnlyCopies(); // asked once, of the whole processor
     };
 
     struct Slot
@@ -114,7 +115,13 @@ private:
     void updateLimiterDelay (bool mayBeAhead);
     const Stage& getStage (ModuleId id) const;
 
-    /** Calls run (slot, stage) in order, up to the first module that is soloed. */
+    /** A bypassed stage whose bypass only copies: the chain steps over it, since a copy in place changes nothing. */
+    static bool isSteppedOver (const Stage& stage)
+    {
+        return stage.bypassOnlyCopies && stage.processor->getEffectiveProcessingState() == ProcessingState::Bypassed;
+    }
+
+    /** Calls run (slot, stage, isNeeded) in order, up to the first module that is soloed. */
     template <typename Run>
     void runInOrder (Run&& run);
 

@@ -142,7 +142,8 @@ TEST (TimingStatistics, KeepsTheSamplesOfEveryThreadApartPastSixtyFour)
 }
 
 // Steps inside a step, timed on the same readings: each gets its own time, the step that holds them the whole of its
-// own, also when there are more inside than the laps hold at once, and what was skipped goes to none.
+// own, also when there are more inside than the laps hold at once, and what was skipped goes to none. A step that did
+// nothing counts, with no time, and leaves the time to the step after it.
 TEST (TimingStatistics, CountedLapsTimeStepsWithinAStepOnTheSameReadings)
 {
     auto& before = TimingLog::getProbe (makeProbeName ("before"));
@@ -150,6 +151,7 @@ TEST (TimingStatistics, CountedLapsTimeStepsWithinAStepOnTheSameReadings)
     auto& slowInside = TimingLog::getProbe (makeProbeName ("slow inside"));
     auto& quickInside = TimingLog::getProbe (makeProbeName ("quick inside"));
     auto& after = TimingLog::getProbe (makeProbeName ("after"));
+    auto& empty = TimingLog::getProbe (makeProbeName ("empty"));
     const auto pause = [] (int milliseconds)
     { std::this_thread::sleep_for (std::chrono::milliseconds (milliseconds)); };
     constexpr auto numQuick = TimingLog::CountedLaps::maxSteps + 3;
@@ -169,6 +171,7 @@ TEST (TimingStatistics, CountedLapsTimeStepsWithinAStepOnTheSameReadings)
                            {
                                TimingLog::CountedLaps::Within within (laps);
                                pause (30);
+                               within.emptyLap (empty);
                                within.lap (slowInside);
 
                                for (std::size_t step = 0; step < numQuick; ++step)
@@ -178,6 +181,8 @@ TEST (TimingStatistics, CountedLapsTimeStepsWithinAStepOnTheSameReadings)
                            laps.lap (holder);
                            pause (40);
                            laps.skip();
+                           pause (10);
+                           laps.emptyLap (empty);
                            laps.lap (after);
                        }
 
@@ -189,6 +194,8 @@ TEST (TimingStatistics, CountedLapsTimeStepsWithinAStepOnTheSameReadings)
         EXPECT_EQ (probe->getEntry().count, 1u);
 
     EXPECT_EQ (quickInside.getEntry().count, numQuick);
+    EXPECT_EQ (empty.getEntry().count, 2u);
+    EXPECT_EQ (empty.getEntry().mean, 0.0);
 
     const auto seconds = [] (TimingLog::Probe& probe) { return probe.getEntry().mean.load(); };
     EXPECT_GE (seconds (before), 0.019);
@@ -196,6 +203,6 @@ TEST (TimingStatistics, CountedLapsTimeStepsWithinAStepOnTheSameReadings)
     EXPECT_GE (seconds (slowInside), 0.029);
     EXPECT_LT (seconds (quickInside), 0.002);
     EXPECT_LE (seconds (slowInside) + numQuick * seconds (quickInside), seconds (holder) + 1e-6);
-    EXPECT_LT (seconds (after), 0.002);
+    EXPECT_GE (seconds (after), 0.009);
     EXPECT_LE (seconds (before) + seconds (holder) + seconds (after), elapsed - 0.039);
 }

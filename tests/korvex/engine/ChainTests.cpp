@@ -25,6 +25,59 @@ void setByName (ProgrammableComponent& component, const std::string& name, float
     ASSERT_GE (index, 0) << name;
     component.setParameterValue (index, value);
 }
+
+// Each module with its switch, in the order of the ids.
+constexpr std::pair<ModuleId, int> switches[] {
+    { ModuleId::eq1, ChainIndex::preEqStatus },
+    { ModuleId::color, ChainIndex::preampStatus },
+    { ModuleId::shaper, ChainIndex::transientDesignerStatus },
+    { ModuleId::compressor, ChainIndex::compressorStatus },
+    { ModuleId::deesser, ChainIndex::deesserStatus },
+    { ModuleId::eq2, ChainIndex::postEqStatus },
+    { ModuleId::delay, ChainIndex::delayStatus },
+    { ModuleId::reverb, ChainIndex::reverbStatus },
+    { ModuleId::limiter, ChainIndex::limiterStatus },
+    { ModuleId::clipper, ChainIndex::clipperStatus },
+    { ModuleId::eq3, ChainIndex::eq3Status },
+    { ModuleId::compressor2, ChainIndex::compressor2Status },
+    { ModuleId::lofi, ChainIndex::lofiStatus },
+    { ModuleId::cassette, ChainIndex::cassetteStatus },
+    { ModuleId::gate, ChainIndex::gateStatus },
+};
+
+/** Each module's position and switch, as a test has set them on the chain. */
+struct Arrangement
+{
+    std::array<int, numModules> positions {};
+    std::array<bool, numModules> isOn {};
+
+    /** Half the time, moves the module out, to a place among the first few, or behind all others; else switches it. */
+    void change (KorvexCore& chain, std::mt19937& random, ModuleId module, int statusIndex, bool mayMove)
+    {
+        if (random() % 2 == 0 && mayMove)
+        {
+            const int behindAll = std::ranges::max (positions) + 1;
+            const int choices[] { 0, 1 + (int) (random() % 4), behindAll };
+            place (chain, module, choices[random() % 3]);
+        }
+        else
+        {
+            turn (chain, module, statusIndex, ! isOn[(size_t) module]);
+        }
+    }
+
+    void place (KorvexCore& chain, ModuleId module, int position)
+    {
+        positions[(size_t) module] = position;
+        chain.setMetadataValue (ModuleDescriptions::get (module).positionKey, position);
+    }
+
+    void turn (KorvexCore& chain, ModuleId module, int statusIndex, bool on)
+    {
+        isOn[(size_t) module] = on;
+        chain.setParameterValue (statusIndex, on ? 1.0f : 0.0f);
+    }
+};
 } // namespace
 
 TEST (ModuleOrder, BreaksTiesByItsTableAndKeepsTheMatchingEqBeforeTheLimiter)
@@ -332,25 +385,6 @@ TEST (Chain, KeepsTheBypassedLimitersDelayToTheBitWhereverItIsKept)
 // whether a clipper comes last and on.
 TEST (Chain, FollowsItsOrderAndSwitchesFromTheNextBlockOn)
 {
-    // In the order of the ids.
-    const std::pair<ModuleId, int> switches[] {
-        { ModuleId::eq1, ChainIndex::preEqStatus },
-        { ModuleId::color, ChainIndex::preampStatus },
-        { ModuleId::shaper, ChainIndex::transientDesignerStatus },
-        { ModuleId::compressor, ChainIndex::compressorStatus },
-        { ModuleId::deesser, ChainIndex::deesserStatus },
-        { ModuleId::eq2, ChainIndex::postEqStatus },
-        { ModuleId::delay, ChainIndex::delayStatus },
-        { ModuleId::reverb, ChainIndex::reverbStatus },
-        { ModuleId::limiter, ChainIndex::limiterStatus },
-        { ModuleId::clipper, ChainIndex::clipperStatus },
-        { ModuleId::eq3, ChainIndex::eq3Status },
-        { ModuleId::compressor2, ChainIndex::compressor2Status },
-        { ModuleId::lofi, ChainIndex::lofiStatus },
-        { ModuleId::cassette, ChainIndex::cassetteStatus },
-        { ModuleId::gate, ChainIndex::gateStatus },
-    };
-
     constexpr int blockLength = 64;
     KorvexCore chain (96000);
     chain.setMaximumBlockSize (blockLength);
@@ -366,14 +400,14 @@ TEST (Chain, FollowsItsOrderAndSwitchesFromTheNextBlockOn)
         { ModuleId::compressor, modules.compressorModels[3].get() },
     };
 
-    std::array<int, numModules> positions {};
-    std::array<bool, numModules> isOn {};
+    Arrangement arrangement;
+    const auto& [positions, isOn] = arrangement;
 
     for (const auto& [module, statusIndex] : switches)
     {
         chain.setMetadataValue (ModuleDescriptions::get (module).positionKey, 0);
         chain.setParameterValue (statusIndex, 1);
-        isOn[(size_t) module] = true;
+        arrangement.isOn[(size_t) module] = true;
     }
 
     const auto isLast = [&] (ModuleId module)
@@ -392,20 +426,8 @@ TEST (Chain, FollowsItsOrderAndSwitchesFromTheNextBlockOn)
         const auto pick = random() % (2 * std::size (switches));
         const auto mover = pick % 2 == 0 ? ModuleId::limiter : ModuleId::clipper;
         const auto& [module, statusIndex] = switches[pick < std::size (switches) ? pick : (size_t) mover];
-        const auto index = (size_t) module;
-
-        if (random() % 2 == 0 && module != ModuleId::delay && module != ModuleId::reverb)
-        {
-            const int behindAll = std::ranges::max (positions) + 1;
-            const int choices[] { 0, 1 + (int) (random() % 4), behindAll };
-            positions[index] = choices[random() % 3];
-            chain.setMetadataValue (ModuleDescriptions::get (module).positionKey, positions[index]);
-        }
-        else
-        {
-            isOn[index] = ! isOn[index];
-            chain.setParameterValue (statusIndex, isOn[index] ? 1.0f : 0.0f);
-        }
+        arrangement.change (chain, random, module, statusIndex,
+                            module != ModuleId::delay && module != ModuleId::reverb);
 
         chain.processStereo (left.data(), right.data(), left.data(), right.data(), blockLength);
         const auto where = "block " + std::to_string (block);
@@ -423,5 +445,157 @@ TEST (Chain, FollowsItsOrderAndSwitchesFromTheNextBlockOn)
         ASSERT_EQ (chain.isClipperLastAndActive(),
                    chain.isModuleActive (ModuleId::clipper) && isLast (ModuleId::clipper))
             << where;
+    }
+}
+
+// The chain leaves out what would change nothing: a bypassed module whose bypass only copies, and a rounding to float
+// that the next stage to work on the block rounds or reads rounded anyway. It plays as every stage run in its turn
+// does, a second set of the modules in the same states: while modules switch on and off and move between ragged
+// blocks, mono and stereo, the limiter lends its delay and takes it back, and a bypassed EQ's solo ends the chain.
+TEST (Chain, StepsOverWhatWouldChangeNothingWithTheSameSamples)
+{
+    constexpr float rate = 96000;
+    constexpr int prepared = 512, numBlocks = 600;
+    constexpr size_t raggedLengths[] { 1, 0, 7, 300, 513, 64, 129, 512 };
+
+    KorvexCore chain (rate);
+    chain.setMaximumBlockSize (prepared);
+    auto& played = const_cast<ChainModules&> (chain.getModules()); // only read, for the states and settings to copy
+
+    ChainModules twins (rate);
+    MatchingEq matchingEq (rate);
+    const int limiterLatency = (int) played.limiter.getCurrentLatency();
+    std::array<DelayLine<double>, 2> colourCompensation { DelayLine<double> (KorvexCore::colourLatency, rate),
+                                                          DelayLine<double> (KorvexCore::colourLatency, rate) };
+    std::array<DelayLine<double>, 2> standIn { DelayLine<double> (limiterLatency, rate),
+                                               DelayLine<double> (limiterLatency, rate) };
+
+    for (const auto& module : ModuleDescriptions::getAll())
+    {
+        chain.setMetadataValue (module.positionKey, 0);
+
+        for (const auto& [processor, component] : twins.getModels (module.id))
+            processor->setMaximumBlockSize (prepared);
+    }
+
+    matchingEq.getProcessor().setMaximumBlockSize (prepared);
+    matchingEq.setOutputGain (decibelsToGain (chain.getParameterPlainValue (ChainIndex::preLimiterOutputLevel)));
+
+    int eq3Solo = -1;
+
+    for (int index = ChainIndex::eq3Controls; index < ChainIndex::compressor2Status && eq3Solo < 0; ++index)
+        if (chain.getParameter (index).getName().find ("Solo") != std::string::npos)
+            eq3Solo = index;
+
+    ASSERT_GE (eq3Solo, 0);
+
+    Arrangement arrangement;
+    std::mt19937 random (5);
+    const auto noise = support::makeNoiseAndBurstsWithNanAndInfinity<double> (numBlocks * prepared);
+    size_t at = 0;
+    bool isStereo = true;
+
+    for (int block = 0; block < numBlocks; ++block)
+    {
+        const auto& [module, statusIndex] = switches[random() % std::size (switches)];
+        // The delay and the reverb would load first, and the lo-fi and the cassette play noise of their own.
+        const ModuleId staysOut[] { ModuleId::delay, ModuleId::reverb, ModuleId::lofi, ModuleId::cassette };
+        arrangement.change (chain, random, module, statusIndex,
+                            std::ranges::find (staysOut, module) == std::end (staysOut));
+
+        // For a while, a bypassed EQ alone in the chain, whose solo ends it just behind the modules that are out.
+        if (block % 80 == 40)
+        {
+            for (const auto& [each, unused] : switches)
+                arrangement.place (chain, each, each == ModuleId::eq3 ? 1 : 0);
+
+            arrangement.turn (chain, ModuleId::eq3, ChainIndex::eq3Status, false);
+        }
+
+        if (block % 80 == 40 || block % 80 == 60)
+            chain.setParameterValue (eq3Solo, block % 80 == 40 ? 1.0f : 0.0f);
+
+        if (block % 50 == 49)
+            isStereo = ! isStereo;
+
+        const int n = (int) raggedLengths[(size_t) block % std::size (raggedLengths)];
+        const int numChannels = isStereo ? 2 : 1;
+        std::array<std::vector<double>, 2> output, expected;
+
+        for (size_t channel = 0; channel < 2; ++channel)
+            output[channel].assign (noise[channel].begin() + (std::ptrdiff_t) at,
+                                    noise[channel].begin() + (std::ptrdiff_t) at + n);
+
+        expected = output;
+        at += (size_t) n;
+
+        if (isStereo)
+            chain.processStereo (output[0].data(), output[1].data(), output[0].data(), output[1].data(), n);
+        else
+            chain.processMono (output[0].data(), output[0].data(), n);
+
+        // Every stage in its turn, in the states and with the settings that held during the chain's block.
+        for (int channel = 0; channel < numChannels; ++channel)
+            colourCompensation[(size_t) channel].process (expected[(size_t) channel].data(),
+                                                          expected[(size_t) channel].data(), n);
+
+        ModuleOrder order;
+
+        for (const auto& description : ModuleDescriptions::getAll())
+            order.setPosition (description.id, arrangement.positions[(size_t) description.id]);
+
+        for (const auto id : order.getSlots())
+        {
+            if (id == ModuleOrder::matchingEqSlot || id == ModuleId::delay || id == ModuleId::reverb
+                || (id == ModuleId::limiter && order.isLast (ModuleId::limiter)))
+            {
+                for (int channel = 0; channel < numChannels; ++channel)
+                {
+                    auto& samples = expected[(size_t) channel];
+
+                    if (id == ModuleOrder::matchingEqSlot)
+                        continue;
+
+                    if (id == ModuleId::limiter)
+                        standIn[(size_t) channel].process (samples.data(), samples.data(), n);
+                    else
+                        for (auto& sample : samples)
+                            sample = (double) (float) sample;
+                }
+
+                if (id != ModuleOrder::matchingEqSlot)
+                    continue;
+            }
+
+            AudioProcessor* processor = &matchingEq.getProcessor();
+
+            if (id != ModuleOrder::matchingEqSlot)
+            {
+                const auto source = played.getModels (id).front(), twin = twins.getModels (id).front();
+                processor = twin.processor;
+
+                for (int parameter = 0; parameter < source.component->getNumParameters(); ++parameter)
+                    if (const float value = source.component->getParameterValue (parameter);
+                        value != twin.component->getParameterValue (parameter))
+                        twin.component->setParameterValue (parameter, value);
+
+                processor->setForcedProcessingState (source.processor->getForcedProcessingState());
+                processor->setProcessingState (source.processor->getProcessingState());
+            }
+
+            if (isStereo)
+                processor->processStereo (expected[0].data(), expected[1].data(), expected[0].data(),
+                                          expected[1].data(), n);
+            else
+                processor->processMono (expected[0].data(), expected[0].data(), n);
+
+            if (id != ModuleOrder::matchingEqSlot && order.contains (id) && processor->isSoloActive())
+                break;
+        }
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            ASSERT_EQ (support::findFirstDifferentBits (output[(size_t) channel], expected[(size_t) channel]),
+                       (size_t) n)
+                << "block " << block << ", channel " << channel;
     }
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <thread>
 
 using namespace Halden;
@@ -305,12 +306,22 @@ TEST_F (Engine, RoundsToFloatOnceForTwoBypassedModulesInARow)
 }
 
 // A stereo block of the stream adds one sample to each of the engine's probes and to each of the chain's modules, whose
-// times lie within the engine's step that holds them; with mid/side, only the chain's modules are timed. So it is on
-// laps of their own, and within laps that hold the block.
+// times lie within the engine's step that holds them, bypassed modules too; with mid/side, only the chain's modules
+// are timed. So it is on laps of their own, and within laps that hold the block.
 TEST_F (Engine, TimesEachStepOfAStereoBlockOnce)
 {
     const auto& limiterName = engine.getChain().getModules().limiter.getName();
     constexpr auto matchingEqName = "Unknown";
+
+    // Models of two modules may share a name, and so their probe.
+    std::map<std::string, std::uint64_t> stagesNamed { { matchingEqName, 1 } };
+    auto& modules = const_cast<ChainModules&> (engine.getChain().getModules()); // only for the names
+
+    for (const auto& module : ModuleDescriptions::getAll())
+    {
+        const auto index = (std::size_t) engine.getChain().getModelIndex (module.id);
+        ++stagesNamed[modules.getModels (module.id)[index].component->getName()];
+    }
 
     // On a thread of their own, the probes start with no samples.
     std::thread (
@@ -352,8 +363,10 @@ TEST_F (Engine, TimesEachStepOfAStereoBlockOnce)
                         << engineSteps[step] << ", " << where;
 
                 EXPECT_EQ (entry ("samples").mean, 256.0);
-                EXPECT_EQ (entry (matchingEqName).count, numPlayed) << where;
                 EXPECT_EQ (entry (limiterName).count, numPlayed) << where;
+
+                for (const auto& [name, numStages] : stagesNamed)
+                    EXPECT_EQ (entry (name).count, numStages * numPlayed) << name << ", " << where;
             }
 
             EXPECT_LE (entry (matchingEqName).mean + entry (limiterName).mean, entry ("p3oversampler").mean);

@@ -58,12 +58,6 @@ void AudioProcessor::setForcedProcessingState (ProcessingState newState)
     forcedStateChanged (newState);
 }
 
-ProcessingState AudioProcessor::getEffectiveProcessingState() const
-{
-    const auto forced = getForcedProcessingState();
-    return forced != ProcessingState::Active ? forced : getProcessingState();
-}
-
 void AudioProcessor::setRouting (Routing newRouting)
 {
     currentRouting = newRouting;

@@ -86,7 +86,11 @@ public:
     ProcessingState getForcedProcessingState() const { return forcedState; }
 
     /** The state that the next block will run in. */
-    ProcessingState getEffectiveProcessingState() const;
+    ProcessingState getEffectiveProcessingState() const
+    {
+        const ProcessingState forced = forcedState;
+        return forced != ProcessingState::Active ? forced : ownState.load();
+    }
 
     void setRouting (Routing newRouting);
     Routing getRouting() const { return currentRouting; }
@@ -112,6 +116,15 @@ public:
     /** True while a block of doubles would come out of this processor as it went in, rounded to float. Rounding again
         changes nothing, so a second such processor in a row may be left out. */
     virtual bool onlyRoundsDoublesToFloat() const { return false; }
+
+    /** True when a block of doubles reaches what this processor does only rounded to float, so that rounding it to
+        float just before changes nothing. */
+    virtual bool readsDoublesAsFloat() const { return false; }
+
+    /** True when the bypassed renders only copy the input, as the base's do, for blocks of either sample type: a
+        block taken in place while bypassed then comes out as it went in, and leaves nothing behind, so an owner may
+        leave the call out. A processor that gives its bypass more to do answers false. */
+    virtual bool bypassOnlyCopies() const { return true; }
 
 protected:
     /** The channels of one call. Those that the kind of block does not have are null. */

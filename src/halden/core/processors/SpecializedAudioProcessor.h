@@ -82,6 +82,12 @@ public:
         return std::is_same_v<Sample, float> && this->getEffectiveProcessingState() == ProcessingState::Bypassed;
     }
 
+    /** A float processor converts a block of doubles to float before anything else, in every state. */
+    bool readsDoublesAsFloat() const final { return std::is_same_v<Sample, float>; }
+
+    /** A float processor rounds a bypassed block of doubles; a double one copies a block of floats exactly. */
+    bool bypassOnlyCopies() const override { return std::is_same_v<Sample, double>; }
+
 private:
     using OtherSample = std::conditional_t<std::is_same_v<Sample, float>, double, float>;
 

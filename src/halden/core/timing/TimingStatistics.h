@@ -111,6 +111,9 @@ public:
     /** The step that ran since the last lap or skip, or since the start, was this probe's. */
     void lap (Probe& probe) noexcept;
 
+    /** A step of this probe's that did nothing: a sample of no time, without a reading of the counter. */
+    void emptyLap (Probe& probe) noexcept { add (probe, lastCount, lastCount); }
+
     /** Leaves out what ran since the last lap. */
     void skip() noexcept;
 
@@ -125,6 +128,8 @@ public:
         Within& operator= (const Within&) = delete;
 
         void lap (Probe& probe) noexcept;
+
+        void emptyLap (Probe& probe) noexcept { laps.add (probe, lastCount, lastCount); }
 
         /** Leaves out what ran since the last lap. */
         void skip() noexcept;

@@ -166,6 +166,15 @@ void FIRResamplingWrapper<T>::renderStereo (const float* inLeft, const float* in
 }
 
 template <typename T>
+bool FIRResamplingWrapper<T>::readsDoublesAsFloat() const
+{
+    if (! std::is_same_v<T, float> || this->getEffectiveProcessingState() != ProcessingState::Active)
+        return false;
+
+    return factor > 1 || (inner != nullptr && inner->readsDoublesAsFloat());
+}
+
+template <typename T>
 float FIRResamplingWrapper<T>::getInnerRateRatio() const
 {
     return isOversampling() ? static_cast<float> (factor) : 1 / static_cast<float> (factor);

@@ -38,6 +38,10 @@ public:
     /** The filters' latency plus the inner processor's current one, in samples of the wrapper's own rate. */
     float getLatency() const override;
 
+    /** While active, a float wrapper's filters narrow the doubles as they take them; at factor 1 it asks its inner
+        processor, which is given the block as it comes. */
+    bool readsDoublesAsFloat() const override;
+
 protected:
     enum class Direction
     {

@@ -37,6 +37,9 @@ public:
     const double* getClippedCopy() const { return clippedCopy.getBuffer(); }
     const double* getGainBuffer() const { return gains.getBuffer(); }
 
+    /** Its bypass shows a gain of 1. */
+    bool bypassOnlyCopies() const override { return false; }
+
 private:
     void applyParameter (int index) override;
     void sampleRateChanged (float rate) override;

@@ -20,6 +20,9 @@ public:
     float getLatency() const override { return static_cast<float> (lines[0].bypass.getDelay()); }
     float getBypassedLatency() const override { return getLatency(); }
 
+    /** Its bypass delays, or clears the gains that its meters show. */
+    bool bypassOnlyCopies() const override { return false; }
+
     /** While bypassed, the limiter can leave its delay to its caller, which then delays the signal by as much on its
         way here, in two lines whose history from the age given on holds that of the bypass lines meanwhile.
         lendBypassDelay copies the bypass lines' history there and has bypassed blocks pass unchanged;
