@@ -182,8 +182,15 @@ protected:
     virtual void processPiece (const Block<double>& piece) { renderInCurrentState (piece); }
     virtual void processPiece (const Block<float>& piece) { renderInCurrentState (piece); }
 
+    /** Most blocks find their processor active. */
     template <typename Sample>
-    void renderInCurrentState (const Block<Sample>& block);
+    void renderInCurrentState (const Block<Sample>& block)
+    {
+        if (getEffectiveProcessingState() == ProcessingState::Active)
+            renderActive (block);
+        else
+            renderInOtherState (block);
+    }
 
 private:
     enum class RoutedEntry
@@ -193,11 +200,41 @@ private:
         silenceAllChannels
     };
 
+    /** Most blocks are one piece. */
     template <typename Sample>
-    void processInPieces (const Block<Sample>& block);
+    void processInPieces (const Block<Sample>& block)
+    {
+        if (block.numSamples <= getMaximumBlockSize())
+        {
+            if (block.numSamples > 0)
+                processPiece (block);
+        }
+        else
+        {
+            processInSeveralPieces (block);
+        }
+    }
 
     template <typename Sample>
-    void renderActive (const Block<Sample>& block);
+    void processInSeveralPieces (const Block<Sample>& block);
+
+    template <typename Sample>
+    void renderInOtherState (const Block<Sample>& block);
+
+    template <typename Sample>
+    void renderActive (const Block<Sample>& block)
+    {
+        const auto& [kind, in, out, numSamples] = block;
+
+        switch (kind)
+        {
+            case Routing::Mono: return renderMono (in[0], out[0], numSamples);
+            case Routing::MonoToDualMono: return renderMonoToDualMono (in[0], out[0], out[1], numSamples);
+            case Routing::MonoToStereo: return renderMonoToStereo (in[0], out[0], out[1], numSamples);
+            case Routing::Stereo: return renderStereo (in[0], in[1], out[0], out[1], numSamples);
+            case Routing::StereoVariant: return renderStereoVariant (in[0], in[1], out[0], out[1], numSamples);
+        }
+    }
 
     template <typename Sample>
     void renderBypassed (const Block<Sample>& block);

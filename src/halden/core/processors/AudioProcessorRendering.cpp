@@ -67,7 +67,7 @@ void AudioProcessor::process (const Sample* const* inputs, Sample* const* output
 }
 
 template <typename Sample>
-void AudioProcessor::processInPieces (const Block<Sample>& block)
+void AudioProcessor::processInSeveralPieces (const Block<Sample>& block)
 {
     const int pieceSize = getMaximumBlockSize();
 
@@ -80,7 +80,7 @@ void AudioProcessor::processInPieces (const Block<Sample>& block)
 }
 
 template <typename Sample>
-void AudioProcessor::renderInCurrentState (const Block<Sample>& block)
+void AudioProcessor::renderInOtherState (const Block<Sample>& block)
 {
     const auto& [kind, in, out, numSamples] = block;
 
@@ -105,21 +105,6 @@ void AudioProcessor::renderInCurrentState (const Block<Sample>& block)
             addTail (block);
             advanceTransition (numSamples);
             break;
-    }
-}
-
-template <typename Sample>
-void AudioProcessor::renderActive (const Block<Sample>& block)
-{
-    const auto& [kind, in, out, numSamples] = block;
-
-    switch (kind)
-    {
-        case Routing::Mono: return renderMono (in[0], out[0], numSamples);
-        case Routing::MonoToDualMono: return renderMonoToDualMono (in[0], out[0], out[1], numSamples);
-        case Routing::MonoToStereo: return renderMonoToStereo (in[0], out[0], out[1], numSamples);
-        case Routing::Stereo: return renderStereo (in[0], in[1], out[0], out[1], numSamples);
-        case Routing::StereoVariant: return renderStereoVariant (in[0], in[1], out[0], out[1], numSamples);
     }
 }
 
@@ -250,10 +235,10 @@ void AudioProcessor::renderStereoVariantBypassed (const float* inLeft, const flo
 }
 
 template void AudioProcessor::process (const double* const*, double* const*, int, int, int);
-template void AudioProcessor::processInPieces (const Block<double>&);
-template void AudioProcessor::renderInCurrentState (const Block<double>&);
+template void AudioProcessor::processInSeveralPieces (const Block<double>&);
+template void AudioProcessor::renderInOtherState (const Block<double>&);
 template void AudioProcessor::process (const float* const*, float* const*, int, int, int);
-template void AudioProcessor::processInPieces (const Block<float>&);
-template void AudioProcessor::renderInCurrentState (const Block<float>&);
+template void AudioProcessor::processInSeveralPieces (const Block<float>&);
+template void AudioProcessor::renderInOtherState (const Block<float>&);
 
 } // namespace Halden
