@@ -4,6 +4,7 @@
 #include "halden/dsp/SampleCounts.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -138,7 +139,7 @@ public:
         if (input != output)
         {
             readRun (indexBehind (blockDelay), output, fromRing);
-            std::copy_n (input, n - fromRing, output + fromRing);
+            copyRun (input, n - fromRing, output + fromRing);
             push (input, n);
         }
         else if (n <= getRingSize() - blockDelay)
@@ -198,8 +199,8 @@ public:
     {
         const int size = getRingSize(), kept = std::min (n, size);
         const int first = std::min (kept, size - writeIndex);
-        std::copy_n (input + (n - kept), first, ring.begin() + writeIndex);
-        std::copy_n (input + (n - kept) + first, kept - first, ring.begin());
+        copyRun (input + (n - kept), first, ring.data() + writeIndex);
+        copyRun (input + (n - kept) + first, kept - first, ring.data());
         writeIndex = kept - first > 0 ? kept - first : writeIndex + first;
 
         if (writeIndex == size)
@@ -258,12 +259,29 @@ private:
 
     int indexBehind (int age) const { return writeIndex >= age ? writeIndex - age : writeIndex - age + getRingSize(); }
 
+    /** Copies n samples between arrays that do not overlap, in equal pieces of under 2 KB. The C library copies
+        longer runs, and a compiler copies runs of a fixed length, by a string move, which some processors make many
+        times slower where the destination lies a few bytes past the source modulo 4 KB, as a ring's moving
+        positions often do; shorter runs of a length known only when running, the library copies by vectors. */
+    static void copyRun (const T* from, int n, T* to)
+    {
+        constexpr int longest = 1920 / static_cast<int> (sizeof (T));
+        const int pieces = (n + longest - 1) / longest;
+
+        for (int piece = 0, start = 0; piece < pieces; ++piece)
+        {
+            const int end = static_cast<int> (static_cast<long long> (n) * (piece + 1) / pieces);
+            std::memcpy (to + start, from + start, static_cast<std::size_t> (end - start) * sizeof (T));
+            start = end;
+        }
+    }
+
     /** Copies n samples out of the ring from this index on, across its end. */
     void readRun (int readIndex, T* output, int n) const
     {
         const int first = std::min (n, getRingSize() - readIndex);
-        std::copy_n (ring.begin() + readIndex, first, output);
-        std::copy_n (ring.begin(), n - first, output + first);
+        copyRun (ring.data() + readIndex, first, output);
+        copyRun (ring.data(), n - first, output + first);
     }
 
     /** In place, for a block that does not fit in the ring beside the delayed samples: in runs that each do. */
@@ -275,8 +293,8 @@ private:
         {
             const int readIndex = indexBehind (blockDelay);
             const int run = std::min ({ n - done, size - writeIndex, size - readIndex, size - blockDelay });
-            std::copy_n (samples + done, run, ring.begin() + writeIndex);
-            std::copy_n (ring.begin() + readIndex, run, samples + done);
+            copyRun (samples + done, run, ring.data() + writeIndex);
+            copyRun (ring.data() + readIndex, run, samples + done);
             advance (run);
             done += run;
         }

@@ -26,33 +26,49 @@ TEST (DelayLine, DelaysByEveryLengthThatFitsOrOutgrowsItsRing)
     }
 }
 
+// In a small ring, and in one whose blocks run longer than the pieces that a line copies at a time.
 TEST (DelayLine, TakesABlockAsItTakesEachOfItsSamples)
 {
-    const auto signal = support::makeNoise<float> (60);
-    Halden::DelayLine<float> byBlock (4, 44100), bySample (4, 44100);
+    const struct
+    {
+        int initialDelay;
+        std::vector<int> pieces;
+    } cases[] { { 4, { 1, 0, 5, 13, 8, 11 } }, { 700, { 1, 0, 481, 960, 13, 1500, 479 } } };
 
-    forEachPiece (signal.size(), { 1, 0, 5, 13, 8, 11 },
-                  [&] (size_t start, int count)
-                  {
-                      byBlock.push (&signal[start], count);
+    for (const auto& [initialDelay, pieces] : cases)
+    {
+        const auto signal = support::makeNoise<float> (20 * (size_t) initialDelay);
+        Halden::DelayLine<float> byBlock (initialDelay, 44100), bySample (initialDelay, 44100);
 
-                      for (int i = 0; i < count; ++i)
-                          bySample.push (signal[start + (size_t) i]);
+        forEachPiece (signal.size(), pieces,
+                      [&] (size_t start, int count)
+                      {
+                          byBlock.push (&signal[start], count);
 
-                      for (int age = 1; age <= bySample.getRingSize(); ++age)
-                          ASSERT_EQ (byBlock.read (age), bySample.read (age)) << start << " " << age;
-                  });
+                          for (int i = 0; i < count; ++i)
+                              bySample.push (signal[start + (size_t) i]);
+
+                          for (int age = 1; age <= bySample.getRingSize(); ++age)
+                              ASSERT_EQ (byBlock.read (age), bySample.read (age)) << start << " " << age;
+                      });
+    }
 }
 
 // A block in place, a block into another array and a push give what the plain sample-by-sample line gives, to the bit
 // (a not-a-number and an infinity too), and leave the same ring: in blocks of none, one, odd lengths and longer than
-// the ring, as the delay moves within the ring, to a longer one that reads history pushed by blocks, and to 0.
+// the ring, as the delay moves within the ring, to a longer one that reads history pushed by blocks, and to 0. In a
+// small ring, and in one whose blocks and delays run longer than the pieces that a line copies at a time.
 TEST (DelayLine, TakesABlockInPlaceOrIntoAnotherArrayAsItTakesEachOfItsSamples)
 {
-    auto signal = support::makeNoise (600);
-    signal[40] = std::numeric_limits<double>::quiet_NaN();
-    signal[333] = -std::numeric_limits<double>::infinity();
-    const int delays[] { 3, 0, 15, 9, 1, 15 };
+    const struct
+    {
+        int initialDelay;
+        std::vector<int> delays, pieces;
+        int ringSize;
+    } cases[] {
+        { 8, { 3, 0, 15, 9, 1, 15 }, { 1, 0, 5, 13, 16, 2, 11, 30, 7, 40 }, 16 },
+        { 256, { 300, 0, 241, 17, 1, 500 }, { 1, 0, 5, 700, 241, 2, 1100, 13, 480, 7, 239 }, 512 },
+    };
 
     enum class Way
     {
@@ -61,53 +77,57 @@ TEST (DelayLine, TakesABlockInPlaceOrIntoAnotherArrayAsItTakesEachOfItsSamples)
         push
     };
 
-    for (const auto way : { Way::inPlace, Way::intoAnother, Way::push })
-    {
-        Halden::DelayLine<double> byBlock (8, 44100), bySample (8, 44100);
-        std::vector<double> played, expected;
-        int turn = 0;
+    for (const auto& [initialDelay, delays, pieces, ringSize] : cases)
+        for (const auto way : { Way::inPlace, Way::intoAnother, Way::push })
+        {
+            auto signal = support::makeNoise (75 * (size_t) initialDelay);
+            signal[40] = std::numeric_limits<double>::quiet_NaN();
+            signal[333] = -std::numeric_limits<double>::infinity();
+            Halden::DelayLine<double> byBlock (initialDelay, 44100), bySample (initialDelay, 44100);
+            std::vector<double> played, expected;
+            int turn = 0;
 
-        forEachPiece (signal.size(), { 1, 0, 5, 13, 16, 2, 11, 30, 7, 40 },
-                      [&] (size_t start, int count)
-                      {
-                          const int delay = delays[turn++ / 3 % std::size (delays)];
-                          byBlock.setDelaySamples (delay);
-                          bySample.setDelaySamples (delay);
-                          std::vector<double> block (signal.begin() + (std::ptrdiff_t) start,
-                                                     signal.begin() + (std::ptrdiff_t) start + count);
-
-                          if (way == Way::inPlace)
-                              byBlock.process (block.data(), block.data(), count);
-                          else if (way == Way::intoAnother)
-                              byBlock.process (&signal[start], block.data(), count);
-                          else
-                              byBlock.push (block.data(), count);
-
-                          for (int i = 0; i < count; ++i)
-                              expected.push_back (way == Way::push
-                                                      ? signal[start + (size_t) i]
-                                                      : bySample.processSample (signal[start + (size_t) i]));
-
-                          if (way == Way::push)
-                              for (int i = 0; i < count; ++i)
-                                  bySample.push (signal[start + (size_t) i]);
-
-                          played.insert (played.end(), block.begin(), block.end());
-                          ASSERT_EQ (support::findFirstDifferentBits (played, expected), expected.size()) << start;
-
-                          std::vector<double> ring, plainRing;
-
-                          for (int age = 1; age <= bySample.getRingSize(); ++age)
+            forEachPiece (signal.size(), pieces,
+                          [&] (size_t start, int count)
                           {
-                              ring.push_back (byBlock.read (age));
-                              plainRing.push_back (bySample.read (age));
-                          }
+                              const int delay = delays[(size_t) turn++ / 3 % delays.size()];
+                              byBlock.setDelaySamples (delay);
+                              bySample.setDelaySamples (delay);
+                              std::vector<double> block (signal.begin() + (std::ptrdiff_t) start,
+                                                         signal.begin() + (std::ptrdiff_t) start + count);
 
-                          ASSERT_EQ (support::findFirstDifferentBits (ring, plainRing), ring.size()) << start;
-                      });
+                              if (way == Way::inPlace)
+                                  byBlock.process (block.data(), block.data(), count);
+                              else if (way == Way::intoAnother)
+                                  byBlock.process (&signal[start], block.data(), count);
+                              else
+                                  byBlock.push (block.data(), count);
 
-        EXPECT_EQ (byBlock.getRingSize(), 16);
-    }
+                              for (int i = 0; i < count; ++i)
+                                  expected.push_back (way == Way::push
+                                                          ? signal[start + (size_t) i]
+                                                          : bySample.processSample (signal[start + (size_t) i]));
+
+                              if (way == Way::push)
+                                  for (int i = 0; i < count; ++i)
+                                      bySample.push (signal[start + (size_t) i]);
+
+                              played.insert (played.end(), block.begin(), block.end());
+                              ASSERT_EQ (support::findFirstDifferentBits (played, expected), expected.size()) << start;
+
+                              std::vector<double> ring, plainRing;
+
+                              for (int age = 1; age <= bySample.getRingSize(); ++age)
+                              {
+                                  ring.push_back (byBlock.read (age));
+                                  plainRing.push_back (bySample.read (age));
+                              }
+
+                              ASSERT_EQ (support::findFirstDifferentBits (ring, plainRing), ring.size()) << start;
+                          });
+
+            EXPECT_EQ (byBlock.getRingSize(), ringSize);
+        }
 }
 
 // Read where the ring keeps them, the delayed samples are those that process() copies out, across the ring's end, as
