@@ -84,6 +84,13 @@ float KorvexCore::getLatency() const
            + modules.lofi.getCurrentLatency();
 }
 
+/** Clear of the compensation's ages that the limiter's delay is lent to and taken back from, which cover its own. */
+double* KorvexCore::getInputRoom (int channel, int numSamples)
+{
+    const int keptAges = colourLatency + modules.limiter.getBypassRingSize();
+    return colourCompensation.getLine (channel).getRoomForInputs (numSamples, keptAges);
+}
+
 const StudioEqModel& KorvexCore::getEq (ModuleId eq) const
 {
     const auto& pair = eq == ModuleId::eq1 ? modules.eq1 : (eq == ModuleId::eq2 ? modules.eq2 : modules.eq3);
@@ -189,9 +196,14 @@ void KorvexCore::maximumBlockSizeChanged (int numSamples)
     limiterStandIn.setMaximumBlockSize (numSamples);
     colourCompensation.setMaximumBlockSize (numSamples);
 
-    // So that the stand-in takes each block in one piece rather than in runs that its ring's end cuts short.
+    // So that the stand-in takes each block in one piece rather than in runs that its ring's end cuts short, and the
+    // compensation has room for a block's input beside what it keeps.
     for (int channel = 0; channel < 2; ++channel)
+    {
         limiterStandIn.getLine (channel).makeRoomForBlocks (numSamples);
+        colourCompensation.getLine (channel).makeRoomForBlocks (numSamples,
+                                                                colourLatency + modules.limiter.getBypassRingSize());
+    }
 }
 
 void KorvexCore::resetState()

@@ -36,6 +36,9 @@ public:
 
     float getLatency() const override;
 
+    /** The colour compensation's ring, which the block's input goes to first. */
+    double* getInputRoom (int channel, int numSamples) override;
+
     /** For displays: each module says which of its read-outs any thread may use. */
     const ChainModules& getModules() const { return modules; }
 

@@ -233,7 +233,8 @@ TEST (EngineEntries, RefuseMissingResponsesAndFilesAndNeverThrow)
 // parts: the colour compensation's plain delay, the rounding of the bypassed delay module, then the limiter and the
 // matching EQ in the order of their slots, or the plain delay that stands in for a last limiter. The limiter goes in
 // and out of the chain, on and off and last, in stereo and mono blocks of ragged lengths, one longer than prepared,
-// through a reset and a higher rate, on noise with a not-a-number and an infinity just before it moves.
+// through a reset and a higher rate, on noise with a not-a-number and an infinity just before it moves; its input is
+// written where the chain has room for it, as the oversampler writes it there, or handed to it apart.
 TEST (Chain, KeepsTheBypassedLimitersDelayToTheBitWhereverItIsKept)
 {
     enum class Limiter
@@ -292,6 +293,7 @@ TEST (Chain, KeepsTheBypassedLimitersDelayToTheBitWhereverItIsKept)
 
     auto signal = support::makeNoiseAndBurstsWithNanAndInfinity<double> ((size_t) total);
     size_t at = 0, turn = 0;
+    int numRooms = 0;
 
     for (int stepIndex = 0; stepIndex < (int) std::size (steps); ++stepIndex)
     {
@@ -365,10 +367,23 @@ TEST (Chain, KeepsTheBypassedLimitersDelayToTheBitWhereverItIsKept)
                     standIn[(size_t) channel].process (expected[(size_t) channel].data(),
                                                        expected[(size_t) channel].data(), n);
 
+            // On two turns of three the input goes where the chain has room for it, as the oversampler writes it.
+            std::array<const double*, 2> inputs { played[0].data(), played[1].data() };
+
+            for (int channel = 0; channel < numChannels && turn % 3 != 0; ++channel)
+            {
+                if (auto* room = chain.getInputRoom (channel, n))
+                {
+                    std::copy_n (played[(size_t) channel].data(), n, room);
+                    inputs[(size_t) channel] = room;
+                    ++numRooms;
+                }
+            }
+
             if (isStereo)
-                chain.processStereo (played[0].data(), played[1].data(), played[0].data(), played[1].data(), n);
+                chain.processStereo (inputs[0], inputs[1], played[0].data(), played[1].data(), n);
             else
-                chain.processMono (played[0].data(), played[0].data(), n);
+                chain.processMono (inputs[0], played[0].data(), n);
 
             for (int channel = 0; channel < numChannels; ++channel)
                 ASSERT_EQ (support::findFirstDifferentBits (played[(size_t) channel], expected[(size_t) channel]),
@@ -378,6 +393,8 @@ TEST (Chain, KeepsTheBypassedLimitersDelayToTheBitWhereverItIsKept)
             at += (size_t) n;
         }
     }
+
+    EXPECT_GT (numRooms, 20);
 }
 
 // What holds during a block follows the positions and switches as they stand when it begins, however they changed

@@ -126,6 +126,10 @@ public:
         leave the call out. A processor that gives its bypass more to do answers false. */
     virtual bool bypassOnlyCopies() const { return true; }
 
+    /** Where a caller may write the next block's numSamples inputs of a channel for this processor to take them there,
+        where it would copy them anyway; null where it has no such room. Valid until that block. */
+    virtual double* getInputRoom (int /*channel*/, int /*numSamples*/) { return nullptr; }
+
 protected:
     /** The channels of one call. Those that the kind of block does not have are null. */
     template <typename Sample>

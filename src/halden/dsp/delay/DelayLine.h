@@ -92,12 +92,15 @@ public:
     }
 
     /** Grows the ring, keeping the history, until a block of this many samples fits beside the delayed ones, so that
-        a block in place goes in one piece and pushDelayed takes it. Allocates: call it when preparing. */
-    void makeRoomForBlocks (int numSamples)
+        a block in place goes in one piece and pushDelayed takes it; or beside as many ages as given, for the room that
+        getRoomForInputs gives. Allocates: call it when preparing. */
+    void makeRoomForBlocks (int numSamples) { makeRoomForBlocks (numSamples, getDelay()); }
+
+    void makeRoomForBlocks (int numSamples, int keptAges)
     {
         auto size = ring.size();
 
-        while (static_cast<std::ptrdiff_t> (size) < getDelay() + numSamples)
+        while (static_cast<std::ptrdiff_t> (size) < keptAges + numSamples)
             size *= 2;
 
         if (size != ring.size())
@@ -129,14 +132,30 @@ public:
             ring[static_cast<std::size_t> (indexBehind (age + i))] = function (other.read (otherAge + i));
     }
 
+    /** Where the next n inputs may be written for process() to take them there, without a copy: the oldest samples of
+        the ring, from its write position on. Null where they do not lie in one piece, or where they would reach the
+        ages up to keptAges, which must cover the delay and any history read or written before they are taken. */
+    T* getRoomForInputs (int n, int keptAges)
+    {
+        const int size = getRingSize();
+        return writeIndex + n <= size && size - n >= std::max (keptAges, getDelay()) ? ring.data() + writeIndex
+                                                                                     : nullptr;
+    }
+
     /** Input and output may be the same array. The same as pushing each sample and reading it back at the delay: the
         samples older than the delay come from the ring, the others straight from the input, and of a block longer
-        than the ring only the part that stays in it is written there. */
+        than the ring only the part that stays in it is written there. An input written where getRoomForInputs told
+        is in the ring already: the outputs are all read from there. */
     void process (const T* input, T* output, int n)
     {
         const int blockDelay = getDelay(), fromRing = std::min (n, blockDelay);
 
-        if (input != output)
+        if (input == ring.data() + writeIndex)
+        {
+            readRun (indexBehind (blockDelay), output, n);
+            advance (n);
+        }
+        else if (input != output)
         {
             readRun (indexBehind (blockDelay), output, fromRing);
             copyRun (input, n - fromRing, output + fromRing);

@@ -190,9 +190,16 @@ void FIRResamplingWrapper<T>::render (Inputs<Sample> inputs, Outputs<Sample> out
         return;
     }
 
-    const std::array innerInputs { getInnerInput (0), getInnerInput (1) };
+    std::array innerInputs { getInnerInput (0), getInnerInput (1) };
     const std::array innerOutputs { getInnerOutput (0), getInnerOutput (1) };
     int innerCount = n * factor;
+
+    // The up filter writes straight where an inner processor keeps its input, if it has room.
+    if constexpr (std::is_same_v<T, double>)
+        if (isOversampling())
+            for (std::size_t side = 0; side < inputs.size(); ++side)
+                if (auto* room = inner->getInputRoom (static_cast<int> (side), innerCount))
+                    innerInputs[side] = room;
 
     // A side that sat out a mono block must not come back with its own idea of which samples are the even ones.
     channels[1].down.copyPhaseFrom (channels[0].down);

@@ -54,10 +54,11 @@ TEST (DelayLine, TakesABlockAsItTakesEachOfItsSamples)
     }
 }
 
-// A block in place, a block into another array and a push give what the plain sample-by-sample line gives, to the bit
-// (a not-a-number and an infinity too), and leave the same ring: in blocks of none, one, odd lengths and longer than
-// the ring, as the delay moves within the ring, to a longer one that reads history pushed by blocks, and to 0. In a
-// small ring, and in one whose blocks and delays run longer than the pieces that a line copies at a time.
+// A block in place, a block into another array, a block written into the room that the line gives for it (or into
+// another array where it gives none) and a push give what the plain sample-by-sample line gives, to the bit (a
+// not-a-number and an infinity too), and leave the same ring: in blocks of none, one, odd lengths and longer than the
+// ring, as the delay moves within the ring, to a longer one that reads history pushed by blocks, and to 0. In a small
+// ring, and in one whose blocks and delays run longer than the pieces that a line copies at a time.
 TEST (DelayLine, TakesABlockInPlaceOrIntoAnotherArrayAsItTakesEachOfItsSamples)
 {
     const struct
@@ -74,18 +75,19 @@ TEST (DelayLine, TakesABlockInPlaceOrIntoAnotherArrayAsItTakesEachOfItsSamples)
     {
         inPlace,
         intoAnother,
+        intoRoom,
         push
     };
 
     for (const auto& [initialDelay, delays, pieces, ringSize] : cases)
-        for (const auto way : { Way::inPlace, Way::intoAnother, Way::push })
+        for (const auto way : { Way::inPlace, Way::intoAnother, Way::intoRoom, Way::push })
         {
             auto signal = support::makeNoise (75 * (size_t) initialDelay);
             signal[40] = std::numeric_limits<double>::quiet_NaN();
             signal[333] = -std::numeric_limits<double>::infinity();
             Halden::DelayLine<double> byBlock (initialDelay, 44100), bySample (initialDelay, 44100);
             std::vector<double> played, expected;
-            int turn = 0;
+            int turn = 0, numRooms = 0, numWithout = 0;
 
             forEachPiece (signal.size(), pieces,
                           [&] (size_t start, int count)
@@ -100,6 +102,16 @@ TEST (DelayLine, TakesABlockInPlaceOrIntoAnotherArrayAsItTakesEachOfItsSamples)
                                   byBlock.process (block.data(), block.data(), count);
                               else if (way == Way::intoAnother)
                                   byBlock.process (&signal[start], block.data(), count);
+                              else if (way == Way::intoRoom)
+                              {
+                                  auto* room = byBlock.getRoomForInputs (count, delay);
+                                  ++(room != nullptr ? numRooms : numWithout);
+
+                                  if (room != nullptr)
+                                      std::copy_n (&signal[start], count, room);
+
+                                  byBlock.process (room != nullptr ? room : &signal[start], block.data(), count);
+                              }
                               else
                                   byBlock.push (block.data(), count);
 
@@ -127,6 +139,12 @@ TEST (DelayLine, TakesABlockInPlaceOrIntoAnotherArrayAsItTakesEachOfItsSamples)
                           });
 
             EXPECT_EQ (byBlock.getRingSize(), ringSize);
+
+            if (way == Way::intoRoom)
+            {
+                EXPECT_GT (numRooms, 10);
+                EXPECT_GT (numWithout, 0);
+            }
         }
 }
 
