@@ -160,6 +160,13 @@ TEST (TimingStatistics, CountedLapsTimeStepsWithinAStepOnTheSameReadings)
     EXPECT_EQ (support::countHeapOperations (
                    [&]
                    {
+                       // Also as the only step, with no reading of the counter since the start.
+                       {
+                           TimingLog::CountedLaps alone;
+                           pause (5);
+                           alone.emptyLap (empty);
+                       }
+
                        const auto start = std::chrono::steady_clock::now();
 
                        {
@@ -194,7 +201,7 @@ TEST (TimingStatistics, CountedLapsTimeStepsWithinAStepOnTheSameReadings)
         EXPECT_EQ (probe->getEntry().count, 1u);
 
     EXPECT_EQ (quickInside.getEntry().count, numQuick);
-    EXPECT_EQ (empty.getEntry().count, 2u);
+    EXPECT_EQ (empty.getEntry().count, 3u);
     EXPECT_EQ (empty.getEntry().mean, 0.0);
 
     const auto seconds = [] (TimingLog::Probe& probe) { return probe.getEntry().mean.load(); };

@@ -136,14 +136,6 @@ void CountedLaps::Within::skip() noexcept
     lastCount = platform::readCycleCounter();
 }
 
-void CountedLaps::add (Probe& probe, std::uint64_t from, std::uint64_t to) noexcept
-{
-    steps[numSteps++] = { &probe, from, to };
-
-    if (numSteps == maxSteps)
-        finish();
-}
-
 /** The clock's time from the start to now is shared out in proportion to the counts, so the last step ends now. A step
     inside another that began before a restart after maxSteps steps is placed by the counts of the newer stretch. */
 void CountedLaps::finish() noexcept
@@ -173,13 +165,13 @@ void CountedLaps::finish() noexcept
     auto lastTo = startCount;
     auto lastToTime = start;
 
-    // Most steps begin where the one before them ended.
+    // Most steps begin where the one before them ended, and many that did nothing end there too.
     for (std::size_t step = 0; step < numSteps; ++step)
     {
         const auto [probe, from, to] = steps[step];
         const auto fromTime = from == lastTo ? lastToTime : at (from);
+        lastToTime = to == from ? fromTime : at (to);
         lastTo = to;
-        lastToTime = at (to);
         probe->addInterval (fromTime, lastToTime, thisThread);
     }
 

@@ -146,7 +146,13 @@ private:
         std::uint64_t from, to;
     };
 
-    void add (Probe& probe, std::uint64_t from, std::uint64_t to) noexcept;
+    void add (Probe& probe, std::uint64_t from, std::uint64_t to) noexcept
+    {
+        steps[numSteps++] = { &probe, from, to };
+
+        if (numSteps == maxSteps)
+            finish();
+    }
 
     /** Adds the steps so far, and starts again from where the last of them ended. */
     void finish() noexcept;
