@@ -5,7 +5,10 @@
 
 #include <atomic>
 #include <barrier>
+#include <bit>
+#include <limits>
 #include <string>
+#include <vector>
 
 using Halden::TimingStatistics;
 
@@ -212,4 +215,103 @@ TEST (TimingStatistics, CountedLapsTimeStepsWithinAStepOnTheSameReadings)
     EXPECT_LE (seconds (slowInside) + numQuick * seconds (quickInside), seconds (holder) + 1e-6);
     EXPECT_GE (seconds (after), 0.009);
     EXPECT_LE (seconds (before) + seconds (holder) + seconds (after), elapsed - 0.039);
+}
+
+// A step that did nothing is a sample of no time that starts where the step after it starts: first, between steps,
+// after a skip, inside a step and past the most steps that the laps hold at once, on the thread that used the probes
+// first and on another. A probe that had samples keeps its running mean, as a plain loop in double gives it.
+TEST (TimingStatistics, EmptyStepsAddSamplesOfNoTimeWhereTheNextStepStarts)
+{
+    constexpr int numPlaces = 4;
+    const auto idleName = makeProbeName ("idle"), busyName = makeProbeName ("busy"),
+               holderName = makeProbeName ("holding");
+    std::vector<std::string> nextNames;
+
+    for (int place = 0; place < numPlaces; ++place)
+        nextNames.push_back (makeProbeName ("next"));
+
+    constexpr int numRounds = 3 * TimingLog::CountedLaps::maxSteps;
+    const double samplesBefore[] { 3.0, 1.5, 0.25 };
+
+    const auto useProbes = [&]
+    {
+        auto &idle = TimingLog::getProbe (idleName), &busy = TimingLog::getProbe (busyName),
+             &holder = TimingLog::getProbe (holderName);
+        std::vector<TimingLog::Probe*> next;
+
+        for (const auto& name : nextNames)
+            next.push_back (&TimingLog::getProbe (name));
+
+        for (const auto sample : samplesBefore)
+            busy.addSample (sample);
+
+        int numStartingWithTheNext = 0;
+        std::uint64_t numBusy = 0;
+
+        for (int round = 0; round < numRounds; ++round)
+        {
+            // The idle step comes at one of four places, and the step after it is that place's own.
+            const auto place = round % numPlaces;
+            const auto runAt = [&] (int here, auto& laps)
+            {
+                if (here == place)
+                    laps.emptyLap (idle);
+
+                laps.lap (*next[(std::size_t) here]);
+            };
+
+            {
+                TimingLog::CountedLaps laps;
+                runAt (0, laps);
+
+                for (int step = 0; step < round % 5; ++step)
+                    laps.lap (holder);
+
+                {
+                    TimingLog::CountedLaps::Within within (laps);
+                    within.emptyLap (busy);
+                    runAt (1, within);
+                    within.skip();
+                    within.emptyLap (busy);
+                    runAt (2, within);
+                }
+
+                laps.lap (holder);
+                laps.emptyLap (busy);
+                laps.skip();
+                runAt (3, laps);
+                numBusy += 3;
+            }
+
+            numStartingWithTheNext +=
+                idle.getEntry().start.load() == next[(std::size_t) place]->getEntry().start.load();
+        }
+
+        EXPECT_EQ (numStartingWithTheNext, numRounds);
+        EXPECT_EQ (idle.getEntry().count, (std::uint64_t) numRounds);
+        EXPECT_EQ (std::bit_cast<std::uint64_t> (idle.getEntry().mean.load()), 0u);
+        EXPECT_EQ (idle.getEntry().min, 0.0);
+        EXPECT_EQ (idle.getEntry().max, std::numeric_limits<double>::min());
+
+        double mean = 0.0;
+        std::uint64_t count = 0;
+
+        for (std::uint64_t sample = 0; sample < std::size (samplesBefore) + numBusy; ++sample)
+        {
+            const auto value = sample < std::size (samplesBefore) ? samplesBefore[sample] : 0.0;
+            ++count;
+            mean = ((double) (count - 1) * mean + value) / (double) count;
+        }
+
+        EXPECT_EQ (busy.getEntry().count, count);
+        EXPECT_EQ (busy.getEntry().mean, mean);
+        EXPECT_EQ (busy.getEntry().min, 0.0);
+        EXPECT_EQ (busy.getEntry().max, 3.0);
+
+        for (auto* probe : next)
+            EXPECT_EQ (probe->getEntry().count, (std::uint64_t) numRounds);
+    };
+
+    useProbes();
+    std::thread (useProbes).join();
 }

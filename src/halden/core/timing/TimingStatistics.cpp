@@ -3,6 +3,7 @@
 #include "platform/CycleCounter.h"
 
 #include <algorithm>
+#include <bit>
 #include <map>
 #include <mutex>
 #include <string>
@@ -28,6 +29,27 @@ void addTo (ProbeStats& entry, double sample) noexcept
 
     entry.mean.store (((count - 1.0) * entry.mean.load (relaxed) + sample) / count, relaxed);
 }
+
+/** A sample of no time, as a step that did nothing gives: a mean that is +0 stays +0 without the division. */
+void addNoTime (ProbeStats& entry) noexcept
+{
+    const auto newCount = entry.count.load (relaxed) + 1;
+    entry.count.store (newCount, relaxed);
+
+    if (0.0 < entry.min.load (relaxed))
+        entry.min.store (0.0, relaxed);
+
+    if (0.0 > entry.max.load (relaxed))
+        entry.max.store (0.0, relaxed);
+
+    const auto mean = entry.mean.load (relaxed);
+
+    if (std::bit_cast<std::uint64_t> (mean) != 0)
+    {
+        const auto count = static_cast<double> (newCount);
+        entry.mean.store (((count - 1.0) * mean + 0.0) / count, relaxed);
+    }
+}
 } // namespace
 
 ProbeStats& Probe::getEntry() noexcept
@@ -35,7 +57,7 @@ ProbeStats& Probe::getEntry() noexcept
     return getEntry (std::this_thread::get_id());
 }
 
-ProbeStats& Probe::getEntry (std::thread::id thisThread) noexcept
+ProbeStats& Probe::findEntry (std::thread::id thisThread) noexcept
 {
     for (std::size_t i = 0; i < maxThreads; ++i)
     {
@@ -170,9 +192,20 @@ void CountedLaps::finish() noexcept
     {
         const auto [probe, from, to] = steps[step];
         const auto fromTime = from == lastTo ? lastToTime : at (from);
-        lastToTime = to == from ? fromTime : at (to);
         lastTo = to;
-        probe->addInterval (fromTime, lastToTime, thisThread);
+
+        if (to == from)
+        {
+            lastToTime = fromTime;
+            auto& entry = probe->getEntry (thisThread);
+            entry.start.store (fromTime, relaxed);
+            addNoTime (entry);
+        }
+        else
+        {
+            lastToTime = at (to);
+            probe->addInterval (fromTime, lastToTime, thisThread);
+        }
     }
 
     restartedLapTime = at (lastCount);

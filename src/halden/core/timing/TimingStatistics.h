@@ -33,7 +33,14 @@ public:
     ProbeStats& getEntry() noexcept;
 
     /** The same, for a caller that has asked for its thread's id already. */
-    ProbeStats& getEntry (std::thread::id thisThread) noexcept;
+    ProbeStats& getEntry (std::thread::id thisThread) noexcept
+    {
+        // Most often the thread that uses a probe is the first and only one.
+        if (owners[0].load (std::memory_order_relaxed) == thisThread)
+            return entries[0];
+
+        return findEntry (thisThread);
+    }
 
     void start() noexcept;
 
@@ -61,6 +68,7 @@ private:
         std::unique_ptr<FurtherThread> next;
     };
 
+    ProbeStats& findEntry (std::thread::id thisThread) noexcept;
     ProbeStats& addFurtherThread (std::thread::id thread);
 
     std::mutex furtherThreadsMutex;
