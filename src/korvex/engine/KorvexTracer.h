@@ -95,6 +95,9 @@ private:
     void renderEffect (Block<double> block, OutputMode mode);
     void delayDry (const Block<double>& block);
     void runChain (const Block<double>& block);
+    using WetRooms = std::array<double*, 2>;
+    WetRooms findWetRooms (const Block<double>& block);
+    static void copyWetRooms (const WetRooms& rooms, const Block<double>& block);
     void runLimiterOrItsDelay (const Block<double>& block, bool isMixedNext);
     void clipOutput (const Block<double>& block) const;
     void mixWithDry (const Block<double>& block, int balanceIndex);

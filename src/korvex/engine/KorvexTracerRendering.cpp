@@ -165,19 +165,34 @@ void KorvexTracer::renderEffect (Block<double> block, OutputMode mode)
     }
 
     // The delay's push is the dry copy: what stays of the copy's step is letting go of the last block's samples.
+    // Where the last block's wet signal went on through the limiter's delay into the mix, this one's is likely to: the
+    // chain writes it straight into that delay's ring, and a block that goes elsewhere after all is copied out.
+    const bool clippedLast = mode == OutputMode::stream && chain.isClipperLastAndActive();
+    const auto wetRooms = ! chain.isLimiterLeftToEngine() && ! clippedLast ? findWetRooms (block) : WetRooms {};
+    Block<double> chainBlock = block;
+
+    for (std::size_t channel = 0; channel < wetRooms.size(); ++channel)
+        if (wetRooms[channel] != nullptr)
+            chainBlock.outputs[channel] = wetRooms[channel];
+
     Steps steps (isTimed, outerLaps);
     steps.run (probes.dryCopy, [&] { delayedDry = {}; });
     steps.run (probes.dryDelay, [&] { delayDry (block); });
     chain.setOuterLaps (steps.getLaps());
-    steps.run (probes.chain, [&] { runChain (block); });
+    steps.run (probes.chain, [&] { runChain (chainBlock); });
     chain.setOuterLaps (nullptr);
+
+    // The downsampling filter overshoots what the clipper has clipped.
+    const bool clips = mode == OutputMode::stream && chain.isClipperLastAndActive();
+    const bool isWetDelayedForMix = ! chain.isSoloListening() && ! clips && ! chain.isLimiterLeftToEngine();
+
+    if (! isWetDelayedForMix)
+        copyWetRooms (wetRooms, block);
 
     if (chain.isSoloListening())
         return;
 
-    // The downsampling filter overshoots what the clipper has clipped.
-    const bool clips = mode == OutputMode::stream && chain.isClipperLastAndActive();
-    steps.run (probes.limiter, [&] { runLimiterOrItsDelay (block, ! clips); });
+    steps.run (probes.limiter, [&] { runLimiterOrItsDelay (isWetDelayedForMix ? chainBlock : block, ! clips); });
 
     if (clips)
         steps.runUntimed ([&] { clipOutput (block); });
@@ -190,6 +205,27 @@ void KorvexTracer::renderEffect (Block<double> block, OutputMode mode)
 
     if (mode == OutputMode::loopDirect)
         applyLevel (EngineIndex::directOutputLevel, block);
+}
+
+/** Room in the ring of each channel's limiter delay for the block's wet signal, where it has room in one piece. */
+KorvexTracer::WetRooms KorvexTracer::findWetRooms (const Block<double>& block)
+{
+    WetRooms rooms {};
+
+    for (std::size_t channel = 0; channel < present (block.outputs).size(); ++channel)
+    {
+        auto& line = limiterBypassDelay.getLine (static_cast<int> (channel));
+        rooms[channel] = line.getRoomForInputs (block.numSamples, line.getDelay());
+    }
+
+    return rooms;
+}
+
+void KorvexTracer::copyWetRooms (const WetRooms& rooms, const Block<double>& block)
+{
+    for (std::size_t channel = 0; channel < rooms.size(); ++channel)
+        if (rooms[channel] != nullptr)
+            std::copy_n (rooms[channel], block.numSamples, block.outputs[channel]);
 }
 
 /** The dry copy of what enters the chain, through the delay that keeps it in step with the wet signal. The mix reads

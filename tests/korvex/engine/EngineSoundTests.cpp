@@ -204,8 +204,9 @@ TEST_F (Engine, PassesTheDrySignalThroughAPlainDelayOfItsLatency)
 }
 
 // The mix reads the delayed dry and wet signals where their delays keep them, unless a block is too long for that;
-// then they are copied out first, as they always were. Both give the same samples, in every routing and with the mix
-// and the balance anywhere, when the clipper comes between the delay and the mix, and when a solo ends the chain.
+// then they are copied out first, as they always were. The chain writes its wet signal into its delay's ring, and
+// where a block turns out to go elsewhere, it is copied out. All give the same samples, in every routing and with the
+// mix and the balance anywhere, when the clipper comes between the delay and the mix, and when a solo ends the chain.
 TEST_F (Engine, MixesTheSameFromTheDelaysRingsAsFromCopiesOfThem)
 {
     enum class Setting

@@ -187,7 +187,8 @@ public:
 
     /** The same as process() into a buffer, without the copy out: pushes the n inputs and tells where the ring holds
         the n outputs, which stay there until the next push. A block longer than the ring's size less the delay would
-        overwrite outputs before they are read: it is left for process(), and nothing is pushed. */
+        overwrite outputs before they are read: it is left for process(), and nothing is pushed. An input written where
+        getRoomForInputs told is in the ring already. */
     std::optional<Delayed> pushDelayed (const T* input, int n)
     {
         const int blockDelay = getDelay();
@@ -196,7 +197,12 @@ public:
             return std::nullopt;
 
         const int readIndex = indexBehind (blockDelay);
-        push (input, n);
+
+        if (input == ring.data() + writeIndex)
+            advance (n);
+        else
+            push (input, n);
+
         return Delayed { ring.data() + readIndex, std::min (n, getRingSize() - readIndex), ring.data() };
     }
 

@@ -149,13 +149,14 @@ TEST (DelayLine, TakesABlockInPlaceOrIntoAnotherArrayAsItTakesEachOfItsSamples)
 }
 
 // Read where the ring keeps them, the delayed samples are those that process() copies out, across the ring's end, as
-// the delay changes, and for blocks too long to stay in the ring, which process() takes instead.
+// the delay changes, and for blocks too long to stay in the ring, which process() takes instead; pushed from another
+// array or, on every other turn where the line gives room for them, written there.
 TEST (DelayLine, HoldsABlocksDelayedSamplesInItsRingAsItWouldCopyThemOut)
 {
     const auto signal = support::makeNoise (400);
     Halden::DelayLine<double> plain (8, 44100), inRing (8, 44100);
     const int delays[] { 3, 0, 15, 9 };
-    int numTooLong = 0, turn = 0;
+    int numTooLong = 0, numRooms = 0, turn = 0;
 
     forEachPiece (signal.size(), { 1, 0, 5, 13, 16, 2, 11, 30 },
                   [&] (size_t start, int count)
@@ -167,8 +168,15 @@ TEST (DelayLine, HoldsABlocksDelayedSamplesInItsRingAsItWouldCopyThemOut)
                       std::vector<double> expected (signal.begin() + (std::ptrdiff_t) start,
                                                     signal.begin() + (std::ptrdiff_t) start + count);
                       plain.process (expected.data(), expected.data(), count);
+                      const double* input = &signal[start];
 
-                      if (const auto delayed = inRing.pushDelayed (&signal[start], count))
+                      if (auto* room = turn % 2 == 0 ? inRing.getRoomForInputs (count, inRing.getDelay()) : nullptr)
+                      {
+                          input = std::copy_n (input, count, room) - count;
+                          ++numRooms;
+                      }
+
+                      if (const auto delayed = inRing.pushDelayed (input, count))
                       {
                           for (int i = 0; i < count; ++i)
                               ASSERT_EQ (*delayed->at (i), expected[(size_t) i]) << start << " " << i;
@@ -184,6 +192,7 @@ TEST (DelayLine, HoldsABlocksDelayedSamplesInItsRingAsItWouldCopyThemOut)
                   });
 
     EXPECT_GT (numTooLong, 0);
+    EXPECT_GT (numRooms, 5);
 }
 
 TEST (DelayLine, RoundsTimesToEvenAndKeepsThemAcrossRates)
