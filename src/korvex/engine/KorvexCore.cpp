@@ -322,10 +322,13 @@ void KorvexCore::updateLimiterDelay (bool mayBeAhead)
         if (limiterDelay != LimiterDelay::own)
             modules.limiter.takeBypassDelayBack (lines, colourLatency, limiterDelay == LimiterDelay::aheadOfRounding);
 
-        if (wanted != LimiterDelay::own)
-            modules.limiter.lendBypassDelay (lines, colourLatency);
+        // Lent ahead of a rounding, what the delay holds would be rounded on its way out, where it leaves the limiter
+        // as it went in: so it stays there until the rounding ahead has filled it with floats.
+        const bool keepsItsBits = wanted != LimiterDelay::aheadOfRounding || modules.limiter.delaysOnlyFloats();
+        limiterDelay = keepsItsBits ? wanted : LimiterDelay::own;
 
-        limiterDelay = wanted;
+        if (limiterDelay != LimiterDelay::own)
+            modules.limiter.lendBypassDelay (lines, colourLatency);
     }
 
     if (limiterDelay != LimiterDelay::own)

@@ -19,6 +19,16 @@ std::vector<ModuleId> getSlotsInChain (const ModuleOrder& order)
     return slots;
 }
 
+/** The first of eq3's solo switches among the chain's parameters. */
+int findEq3Solo (const KorvexCore& chain)
+{
+    for (int index = ChainIndex::eq3Controls; index < ChainIndex::compressor2Status; ++index)
+        if (chain.getParameter (index).getName().find ("Solo") != std::string::npos)
+            return index;
+
+    return -1;
+}
+
 void setByName (ProgrammableComponent& component, const std::string& name, float value)
 {
     const int index = component.getCurrentProgram().indexOfParameter (name);
@@ -235,6 +245,11 @@ TEST (EngineEntries, RefuseMissingResponsesAndFilesAndNeverThrow)
 // and out of the chain, on and off and last, in stereo and mono blocks of ragged lengths, one longer than prepared,
 // through a reset and a higher rate, on noise with a not-a-number and an infinity just before it moves; its input is
 // written where the chain has room for it, as the oversampler writes it there, or handed to it apart.
+// The limiter's delay moves between its own lines and the colour compensation's as the chain around it changes, and
+// keeps every sample that it holds: across mono and stereo, a reset, a rate change, ragged blocks, not-a-number and
+// infinity, and the bypassed float modules (the delay and the reverb) moving out of the chain ahead of the limiter,
+// where they round what reaches it, and back in behind it. While the limiter is not last, a bypassed EQ's solo ends
+// the chain behind it, so that its output is read as it comes, unrounded.
 TEST (Chain, KeepsTheBypassedLimitersDelayToTheBitWhereverItIsKept)
 {
     enum class Limiter
@@ -245,22 +260,34 @@ TEST (Chain, KeepsTheBypassedLimitersDelayToTheBitWhereverItIsKept)
         last
     };
 
+    enum class Floats
+    {
+        ahead,
+        behind
+    };
+
     struct Step
     {
         Limiter limiter;
+        Floats floats;
         bool isStereo;
         int samples;
     };
 
+    constexpr auto ahead = Floats::ahead, behind = Floats::behind;
     constexpr Step steps[] {
-        { Limiter::outside, true, 3000 }, { Limiter::off, true, 2500 },     { Limiter::outside, false, 2000 },
-        { Limiter::outside, true, 2000 }, { Limiter::on, true, 2500 },      { Limiter::off, false, 2500 },
-        { Limiter::last, true, 2000 },    { Limiter::outside, true, 3000 }, { Limiter::off, true, 2500 },
-        { Limiter::outside, true, 1500 }, { Limiter::outside, true, 1500 }, { Limiter::off, true, 2000 },
-        { Limiter::outside, true, 1000 },
+        { Limiter::outside, ahead, true, 3000 },   { Limiter::off, ahead, true, 2500 },
+        { Limiter::outside, ahead, false, 2000 },  { Limiter::outside, ahead, true, 2000 },
+        { Limiter::on, ahead, true, 2500 },        { Limiter::off, ahead, false, 2500 },
+        { Limiter::last, ahead, true, 2000 },      { Limiter::outside, ahead, true, 3000 },
+        { Limiter::outside, behind, true, 2000 },  { Limiter::outside, ahead, true, 2000 },
+        { Limiter::outside, behind, false, 1500 }, { Limiter::outside, ahead, false, 1500 },
+        { Limiter::off, behind, true, 2500 },      { Limiter::outside, behind, true, 1500 },
+        { Limiter::outside, ahead, true, 1500 },   { Limiter::off, ahead, true, 2000 },
+        { Limiter::outside, behind, true, 1000 },  { Limiter::outside, ahead, true, 1000 },
     };
 
-    constexpr int resetAtStep = 9, fasterAtStep = 11, prepared = 512;
+    constexpr int resetAtStep = 13, fasterAtStep = 15, prepared = 512;
     constexpr float rate = 88200, fasterRate = 96000;
     constexpr size_t raggedLengths[] { 1, 0, 7, 300, 513, 1500, 64 };
 
@@ -271,6 +298,10 @@ TEST (Chain, KeepsTheBypassedLimitersDelayToTheBitWhereverItIsKept)
         chain.setMetadataValue (module.positionKey, 0);
 
     chain.setParameterValue (ChainIndex::gateStatus, 0);
+    chain.setParameterValue (ChainIndex::eq3Status, 0);
+    const int eq3Solo = findEq3Solo (chain);
+    ASSERT_GE (eq3Solo, 0);
+    chain.setParameterValue (eq3Solo, 1);
 
     std::array<DelayLine<double>, 2> colourCompensation { DelayLine<double> (300, rate),
                                                           DelayLine<double> (300, rate) };
@@ -297,7 +328,7 @@ TEST (Chain, KeepsTheBypassedLimitersDelayToTheBitWhereverItIsKept)
 
     for (int stepIndex = 0; stepIndex < (int) std::size (steps); ++stepIndex)
     {
-        const auto& [where, isStereo, samples] = steps[stepIndex];
+        const auto& [where, floats, isStereo, samples] = steps[stepIndex];
 
         if (stepIndex == resetAtStep)
         {
@@ -323,10 +354,15 @@ TEST (Chain, KeepsTheBypassedLimitersDelayToTheBitWhereverItIsKept)
         signal[0][at + (size_t) samples - 100] = std::numeric_limits<double>::quiet_NaN();
         signal[1][at + (size_t) samples - 200] = -std::numeric_limits<double>::infinity();
 
+        const bool isLast = where == Limiter::last;
         chain.setMetadataValue (ProgramKeys::modulePositionLimiter, where == Limiter::outside ? 0 : 1);
-        chain.setMetadataValue (ProgramKeys::modulePositionGate, where == Limiter::last ? 0 : 2);
+        chain.setMetadataValue (ProgramKeys::modulePositionGate, isLast ? 0 : 2);
+        chain.setMetadataValue (ProgramKeys::modulePositionEq3, isLast ? 0 : 2);
+        chain.setMetadataValue (ProgramKeys::modulePositionDelay, floats == ahead ? 0 : 3);
+        chain.setMetadataValue (ProgramKeys::modulePositionReverb, floats == ahead ? 0 : 4);
         chain.setParameterValue (ChainIndex::limiterStatus, where == Limiter::on ? 1 : 0);
         limiter.setProcessingState (where == Limiter::on ? ProcessingState::Active : ProcessingState::Bypassed);
+        ASSERT_TRUE (floats == ahead || ! isLast);
 
         for (const size_t end = at + (size_t) samples; at < end; ++turn)
         {
@@ -341,8 +377,9 @@ TEST (Chain, KeepsTheBypassedLimitersDelayToTheBitWhereverItIsKept)
                 expected[channel].resize ((size_t) n);
                 colourCompensation[channel].process (played[channel].data(), expected[channel].data(), n);
 
-                for (auto& sample : expected[channel])
-                    sample = (double) (float) sample;
+                if (floats == ahead)
+                    for (auto& sample : expected[channel])
+                        sample = (double) (float) sample;
             }
 
             const auto run = [&] (AudioProcessor& processor)
@@ -354,15 +391,16 @@ TEST (Chain, KeepsTheBypassedLimitersDelayToTheBitWhereverItIsKept)
                     processor.processMono (expected[0].data(), expected[0].data(), n);
             };
 
+            // The matching EQ runs just before a limiter in the chain; one outside it is followed by the solo's end.
             if (where == Limiter::outside)
                 run (limiter);
-
-            run (matchingEq.getProcessor());
+            else
+                run (matchingEq.getProcessor());
 
             if (where == Limiter::off || where == Limiter::on)
                 run (limiter);
 
-            if (where == Limiter::last)
+            if (isLast)
                 for (int channel = 0; channel < numChannels; ++channel)
                     standIn[(size_t) channel].process (expected[(size_t) channel].data(),
                                                        expected[(size_t) channel].data(), n);
@@ -384,6 +422,8 @@ TEST (Chain, KeepsTheBypassedLimitersDelayToTheBitWhereverItIsKept)
                 chain.processStereo (inputs[0], inputs[1], played[0].data(), played[1].data(), n);
             else
                 chain.processMono (inputs[0], played[0].data(), n);
+
+            ASSERT_EQ (chain.isSoloListening(), ! isLast);
 
             for (int channel = 0; channel < numChannels; ++channel)
                 ASSERT_EQ (support::findFirstDifferentBits (played[(size_t) channel], expected[(size_t) channel]),
@@ -498,12 +538,7 @@ TEST (Chain, StepsOverWhatWouldChangeNothingWithTheSameSamples)
     matchingEq.getProcessor().setMaximumBlockSize (prepared);
     matchingEq.setOutputGain (decibelsToGain (chain.getParameterPlainValue (ChainIndex::preLimiterOutputLevel)));
 
-    int eq3Solo = -1;
-
-    for (int index = ChainIndex::eq3Controls; index < ChainIndex::compressor2Status && eq3Solo < 0; ++index)
-        if (chain.getParameter (index).getName().find ("Solo") != std::string::npos)
-            eq3Solo = index;
-
+    const int eq3Solo = findEq3Solo (chain);
     ASSERT_GE (eq3Solo, 0);
 
     Arrangement arrangement;

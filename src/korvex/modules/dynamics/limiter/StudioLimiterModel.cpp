@@ -2,6 +2,8 @@
 
 #include "halden/dsp/VectorOperations.h"
 
+#include <bit>
+#include <cstdint>
 #include <emmintrin.h>
 #include <functional>
 
@@ -134,6 +136,23 @@ void StudioLimiterModel::takeBypassDelayBack (const std::array<DelayLine<double>
     }
 
     isBypassDelayLent = false;
+}
+
+bool StudioLimiterModel::delaysOnlyFloats() const
+{
+    // By their bits, so that a not-a-number counts as its rounding does.
+    const auto isFloat = [] (double sample)
+    {
+        return std::bit_cast<std::uint64_t> (static_cast<double> (static_cast<float> (sample)))
+               == std::bit_cast<std::uint64_t> (sample);
+    };
+
+    for (const auto& line : lines)
+        for (int age = 1; age <= line.bypass.getDelay(); ++age)
+            if (! isFloat (line.bypass.read (age)))
+                return false;
+
+    return true;
 }
 
 void StudioLimiterModel::resetState()

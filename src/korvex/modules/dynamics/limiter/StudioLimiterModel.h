@@ -31,6 +31,8 @@ public:
     void lendBypassDelay (const std::array<DelayLine<double>*, 2>& holders, int age);
     void takeBypassDelayBack (const std::array<DelayLine<double>*, 2>& holders, int age, bool isRounded);
     int getBypassRingSize() const { return lines[0].bypass.getRingSize(); }
+    /** Whether each sample that its bypass delay holds is a float's value, which rounding to float leaves as it is. */
+    bool delaysOnlyFloats() const;
 
     double getGainLeft() const override { return meters[0]; }
     double getGainRight() const override { return meters[1]; }
