@@ -169,7 +169,9 @@ TEST (SignalPath, GivesWhatItsStepsGiveOneByOne)
     for (const auto& [path, isPortable] : { std::pair (RoutingMode::stereo, false),
                                             { RoutingMode::stereo, true },
                                             { RoutingMode::mono, false },
-                                            { RoutingMode::monoToStereo, false } })
+                                            { RoutingMode::mono, true },
+                                            { RoutingMode::monoToStereo, false },
+                                            { RoutingMode::monoToStereo, true } })
     {
         platform::setPortableKernelsOnly (isPortable);
         auto engine = makeEngine();

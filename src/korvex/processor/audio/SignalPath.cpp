@@ -182,142 +182,213 @@ RoutingMode SignalPath::choosePath (int numInputs, int numOutputs) const
     return mode == RoutingMode::stereo && numInputs < 2 ? RoutingMode::monoToStereo : mode;
 }
 
+SignalPath::Shape SignalPath::chooseShape (RoutingMode path, int numSamples) const
+{
+    const bool isTakenAtOnce =
+        numSamples <= longestJointlyMeteredBlock && numSamples <= static_cast<int> (engineBuffers[0].size());
+
+    if (path != RoutingMode::stereo)
+        return isTakenAtOnce ? Shape::oneInputAtOnce : Shape::oneInputInPieces;
+
+    if (isTakenAtOnce)
+        return Shape::stereoAtOnce;
+
+    return numSamples <= longestJointlyMeteredBlock ? Shape::stereoInPieces : Shape::longStereo;
+}
+
 bool SignalPath::process (juce::AudioBuffer<float>& buffer, int numInputs, int numOutputs)
 {
     const int numSamples = buffer.getNumSamples();
     const bool hasRight = numOutputs > 1 && buffer.getNumChannels() > 1;
     const auto path = choosePath (numInputs, hasRight ? 2 : 1);
-
-    float* left = buffer.getWritePointer (0);
-    float* right = hasRight ? buffer.getWritePointer (1) : nullptr;
+    const Block block {
+        path,      buffer.getWritePointer (0), hasRight ? buffer.getWritePointer (1) : nullptr, numSamples,
+        inputGain, outputGain * phaseSign
+    };
 
     // Without this, a bypass would begin with whatever was playing when the last one ended.
-    bypassDelayLeft.push (left, numSamples);
+    bypassDelayLeft.push (block.left, numSamples);
 
     if (hasRight)
-        bypassDelayRight.push (right, numSamples);
+        bypassDelayRight.push (block.right, numSamples);
 
-    const bool isMeteredJointly = path == RoutingMode::stereo && numSamples <= longestJointlyMeteredBlock;
-    const float gain = inputGain;
+    bool isSound = true;
 
-    // A block that the engine takes in one piece goes to it straight from the meters' copy of the input.
-    const bool isWidenedAtOnce =
-        numSamples <= longestJointlyMeteredBlock && numSamples <= static_cast<int> (engineBuffers[0].size());
-
-    if (isWidenedAtOnce)
+    switch (chooseShape (path, numSamples))
     {
-        scaleWidenAndMend (gain, left, meteredInput[0].data(), engineBuffers[0].data(), numSamples);
-
-        if (path == RoutingMode::stereo)
-            scaleWidenAndMend (gain, right, meteredInput[1].data(), engineBuffers[1].data(), numSamples);
-    }
-    else
-    {
-        scaleAndMend (gain, left, numSamples, isMeteredJointly ? meteredInput[0].data() : nullptr);
-
-        if (path == RoutingMode::stereo)
-            scaleAndMend (gain, right, numSamples, isMeteredJointly ? meteredInput[1].data() : nullptr);
-    }
-
-    if (path == RoutingMode::stereo)
-    {
-        if (! isMeteredJointly)
-            LevelMeterState::updateBoth (meters.inputLeft, left, meters.inputRight, right, numSamples);
-    }
-    else
-    {
-        meters.inputLeft.update (isWidenedAtOnce ? meteredInput[0].data() : left, numSamples);
-        meters.inputRight.clear();
-    }
-
-    // The outputs of a block that the engine takes in one piece are scaled in the meters' loop, which otherwise waits.
-    const bool isNarrowedWithMeters = isMeteredJointly && isWidenedAtOnce;
-    const float outputScale = outputGain * phaseSign;
-    auto isOutside = runEngine (path, left, right, numSamples, outputScale, isWidenedAtOnce, ! isNarrowedWithMeters);
-    bool isMeteredAlready = false;
-
-    if (isNarrowedWithMeters)
-    {
-        const bool isEitherOutside = LevelMeterState::updateFourWhileNarrowing (
-            meters.getAll(), { meteredInput[0].data(), meteredInput[1].data() }, { engineBuffers[0].data(), left },
-            { engineBuffers[1].data(), right }, outputScale, getSumBound (numSamples), numSamples);
-
-        // A channel within the bound has a finite sum, which its mending would find and leave as it is.
-        isOutside = { isEitherOutside, isEitherOutside };
-        isMeteredAlready = ! isEitherOutside;
-    }
-
-    bool isSound = ! (isOutside[0] && mendNonFinite (left, numSamples));
-
-    if (path == RoutingMode::mono)
-    {
-        meters.outputLeft.update (left, numSamples);
-        meters.outputRight.mirror (meters.outputLeft);
-
-        if (hasRight)
-            std::copy_n (left, numSamples, right);
-    }
-    else
-    {
-        isSound = ! (isOutside[1] && mendNonFinite (right, numSamples)) && isSound;
-
-        if (! isMeteredJointly)
-            LevelMeterState::updateBoth (meters.outputLeft, left, meters.outputRight, right, numSamples);
-        else if (! isMeteredAlready)
-            LevelMeterState::updateFour (meters.getAll(),
-                                         { meteredInput[0].data(), meteredInput[1].data(), left, right }, numSamples);
+        case Shape::stereoAtOnce: isSound = processStereoAtOnce (block); break;
+        case Shape::stereoInPieces: isSound = processStereoInPieces (block); break;
+        case Shape::longStereo: isSound = processLongStereo (block); break;
+        case Shape::oneInputAtOnce: isSound = processOneInputAtOnce (block); break;
+        case Shape::oneInputInPieces: isSound = processOneInputInPieces (block); break;
     }
 
     analysers.push (engine, buffer, path == RoutingMode::mono ? 1 : 2);
     return isSound;
 }
 
-/** The engine in double precision, in pieces that fit its buffers here: each piece is widened on its way in, unless the
-    whole block is there already, and on its way out rounded to float and scaled by the output's gain in one pass,
-    unless the meters do that. Tells for each output whether it may need mending. */
-std::array<bool, 2> SignalPath::runEngine (RoutingMode path, float* left, float* right, int numSamples, float gain,
-                                           bool isWidened, bool isNarrowedHere)
+/** The input goes to the engine straight from the meters' copy of it, and the output is rounded, scaled and checked in
+    the loop of all four meters, which otherwise waits on its recurrences. An output outside the bound leaves the meters
+    as they were: it is mended, and metered after. */
+bool SignalPath::processStereoAtOnce (const Block& block)
 {
-    const float bound = getSumBound (numSamples);
+    const auto [path, left, right, numSamples, inputScale, outputScale] = block;
+    scaleWidenAndMend (inputScale, left, meteredInput[0].data(), engineBuffers[0].data(), numSamples);
+    scaleWidenAndMend (inputScale, right, meteredInput[1].data(), engineBuffers[1].data(), numSamples);
+
+    runEngineOnBuffers (path, numSamples);
+
+    const bool isOutside = LevelMeterState::updateFourWhileNarrowing (
+        meters.getAll(), { meteredInput[0].data(), meteredInput[1].data() }, { engineBuffers[0].data(), left },
+        { engineBuffers[1].data(), right }, outputScale, getSumBound (numSamples), numSamples);
+
+    if (! isOutside)
+        return true;
+
+    // A channel within the bound has a finite sum, which its mending finds and leaves as it is.
+    const bool isLeftMended = mendNonFinite (left, numSamples);
+    const bool isSound = ! mendNonFinite (right, numSamples) && ! isLeftMended;
+    updateFourMeters (block);
+    return isSound;
+}
+
+/** Longer than the engine's buffers: the meters' copy of the input waits while the engine takes the block in pieces. */
+bool SignalPath::processStereoInPieces (const Block& block)
+{
+    const auto [path, left, right, numSamples, inputScale, outputScale] = block;
+    scaleAndMend (inputScale, left, numSamples, meteredInput[0].data());
+    scaleAndMend (inputScale, right, numSamples, meteredInput[1].data());
+
+    const auto isOutside = runEngineInPieces (block);
+    const bool isSound = mendStereoOutputs (block, isOutside);
+    updateFourMeters (block);
+    return isSound;
+}
+
+/** Longer than the meters' copy of the input: the input's meters read it before the engine does, the output's after. */
+bool SignalPath::processLongStereo (const Block& block)
+{
+    const auto [path, left, right, numSamples, inputScale, outputScale] = block;
+    scaleAndMend (inputScale, left, numSamples);
+    scaleAndMend (inputScale, right, numSamples);
+    LevelMeterState::updateBoth (meters.inputLeft, left, meters.inputRight, right, numSamples);
+
+    const auto isOutside = runEngineInPieces (block);
+    const bool isSound = mendStereoOutputs (block, isOutside);
+    LevelMeterState::updateBoth (meters.outputLeft, left, meters.outputRight, right, numSamples);
+    return isSound;
+}
+
+/** Mono, or mono into stereo, in one piece: the input goes to the engine straight from the meters' copy of it. */
+bool SignalPath::processOneInputAtOnce (const Block& block)
+{
+    const auto [path, left, right, numSamples, inputScale, outputScale] = block;
+    scaleWidenAndMend (inputScale, left, meteredInput[0].data(), engineBuffers[0].data(), numSamples);
+    meters.inputLeft.update (meteredInput[0].data(), numSamples);
+    meters.inputRight.clear();
+
+    runEngineOnBuffers (path, numSamples);
+    return finishOneInput (block, narrowEngineOutputs (block, 0, numSamples));
+}
+
+/** Mono, or mono into stereo, longer than the engine's buffers. */
+bool SignalPath::processOneInputInPieces (const Block& block)
+{
+    const auto [path, left, right, numSamples, inputScale, outputScale] = block;
+    scaleAndMend (inputScale, left, numSamples);
+    meters.inputLeft.update (left, numSamples);
+    meters.inputRight.clear();
+
+    return finishOneInput (block, runEngineInPieces (block));
+}
+
+/** Mends the outputs that may need it and meters them: a mono one on both meters and, where the host has a second
+    channel, copied there. */
+bool SignalPath::finishOneInput (const Block& block, std::array<bool, 2> isOutside)
+{
+    const auto [path, left, right, numSamples, inputScale, outputScale] = block;
+
+    if (path != RoutingMode::mono)
+    {
+        const bool isSound = mendStereoOutputs (block, isOutside);
+        LevelMeterState::updateBoth (meters.outputLeft, left, meters.outputRight, right, numSamples);
+        return isSound;
+    }
+
+    const bool isSound = ! (isOutside[0] && mendNonFinite (left, numSamples));
+    meters.outputLeft.update (left, numSamples);
+    meters.outputRight.mirror (meters.outputLeft);
+
+    if (right != nullptr)
+        std::copy_n (left, numSamples, right);
+
+    return isSound;
+}
+
+bool SignalPath::mendStereoOutputs (const Block& block, std::array<bool, 2> isOutside)
+{
+    const bool isLeftMended = isOutside[0] && mendNonFinite (block.left, block.numSamples);
+    return ! (isOutside[1] && mendNonFinite (block.right, block.numSamples)) && ! isLeftMended;
+}
+
+void SignalPath::updateFourMeters (const Block& block)
+{
+    LevelMeterState::updateFour (
+        meters.getAll(), { meteredInput[0].data(), meteredInput[1].data(), block.left, block.right }, block.numSamples);
+}
+
+/** The engine on the first samples of its buffers, in place. */
+void SignalPath::runEngineOnBuffers (RoutingMode path, int numSamples)
+{
+    double* wide[] { engineBuffers[0].data(), engineBuffers[1].data() };
+
+    switch (path)
+    {
+        case RoutingMode::mono: engine.processMono (wide[0], wide[0], numSamples); break;
+        case RoutingMode::monoToStereo: engine.processMonoToStereo (wide[0], wide[0], wide[1], numSamples); break;
+        case RoutingMode::stereo: engine.processStereo (wide[0], wide[1], wide[0], wide[1], numSamples); break;
+    }
+}
+
+/** The engine in double precision, in pieces that fit its buffers: each piece is widened on its way in, and on its way
+    out rounded to float and scaled by the output's gain in one pass. Tells for each output whether it may need
+    mending. */
+std::array<bool, 2> SignalPath::runEngineInPieces (const Block& block)
+{
+    const auto [path, left, right, numSamples, inputScale, outputScale] = block;
     const bool isTooLongToCheck = numSamples > largestQuickCheck;
     std::array<bool, 2> isOutside { isTooLongToCheck, isTooLongToCheck };
-    double* wide[] { engineBuffers[0].data(), engineBuffers[1].data() };
 
     for (int start = 0; start < numSamples;)
     {
         const int n = std::min (numSamples - start, static_cast<int> (engineBuffers[0].size()));
+        Halden::convertSamples (left + start, engineBuffers[0].data(), n);
 
-        if (! isWidened)
-        {
-            Halden::convertSamples (left + start, wide[0], n);
+        if (path == RoutingMode::stereo)
+            Halden::convertSamples (right + start, engineBuffers[1].data(), n);
 
-            if (path == RoutingMode::stereo)
-                Halden::convertSamples (right + start, wide[1], n);
-        }
-
-        switch (path)
-        {
-            case RoutingMode::mono: engine.processMono (wide[0], wide[0], n); break;
-            case RoutingMode::monoToStereo: engine.processMonoToStereo (wide[0], wide[0], wide[1], n); break;
-            case RoutingMode::stereo: engine.processStereo (wide[0], wide[1], wide[0], wide[1], n); break;
-        }
-
-        if (isNarrowedHere)
-        {
-            isOutside[0] =
-                scaleAndCheckInFastest<NarrowingPassAvx2> (NarrowingPass { wide[0], left + start }, gain, n, bound)
-                || isOutside[0];
-
-            if (path != RoutingMode::mono)
-                isOutside[1] =
-                    scaleAndCheckInFastest<NarrowingPassAvx2> (NarrowingPass { wide[1], right + start }, gain, n, bound)
-                    || isOutside[1];
-        }
-
+        runEngineOnBuffers (path, n);
+        const auto isPieceOutside = narrowEngineOutputs (block, start, n);
+        isOutside = { isPieceOutside[0] || isOutside[0], isPieceOutside[1] || isOutside[1] };
         start += n;
     }
 
     return isOutside;
+}
+
+/** Rounds a piece of the engine's outputs to the block's from start on, scaled by the output's gain, and tells for each
+    whether some sample lies outside the whole block's bound. */
+std::array<bool, 2> SignalPath::narrowEngineOutputs (const Block& block, int start, int n)
+{
+    const float bound = getSumBound (block.numSamples), gain = block.outputScale;
+    const auto narrow = [&] (int channel, float* output)
+    {
+        const NarrowingPass pass { engineBuffers[(std::size_t) channel].data(), output + start };
+        return scaleAndCheckInFastest<NarrowingPassAvx2> (pass, gain, n, bound);
+    };
+
+    const bool isLeftOutside = narrow (0, block.left);
+    return { isLeftOutside, block.path != RoutingMode::mono && narrow (1, block.right) };
 }
 
 void SignalPath::processBypassed (juce::AudioBuffer<float>& buffer, int numInputs)

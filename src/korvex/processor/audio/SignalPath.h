@@ -39,9 +39,42 @@ public:
 private:
     static constexpr int initialBypassDelay = 2048;
 
+    /** The few ways a block goes, chosen once for it. The engine takes a block at once where it fits both its buffers
+        and the meters' copy of the input; a longer one in pieces. */
+    enum class Shape
+    {
+        stereoAtOnce,
+        stereoInPieces, // the four meters still in one pass, after the engine
+        longStereo,     // too long for the meters' copy: its meters two by two
+        oneInputAtOnce, // mono, or mono into stereo
+        oneInputInPieces
+    };
+
+    /** One block as the host gave it, with its gains as they stood when it began. Right is null for a host with one
+        channel. */
+    struct Block
+    {
+        RoutingMode path;
+        float *left, *right;
+        int numSamples;
+        float inputScale, outputScale;
+    };
+
     RoutingMode choosePath (int numInputs, int numOutputs) const;
-    std::array<bool, 2> runEngine (RoutingMode path, float* left, float* right, int numSamples, float gain,
-                                   bool isWidened, bool isNarrowedHere);
+    Shape chooseShape (RoutingMode path, int numSamples) const;
+
+    bool processStereoAtOnce (const Block& block);
+    bool processStereoInPieces (const Block& block);
+    bool processLongStereo (const Block& block);
+    bool processOneInputAtOnce (const Block& block);
+    bool processOneInputInPieces (const Block& block);
+
+    bool finishOneInput (const Block& block, std::array<bool, 2> isOutside);
+    bool mendStereoOutputs (const Block& block, std::array<bool, 2> isOutside);
+    void updateFourMeters (const Block& block);
+    void runEngineOnBuffers (RoutingMode path, int numSamples);
+    std::array<bool, 2> runEngineInPieces (const Block& block);
+    std::array<bool, 2> narrowEngineOutputs (const Block& block, int start, int n);
 
     Halden::KorvexTracer& engine;
     LevelMeters& meters;
