@@ -33,20 +33,25 @@ public:
         {
             buildThread = RingBuildThread::join (*this);
             wakeTarget.store (buildThread.get());
+
+            // For a request that came before.
+            buildThread->wake();
         }
     }
 
-    /** Audio thread: asks for rings of at least this size. Without acceptRequests, the request waits for build. */
+    /** Audio thread: asks for rings of at least this size. Without acceptRequests, the request waits for build.
+        Ask again on each block until they come: a wake that could not be given at once is given then. */
     void request (int size)
     {
         // With room to spare, so that a falling tempo does not ask again on every block.
-        if (size <= requestedSize.load())
-            return;
+        if (size > requestedSize.load())
+        {
+            requestedSize.store (size + size / 2);
+            isWakeOwed = true;
+        }
 
-        requestedSize.store (size + size / 2);
-
-        if (auto* target = wakeTarget.load())
-            target->wake();
+        if (auto* target = wakeTarget.load(); target != nullptr && isWakeOwed)
+            isWakeOwed = ! target->tryWake();
     }
 
     /** Audio thread: rings of zeros that have been finished since the last call, or null.
@@ -88,6 +93,7 @@ private:
     }
 
     std::atomic<int> requestedSize { 0 };
+    bool isWakeOwed = false; // the audio thread's
     std::mutex writerMutex;
     int builtSize = 0;
     ConcurrentObject<Rings> finished;

@@ -1,7 +1,6 @@
 #include "halden/dsp/delay/RingBuildThread.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace Halden
 {
@@ -30,7 +29,24 @@ void RingBuildThread::leave (Client& client)
 void RingBuildThread::wake()
 {
     wakeCount.fetch_add (1);
+    {
+        const std::scoped_lock sleeping (sleepMutex);
+    }
     wakeUp.notify_one();
+}
+
+bool RingBuildThread::tryWake()
+{
+    wakeCount.fetch_add (1);
+
+    // Holding the lock once, after the count has changed, puts the wake either before the sleeper's look at the
+    // count or after it has begun to wait.
+    if (! sleepMutex.try_lock())
+        return false;
+
+    sleepMutex.unlock();
+    wakeUp.notify_one();
+    return true;
 }
 
 RingBuildThread::RingBuildThread() : thread ([this] { run(); }) {}
@@ -62,12 +78,10 @@ void RingBuildThread::run()
                 client->buildRequestedRings();
         }
 
-        // A wake takes no lock, so that the audio thread may call it, and may come between the look at the count
-        // and the sleep: the sleep is bounded, so that it is seen soon all the same. (Waiting on the atomic itself
-        // has that gap too where the C++ library has no futex, as with MinGW's, and it has no bound there.)
-        constexpr auto longestSleep = std::chrono::milliseconds (50);
+        // Not on the atomic itself: where the C++ library has no futex, as with MinGW's, a notify may fall between
+        // the look at the value and the sleep, and be lost.
         std::unique_lock sleeping (sleepMutex);
-        wakeUp.wait_for (sleeping, longestSleep, [&] { return wakeCount.load() != seen; });
+        wakeUp.wait (sleeping, [&] { return wakeCount.load() != seen; });
     }
 }
 } // namespace Halden

@@ -10,8 +10,8 @@
 namespace Halden
 {
 /** The one thread on which playing delays get larger rings. It starts with its first client and is joined when the
-    last client lets it go; between requests it sleeps. A client's work runs under the thread's lock, so a client that
-    leaves never goes while its work runs.
+    last client lets it go; between wakes it sleeps, however long. A client's work runs under the thread's lock, so a
+    client that leaves never goes while its work runs.
 */
 class RingBuildThread
 {
@@ -32,8 +32,12 @@ public:
     /** Not for the audio thread. */
     void leave (Client& client);
 
-    /** Any thread: wakes the thread to look for work. Never waits. */
+    /** Not for the audio thread: wakes the thread to look for work. */
     void wake();
+
+    /** Any thread: the same, if it can be done without waiting. False means that the wake may not be seen: ask again
+        later. */
+    bool tryWake();
 
     RingBuildThread();
     ~RingBuildThread();

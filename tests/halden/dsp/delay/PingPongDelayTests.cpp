@@ -2,6 +2,9 @@
 #include "support/AllocationCounter.h"
 #include "support/Signals.h"
 
+#include <condition_variable>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
@@ -174,4 +177,63 @@ TEST (DelayRings, EachRequestIsBuiltSoonWhenEverItComes)
 
         ASSERT_EQ (effect.getDelaySamples(), 24 * 48000) << "round " << round;
     }
+}
+
+TEST (DelayRings, TheSharedBuilderSleepsUntilItIsAsked)
+{
+    // Counts the builder's rounds: each one asks every client for work.
+    struct Counter : Halden::RingBuildThread::Client
+    {
+        void buildRequestedRings() override
+        {
+            {
+                const std::scoped_lock lock (mutex);
+                ++rounds;
+            }
+
+            roundDone.notify_all();
+        }
+
+        int waitForMoreThan (int count)
+        {
+            std::unique_lock lock (mutex);
+            roundDone.wait_for (lock, std::chrono::seconds (5), [&] { return rounds > count; });
+            return rounds;
+        }
+
+        int getRounds()
+        {
+            const std::scoped_lock lock (mutex);
+            return rounds;
+        }
+
+        std::mutex mutex;
+        std::condition_variable roundDone;
+        int rounds = 0;
+    } counter;
+
+    // A playing delay keeps the builder.
+    Halden::FilteredPingPongDelayEffect<float> effect ("Delay", 0.01f, 1000, 44100);
+    effect.setSampleRate (48000);
+    const auto builder = Halden::RingBuildThread::join (counter);
+    builder->wake();
+    ASSERT_GE (counter.waitForMoreThan (0), 1);
+
+    // The wakes of the start may still be on their way.
+    std::this_thread::sleep_for (std::chrono::milliseconds (100));
+    const int settled = counter.getRounds();
+    std::this_thread::sleep_for (std::chrono::milliseconds (400));
+    EXPECT_EQ (counter.getRounds(), settled) << "rounds while nobody asked";
+
+    for (int ask = 0; ask < 20; ++ask)
+    {
+        const int before = counter.getRounds();
+
+        while (! builder->tryWake())
+            std::this_thread::yield();
+
+        EXPECT_GT (counter.waitForMoreThan (before), before) << "ask " << ask;
+    }
+
+    builder->leave (counter);
 }
