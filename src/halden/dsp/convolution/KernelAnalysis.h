@@ -3,6 +3,7 @@
 #include "halden/dsp/VectorOperations.h"
 
 #include <algorithm>
+#include <cmath>
 #include <complex>
 #include <numbers>
 
@@ -60,6 +61,11 @@ template <typename T>
 T gainRatioAt440Hz (const T* kernelA, int lengthA, float rateA, const T* kernelB, int lengthB, float rateB)
 {
     constexpr float frequency = 440;
-    return std::abs (goertzel (kernelA, lengthA, frequency, rateA))
-           / std::abs (goertzel (kernelB, lengthB, frequency, rateB));
+
+    // The plain root of the squares, whose last bit the matching EQ's level rests on, where std::abs rounds otherwise.
+    const auto magnitude = [] (std::complex<T> bin)
+    { return std::sqrt (bin.real() * bin.real() + bin.imag() * bin.imag()); };
+
+    return magnitude (goertzel (kernelA, lengthA, frequency, rateA))
+           / magnitude (goertzel (kernelB, lengthB, frequency, rateB));
 }

@@ -160,3 +160,31 @@ TEST (KernelAnalysis, TheBinRecurrenceRunsInSinglePrecision)
     EXPECT_EQ (found.real(), last - beforeLast * std::cos (angle));
     EXPECT_EQ (found.imag(), beforeLast * std::sin (angle));
 }
+
+// The plain root of the squares in single precision, where a library's hypotenuse differs in the last bit for some.
+TEST (KernelAnalysis, TheGainRatioAt440HzIsTheRootOfTheSquaresOfEachBin)
+{
+    const auto magnitude = [] (const std::vector<float>& kernel, float rate)
+    {
+        const auto bin = goertzel (kernel.data(), (int) kernel.size(), 440, rate);
+        const float squares = bin.real() * bin.real() + bin.imag() * bin.imag();
+        return std::sqrt (squares);
+    };
+
+    int differFromTheHypotenuse = 0;
+
+    for (unsigned seed = 1; seed <= 200; ++seed)
+    {
+        const auto a = makeKernel (1000 + (int) seed, seed), b = makeKernel (700, seed + 1000);
+        const float expected = magnitude (a, 48000) / magnitude (b, 44100);
+        ASSERT_EQ (gainRatioAt440Hz (a.data(), (int) a.size(), 48000, b.data(), (int) b.size(), 44100), expected)
+            << seed;
+
+        const auto binA = goertzel (a.data(), (int) a.size(), 440, 48000);
+        const auto binB = goertzel (b.data(), (int) b.size(), 440, 44100);
+        differFromTheHypotenuse += std::abs (binA) / std::abs (binB) != expected;
+    }
+
+    // The cases hold some where the two ways part.
+    EXPECT_GT (differFromTheHypotenuse, 0);
+}
