@@ -15,8 +15,8 @@ std::vector<T> designHalfBand (int length, WindowType window, T gain)
     std::vector<T> kernel (static_cast<std::size_t> (length));
     designWindowedSincLowpass (kernel.data(), length, 0.5f / filterFactor, window);
 
-    // Every second tap from the centre is a zero of the sinc, which the single-precision design leaves at rounding
-    // level; as true zeros they drop out of the filters, which would otherwise run them.
+    // Every second tap from the centre is a zero of the sinc, which the design leaves at rounding level; as true zeros
+    // they drop out of the filters, which would otherwise run them.
     if (length % 2 == 1)
         for (int i = length / 2 % 2; i < length; i += 2)
             if (i != length / 2)

@@ -6,18 +6,18 @@
 #include <numbers>
 
 /** Writes a linear-phase low-pass of n taps, not normalised. The cut-off is a fraction of the sample rate. The sinc is
-    worked out in single precision, whatever the kernel's type: the oversamplers' latency and sound are those of that
-    design. */
+    worked out in the kernel's own precision: a float filter's latency and sound are those of the single-precision
+    design, a double filter's those of the double one. */
 template <typename T>
 void designWindowedSincLowpass (T* kernel, int n, float cutOff, WindowType window)
 {
-    constexpr float pi = std::numbers::pi_v<float>;
-    const float centre = static_cast<float> (n - 1) / 2.0f;
+    constexpr T pi = std::numbers::pi_v<T>;
+    const T fc = cutOff, centre = static_cast<T> (n - 1) / 2;
     fillWindow (kernel, n, window);
 
     for (int i = 0; i < n; ++i)
     {
-        const float time = static_cast<float> (i) - centre;
-        kernel[i] *= static_cast<T> (time == 0 ? 2 * cutOff : std::sin (2 * pi * cutOff * time) / (pi * time));
+        const T time = static_cast<T> (i) - centre;
+        kernel[i] *= time == 0 ? 2 * fc : std::sin (2 * pi * fc * time) / (pi * time);
     }
 }

@@ -90,9 +90,7 @@ TEST (ResamplingWrappers, EqualPlainFilteringWithOddBlocksAndAfterAReset)
     for (const bool portable : { true, false })
     {
         platform::setPortableKernelsOnly (portable);
-
-        // Close to double precision but for the kernel's sinc, which is designed in single precision.
-        EXPECT_LT (support::getLargestDifference (runRight (*over, signal), halveRate (doubleRate (signal))), 1e-6);
+        EXPECT_LT (support::getLargestDifference (runRight (*over, signal), halveRate (doubleRate (signal))), 1e-12);
         EXPECT_LT (support::getLargestDifference (runRight (*under, signal), doubleRate (halveRate (signal))), 1e-5);
         over->reset();
         under->reset();
@@ -220,7 +218,7 @@ TEST (ResamplingWrappers, PairingTheSharedTapsStaysWithinRoundingOfTheTapOrder)
     }
 }
 
-TEST (ResamplingWrappers, DropOnlyTheSincsZerosOfTheSinglePrecisionDesign)
+TEST (ResamplingWrappers, DropOnlyTheSincsZerosOfTheDesign)
 {
     // The same filtering with every tap of the design as it comes, rounding-level zeros included.
     std::vector<double> taps (129);
@@ -314,19 +312,27 @@ TEST (ResamplingWrappers, TheInnerProcessorFollowsTheFactor)
     EXPECT_EQ (runRight (*over, support::makeNoise (100)), support::makeNoise (100));
 }
 
-TEST (WindowedSinc, IsDesignedInSinglePrecision)
+// Each filter's sinc in its own precision: the double oversampler's taps are those of a double design.
+TEST (WindowedSinc, IsDesignedInTheKernelsOwnPrecision)
 {
-    for (const int n : { 129, 128 })
+    const auto expect = [] (auto zero, int n)
     {
-        std::vector<float> kernel ((size_t) n), window ((size_t) n);
+        using T = decltype (zero);
+        std::vector<T> kernel ((size_t) n), window ((size_t) n);
         designWindowedSincLowpass (kernel.data(), n, 0.25f, WindowType::kaiser);
         fillWindow (window.data(), n, WindowType::kaiser);
 
         for (int i = 0; i < n; ++i)
         {
-            const float t = (float) i - (float) (n - 1) / 2, pi = std::numbers::pi_v<float>;
-            const float sinc = t == 0 ? 0.5f : std::sin (2 * pi * 0.25f * t) / (pi * t);
-            ASSERT_EQ (kernel[(size_t) i], sinc * window[(size_t) i]) << n << ", " << i;
+            const T t = (T) i - (T) (n - 1) / 2, pi = std::numbers::pi_v<T>;
+            const T sinc = t == 0 ? T (0.5) : std::sin (2 * pi * T (0.25) * t) / (pi * t);
+            ASSERT_EQ (kernel[(size_t) i], sinc * window[(size_t) i]) << sizeof (T) << ", " << n << ", " << i;
         }
+    };
+
+    for (const int n : { 129, 128 })
+    {
+        expect (0.0f, n);
+        expect (0.0, n);
     }
 }
