@@ -2,15 +2,22 @@
 
 #include "lumen/storage/SyncConfigManager.h"
 
+#include <string_view>
+
 std::vector<std::string> FavouritesNamespace::getAll (const SyncConfigManager& manager) const
 {
-    // The pack's name is all that comes before the key's first ';'.
-    const auto nameLength = keyPrefix.size() - 1;
+    // The pack's name is all that comes before the key's first ';', or the whole key without one; that key is
+    // answered whole.
+    const std::string_view packName (keyPrefix.data(), keyPrefix.size() - 1);
     std::vector<std::string> presetNames;
 
     for (const auto& [key, item] : manager.copyNamespaceItems (manager.getPresetFavouritesName()))
-        if (key.find (';') == nameLength && key.starts_with (keyPrefix) && item.value == true)
-            presetNames.push_back (key.substr (keyPrefix.size()));
+    {
+        const auto end = key.find (';');
+
+        if (std::string_view (key).substr (0, end) == packName && item.value == true)
+            presetNames.push_back (end == std::string::npos ? key : key.substr (end + 1));
+    }
 
     return presetNames;
 }

@@ -66,14 +66,26 @@ TEST_F (Favourites, SurviveARestartReachASecondHomeAndStayWithTheirUser)
     EXPECT_FALSE (pack.isFavourite ("Bass", config()));
 }
 
-TEST_F (Favourites, APackIsNamedByTheTextBeforeAKeysFirstSemicolon)
+TEST_F (Favourites, APackIsNamedByTheTextBeforeAKeysFirstSemicolonOrByAWholeKeyWithout)
 {
     startAs (mara);
     const FavouritesNamespace packWithSemicolon { "Pack;two" };
     packWithSemicolon.setFavourite ("Pads", true, config());
+    pack.setFavourite ("Lead", true, config());
+    pack.setFavourite ("Off", false, config());
 
+    // Keys without a ';', as another client may have written them.
+    const auto name = config().getPresetFavouritesName();
+    config().setItemAndSave (name, "Pack", true);
+    config().setItemAndSave (name, "Packs", true);
+    config().setItemAndSave (name, "Lead", true);
+    FavouritesNamespace ("Lead").setFavourite ("Pack", false, config());
+
+    auto all = pack.getAll (config());
+    std::ranges::sort (all);
     EXPECT_TRUE (packWithSemicolon.getAll (config()).empty());
-    EXPECT_EQ (pack.getAll (config()), std::vector<std::string> { "two;Pads" });
+    EXPECT_EQ (all, (std::vector<std::string> { "Lead", "Pack", "two;Pads" }));
+    EXPECT_EQ (FavouritesNamespace ("Lead").getAll (config()), std::vector<std::string> { "Lead" });
 }
 
 TEST_F (Favourites, AChangeDuringAPostGoesOutWithTheNext)
