@@ -9,14 +9,13 @@
 namespace
 {
 constexpr size_t maximumWorkers = 4;
-constexpr size_t longestFileName = 200;
 
 /** The key comes from the service. One that is no plain file name has no file: it counts as no key at all. */
 std::optional<juce::File> getPictureFile (const juce::File& folder, const std::string& key)
 {
     const auto path = platform::joinName (platform::toPath (folder.getFullPathName().toStdString()), key);
 
-    if (path && key.size() <= longestFileName)
+    if (path)
         return juce::File (platform::toUtf8 (*path));
 
     return std::nullopt;

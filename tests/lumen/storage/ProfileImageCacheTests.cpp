@@ -55,14 +55,22 @@ TEST_F (Pictures, AKeyThatIsNoPlainFileNameCountsAsNoKey)
 {
     MessageLog log (cache);
 
-    for (const auto& key : { std::string ("../escaped"), std::string (".."), std::string ("a/b"),
-                             pathOf ("escaped").toStdString(), std::string (201, 'k') })
+    for (const auto& key :
+         { std::string ("../escaped"), std::string (".."), std::string ("a/b"), pathOf ("escaped").toStdString() })
         EXPECT_EQ (ask (key), nullptr) << key;
 
     ASSERT_TRUE (support::pumpUntil ([&] { return ask ("later") != nullptr; }));
     EXPECT_EQ (countRequests ("/picture"), 1u);
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);
     EXPECT_FALSE (std::filesystem::exists (home / "escaped"));
+}
+
+// A long name is a file name like any other, up to what the file system holds.
+TEST_F (Pictures, ALongKeyIsKeptUnderItsOwnName)
+{
+    const std::string key (240, 'k');
+    ASSERT_TRUE (support::pumpUntil ([&] { return ask (key) != nullptr; }));
+    EXPECT_TRUE (folder.getChildFile (key).existsAsFile());
 }
 
 TEST_F (Pictures, NoAddressReachesOutsideTheWeb)
