@@ -30,19 +30,19 @@ elseif(KORVEX_JUCE_MAJOR_VERSION LESS 8)
     find_path(KORVEX_FST_DIR aeffectx.h PATH_SUFFIXES pluginterfaces/fst NO_CMAKE_FIND_ROOT_PATH)
 
     if(KORVEX_FST_DIR)
+        include("${CMAKE_CURRENT_LIST_DIR}/FreeVst2Headers.cmake")
+        file(READ "${KORVEX_FST_DIR}/fst.h" fst)
+        korvex_number_vst2_opcodes(fst)
         set(KORVEX_VST2_HEADERS "${PROJECT_BINARY_DIR}/vst2")
-        file(COPY "${KORVEX_FST_DIR}/" DESTINATION "${KORVEX_VST2_HEADERS}/pluginterfaces/vst2.x")
+        korvex_write_vst2_headers("${KORVEX_VST2_HEADERS}" "${KORVEX_FST_DIR}" "${fst}")
 
         # JUCE's host sizes a speaker arrangement as if it held eight speakers, and the free headers declare none:
         # its own copy says eight, or it writes past the end of what it allocated. A plug-in writes a pin's short
         # label up to its ninth byte, into the spare room that a pin's record has in hosts: the copy keeps that room.
-        set(host_headers "${PROJECT_BINARY_DIR}/vst2-host/pluginterfaces/vst2.x")
-        file(COPY "${KORVEX_FST_DIR}/" DESTINATION "${host_headers}")
-        file(READ "${host_headers}/fst.h" fst)
         string(REPLACE "speakers[];" "speakers[8];" fst "${fst}")
         string(REPLACE "char shortLabel[8];" "char shortLabel[8];\n  char future[48];" fst "${fst}")
-        file(WRITE "${host_headers}/fst.h" "${fst}")
         set(KORVEX_VST2_HOST_HEADERS "${PROJECT_BINARY_DIR}/vst2-host")
+        korvex_write_vst2_headers("${KORVEX_VST2_HOST_HEADERS}" "${KORVEX_FST_DIR}" "${fst}")
     endif()
 endif()
 

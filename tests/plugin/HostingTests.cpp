@@ -1,5 +1,7 @@
 #include "plugin/BuiltPlugins.h"
 #include "plugin/PluginUnderTest.h"
+#include "plugin/Vst2Plugin.h"
+#include "support/MessageLoop.h"
 #include "support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -134,10 +136,30 @@ TEST (Vst2, LeavesNothingLoadedAndLoadsAgain)
     EXPECT_EQ (loadAndPlay(), first);
 }
 
-TEST (Vst3, BypassGivesTheInputDelayedByTheLatency)
+TEST_P (Hosted, AHostsBypassGivesTheInputDelayedByTheLatency)
 {
-    const auto plugin = PluginUnderTest::load (PluginFormat::vst3);
     plugin->prepare (48000, 512);
-    plugin->setParameter (plugin->findParameter ("Bypass"), 1);
+    plugin->setBypassed (true);
     expectDelayedNoise (plugin->process (noise), plugin->getLatency());
+
+    plugin->setBypassed (false);
+    EXPECT_GT (support::getLargestDifference (std::span (plugin->process (noise)[0]).subspan (settled),
+                                              std::span (noise[0]).subspan (settled - (size_t) plugin->getLatency())),
+               1e-3);
+}
+
+// Hosts ask with the numbers of the interface that they speak, which the free headers left as placeholders.
+TEST (Vst2, AnswersTheHostsBypassAndTellsItOfANewLatency)
+{
+    Vst2Plugin plugin (getBuiltVst2());
+    EXPECT_EQ (plugin.dispatch (effCanDo, 0, 0, std::string ("bypass").data()), 1);
+    EXPECT_EQ (plugin.dispatch (HostsOpcodes::setBypass, 0, 1), 1);
+
+    plugin.prepare (44100, 512);
+    support::pumpPendingMessages();
+    const auto calls = plugin.countHostCalls (HostsOpcodes::ioChanged);
+
+    plugin.prepare (48000, 512);
+    EXPECT_TRUE (support::pumpUntil ([&] { return plugin.countHostCalls (HostsOpcodes::ioChanged) > calls; }));
+    EXPECT_EQ (plugin->initialDelay, 758);
 }

@@ -27,6 +27,7 @@ public:
     }
     float getParameter (int index) override { return parameter (index).getValue(); }
     void setParameter (int index, float value) override { parameter (index).setValue (value); }
+    void setBypassed (bool bypassed) override { setParameter (findParameter ("Bypass"), bypassed ? 1.0f : 0.0f); }
 
     std::string getState() override { return plugin.getState(); }
     void setState (const std::string& state) override { plugin.setState (state); }

@@ -6,7 +6,17 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <pluginterfaces/fst/aeffectx.h>
 
-/** The least of a VST2 host: one instance, driven through the format's C interface. */
+#include <map>
+#include <mutex>
+
+/** Opcodes under the numbers that hosts use, where the free headers that this host is built with hold placeholders. */
+namespace HostsOpcodes
+{
+constexpr int setBypass = 44;
+constexpr int ioChanged = 13;
+} // namespace HostsOpcodes
+
+/** The least of a VST2 host: one instance, driven through the format's C interface, which notes the plug-in's calls. */
 class Vst2Plugin final : public PluginUnderTest
 {
 public:
@@ -17,6 +27,7 @@ public:
         if (! library.bind (entry, "VSTPluginMain") || (effect = entry (answerPlugin)) == nullptr)
             throw std::runtime_error ("Cannot load " + file.string());
 
+        effect->resvd2 = reinterpret_cast<t_fstPtrInt> (this); // The field that the format leaves to its host.
         dispatch (effOpen);
     }
 
@@ -81,20 +92,38 @@ public:
     }
 
     void idle() override { dispatch (effEditIdle); }
-
-private:
-    static t_fstPtrInt answerPlugin (AEffect*, int opcode, int, t_fstPtrInt, void*, float)
-    {
-        constexpr int hostVersion = 2400;
-        return opcode == audioMasterVersion ? hostVersion : 0;
-    }
+    void setBypassed (bool bypassed) override { dispatch (HostsOpcodes::setBypass, 0, bypassed); }
 
     t_fstPtrInt dispatch (int opcode, int index = 0, t_fstPtrInt value = 0, void* data = nullptr, float number = 0)
     {
         return effect->dispatcher (effect, opcode, index, value, data, number);
     }
 
+    /** How often the plug-in has called its host with this opcode since it was opened. */
+    int countHostCalls (int opcode) const
+    {
+        const std::scoped_lock lock (callsMutex);
+        const auto found = hostCalls.find (opcode);
+        return found != hostCalls.end() ? found->second : 0;
+    }
+
+private:
+    static t_fstPtrInt answerPlugin (AEffect* caller, int opcode, int, t_fstPtrInt, void*, float)
+    {
+        if (auto* host = caller != nullptr ? reinterpret_cast<Vst2Plugin*> (caller->resvd2) : nullptr)
+        {
+            const std::scoped_lock lock (host->callsMutex);
+            ++host->hostCalls[opcode];
+        }
+
+        constexpr int hostVersion = 2400;
+        return opcode == audioMasterVersion ? hostVersion : 0;
+    }
+
     platform::SharedLibrary library;
     AEffect* effect = nullptr;
     juce::Component window;
+
+    mutable std::mutex callsMutex;
+    std::map<int, int> hostCalls;
 };
