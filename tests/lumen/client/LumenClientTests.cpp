@@ -203,23 +203,26 @@ TEST_F (Wire, EachStatusGivesItsText)
     EXPECT_EQ (LumenSession::getAccountSession().getState().token, accountToken);
 }
 
-TEST_F (Wire, SignInTakesTheTokenWhereverTheServicePutsItsHeader)
+TEST_F (Wire, SignInTakesTheTokenWhereverAndHoweverTheServiceWritesItsHeader)
 {
     const std::vector<std::pair<std::string, std::string>> others = { { "X-Request-Id", "9" }, { "Vary", "Origin" } };
 
     // Before or after the reply's other headers, and how many of those come before Content-Type: the token's
-    // header first of all (true, 1), last of all (false, 0), among the others, and in other letter cases.
+    // header first of all (true, 1), last of all (false, 0), among the others, in other letter cases, and with
+    // or without blanks around its value.
     const std::tuple<std::string, bool, size_t> cases[] = {
-        { "Authorization", true, 1 },  { "Authorization", false, 0 }, { "Authorization", true, 0 },
-        { "Authorization", false, 3 }, { "authorization", true, 1 },  { "AUTHORIZATION", false, 0 },
-        { "aUtHoRiZaTiOn", true, 2 },
+        { "Authorization: Bearer fresh", true, 1 }, { "Authorization: Bearer fresh", false, 0 },
+        { "Authorization: Bearer fresh", true, 0 }, { "Authorization: Bearer fresh", false, 3 },
+        { "authorization: Bearer fresh", true, 1 }, { "AUTHORIZATION: Bearer fresh", false, 0 },
+        { "aUtHoRiZaTiOn: Bearer fresh", true, 2 }, { "Authorization:Bearer fresh", true, 1 },
+        { "Authorization:Bearer fresh", false, 0 }, { "authorization:\t Bearer fresh \t", true, 2 },
     };
 
-    for (const auto& [name, first, before] : cases)
+    for (const auto& [line, first, before] : cases)
     {
-        SCOPED_TRACE (name + (first ? " first, " : " last, ") + std::to_string (before));
+        SCOPED_TRACE (line + (first ? " first, " : " last, ") + std::to_string (before));
         Reply reply { .status = 201, .body = R"({"username":"mara"})", .headers = others };
-        reply.headers.insert (first ? reply.headers.begin() : reply.headers.end(), { name, "Bearer fresh" });
+        reply.headers.insert (first ? reply.headers.begin() : reply.headers.end(), { "", line });
         reply.headersBeforeFraming = before;
         answerWith (reply);
 

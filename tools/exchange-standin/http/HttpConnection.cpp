@@ -98,7 +98,7 @@ void HttpConnection::writeReply (const Reply& reply)
     const auto writeHeaders = [&head] (auto begin, auto end)
     {
         for (auto header = begin; header != end; ++header)
-            head << header->first << ": " << header->second << "\r\n";
+            head << header->first << (header->first.empty() ? "" : ": ") << header->second << "\r\n";
     };
 
     const auto framingAt = reply.headers.begin()

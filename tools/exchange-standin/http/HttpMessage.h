@@ -45,7 +45,7 @@ struct Reply
     int status = 200;
     std::string body {};
     std::string contentType = "application/json";
-    std::vector<std::pair<std::string, std::string>> headers {};
+    std::vector<std::pair<std::string, std::string>> headers {}; // one with no name is a whole line as it stands
     Delivery delivery = Delivery::whole;
 
     // A service may send its headers in any order: this many of the reply's own go before Content-Type,

@@ -4,17 +4,65 @@
 #include "halden/juce_ext/net/WebAddress.h"
 #include "platform/Path.h"
 
+#include <algorithm>
+
 namespace Halden::juce_ext
 {
 namespace
 {
 constexpr int chunkBytes = 1 << 16;
 
-bool mayBeSent (const HttpRequest& request)
+/** A header field's name and value as HTTP reads them: the name in any case, blanks around the value dropped. */
+std::pair<juce::String, juce::String> splitField (const juce::String& line)
+{
+    constexpr auto blanks = " \t";
+    return {
+        line.upToFirstOccurrenceOf (":", false, false).trimCharactersAtEnd (blanks),
+        line.fromFirstOccurrenceOf (":", false, false).trimCharactersAtStart (blanks).trimCharactersAtEnd (blanks)
+    };
+}
+
+bool isCredential (const juce::String& line)
+{
+    const auto name = splitField (line).first;
+    return name.equalsIgnoreCase ("authorization") || name.equalsIgnoreCase ("proxy-authorization")
+           || name.equalsIgnoreCase ("cookie");
+}
+
+bool carriesCredentials (const juce::String& headers)
+{
+    const auto lines = juce::StringArray::fromLines (headers);
+    return std::any_of (lines.begin(), lines.end(), isCredential);
+}
+
+juce::String withoutCredentials (const juce::String& headers)
+{
+    auto lines = juce::StringArray::fromLines (headers);
+    lines.strings.removeIf (isCredential);
+    return lines.joinIntoString ("\r\n");
+}
+
+/** JUCE parts a reply's header lines at ": ", so that a line without the blank comes back as a name alone. */
+juce::StringPairArray readFields (const juce::StringPairArray& parsedByJuce)
+{
+    juce::StringPairArray fields; // names compare ignoring case
+
+    for (int index = 0; index < parsedByJuce.size(); ++index)
+    {
+        const auto& name = parsedByJuce.getAllKeys()[index];
+        const auto& value = parsedByJuce.getAllValues()[index];
+        const auto [field, text] = splitField (value.isEmpty() && name.containsChar (':') ? name : name + ": " + value);
+        const auto earlier = fields[field];
+        fields.set (field, earlier.isEmpty() ? text : earlier + "," + text);
+    }
+
+    return fields;
+}
+
+bool mayBeSent (const HttpRequest& request, bool carriesSecrets)
 {
     const auto address = request.url.toString (false);
-    return request.headers.containsIgnoreCase ("authorization:") ? isSecureWebAddress (address)
-                                                                 : isWebAddress (address);
+    return carriesSecrets ? isSecureWebAddress (address) : isWebAddress (address);
 }
 
 bool isRedirect (int statusCode)
@@ -56,6 +104,10 @@ HttpRequest redirected (const HttpRequest& request, int statusCode, const juce::
         (statusCode == 303 && verb != "HEAD") || ((statusCode == 301 || statusCode == 302) && verb == "POST");
 
     auto next = request;
+
+    // Where the redirect leaves the origin that the credentials were meant for, they stay behind, and do not return.
+    if (! isSameOrigin (address, request.url.toString (false)))
+        next.headers = withoutCredentials (request.headers);
 
     if (dropsBody)
     {
@@ -113,7 +165,7 @@ HttpResponse exchangeOnce (const HttpRequest& request, juce::OutputStream& desti
             return {};
 
         response.statusCode = stream.getStatusCode();
-        response.headers = stream.getResponseHeaders();
+        response.headers = readFields (stream.getResponseHeaders());
 
         const auto location = response.headers["location"].trim();
 
@@ -134,9 +186,10 @@ HttpResponse exchangeOnce (const HttpRequest& request, juce::OutputStream& desti
 HttpResponse exchange (const HttpRequest& request, juce::OutputStream& destination, juce::int64 byteLimit,
                        RequestCanceller* canceller)
 {
+    const auto carriesSecrets = carriesCredentials (request.headers);
     auto hop = request;
 
-    for (int redirects = 0; mayBeSent (hop); ++redirects)
+    for (int redirects = 0; mayBeSent (hop, carriesSecrets); ++redirects)
     {
         juce::String nextAddress;
         const auto response = exchangeOnce (hop, destination, byteLimit, canceller, nextAddress);

@@ -12,7 +12,7 @@ struct HttpResponse
     /** A whole reply arrived. False when the request was refused, failed, was cut short or was cancelled. */
     bool completed = false;
     int statusCode = 0;
-    juce::StringPairArray headers; // names compare ignoring case
+    juce::StringPairArray headers; // names compare ignoring case; values come without the blanks around them
     std::string body;              // stays empty for a download
 
     bool isSuccess() const noexcept { return completed && statusCode >= 200 && statusCode < 300; }
@@ -25,8 +25,10 @@ struct HttpResponse
 
     Only http and https addresses are opened, and a request with an authorization header needs https
     or the loopback interface. Each address that a redirect leads to must meet the same rule, or the
-    request ends unfinished. A request ends early when its canceller is cancelled, and also when the
-    calling juce::Thread or juce::ThreadPoolJob is asked to exit, so most callers need no canceller.
+    request ends unfinished; once a redirect leaves the first address's scheme, host and port, the
+    request goes on without its credentials (Authorization, Proxy-Authorization, Cookie). A request ends early when its
+   canceller is cancelled, and also when the calling juce::Thread or juce::ThreadPoolJob is asked to exit, so most
+   callers need no canceller.
 */
 struct HttpRequest
 {

@@ -14,6 +14,25 @@ juce::String getAuthority (const juce::String& address)
     return address.fromFirstOccurrenceOf ("://", false, false).initialSectionNotContaining ("/?#");
 }
 
+/** Scheme, host and port, in small letters and with the port always written. */
+juce::String getOrigin (const juce::String& address)
+{
+    const auto scheme = address.upToFirstOccurrenceOf ("://", false, false).toLowerCase();
+    auto host = getAuthority (address).toLowerCase();
+    juce::String port (scheme == "https" ? 443 : 80);
+
+    // The last colon parts the port from the host, unless it lies inside the brackets of an IPv6 address.
+    if (const auto colon = host.lastIndexOfChar (':'); colon > host.lastIndexOfChar (']'))
+    {
+        if (colon + 1 < host.length())
+            port = host.substring (colon + 1);
+
+        host = host.substring (0, colon);
+    }
+
+    return scheme + "://" + host + ":" + port;
+}
+
 bool isLoopback (const juce::String& authority)
 {
     if (authority == "[::1]" || authority.startsWith ("[::1]:"))
@@ -37,6 +56,11 @@ bool isWebAddress (const juce::String& address)
 bool isSecureWebAddress (const juce::String& address)
 {
     return isWebAddress (address) && (address.startsWithIgnoreCase ("https://") || isLoopback (getAuthority (address)));
+}
+
+bool isSameOrigin (const juce::String& address, const juce::String& other)
+{
+    return getOrigin (address) == getOrigin (other);
 }
 
 juce::String toHeaderValue (const juce::String& text)

@@ -37,6 +37,31 @@ TEST_F (Http, SendsALargeBodyAndReadsStatusHeadersAndBody)
     EXPECT_EQ (server.getRequests().at (0).target, "/echo?signature=a%2Bb+c");
 }
 
+TEST_F (Http, ReadsHeaderFieldsAsHttpWritesThem)
+{
+    // Whole lines, as a server may write them: any case, a blank after the colon or none, blanks around the value.
+    const std::pair<std::string, const char*> fields[] = {
+        { "X-Kind: teapot", "teapot" },
+        { "x-kind:teapot", "teapot" },
+        { "X-KIND: \t teapot \t", "teapot" },
+        { "X-Kind:", "" },
+        { "X-Kind:a: b", "a: b" },
+    };
+
+    for (const auto& [line, value] : fields)
+    {
+        server.route ("", "/field", Reply { .headers = { { "", line } } });
+        const auto response = HttpRequest::get (address ("/field")).send();
+        EXPECT_EQ (response.headers["X-Kind"], value) << line;
+        EXPECT_TRUE (response.headers.containsKey ("x-kind")) << line;
+        server.removeLastRoute();
+    }
+
+    server.route ("", "/here", Reply { .body = "here" });
+    server.route ("", "/moved", Reply { .status = 301, .headers = { { "", "location:/here" } } });
+    EXPECT_EQ (HttpRequest::get (address ("/moved")).send().body, "here");
+}
+
 TEST_F (Http, OnlyAWholeSuccessfulDownloadTouchesTheFile)
 {
     server.route ("GET", "/whole", Reply::file ("new content"));
@@ -142,6 +167,48 @@ TEST_F (Http, EveryRedirectMeetsTheRuleOfTheFirstAddress)
     auto unfollowed = HttpRequest::get (address ("/once"));
     unfollowed.followRedirects = false;
     EXPECT_EQ (unfollowed.send().statusCode, 302);
+}
+
+TEST_F (Http, ARedirectToAnotherOriginLeavesTheCredentialsBehind)
+{
+    standin::HttpServer elsewhere;
+    const auto port = juce::String (server.getAddress()).fromLastOccurrenceOf (":", false, false);
+    server.route ("", "/here", Reply { .body = "here" });
+    elsewhere.route ("", "/there", Reply { .body = "there" });
+    elsewhere.route ("", "/back",
+                     Reply { .status = 307, .headers = { { "Location", address ("/here").toStdString() } } });
+
+    // Where the redirect leads, and whether the credentials may go there: the same scheme, host and port.
+    const std::pair<juce::String, bool> cases[] = {
+        { "/here", true },
+        { address ("/here"), true },
+        { "HTTP://127.0.0.1:" + port + "/here", true },
+        { elsewhere.getAddress() + "/there", false },
+        { "http://localhost:" + port + "/here", false },
+        { elsewhere.getAddress() + "/back", false }, // and back again, still without them
+    };
+
+    for (const auto& [location, keepsThem] : cases)
+    {
+        SCOPED_TRACE (location);
+        server.clearRequests();
+        elsewhere.clearRequests();
+        server.route ("", "/moved", Reply { .status = 302, .headers = { { "Location", location.toStdString() } } });
+
+        auto request = HttpRequest::get (address ("/moved"));
+        request.headers = "Authorization: Bearer t\r\nX-Kind: teapot\r\ncookie: session=1\nProxy-Authorization:Basic a";
+        ASSERT_TRUE (request.send().isSuccess());
+
+        const auto here = server.getRequests ("/here"), there = elsewhere.getRequests ("/there");
+        ASSERT_EQ (here.size() + there.size(), 1u);
+        const auto& arrival = here.empty() ? there[0] : here[0];
+
+        EXPECT_EQ (arrival.getHeader ("authorization"), keepsThem ? "Bearer t" : "");
+        EXPECT_EQ (arrival.getHeader ("cookie"), keepsThem ? "session=1" : "");
+        EXPECT_EQ (arrival.getHeader ("proxy-authorization"), keepsThem ? "Basic a" : "");
+        EXPECT_EQ (arrival.getHeader ("x-kind"), "teapot");
+        server.removeLastRoute();
+    }
 }
 
 TEST_F (Http, ARedirectKeepsOrDropsTheBodyAsItsStatusSays)
