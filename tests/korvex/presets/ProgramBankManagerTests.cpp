@@ -211,6 +211,35 @@ TEST_F (Banks, EachRefusalHasItsText)
     EXPECT_EQ (listChildNames (root), (std::vector<std::string> { "A", "B", "Unlisted" }));
 }
 
+TEST_F (Banks, DeletingAFolderTakesItsOwnFolderAndNothingElse)
+{
+    save ("A", "One");
+    save ("B", "One");
+    save ("C", "One");
+    writeFile (root / "Unlisted" / "Notes.txt", "mine");
+    writeFile (root / "Stray.kxup", "mine");
+
+    EXPECT_EQ (presets.deleteFolder ("A"), "");
+
+    // Another process took this one's folder away already.
+    fs::remove_all (root / "B");
+    EXPECT_EQ (presets.deleteFolder ("B"), "");
+
+    // No operation lets a bank without a folder of its own into memory; should one come there, the root stays.
+    auto& banks = const_cast<ProgramBankManager::Banks&> (presets.getBanks());
+
+    for (const auto* bank : { "", ".Hidden" })
+    {
+        banks[bank];
+        EXPECT_TRUE (presets.deleteFolder (bank).startsWith ("Error deleting the folder - bank does not exist."))
+            << bank;
+    }
+
+    EXPECT_EQ (listChildNames (root), (std::vector<std::string> { "C", "Stray.kxup", "Unlisted" }));
+    EXPECT_EQ (listChildNames (root / "C"), (std::vector<std::string> { "One.kxup" }));
+    EXPECT_EQ (presets.getBankNames(), juce::StringArray ("", ".Hidden", "C"));
+}
+
 #ifndef _WIN32
 TEST_F (Banks, AFailingWriteLosesNothing)
 {
