@@ -1,6 +1,9 @@
 #pragma once
 
 #include "halden/dsp/Decibels.h"
+#include "halden/dsp/ExpLogBlocks.h"
+
+#include <emmintrin.h>
 
 #include <algorithm>
 
@@ -50,6 +53,44 @@ public:
 
     /** The gain in dB for a squared amplitude. A signal below the knee costs no logarithm. */
     Real getGainDbForPower (Real power) const { return power > onsetPower ? getGainDb (powerToDecibels (power)) : 0; }
+
+    /** The same for each of a block of powers, with the logarithms taken together and rounded once (ExpLogBlocks), and
+        the rest four at a time in the same operations. The gains go to an array of their own. */
+    void getGainsDbForPowers (const float* powers, float* gainsDb,
+                              int numSamples) const requires std::same_as<Real, float>
+    {
+        constexpr float decibelsPerNeper = 10 / std::numbers::ln10_v<float>;
+
+        // A quiet block costs no logarithm.
+        if (std::none_of (powers, powers + numSamples, [this] (float power) { return power > onsetPower; }))
+        {
+            std::fill_n (gainsDb, numSamples, 0.0f);
+            return;
+        }
+
+        ExpLogBlocks::logOfEach (powers, gainsDb, numSamples);
+        int i = 0;
+
+        const auto threshold = _mm_set1_ps (thresholdDb), knee = _mm_set1_ps (kneeDb),
+                   halfKnee = _mm_set1_ps (kneeDb / 2);
+        const auto slopes = _mm_set1_ps (slope), onset = _mm_set1_ps (onsetPower), zero = _mm_setzero_ps();
+
+        for (; i + 4 <= numSamples; i += 4)
+        {
+            // Both sides of getGainDb's choice, and then the choice, with the same roundings.
+            const auto levelDb = _mm_mul_ps (_mm_loadu_ps (gainsDb + i), _mm_set1_ps (decibelsPerNeper));
+            const auto intoKnee = _mm_add_ps (_mm_sub_ps (levelDb, threshold), halfKnee);
+            const auto inKnee = _mm_and_ps (_mm_cmpgt_ps (intoKnee, zero), _mm_cmplt_ps (intoKnee, knee));
+            const auto kneeGain = _mm_mul_ps (
+                _mm_div_ps (_mm_mul_ps (_mm_mul_ps (_mm_set1_ps (-0.5f), intoKnee), intoKnee), knee), slopes);
+            const auto lineGain = _mm_min_ps (_mm_mul_ps (_mm_sub_ps (threshold, levelDb), slopes), zero);
+            const auto gain = _mm_or_ps (_mm_and_ps (inKnee, kneeGain), _mm_andnot_ps (inKnee, lineGain));
+            _mm_storeu_ps (gainsDb + i, _mm_and_ps (_mm_cmpgt_ps (_mm_loadu_ps (powers + i), onset), gain));
+        }
+
+        for (; i < numSamples; ++i)
+            gainsDb[i] = powers[i] > onsetPower ? getGainDb (gainsDb[i] * decibelsPerNeper) : 0;
+    }
 
 private:
     void updateOnset() { onsetPower = decibelsToGain (2 * thresholdDb - kneeDb); }

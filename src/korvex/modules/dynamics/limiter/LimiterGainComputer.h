@@ -4,6 +4,8 @@
 #include "korvex/modules/dynamics/PowerDetector.h"
 #include "korvex/modules/dynamics/StereoLink.h"
 
+#include <emmintrin.h>
+
 #include <array>
 
 namespace Halden
@@ -36,32 +38,127 @@ public:
         }
     }
 
-    /** Each advances by one sample and returns the linear gain. Mono is the left channel. */
-    float processMono (float sample) { return process (channels[0], sample); }
-
-    StereoPair processStereo (float left, float right)
+    /** Advance by a block of samples times the drive, and give each sample's linear gain: mono is the left channel,
+        without the link. Each calls eachSample (i) for every sample in turn, after the samples up to i are read and
+        inside the loop that waits on the gains' steps, where an owner's own per-sample work costs little. The
+        logarithms and the exponentials are taken a block at a time (ExpLogBlocks). */
+    template <typename EachSample>
+    void processMono (const double* input, double drive, double* gains, int numSamples, EachSample&& eachSample)
     {
-        const float gainLeft = process (channels[0], left);
-        const float gainRight = process (channels[1], right);
-        const float shared = std::min (gainLeft, gainRight) * stereoLink;
+        for (int start = 0; start < numSamples; start += chunkLength)
+        {
+            const int n = std::min (chunkLength, numSamples - start);
+            findTargets (channels[0], input + start, drive, n, levels[0]);
+            stepGains<false> (n, [&] (int i) { eachSample (start + i); });
+            findGains (levels[0], n);
 
-        return { (1.0f - stereoLink) * gainLeft + shared, (1.0f - stereoLink) * gainRight + shared };
+            for (int i = 0; i < n; ++i)
+                gains[start + i] = levels[0][i];
+        }
+    }
+
+    template <typename EachSample>
+    void processStereo (const double* left, const double* right, double drive, double* gainsLeft, double* gainsRight,
+                        int numSamples, EachSample&& eachSample)
+    {
+        for (int start = 0; start < numSamples; start += chunkLength)
+        {
+            const int n = std::min (chunkLength, numSamples - start);
+            findTargets (channels[0], left + start, drive, n, levels[0]);
+            findTargets (channels[1], right + start, drive, n, levels[1]);
+            stepGains<true> (n, [&] (int i) { eachSample (start + i); });
+            findGains (levels[0], n);
+            findGains (levels[1], n);
+
+            for (int i = 0; i < n; ++i)
+            {
+                const float gainLeft = levels[0][i], gainRight = levels[1][i];
+                const float shared = std::min (gainLeft, gainRight) * stereoLink;
+                gainsLeft[start + i] = (1.0f - stereoLink) * gainLeft + shared;
+                gainsRight[start + i] = (1.0f - stereoLink) * gainRight + shared;
+            }
+        }
     }
 
 private:
+    static constexpr int chunkLength = 256;
+    using Levels = std::array<float, chunkLength>;
+
     struct Channel
     {
         PowerDetector<float> detector;
         float gainDb = 0.0f;
     };
 
-    float process (Channel& channel, float sample) const
+    /** The gain in dB that each driven sample calls for. */
+    void findTargets (Channel& channel, const double* input, double drive, int n, Levels& targets)
     {
-        const float targetDb = curve.getGainDbForPower (channel.detector.process (sample));
-        channel.gainDb = stepTowards (channel.gainDb, targetDb, targetDb > channel.gainDb ? releaseStep : attackStep);
+        for (int i = 0; i < n; ++i)
+            powers[i] = channel.detector.process (static_cast<float> (drive * input[i]));
 
-        const float totalDb = channel.gainDb + makeUpDb;
-        return totalDb == 0.0f ? 1.0f : decibelsToGainPerSample (totalDb);
+        curve.getGainsDbForPowers (powers.data(), targets.data(), n);
+    }
+
+    /** Moves each channel's gain towards its targets, 10 dB per attack or release time, never past them; the targets
+        become the gains in dB with the make-up. */
+    template <bool isStereo, typename EachSample>
+    void stepGains (int n, EachSample&& eachSample)
+    {
+        const float attack = attackStep, release = releaseStep, makeUp = makeUpDb;
+        float left = channels[0].gainDb, right = channels[1].gainDb;
+
+        for (int i = 0; i < n; ++i)
+        {
+            eachSample (i);
+            const float targetLeft = levels[0][i];
+            left = stepTowards (left, targetLeft, targetLeft > left ? release : attack);
+            levels[0][i] = left + makeUp;
+
+            if constexpr (isStereo)
+            {
+                const float targetRight = levels[1][i];
+                right = stepTowards (right, targetRight, targetRight > right ? release : attack);
+                levels[1][i] = right + makeUp;
+            }
+        }
+
+        channels[0].gainDb = left;
+        channels[1].gainDb = right;
+    }
+
+    /** Linear gains from gains in dB, in place; 0 dB is 1 exactly. Four at a time, with the same roundings. */
+    static void findGains (Levels& levelsDb, int n)
+    {
+        constexpr float nepersPerDecibel = std::numbers::ln10_v<float> / 20;
+
+        // A gain at rest costs no exponential.
+        if (std::all_of (levelsDb.begin(), levelsDb.begin() + n, [] (float gainDb) { return gainDb == 0.0f; }))
+        {
+            std::fill_n (levelsDb.begin(), n, 1.0f);
+            return;
+        }
+
+        Levels exponents;
+        int i = 0;
+
+        for (; i + 4 <= n; i += 4)
+            _mm_storeu_ps (&exponents[i], _mm_mul_ps (_mm_loadu_ps (&levelsDb[i]), _mm_set1_ps (nepersPerDecibel)));
+
+        for (; i < n; ++i)
+            exponents[i] = levelsDb[i] * nepersPerDecibel;
+
+        ExpLogBlocks::expOfEach (exponents.data(), exponents.data(), n);
+
+        for (i = 0; i + 4 <= n; i += 4)
+        {
+            const auto isUnity = _mm_cmpeq_ps (_mm_loadu_ps (&levelsDb[i]), _mm_setzero_ps());
+            const auto gains = _mm_or_ps (_mm_and_ps (isUnity, _mm_set1_ps (1.0f)),
+                                          _mm_andnot_ps (isUnity, _mm_loadu_ps (&exponents[i])));
+            _mm_storeu_ps (&levelsDb[i], gains);
+        }
+
+        for (; i < n; ++i)
+            levelsDb[i] = levelsDb[i] == 0.0f ? 1.0f : exponents[i];
     }
 
     void setAndUpdate (float& setting, float value)
@@ -87,5 +184,7 @@ private:
 
     float attackStep = 0.0f, releaseStep = 0.0f;
     std::array<Channel, 2> channels;
+    std::array<Levels, 2> levels {}; // targets, then gains in dB, then linear gains
+    Levels powers {};
 };
 } // namespace Halden

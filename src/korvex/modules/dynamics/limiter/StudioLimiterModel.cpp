@@ -209,13 +209,9 @@ void StudioLimiterModel::renderMono (const double* input, double* output, int nu
 {
     applyPendingParameters();
     followers[0].input.processBlock (input, numSamples);
-    vectorScaleCopy (drive, input, output, numSamples);
-
-    double* gains = gainBuffers.getBuffer (0);
     unityGains[0] = 0;
-
-    for (int i = 0; i < numSamples; ++i)
-        gains[i] = gainComputer.processMono (static_cast<float> (output[i]));
+    gainComputer.processMono (input, drive, gainBuffers.getBuffer (0), numSamples, [] (int) {});
+    vectorScaleCopy (drive, input, output, numSamples);
 
     applyGains (0, output, numSamples);
     followers[0].output.processBlock (output, numSamples);
@@ -226,26 +222,22 @@ void StudioLimiterModel::renderStereo (const double* inLeft, const double* inRig
                                        int numSamples)
 {
     applyPendingParameters();
-
-    double* gainsLeft = gainBuffers.getBuffer (0);
-    double* gainsRight = gainBuffers.getBuffer (1);
     unityGains = {};
 
-    // The input levels, the drive and the gains in one pass, so that the levels' sums overlap the gains' work.
+    // The input levels and the drive go with the gains' steps, which wait on each other, so that their work overlaps;
+    // each sample's input is read there before its driven sample goes over it.
     PeakEnvelopeFollower::EnvelopePair inputLevels (followers[0].input, followers[1].input);
+    const double driveNow = drive;
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const double left = inLeft[i], right = inRight[i];
-        inputLevels.take (left, right);
-        outLeft[i] = drive * left;
-        outRight[i] = drive * right;
-
-        const auto gains =
-            gainComputer.processStereo (static_cast<float> (outLeft[i]), static_cast<float> (outRight[i]));
-        gainsLeft[i] = gains.left;
-        gainsRight[i] = gains.right;
-    }
+    gainComputer.processStereo (inLeft, inRight, driveNow, gainBuffers.getBuffer (0), gainBuffers.getBuffer (1),
+                                numSamples,
+                                [&] (int i)
+                                {
+                                    const double left = inLeft[i], right = inRight[i];
+                                    inputLevels.take (left, right);
+                                    outLeft[i] = driveNow * left;
+                                    outRight[i] = driveNow * right;
+                                });
 
     inputLevels.finish();
 
