@@ -52,6 +52,9 @@ public:
     double getTransientGain() const { return modules.transientDesigner.getDisplayGain(); }
     double getDeesserLevel() const { return modules.deesser.getCurrentGain(); }
 
+    /** Whether the limiter module's input levels are shown, which a bypassed limiter feeds only then. Any thread. */
+    void setLimiterInputLevelsShown (bool areShown) { modules.limiter.setInputLevelsShown (areShown); }
+
     /** A limiter that is last is not run here, but by the engine after the oversampling. For any thread. */
     bool isLimiterLast() const { return limiterLast; }
 

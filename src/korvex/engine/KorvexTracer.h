@@ -38,6 +38,13 @@ public:
     /** The limiter whose meters tell what is heard: the engine's own while that module is last, else the chain's. */
     const KorvexLimiterModel& getActiveLimiter() const;
 
+    /** Whether a view may show either limiter's input levels: only then do they follow the input while it is off. */
+    void setLimiterInputLevelsShown (bool areShown)
+    {
+        limiter.setInputLevelsShown (areShown);
+        chain.setLimiterInputLevelsShown (areShown);
+    }
+
     const KorvexGateProcessor& getGate() const { return chain.getModules().gate; }
 
     /** The chain's modules run at this multiple of the engine's rate. */

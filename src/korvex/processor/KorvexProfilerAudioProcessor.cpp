@@ -48,6 +48,7 @@ KorvexProfilerAudioProcessor::KorvexProfilerAudioProcessor (std::unique_ptr<Korv
       usageReporter (lumenManager.getExtendedReportHandler())
 {
     engine.setPlayPositionListener ([this] { playHeadPublisher.triggerAsyncUpdate(); });
+    setEditorOpen (false);
     lumenManager.preInitSyncConfigManager();
     attachProfilesManager();
     reportLatency();

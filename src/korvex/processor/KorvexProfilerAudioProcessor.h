@@ -37,7 +37,11 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
 
     /** The analysers are fed only while this is set. */
-    void setEditorOpen (bool isOpen) { analysers.setEnabled (isOpen); }
+    void setEditorOpen (bool isOpen)
+    {
+        analysers.setEnabled (isOpen);
+        engine.setLimiterInputLevelsShown (isOpen);
+    }
     bool isEditorOpen() const { return analysers.isEnabled(); }
 
     /** What the usage records of its blocks name now: the profile or the product, and the exchange's items. */

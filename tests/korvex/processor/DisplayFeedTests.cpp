@@ -384,3 +384,33 @@ TEST (Editor, HearsOfPreparationsAndProfilesOnTheMessageThread)
 
     processor.editorBeingDeleted (editor.get());
 }
+
+// The limiter's panel reads the input levels of whichever limiter is heard, the engine's own while that module is last,
+// else the chain's. While the limiter is off they follow the input as long as an editor is open, so that they stand
+// where the input is when it is switched on; with none open they rest where they were.
+TEST (LimiterMeters, FollowTheInputWhileOffAsLongAsAnEditorIsOpen)
+{
+    for (const bool isLast : { true, false })
+    {
+        PlayingProcessor plugin;
+        auto& processor = plugin.processor;
+        plugin.setChain (isLast ? std::vector { ModuleId::eq1, ModuleId::limiter }
+                                : std::vector { ModuleId::limiter, ModuleId::eq1 });
+        plugin.set (ParameterIndex::limiterStatus, 0);
+        const auto& limiter = processor.engine.getActiveLimiter();
+        ASSERT_EQ (&limiter == &processor.engine.getChain().getModules().limiter, ! isLast);
+
+        plugin.playSine (1000, 0.5, 0.3);
+        EXPECT_EQ (limiter.getInputLevelLeft(), 0) << isLast;
+
+        processor.setEditorOpen (true);
+        plugin.playSine (1000, 0.5, 0.3);
+        const double level = limiter.getInputLevelLeft();
+        EXPECT_NEAR (level, 0.5, 0.02) << isLast;
+        EXPECT_NEAR (limiter.getInputLevelRight(), 0.5, 0.02) << isLast;
+
+        processor.setEditorOpen (false);
+        plugin.playSine (1000, 0.1, 0.3);
+        EXPECT_EQ (limiter.getInputLevelLeft(), level) << isLast;
+    }
+}

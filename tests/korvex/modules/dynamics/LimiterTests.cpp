@@ -14,6 +14,13 @@ using namespace support;
 using Limiter = ModuleRig<Halden::StudioLimiterModel>;
 using Index = Limiter::Index;
 
+/** A block's length, with the limiter on or off, in stereo or mono. */
+struct Block
+{
+    int length;
+    bool isOn, isStereo;
+};
+
 TEST (StudioLimiter, NeverExceedsItsCeiling)
 {
     for (const double ceilingDb : { 0.0, -0.3, -18.0 })
@@ -76,16 +83,21 @@ TEST (StudioLimiter, LinksItsChannelsAndShowsNoReductionWhileOff)
     EXPECT_EQ (limiter.getGainBufferRight()[100], 1);
 }
 
-// The input meters follow the input as the plain envelope does, sample for sample, in blocks of any length.
-TEST (StudioLimiter, ShowsItsInputLevelsToTheBitWhileOn)
+// The input meters follow the input as the plain envelope does, sample for sample, in blocks of any length, on and
+// off, in stereo and, on the left, in mono.
+TEST (StudioLimiter, ShowsItsInputLevelsToTheBitOnAndOff)
 {
     Limiter limiter { { Index::threshold, -20 } };
     const double fall = Halden::onePoleCoefficient<double> (300, Limiter::rate);
     std::array<double, 2> plain {};
     unsigned seed = 30;
 
-    for (const int length : { 512, 0, 1, 7, 333, 1400, 511 })
+    const Block blocks[] { { 512, true, true },   { 0, false, true },    { 1, false, true },   { 7, true, true },
+                           { 333, false, false }, { 1400, false, true }, { 511, true, false }, { 300, false, true } };
+
+    for (const auto& [length, isOn, isStereo] : blocks)
     {
+        limiter.set (Index::status, isOn ? 1 : 0);
         auto left = makeNoise ((size_t) length, 0.9, ++seed), right = makeNoise ((size_t) length, 0.3, ++seed);
 
         for (size_t i = 0; i < left.size(); ++i)
@@ -93,21 +105,28 @@ TEST (StudioLimiter, ShowsItsInputLevelsToTheBitWhileOn)
             {
                 const double level = std::abs (sample);
                 auto& envelope = plain[(size_t) channel];
-                envelope = level > envelope ? level : envelope * (1 - fall) + level * fall;
+
+                if (channel == 0 || isStereo)
+                    envelope = level > envelope ? level : envelope * (1 - fall) + level * fall;
             }
 
-        limiter.processStereo (left.data(), right.data(), left.data(), right.data(), length);
+        if (isStereo)
+            limiter.processStereo (left.data(), right.data(), left.data(), right.data(), length);
+        else
+            limiter.processMono (left.data(), left.data(), length);
+
         EXPECT_EQ (limiter.getInputLevelLeft(), plain[0]) << length;
         EXPECT_EQ (limiter.getInputLevelRight(), plain[1]) << length;
     }
 }
 
 // Switched off, each channel that a block has goes through a plain delay in blocks of any length, and every gain of
-// each block reads 1, also where an active block or a longer one wrote last. The input levels stay where they were:
-// the panel shows none while the limiter is off.
+// each block reads 1, also where an active block or a longer one wrote last. While no view shows the input levels,
+// they stay where they were.
 TEST (StudioLimiter, SwitchedOffDelaysEveryBlockExactlyAndShowsUnityGains)
 {
     Limiter limiter { { Index::threshold, -20 } };
+    limiter.setInputLevelsShown (false);
     const auto latency = (size_t) limiter.getCurrentLatency();
     std::array<std::deque<double>, 2> plainDelays { std::deque<double> (latency), std::deque<double> (latency) };
 
@@ -129,12 +148,6 @@ TEST (StudioLimiter, SwitchedOffDelaysEveryBlockExactlyAndShowsUnityGains)
     };
 
     unsigned seed = 10;
-
-    struct Block
-    {
-        int length;
-        bool isOn, isStereo;
-    };
 
     const Block blocks[] { { 400, true, true },   { 0, false, true },   { 1, false, true },    { 301, false, true },
                            { 1400, false, true }, { 150, true, false }, { 299, false, false }, { 511, false, true } };

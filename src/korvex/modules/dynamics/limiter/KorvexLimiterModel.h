@@ -27,11 +27,16 @@ public:
     virtual double getGainLeft() const = 0;
     virtual double getGainRight() const = 0;
 
-    /** The levels move only while the limiter is on. */
+    /** The input levels follow the input while the limiter is off, too, as long as they are shown; the output levels
+        move only while it is on. */
     double getInputLevelLeft() const { return followers[0].input.getEnvelope(); }
     double getInputLevelRight() const { return followers[1].input.getEnvelope(); }
     double getOutputLevelLeft() const { return followers[0].output.getEnvelope(); }
     double getOutputLevelRight() const { return followers[1].output.getEnvelope(); }
+
+    /** Whether a view may show the input levels: while none can, a bypassed limiter leaves them where they are and
+        saves their cost. Any thread; on at first. */
+    void setInputLevelsShown (bool areShown) { inputLevelsShown = areShown; }
 
     /** The linear gain of each sample of the latest block. For the audio thread, until the next block. */
     virtual const double* getGainBufferLeft() const = 0;
@@ -70,5 +75,6 @@ protected:
     }
 
     Followers followers[2];
+    RelaxedAtomic<bool> inputLevelsShown { true };
 };
 } // namespace Halden

@@ -248,10 +248,11 @@ void StudioLimiterModel::renderStereo (const double* inLeft, const double* inRig
     compensateChannel (1, outRight, numSamples);
 }
 
-// The followers rest while the limiter is off: its panel shows no levels then, so nothing reads them, and they go on
-// from where they stood when it is switched on again, as the output followers always have.
 void StudioLimiterModel::renderMonoBypassed (const double* input, double* output, int numSamples)
 {
+    if (inputLevelsShown)
+        followers[0].input.processBlock (input, numSamples);
+
     if (isBypassDelayLent)
         ModuleProcessor::renderMonoBypassed (input, output, numSamples);
     else
@@ -263,6 +264,9 @@ void StudioLimiterModel::renderMonoBypassed (const double* input, double* output
 void StudioLimiterModel::renderStereoBypassed (const double* inLeft, const double* inRight, double* outLeft,
                                                double* outRight, int numSamples)
 {
+    if (inputLevelsShown)
+        PeakEnvelopeFollower::followEnvelopes (followers[0].input, inLeft, followers[1].input, inRight, numSamples);
+
     if (isBypassDelayLent)
     {
         ModuleProcessor::renderStereoBypassed (inLeft, inRight, outLeft, outRight, numSamples);
