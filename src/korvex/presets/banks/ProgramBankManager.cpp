@@ -114,7 +114,6 @@ void ProgramBankManager::changeBanks (const std::function<void()>& change)
 {
     const std::scoped_lock lock (banksMutex);
     change();
-    ++revision;
 }
 
 Result ProgramBankManager::updateProgramVersion (Program& program) const

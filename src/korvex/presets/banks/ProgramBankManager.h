@@ -52,8 +52,6 @@ public:
 
     const Banks& getBanks() const { return banks; }
 
-    /** Raised by every change of the memory, also by those that send no message. */
-    std::uint64_t getRevision() const { return revision; }
     juce::StringArray getBankNames() const;
 
     /** Null when the bank or the program is missing. Valid until the next operation. */
@@ -134,6 +132,5 @@ private:
     const bool isProtected;
     const std::string fileKey;
     Banks banks;
-    std::uint64_t revision = 0;
     mutable std::mutex banksMutex;
 };

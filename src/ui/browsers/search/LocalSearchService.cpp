@@ -40,21 +40,6 @@ LocalSearchService::LocalSearchService (const BrowserContext& browserContext)
 {
 }
 
-// Collected again after any change of the manager's memory: the same as collecting them for every search.
-const std::vector<SearchCandidate>& LocalSearchService::getBankCandidates (ProgramType type) const
-{
-    const auto& manager = library.getManager (type);
-    const auto found = bankCandidates.find (type);
-
-    if (found != bankCandidates.end() && found->second.revision == manager.getRevision())
-        return found->second.list;
-
-    const auto fields = type == ProgramType::userPreset ? TraceFields::without : TraceFields::with;
-    auto& candidates = bankCandidates[type];
-    candidates = { manager.getRevision(), collectBankSearchCandidates (manager.getBanks(), fields) };
-    return candidates.list;
-}
-
 void LocalSearchService::getLocalSearchResults (const std::string& query, const SearchResultCallback& callback,
                                                 bool packsOnly) const
 {
@@ -101,5 +86,8 @@ LocalSearchService::Rows LocalSearchService::getBankSearchResults (const std::st
         };
     };
 
-    return makeRows (rankSearchCandidates (getBankCandidates (type), query), sectionName, makeAction);
+    // Collected afresh for every search, so that it finds what was saved a moment ago.
+    const auto fields = type == ProgramType::userPreset ? TraceFields::without : TraceFields::with;
+    const auto candidates = collectBankSearchCandidates (library.getManager (type).getBanks(), fields);
+    return makeRows (rankSearchCandidates (candidates, query), sectionName, makeAction);
 }

@@ -18,17 +18,9 @@ public:
     void getLocalSearchResults (const std::string& query, const SearchResultCallback& callback, bool packsOnly) const;
 
 private:
-    struct Candidates
-    {
-        std::uint64_t revision;
-        std::vector<SearchCandidate> list;
-    };
-
-    const std::vector<SearchCandidate>& getBankCandidates (ProgramType type) const;
     Rows getArtistPackSearchResults (const std::string& query) const;
     Rows getBankSearchResults (const std::string& query, ProgramType type, const std::string& sectionName) const;
 
     const BrowserContext context;
     const BrowserLibrary library;
-    mutable std::map<ProgramType, Candidates> bankCandidates;
 };
