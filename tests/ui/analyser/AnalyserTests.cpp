@@ -4,6 +4,7 @@
 #include "support/PlayingProcessor.h"
 #include "support/ScratchHome.h"
 #include "support/views/ViewTest.h"
+#include "ui/analyser/AnalyserSession.h"
 #include "ui/analyser/AnalyserStyle.h"
 #include "ui/analyser/AudioAnalyzerComponent.h"
 
@@ -364,6 +365,55 @@ TEST_F (Analyser, TheFullPictureSlidesBackAndTheWritingGoesOn)
 
     EXPECT_TRUE (pumpUntil ([&] { return countTraceInRightHalf() == 0; }));
     EXPECT_GT (countPixels (render (waveform), juce::Colour (0xffc16d36), 40), 0);
+}
+
+TEST_F (Analyser, TheScrollSpeedIsTakenAtTheStartAndOnAChoiceWhileTheTicksOnlyShowTheSession)
+{
+    const auto samplesPerColumn = [] (WaveformComponentV2& view, double seconds)
+    { return (size_t) (seconds * 48000) / view.getHistory().getNumColumns(); };
+    const auto caption = [] (WaveformComponentV2& view)
+    {
+        return findChild<juce::Label> (*findChild<AnalyserSelector> (view, Search::includeHidden),
+                                       Search::includeHidden)
+            ->getText();
+    };
+    auto& box = *findByText<juce::ComboBox> (waveform, "Scroll speed", Search::includeHidden);
+    ASSERT_EQ (waveform.getHistory().getSamplesPerColumn(), samplesPerColumn (waveform, 10));
+
+    // Written elsewhere, such as by another window on the same session: shown, but the speed stays.
+    processor.setSessionMetadata (SessionKeys::waveformViewScrollMode, 3);
+    tick();
+    EXPECT_EQ (caption (waveform), "1/4x");
+    EXPECT_EQ (box.getSelectedId(), 3);
+    EXPECT_EQ (waveform.getHistory().getSamplesPerColumn(), samplesPerColumn (waveform, 10));
+
+    processor.setSessionMetadata (SessionKeys::waveformViewScrollMode, 7);
+    tick();
+    EXPECT_EQ (caption (waveform), "1/4x") << "A value of no mode leaves the caption";
+    EXPECT_EQ (waveform.getHistory().getSamplesPerColumn(), samplesPerColumn (waveform, 10));
+
+    box.setSelectedId (2);
+    tick();
+    EXPECT_EQ (caption (waveform), "1/2x");
+    EXPECT_EQ (AnalyserSession::getNumber (processor, SessionKeys::waveformViewScrollMode), 2);
+    EXPECT_EQ (waveform.getHistory().getSamplesPerColumn(), samplesPerColumn (waveform, 20));
+
+    plugin.setChain ({ ModuleId::limiter });
+    tick();
+
+    for (const float scale : { 0.5f, 0.75f, 1.0f })
+    {
+        panel.setSize (juce::roundToInt (1154 * scale), juce::roundToInt (438 * scale));
+        renderToPng (panel, "analyser-scroll-" + juce::String (scale));
+    }
+
+    for (const auto& [stored, shown, seconds] : { std::tuple { 3, "1/4x", 40.0 }, { 7, "1x", 10.0 } })
+    {
+        processor.setSessionMetadata (SessionKeys::waveformViewScrollMode, stored);
+        WaveformComponentV2 view { processor };
+        EXPECT_EQ (caption (view), shown) << stored;
+        EXPECT_EQ (view.getHistory().getSamplesPerColumn(), samplesPerColumn (view, seconds)) << stored;
+    }
 }
 
 TEST_F (Analyser, TheEqEditorKeepsItsPopupBesideTheHandleAtEverySize)

@@ -14,6 +14,17 @@ struct ScrollMode
 
 constexpr std::array<ScrollMode, 3> scrollModes { { { "1x", 10.0 }, { "1/2x", 20.0 }, { "1/4x", 40.0 } } };
 
+bool isScrollModeKnown (int id)
+{
+    return id >= 1 && id <= (int) scrollModes.size();
+}
+
+/** An id of no mode scrolls like the first. */
+const ScrollMode& getScrollMode (int id)
+{
+    return isScrollModeKnown (id) ? scrollModes[(size_t) id - 1] : scrollModes[0];
+}
+
 constexpr int fewestColumns = 256, mostColumns = 1280;
 constexpr double tagWindowSeconds = 1.0;
 constexpr double slideMs = 200.0;
@@ -36,12 +47,17 @@ WaveformComponentV2::WaveformComponentV2 (KorvexProfilerAudioProcessor& owner)
 {
     setOpaque (true);
 
-    scrollSelector.onChoice = [this] (int id) { scrollModeSelected (id); };
+    // The speed is taken from the session here and on a choice only; the ticks refresh just what the selector shows.
+    const int id = AnalyserSession::getNumber (processor, SessionKeys::waveformViewScrollMode);
+    spanSeconds = getScrollMode (id).spanSeconds;
+    scrollSelector.showItem (id);
+    scrollSelector.setCaption (getScrollMode (id).caption);
+    scrollSelector.onChoice = [this] (int choice) { scrollModeSelected (choice); };
     addAndMakeVisible (scrollSelector);
 
     setSampleRate (processor.getSampleRate());
-    followScrollMode();
     startRefreshing();
+    updateScrollLabel();
 }
 
 WaveformComponentV2::~WaveformComponentV2()
@@ -89,21 +105,25 @@ void WaveformComponentV2::restartPicture()
 
 void WaveformComponentV2::scrollModeSelected (int id)
 {
+    if (id == 0)
+        return;
+
+    spanSeconds = getScrollMode (id).spanSeconds;
+    restartPicture();
     processor.setSessionMetadataChecked (SessionKeys::waveformViewScrollMode, id);
-    followScrollMode();
+    updateScrollLabel();
 }
 
-void WaveformComponentV2::followScrollMode()
+void WaveformComponentV2::updateScrollLabel()
 {
     const int id = AnalyserSession::getNumber (processor, SessionKeys::waveformViewScrollMode);
-    const bool isKnown = id >= 1 && id <= (int) scrollModes.size();
-    const auto& mode = isKnown ? scrollModes[(size_t) id - 1] : scrollModes.front();
 
+    // A value of no mode leaves the caption as it was.
+    if (isScrollModeKnown (id))
+        scrollSelector.setCaption (getScrollMode (id).caption);
+
+    scrollSelector.setLit (true);
     scrollSelector.showItem (id);
-    scrollSelector.setCaption (mode.caption);
-
-    if (std::exchange (spanSeconds, mode.spanSeconds) != mode.spanSeconds)
-        restartPicture();
 }
 
 void WaveformComponentV2::resized()
@@ -127,7 +147,7 @@ void WaveformComponentV2::timerCallback()
     const double nowMs = juce::Time::getMillisecondCounterHiRes();
 
     processor.analysers.waveform.setShowing (isShowing());
-    followScrollMode();
+    updateScrollLabel();
 
     if (takeColumns (nowMs) || snapshot.isValid())
         repaint();

@@ -29,7 +29,7 @@ private:
     void startRefreshing();
     void restartPicture();
     void scrollModeSelected (int id);
-    void followScrollMode();
+    void updateScrollLabel();
 
     bool takeColumns (double nowMs);
     void renderSnapshot();
