@@ -203,6 +203,13 @@ TEST_F (PresetPanel, SavesOverAPresetWithoutDroppingItsHeartAndRevertsAndPastes)
     chooseOption ("Paste Settings");
     EXPECT_EQ (processor->currentProgram.getParameterValue (0), 0.125f);
 
+    // A second copy takes the values of that moment.
+    setInputLevel (0.5f);
+    chooseOption ("Copy Settings");
+    chooseOption ("Revert");
+    chooseOption ("Paste Settings");
+    EXPECT_EQ (processor->currentProgram.getParameterValue (0), 0.5f);
+
     chooseOption ("Factory Defaults");
     EXPECT_EQ (processor->currentProgram.getName(), "Default");
 }
