@@ -28,6 +28,9 @@ public:
     /** Showing one browser hides the other three. */
     virtual void showUserPresetBrowser (bool show, bool clearSearch) = 0;
     virtual void showTraceBrowser (bool show, TraceTypeMode mode, bool secondCompressor, bool clearSearch) = 0;
+
+    /** Shows every trace with a cleared search, into the first compressor, or hides the browser. */
+    virtual void toggleTraceBrowser() = 0;
     virtual void togglePackBrowser() = 0;
 
     /** Shows the tabs at this tab, or hides them when that is what they show. */

@@ -2,6 +2,7 @@
 
 #include "korvex/product/keys/ProgramKeys.h"
 #include "korvex/product/keys/SessionKeys.h"
+#include "ui/browsers/BrowserStyle.h"
 #include "ui/browsers/ContextMenus.h"
 #include "ui/browsers/panel/PresetTabsComponent.h"
 #include "ui/look/Fonts.h"
@@ -63,6 +64,11 @@ PackBrowserComponent::PackBrowserComponent (const BrowserContext& browserContext
     noticeLabel.setColour (juce::Label::textColourId, juce::Colours::white);
     noticeLabel.setFontScaled (makeFont (getInterSemiBoldTypeface()), noticeFontHeight / (float) noticeHeight);
     addAndMakeVisible (noticeLabel);
+
+    BrowserStyle::setIcon (randomButton, BrowserStyle::getIcon ("IconDice.svg", juce::Colours::white));
+    randomButton.setTooltip ("Load random preset");
+    randomButton.setSize (18, 18);
+    randomButton.onClick = [this] { loadRandomRow(); };
     layoutComponents();
 }
 
@@ -172,6 +178,12 @@ void PackBrowserComponent::stepPreset (bool next)
 
     stepPresetInCategory (next);
     resetSearchAndFilter();
+}
+
+void PackBrowserComponent::loadRandomRow()
+{
+    if (const int numRows = getRows().getNumShown(); numRows > 0)
+        loadAndSelectRow (juce::Random::getSystemRandom().nextInt (numRows));
 }
 
 void PackBrowserComponent::stepPresetInCategory (bool next)

@@ -31,6 +31,9 @@ public:
     /** Loads the shown row beside the selected one or, with none selected, the neighbour in the category. */
     void stepPreset (bool next) override;
 
+    /** Loads and selects any one of the shown rows; nothing when none is shown. */
+    void loadRandomRow();
+
     void actionListenerCallback (const juce::String& message) override;
     void layoutComponents() override;
 
@@ -49,5 +52,6 @@ private:
     std::optional<PackInstallStatus> shownStatus;
     bool hasBeenReset = false;
     FilmStripAnimation loadingAnimation;
-    AutoResizableLabel noticeLabel; // until the first refresh
+    AutoResizableLabel noticeLabel;                                                          // until the first refresh
+    juce::DrawableButton randomButton { "buttonRandom", juce::DrawableButton::ImageFitted }; // built, not offered
 };

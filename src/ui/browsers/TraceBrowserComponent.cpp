@@ -78,5 +78,5 @@ void TraceBrowserComponent::showRowMenu (const BrowserItem& item)
 
 void TraceBrowserComponent::close()
 {
-    context.host.showTraceBrowser (false, TraceTypeMode::all, false, true);
+    context.host.toggleTraceBrowser();
 }

@@ -56,6 +56,8 @@ struct BrowserViews final : BrowserHost
         showOnly (show ? &traces : nullptr);
     }
 
+    void toggleTraceBrowser() override { showTraceBrowser (! traces.isVisible(), TraceTypeMode::all, false, true); }
+
     void showPackContents (const std::string& packName) override
     {
         packs.showPackContents (packName);

@@ -266,6 +266,36 @@ TEST_F (Browsers, StepThroughAPackByRowsOrByCategory)
     EXPECT_EQ (saved->getMetadataText ("ProfileName"), "Body");
 }
 
+TEST_F (Browsers, ARandomPackPresetIsOneOfTheShownRowsAndIsSelected)
+{
+    fillLibrary();
+    views->showPackContents ("Studio");
+    views->packs.setSearchText ("Vocals");
+    tick();
+    ASSERT_EQ (getColumn (views->packs), (Texts { "Air", "Body" }));
+
+    std::set<std::string> loaded;
+
+    for (int draw = 0; draw < 40; ++draw)
+    {
+        views->packs.loadRandomRow();
+        const auto profile = processor->currentProgram.getMetadataText ("ProfileName");
+        loaded.insert (profile);
+
+        const int selected = getTable (views->packs).getSelectedRow();
+        ASSERT_GE (selected, 0);
+        EXPECT_EQ (getColumn (views->packs).at ((size_t) selected), profile);
+    }
+
+    EXPECT_EQ (loaded, (std::set<std::string> { "Air", "Body" }));
+
+    views->packs.setSearchText ("Zither");
+    tick();
+    processor->loadProfileByName ("Studio", "Crush");
+    views->packs.loadRandomRow();
+    EXPECT_EQ (processor->currentProgram.getMetadataText ("ProfileName"), "Crush") << "No row is shown";
+}
+
 TEST_F (Browsers, StayLiveWhileAPackWaitsForItsDownload)
 {
     service.getServer().route ("GET", "/stalled", standin::Reply::stalled());

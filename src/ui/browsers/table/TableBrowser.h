@@ -89,6 +89,7 @@ protected:
     void clearSearchText() { searchField.putTextAside(); }
 
     void showTable();
+    void loadAndSelectRow (int row);
 
     /** In place of the table and its controls. */
     void showMessage (const juce::String& text);
@@ -117,7 +118,6 @@ private:
     void updateFilterLists (RefillFlags);
     void selectStoredItem();
     void loadRow (int row);
-    void loadAndSelectRow (int row);
     void updateFavourites();
     BrowserLayouts::Layout& getInstanceLayout() const { return context.layouts.byBrowser[description.browser]; }
 

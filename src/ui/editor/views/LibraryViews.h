@@ -34,6 +34,10 @@ public:
     void showPackBrowser (std::optional<std::string> searchText) override;
 
     void showTraceBrowser (bool show, TraceTypeMode, bool secondCompressor, bool clearSearch) override;
+    void toggleTraceBrowser() override
+    {
+        showTraceBrowser (! traceBrowser.isVisible(), TraceTypeMode::all, false, true);
+    }
     void showUserPresetBrowser (bool show, bool clearSearch) override;
 
     /** Showing it always clears its search. */
