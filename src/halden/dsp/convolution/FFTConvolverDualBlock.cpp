@@ -39,15 +39,19 @@ void FFTConvolverDualBlock<T, channels>::init (int headBlock, int tailBlock, con
         headBlockSize = powerOfTwoAtLeast (std::min (headBlock, tailBlock));
         tailBlockSize = powerOfTwoAtLeast (std::max (headBlock, tailBlock));
 
-        const int headEnd = std::min (length, tailBlockSize);
-        const int firstTailEnd = std::min (length, 2 * tailBlockSize);
-        const int lateBlockSize = length > firstTailEnd ? tailBlockSize : 1;
-        headConvolver.setKernelAndBlockSize (kernel, headEnd, headBlockSize);
-        firstTailConvolver.setKernelAndBlockSize (kernel + headEnd, firstTailEnd - headEnd, headBlockSize);
-        lateTailConvolver.setKernelAndBlockSize (kernel + firstTailEnd, length - firstTailEnd, lateBlockSize);
+        // Four short blocks to a middle one, and the middle stage only where it leaves the late tail's blocks longer.
+        const int middleBlockSize = 4 * headBlockSize < tailBlockSize ? 4 * headBlockSize : 0;
+        const int earlyEnd = std::min (length, 2 * tailBlockSize);
+        const int headEnd = middleBlockSize > 0 ? std::min (earlyEnd, 2 * middleBlockSize) : earlyEnd;
 
-        for (auto* buffer : { &tailInput, &firstTailReady, &lateTailReady })
-            buffer->resize (length > headEnd ? static_cast<std::size_t> (tailBlockSize) : 0);
+        headConvolver.setKernelAndBlockSize (kernel, headEnd, headBlockSize);
+        middle.init (kernel + headEnd, earlyEnd - headEnd, middleBlockSize);
+        lateTail.init (kernel + earlyEnd, length - earlyEnd, tailBlockSize);
+
+        const int longestLaterBlock = lateTail.getKernelLength() > 0 ? tailBlockSize
+                                      : middle.getKernelLength() > 0 ? middleBlockSize
+                                                                     : 0;
+        collected.resize (static_cast<std::size_t> (longestLaterBlock));
     }
 
     reset();
@@ -63,26 +67,35 @@ void FFTConvolverDualBlock<T, channels>::setBlockSizes (int headBlock, int tailB
 template <typename T, int channels>
 void FFTConvolverDualBlock<T, channels>::process (const T* input, T* output, int n)
 {
-    if (tailInput.empty())
+    if (collected.empty())
     {
         headConvolver.process (input, output, n);
         return;
     }
 
+    // In pieces that end where short blocks end.
     for (int done = 0; done < n;)
     {
-        const int piece = std::min (n - done, headBlockSize - tailInputFill % headBlockSize);
+        const int piece = std::min (n - done, headBlockSize - collectedFill % headBlockSize);
         T* out = output + done;
 
-        std::copy_n (input + done, piece, tailInput.begin() + tailInputFill);
+        std::copy_n (input + done, piece, collected.begin() + collectedFill);
         headConvolver.process (input + done, out, piece);
-        addVectors (out, out, firstTailReady.data() + tailInputFill, piece);
-        addVectors (out, out, lateTailReady.data() + tailInputFill, piece);
-        tailInputFill += piece;
+
+        for (const auto* stage : { &middle, &lateTail })
+            stage->addOutput (out, collectedFill, piece);
+
+        collectedFill += piece;
         done += piece;
 
-        if (tailInputFill % headBlockSize == 0)
-            shortBlockCompleted();
+        if (collectedFill % headBlockSize == 0)
+        {
+            for (auto* stage : { &middle, &lateTail })
+                stage->shortBlockCompleted (collected.data(), collectedFill, headBlockSize);
+
+            if (collectedFill == std::ssize (collected))
+                collectedFill = 0;
+        }
     }
 }
 
@@ -91,27 +104,25 @@ void FFTConvolverDualBlock<T, channels>::updateEarlyValues (const T* values)
 {
     headConvolver.updateKernelValues (values);
 
-    if (getFirstTailLength() > 0)
-        firstTailConvolver.updateKernelValues (values + getHeadLength());
+    if (middle.getKernelLength() > 0)
+        middle.convolver.updateKernelValues (values + getHeadLength());
 }
 
 template <typename T, int channels>
 void FFTConvolverDualBlock<T, channels>::updateLateTailSegment (const T* lateTailValues, int segment)
 {
     if (getLateTailLength() > 0)
-        lateTailConvolver.updateKernelSegment (lateTailValues, segment);
+        lateTail.convolver.updateKernelSegment (lateTailValues, segment);
 }
 
 template <typename T, int channels>
 void FFTConvolverDualBlock<T, channels>::reset()
 {
-    for (auto* convolver : { &headConvolver, &firstTailConvolver, &lateTailConvolver })
-        convolver->reset();
-
-    for (auto* buffer : { &tailInput, &firstTailReady, &lateTailReady })
-        std::ranges::fill (*buffer, T {});
-
-    tailInputFill = 0;
+    headConvolver.reset();
+    middle.reset();
+    lateTail.reset();
+    std::ranges::fill (collected, T {});
+    collectedFill = 0;
 }
 
 template <typename T, int channels>
@@ -119,40 +130,54 @@ std::vector<T> FFTConvolverDualBlock<T, channels>::joinKernel() const
 {
     std::vector<T> kernel;
 
-    for (const auto* convolver : { &headConvolver, &firstTailConvolver, &lateTailConvolver })
+    for (const auto* convolver : { &headConvolver, &middle.convolver, &lateTail.convolver })
         kernel.insert (kernel.end(), convolver->getKernel().begin(), convolver->getKernel().end());
 
     return kernel;
 }
 
 template <typename T, int channels>
-void FFTConvolverDualBlock<T, channels>::shortBlockCompleted()
+void FFTConvolverDualBlock<T, channels>::LaterStage::init (const T* kernel, int length, int newBlockSize)
 {
-    // This stretch of the ready buffer has just been played, and is next played one long block from now. The head has
-    // just transformed the same short block.
-    const int start = tailInputFill - headBlockSize;
-    firstTailConvolver.processBlockTransformedBy (headConvolver, firstTailReady.data() + start);
-
-    if (getLateTailLength() > 0)
-        advanceLateTail();
-
-    if (tailInputFill == tailBlockSize)
-        tailInputFill = 0;
+    // An empty stage takes no part, and keeps the smallest convolver.
+    blockSize = length > 0 ? newBlockSize : 0;
+    convolver.setKernelAndBlockSize (kernel, length, std::max (blockSize, 1));
+    ready.resize (static_cast<std::size_t> (blockSize));
 }
 
 template <typename T, int channels>
-void FFTConvolverDualBlock<T, channels>::advanceLateTail()
+void FFTConvolverDualBlock<T, channels>::LaterStage::reset()
 {
-    if (tailInputFill == tailBlockSize)
-    {
-        lateTailConvolver.finishBlock (lateTailReady.data());
-        lateTailConvolver.beginBlock (tailInput.data());
-        return;
-    }
+    convolver.reset();
+    std::ranges::fill (ready, T {});
+}
 
-    // The products are shared among the other short blocks, since the last one has both transforms to do.
-    const std::int64_t segments = lateTailConvolver.getSegmentCount();
-    lateTailConvolver.accumulateUpTo (static_cast<int> (segments * tailInputFill / (tailBlockSize - headBlockSize)));
+template <typename T, int channels>
+void FFTConvolverDualBlock<T, channels>::LaterStage::shortBlockCompleted (const T* recent, int position,
+                                                                          int headBlockSize)
+{
+    if (blockSize == 0)
+        return;
+
+    // Its own block is complete: what was taken in a block ago is done, and becomes what is played next.
+    if (const int inBlock = position % blockSize; inBlock == 0)
+    {
+        convolver.finishBlock (ready.data());
+        convolver.beginBlock (recent + position - blockSize);
+    }
+    else
+    {
+        // The products are shared among the other short blocks, since the last one has both transforms to do.
+        const std::int64_t segments = convolver.getSegmentCount();
+        convolver.accumulateUpTo (static_cast<int> (segments * inBlock / (blockSize - headBlockSize)));
+    }
+}
+
+template <typename T, int channels>
+void FFTConvolverDualBlock<T, channels>::LaterStage::addOutput (T* output, int position, int n) const
+{
+    if (blockSize > 0)
+        addVectors (output, output, ready.data() + position % blockSize, n);
 }
 
 template class FFTConvolverDualBlock<float, 1>;

@@ -6,9 +6,11 @@ namespace Halden
 {
 /** Convolves one channel with a long kernel, without latency and at an even cost per call.
 
-    With T the tail block size, the head stage has the taps below T and the first tail stage those below 2T, both in
-    short blocks. The late tail stage has the rest in blocks of T: its output is due a whole long block after its
-    input is complete, and its work is spread over that time. Only init and setBlockSizes allocate.
+    With T the tail block size and M four head blocks, the head stage has the taps below 2M in short blocks, the
+    middle stage those below 2T in blocks of M, and the late tail stage the rest in blocks of T. A stage in blocks of
+    B has its output due two of its blocks after its input starts: it takes each block whole, and spreads its products
+    over the next short blocks. The early taps, below 2T, are the head's and the middle's. Only init and setBlockSizes
+    allocate.
 */
 template <typename T, int channels = 1>
 class FFTConvolverDualBlock
@@ -44,21 +46,37 @@ public:
     int getHeadBlockSize() const { return headBlockSize; }
     int getTailBlockSize() const { return tailBlockSize; }
     int getHeadLength() const { return headConvolver.getKernelLength(); }
-    int getFirstTailLength() const { return firstTailConvolver.getKernelLength(); }
-    int getEarlyLength() const { return getHeadLength() + getFirstTailLength(); }
-    int getLateTailLength() const { return lateTailConvolver.getKernelLength(); }
-    int getLateTailSegmentCount() const { return getLateTailLength() > 0 ? lateTailConvolver.getSegmentCount() : 0; }
+    int getEarlyLength() const { return getHeadLength() + middle.getKernelLength(); }
+    int getLateTailLength() const { return lateTail.getKernelLength(); }
+    int getLateTailSegmentCount() const { return getLateTailLength() > 0 ? lateTail.convolver.getSegmentCount() : 0; }
 
 private:
-    std::vector<T> joinKernel() const;
-    void shortBlockCompleted();
-    void advanceLateTail();
+    /** A stage after the head: its kernel starts two of its blocks in. */
+    struct LaterStage
+    {
+        void init (const T* kernel, int length, int newBlockSize);
+        void reset();
+        int getKernelLength() const { return convolver.getKernelLength(); }
 
-    FFTConvolver<T, channels> headConvolver, firstTailConvolver, lateTailConvolver;
+        /** At the end of each short block: the recent input ends at this position of the collected input. */
+        void shortBlockCompleted (const T* collected, int position, int headBlockSize);
+
+        /** Adds the output due at this position of the collected input. */
+        void addOutput (T* output, int position, int n) const;
+
+        FFTConvolver<T, channels> convolver;
+        AlignedVector<T> ready; // played during the stage's block after the one being taken in
+        int blockSize = 0;
+    };
+
+    std::vector<T> joinKernel() const;
+
+    FFTConvolver<T, channels> headConvolver;
+    LaterStage middle, lateTail;
     int headBlockSize = defaultHeadBlockSize, tailBlockSize = defaultTailBlockSize;
 
-    int tailInputFill = 0; // the position in the current long block
-    AlignedVector<T> tailInput, firstTailReady, lateTailReady;
+    int collectedFill = 0; // the position in the longest later stage's current block
+    AlignedVector<T> collected;
 };
 
 extern template class FFTConvolverDualBlock<float, 1>;
