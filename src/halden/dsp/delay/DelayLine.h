@@ -239,7 +239,38 @@ public:
     T readInterpolated (double age) const
     {
         const int whole = static_cast<int> (age);
-        return interpolate (read (whole), read (whole + 1), age - whole);
+        return interpolate (read (whole), read (whole + 1), static_cast<T> (age - whole));
+    }
+
+    /** What read gives for the ages from this one down to age - n + 1, oldest first. The age must be up to the ring's
+        size. */
+    void copyOut (int age, T* output, int n) const { readRun (indexBehind (age), output, n); }
+
+    /** The same as readInterpolated (age + fraction + n - 1 - i) for each i from 0 up, with a whole age of at least 1
+        and a fraction below 1: the taps of a still age after n pushes, oldest first. The ages must stay below the
+        ring's size. */
+    void readInterpolatedRun (int age, double fraction, T* output, int n) const
+    {
+        const auto weight = static_cast<T> (fraction);
+        const int size = getRingSize();
+
+        // The newest sample of each pair runs from here on, across the ring's end.
+        for (int done = 0, newest = indexBehind (age + n - 1); done < n;)
+        {
+            const int run = std::min (n - done, size - newest);
+            const T* newer = ring.data() + newest;
+            T* out = output + done;
+
+            // The first pair's older sample may lie at the ring's end.
+            out[0] =
+                interpolate (newer[0], ring[static_cast<std::size_t> (newest == 0 ? size - 1 : newest - 1)], weight);
+
+            for (int i = 1; i < run; ++i)
+                out[i] = interpolate (newer[i], newer[i - 1], weight);
+
+            done += run;
+            newest = 0;
+        }
     }
 
     /** The line's ring and write position, held by a loop that pushes and reads sample by sample: the same as push,
@@ -262,7 +293,7 @@ public:
         T readInterpolated (double age) const
         {
             const int whole = static_cast<int> (age);
-            return interpolate (read (whole), read (whole + 1), age - whole);
+            return interpolate (read (whole), read (whole + 1), static_cast<T> (age - whole));
         }
 
     private:
@@ -277,10 +308,7 @@ public:
     void moveTo (const Cursor& cursor) { writeIndex = cursor.writeIndex; }
 
 private:
-    static T interpolate (T newer, T older, double fraction)
-    {
-        return (older - newer) * static_cast<T> (fraction) + newer;
-    }
+    static T interpolate (T newer, T older, T weight) { return (older - newer) * weight + newer; }
 
     int indexBehind (int age) const { return writeIndex >= age ? writeIndex - age : writeIndex - age + getRingSize(); }
 

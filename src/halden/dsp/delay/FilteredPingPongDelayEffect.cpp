@@ -75,30 +75,47 @@ void FilteredPingPongDelayEffect<T>::renderMono (const T* input, T* output, int 
 {
     this->beginBlock();
     auto& line = this->delayLines[0];
+    const int delay = line.getDelay();
+    const T feedback = this->feedback;
 
     for (int done = 0; done < n; done += stretchLength)
     {
         const int count = std::min (stretchLength, n - done);
-        std::array<double, stretchLength> ages;
+        const T* in = input + done;
         std::array<T, stretchLength> taps;
-        findTapAges (line, wetPaths[0].modulator, ages.data(), count);
 
-        const int delay = line.getDelay();
-        const T feedback = this->feedback;
-        auto cursor = line.getCursor();
-
-        for (int i = 0; i < count; ++i)
+        if (const auto stillAge = findWholeStillAge (line, wetPaths[0].modulator, count))
         {
-            cursor.push (input[done + i] + feedback * cursor.read (delay));
-            taps[(std::size_t) i] = cursor.readInterpolated (ages[(std::size_t) i]);
-        }
+            // The repeats come from before the stretch: the line takes it in runs.
+            std::array<T, stretchLength> inputs;
+            line.copyOut (delay, inputs.data(), count);
 
-        line.moveTo (cursor);
+            for (int i = 0; i < count; ++i)
+                inputs[(std::size_t) i] = in[i] + feedback * inputs[(std::size_t) i];
+
+            line.push (inputs.data(), count);
+            line.readInterpolatedRun (*stillAge, 0, taps.data(), count);
+            wetPaths[0].modulator.skip (count);
+        }
+        else
+        {
+            std::array<double, stretchLength> ages;
+            findTapAges (line, wetPaths[0].modulator, ages.data(), count);
+            auto cursor = line.getCursor();
+
+            for (int i = 0; i < count; ++i)
+            {
+                cursor.push (in[i] + feedback * cursor.read (delay));
+                taps[(std::size_t) i] = cursor.readInterpolated (ages[(std::size_t) i]);
+            }
+
+            line.moveTo (cursor);
+        }
 
         wetPaths[0].filters.process (taps.data(), taps.data(), count);
 
         for (int i = 0; i < count; ++i)
-            output[done + i] = mix (taps[(std::size_t) i], input[done + i]);
+            output[done + i] = mix (taps[(std::size_t) i], in[i]);
     }
 }
 
@@ -120,48 +137,22 @@ void FilteredPingPongDelayEffect<T>::renderPair (const T* inLeft, const T* inRig
 {
     this->beginBlock();
     auto &leftLine = this->delayLines[0], &rightLine = this->delayLines[1];
-    const int delay = leftLine.getDelay();
-    const T feedback = this->feedback;
+    auto &leftModulator = wetPaths[0].modulator, &rightModulator = wetPaths[1].modulator;
 
-    // In stretches: first where each side's modulation puts its tap, then the lines, whose repeats feed back, then the
+    // In stretches: first the lines, whose repeats feed back, and the taps that the modulation puts on them; then the
     // filters of both sides together, and last the mix. Each sample takes the same operations as in one pass.
     for (int done = 0; done < n; done += stretchLength)
     {
         const int count = std::min (stretchLength, n - done);
-        std::array<std::array<double, stretchLength>, 2> ages;
         std::array<std::array<T, stretchLength>, 2> taps;
-        auto &leftModulator = wetPaths[0].modulator, &rightModulator = wetPaths[1].modulator;
+        const auto leftStill = findWholeStillAge (leftLine, leftModulator, count);
+        const auto rightStill = findWholeStillAge (rightLine, rightModulator, count);
 
-        if (leftModulator.isFlat() && rightModulator.isFlat())
-        {
-            // Both phases run on side by side, each sum waiting for the one before.
-            findStillTapAges (leftLine, leftModulator, ages[0].data(), count);
-            findStillTapAges (rightLine, rightModulator, ages[1].data(), count);
-            LowFrequencyOscillator::skipBoth (leftModulator, rightModulator, count);
-        }
+        if (leftStill && rightStill)
+            tapLinesInRuns (inLeft + done, inRight + done, taps[0].data(), taps[1].data(), count, rightShare,
+                            { *leftStill, *rightStill });
         else
-        {
-            findTapAges (leftLine, leftModulator, ages[0].data(), count);
-            findTapAges (rightLine, rightModulator, ages[1].data(), count);
-        }
-
-        auto leftCursor = leftLine.getCursor(), rightCursor = rightLine.getCursor();
-
-        for (int i = 0; i < count; ++i)
-        {
-            const T left = inLeft[done + i], right = inRight[done + i];
-            const T leftRepeat = feedback * leftCursor.read (delay);
-            const T rightRepeat = feedback * rightCursor.read (delay);
-
-            leftCursor.push (pingPong ? left + rightShare * right + rightRepeat : left + leftRepeat);
-            rightCursor.push (pingPong ? leftRepeat : right + rightRepeat);
-
-            taps[0][(std::size_t) i] = leftCursor.readInterpolated (ages[0][(std::size_t) i]);
-            taps[1][(std::size_t) i] = rightCursor.readInterpolated (ages[1][(std::size_t) i]);
-        }
-
-        leftLine.moveTo (leftCursor);
-        rightLine.moveTo (rightCursor);
+            tapLinesSampleBySample (inLeft + done, inRight + done, taps[0].data(), taps[1].data(), count, rightShare);
 
         ToneFilters::processPair (wetPaths[0].filters, wetPaths[1].filters, taps[0].data(), taps[1].data(),
                                   taps[0].data(), taps[1].data(), count);
@@ -173,6 +164,94 @@ void FilteredPingPongDelayEffect<T>::renderPair (const T* inLeft, const T* inRig
             outRight[done + i] = mix (taps[1][(std::size_t) i], right);
         }
     }
+}
+
+template <typename T>
+std::optional<int> FilteredPingPongDelayEffect<T>::findWholeStillAge (const DelayLine<T>& line,
+                                                                      const LowFrequencyOscillator& modulator,
+                                                                      int count) const
+{
+    if (! modulator.isFlat())
+        return std::nullopt;
+
+    double age = 0;
+    findStillTapAges (line, modulator, &age, 1);
+    const int whole = static_cast<int> (age);
+
+    // The stretch's own inputs must neither feed back within it nor overwrite what its taps read.
+    const bool fits = count <= line.getDelay() && count + whole < line.getRingSize();
+    return fits && age == whole ? std::optional (whole) : std::nullopt;
+}
+
+template <typename T>
+void FilteredPingPongDelayEffect<T>::tapLinesInRuns (const T* inLeft, const T* inRight, T* leftTaps, T* rightTaps,
+                                                     int count, T rightShare, std::array<int, 2> stillAges)
+{
+    auto &leftLine = this->delayLines[0], &rightLine = this->delayLines[1];
+    const int delay = leftLine.getDelay();
+    const T feedback = this->feedback;
+    std::array<T, stretchLength> leftInputs, rightInputs;
+
+    // The repeats, as the lines' reads before each push give them.
+    leftLine.copyOut (delay, leftInputs.data(), count);
+    rightLine.copyOut (delay, rightInputs.data(), count);
+
+    for (int i = 0; i < count; ++i)
+    {
+        const T left = inLeft[i], right = inRight[i];
+        const T leftRepeat = feedback * leftInputs[(std::size_t) i];
+        const T rightRepeat = feedback * rightInputs[(std::size_t) i];
+        leftInputs[(std::size_t) i] = pingPong ? left + rightShare * right + rightRepeat : left + leftRepeat;
+        rightInputs[(std::size_t) i] = pingPong ? leftRepeat : right + rightRepeat;
+    }
+
+    leftLine.push (leftInputs.data(), count);
+    rightLine.push (rightInputs.data(), count);
+    leftLine.readInterpolatedRun (stillAges[0], 0, leftTaps, count);
+    rightLine.readInterpolatedRun (stillAges[1], 0, rightTaps, count);
+    LowFrequencyOscillator::skipBoth (wetPaths[0].modulator, wetPaths[1].modulator, count);
+}
+
+template <typename T>
+void FilteredPingPongDelayEffect<T>::tapLinesSampleBySample (const T* inLeft, const T* inRight, T* leftTaps,
+                                                             T* rightTaps, int count, T rightShare)
+{
+    auto &leftLine = this->delayLines[0], &rightLine = this->delayLines[1];
+    auto &leftModulator = wetPaths[0].modulator, &rightModulator = wetPaths[1].modulator;
+    const int delay = leftLine.getDelay();
+    const T feedback = this->feedback;
+    std::array<std::array<double, stretchLength>, 2> ages;
+
+    if (leftModulator.isFlat() && rightModulator.isFlat())
+    {
+        // Both phases run on side by side, each sum waiting for the one before.
+        findStillTapAges (leftLine, leftModulator, ages[0].data(), count);
+        findStillTapAges (rightLine, rightModulator, ages[1].data(), count);
+        LowFrequencyOscillator::skipBoth (leftModulator, rightModulator, count);
+    }
+    else
+    {
+        findTapAges (leftLine, leftModulator, ages[0].data(), count);
+        findTapAges (rightLine, rightModulator, ages[1].data(), count);
+    }
+
+    auto leftCursor = leftLine.getCursor(), rightCursor = rightLine.getCursor();
+
+    for (int i = 0; i < count; ++i)
+    {
+        const T left = inLeft[i], right = inRight[i];
+        const T leftRepeat = feedback * leftCursor.read (delay);
+        const T rightRepeat = feedback * rightCursor.read (delay);
+
+        leftCursor.push (pingPong ? left + rightShare * right + rightRepeat : left + leftRepeat);
+        rightCursor.push (pingPong ? leftRepeat : right + rightRepeat);
+
+        leftTaps[i] = leftCursor.readInterpolated (ages[0][(std::size_t) i]);
+        rightTaps[i] = rightCursor.readInterpolated (ages[1][(std::size_t) i]);
+    }
+
+    leftLine.moveTo (leftCursor);
+    rightLine.moveTo (rightCursor);
 }
 
 template <typename T>

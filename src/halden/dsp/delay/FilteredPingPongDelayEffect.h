@@ -34,6 +34,18 @@ private:
 
     /** In ping-pong, the left line takes the left input and this much of the right one. */
     void renderPair (const T* inLeft, const T* inRight, T* outLeft, T* outRight, int n, T rightShare);
+
+    /** A stretch takes one of two ways through the lines, with the same samples. Where the taps stay at a whole age,
+        and the stretch is no longer than the delay, its repeats come from before it: the lines take it in runs.
+        Otherwise each sample pushes and taps in turn. */
+    void tapLinesInRuns (const T* inLeft, const T* inRight, T* leftTaps, T* rightTaps, int count, T rightShare,
+                         std::array<int, 2> stillAges);
+    void tapLinesSampleBySample (const T* inLeft, const T* inRight, T* leftTaps, T* rightTaps, int count, T rightShare);
+
+    /** The whole age of a line's taps through a stretch that can go in runs, or none. */
+    std::optional<int> findWholeStillAge (const DelayLine<T>& line, const LowFrequencyOscillator& modulator,
+                                          int count) const;
+
     void findTapAges (const DelayLine<T>& line, LowFrequencyOscillator& modulator, double* ages, int n) const;
 
     /** Where a flat modulator's taps lie: the same ages as findTapAges gives, without moving its phase. */

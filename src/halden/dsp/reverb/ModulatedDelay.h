@@ -40,7 +40,6 @@ public:
     void process (float* samples, int n)
     {
         const auto longest = static_cast<float> (line.getDelay());
-        auto cursor = line.getCursor();
 
         // A still tap lets the block go in a run at a time, as much as the ring keeps of the taps.
         const double stillAge = longest - oscillator.getOffset() * (longest - 1);
@@ -50,26 +49,22 @@ public:
 
         if (sweep.isFlat() && run > 0)
         {
+            const int wholeAge = static_cast<int> (stillAge);
+
             for (int done = 0; done < n; done += run)
             {
                 const int count = std::min (run, n - done);
                 float* stretch = samples + done;
-
-                for (int i = 0; i < count; ++i)
-                    cursor.push (stretch[i]);
-
-                // The phase runs on beside the reads, which hide its chain of sums.
-                for (int i = 0; i < count; ++i)
-                {
-                    stretch[i] = cursor.readInterpolated (stillAge + (count - 1 - i));
-                    sweep.skip (1);
-                }
+                line.push (stretch, count);
+                line.readInterpolatedRun (wholeAge, stillAge - wholeAge, stretch, count);
             }
 
-            line.moveTo (cursor);
+            sweep.skip (n);
             oscillator = sweep;
             return;
         }
+
+        auto cursor = line.getCursor();
 
         for (int i = 0; i < n; ++i)
         {

@@ -1,0 +1,180 @@
+#include "halden/dsp/InPieces.h"
+#include "halden/dsp/delay/FilteredPingPongDelayEffect.h"
+#include "support/Signals.h"
+
+#include <bit>
+#include <gtest/gtest.h>
+
+// The ping-pong delay against a plain form of its sums, one sample at a time: a ring per side, the repeats read
+// before the push, the modulated tap after it, the filters and the mix. Every sample must have the same bits (any NaN
+// counts as any other).
+namespace
+{
+using Halden::DelayParameter;
+using Signal = std::vector<float>;
+
+constexpr float sampleRate = 48000;
+constexpr int modulationSpan = 10; // a fifth of a millisecond, for the longest delay of a second
+const std::vector<int> pieces { 1, 7, 300, 513, 5000, 0, 256, 257, 64 }; // prepared for 512
+
+enum class Routing
+{
+    mono,
+    monoToStereo,
+    stereo
+};
+
+struct Settings
+{
+    int delay;
+    bool pingPong;
+    float depth;
+};
+
+class PlainPingPong
+{
+public:
+    PlainPingPong (const Settings& settings, float feedbackValue, float wetValue, float dryValue, float highPassHz,
+                   float lowPassHz, float rateHz)
+        : delay (settings.delay),
+          pingPong (settings.pingPong),
+          feedback (feedbackValue),
+          wet (wetValue),
+          dry (dryValue)
+    {
+        for (auto& side : sides)
+        {
+            side.filters.setHighPassFrequency (highPassHz);
+            side.filters.setLowPassFrequency (lowPassHz);
+            side.modulator.setRate (rateHz);
+            side.modulator.setDepthAndOffset (settings.depth / 2, settings.depth / 2);
+        }
+    }
+
+    /** One sample; only the left side for mono. */
+    void process (float left, float right, float& outLeft, float& outRight, Routing routing)
+    {
+        const float share = routing == Routing::stereo ? 1.0f : 0.0f;
+        const float leftRepeat = feedback * sides[0].read (delay), rightRepeat = feedback * sides[1].read (delay);
+
+        if (routing == Routing::mono)
+        {
+            sides[0].push (left + leftRepeat);
+            outLeft = sides[0].tap (delay, left, wet, dry);
+            return;
+        }
+
+        sides[0].push (pingPong ? left + share * right + rightRepeat : left + leftRepeat);
+        sides[1].push (pingPong ? leftRepeat : right + rightRepeat);
+        outLeft = sides[0].tap (delay, left, wet, dry);
+        outRight = sides[1].tap (delay, right, wet, dry);
+    }
+
+private:
+    struct Side
+    {
+        float read (int age) const { return ring[(position - (size_t) age) % ring.size()]; }
+
+        void push (float sample)
+        {
+            ring[position % ring.size()] = sample;
+            ++position;
+        }
+
+        float tap (int delay, float input, float wet, float dry)
+        {
+            double age = delay - modulationSpan * (double) modulator.next();
+            age = age > 0 ? std::max (age, 1.0) : delay;
+            const int whole = (int) age;
+            const float newer = read (whole), older = read (whole + 1);
+            const float tapped = (older - newer) * (float) (age - whole) + newer;
+            return filters.processSample (tapped) * wet + input * dry;
+        }
+
+        std::vector<float> ring = std::vector<float> (1 << 16);
+        size_t position = ring.size(); // far from 0, so that reads back never go below it
+        Halden::ToneFilters filters { sampleRate };
+        LowFrequencyOscillator modulator { 1, sampleRate };
+    };
+
+    int delay;
+    bool pingPong;
+    float feedback, wet, dry;
+    std::array<Side, 2> sides;
+};
+
+bool isSameSample (float a, float b)
+{
+    return std::bit_cast<std::uint32_t> (a) == std::bit_cast<std::uint32_t> (b) || (std::isnan (a) && std::isnan (b));
+}
+} // namespace
+
+TEST (PingPongDelayPlainForm, IsPlayedToTheBitInAnyBlocks)
+{
+    constexpr size_t length = 24000;
+    auto [left, right] = support::makeNoiseAndBurstsWithNanAndInfinity<float> (length);
+
+    // Short delays that feed back within a stretch, and long ones that do not; taps that stay and that sweep.
+    const Settings table[] {
+        { 1, false, 0 },  { 5, true, 0 },     { 255, false, 0 },   { 256, true, 0 },   { 300, false, 0 },
+        { 700, true, 0 }, { 5000, false, 0 }, { 300, true, 0.5f }, { 5000, false, 1 }, { 12, true, 1 },
+    };
+
+    for (const auto& settings : table)
+    {
+        for (const auto routing : { Routing::mono, Routing::monoToStereo, Routing::stereo })
+        {
+            SCOPED_TRACE (testing::Message() << "delay " << settings.delay << ", ping-pong " << settings.pingPong
+                                             << ", depth " << settings.depth << ", routing " << (int) routing);
+            Halden::FilteredPingPongDelayEffect<float> effect ("Delay", 0.01f, 1000, sampleRate);
+            effect.setMaximumBlockSize (512);
+            effect.setParameterPlainValue (DelayParameter::delayTime, (float) settings.delay / 48);
+            effect.setParameterValue (DelayParameter::feedback, 0.7f);
+            effect.setParameterValue (DelayParameter::wetLevel, 0.8f);
+            effect.setParameterValue (DelayParameter::dryLevel, 0.3f);
+            effect.setParameterPlainValue (DelayParameter::highPassFrequency, 150);
+            effect.setParameterPlainValue (DelayParameter::lowPassFrequency, 6000);
+            effect.setParameterValue (DelayParameter::pingPong, settings.pingPong ? 1.0f : 0.0f);
+            effect.setParameterPlainValue (DelayParameter::modulationRate, 3);
+            effect.setParameterValue (DelayParameter::modulationDepth, settings.depth);
+
+            // The settings as the effect holds them, through its parameters' curves.
+            const auto plainValue = [&] (int index) { return effect.getParameterPlainValue (index); };
+            PlainPingPong plain (
+                settings, effect.getParameterValue (DelayParameter::feedback), plainValue (DelayParameter::wetLevel),
+                plainValue (DelayParameter::dryLevel), plainValue (DelayParameter::highPassFrequency),
+                plainValue (DelayParameter::lowPassFrequency), plainValue (DelayParameter::modulationRate));
+            Signal outLeft (length), outRight (length), expectedLeft (length), expectedRight (length);
+            const float* inRight = routing == Routing::stereo ? right.data() : left.data();
+
+            for (size_t i = 0; i < length; ++i)
+                plain.process (left[i], inRight[i], expectedLeft[i], expectedRight[i], routing);
+
+            forEachPiece (length, pieces,
+                          [&] (size_t start, int count)
+                          {
+                              if (routing == Routing::mono)
+                                  effect.processMono (&left[start], &outLeft[start], count);
+                              else if (routing == Routing::monoToStereo)
+                                  effect.processMonoToStereo (&left[start], &outLeft[start], &outRight[start], count);
+                              else
+                                  effect.processStereo (&left[start], &right[start], &outLeft[start], &outRight[start],
+                                                        count);
+                          });
+
+            EXPECT_EQ (effect.getDelaySamples(), settings.delay);
+            size_t differing = 0, first = length;
+
+            for (size_t i = 0; i < length; ++i)
+            {
+                const bool same = isSameSample (outLeft[i], expectedLeft[i])
+                                  && (routing == Routing::mono || isSameSample (outRight[i], expectedRight[i]));
+
+                if (! same && differing++ == 0)
+                    first = i;
+            }
+
+            EXPECT_EQ (differing, 0u) << "first at " << first;
+        }
+    }
+}
