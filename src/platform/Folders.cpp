@@ -80,20 +80,8 @@ BaseFolders askSystem()
     return { getDocumentsFolder (home), data, data };
 }
 #endif
-} // namespace
 
-BaseFolders getBaseFolders()
-{
-    const std::scoped_lock lock (replacementMutex);
-    return replacedFolders ? *replacedFolders : askSystem();
-}
-
-void setBaseFolders (std::optional<BaseFolders> replacement)
-{
-    const std::scoped_lock lock (replacementMutex);
-    replacedFolders = std::move (replacement);
-}
-
+/** In a debug build run in a folder named "build", the "ResourceArchives" that it holds. Says so on every call. */
 std::optional<Path> findDevelopmentResourcesFolder()
 {
     // Never in a release: whoever chooses the host's working folder would choose what the plug-in loads.
@@ -112,13 +100,28 @@ std::optional<Path> findDevelopmentResourcesFolder()
 
     return std::nullopt;
 }
+} // namespace
+
+BaseFolders getBaseFolders()
+{
+    const std::scoped_lock lock (replacementMutex);
+    return replacedFolders ? *replacedFolders : askSystem();
+}
+
+void setBaseFolders (std::optional<BaseFolders> replacement)
+{
+    const std::scoped_lock lock (replacementMutex);
+    replacedFolders = std::move (replacement);
+}
 
 Path getResourcesFolder()
 {
     if (auto development = findDevelopmentResourcesFolder())
         return *development;
 
-    return getBaseFolders().sharedApplicationData / "Quillon" / "Korvex" / "Resources";
+    static KeptPath installed ([]
+                               { return getBaseFolders().sharedApplicationData / "Quillon" / "Korvex" / "Resources"; });
+    return installed.get();
 }
 
 void forgetKeptPaths()

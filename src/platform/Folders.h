@@ -22,11 +22,9 @@ BaseFolders getBaseFolders();
 /** Replaces the base folders for the whole process; nothing gives the system's back. */
 void setBaseFolders (std::optional<BaseFolders> replacement);
 
-/** Where the resource archives and the optional GPU library are installed. */
+/** Where the resource archives and the optional GPU library are installed: kept from the first call, unless a debug
+    build finds another on this one. */
 Path getResourcesFolder();
-
-/** In a debug build run in a folder named "build", the "ResourceArchives" that it holds. Says so on every call. */
-std::optional<Path> findDevelopmentResourcesFolder();
 
 /** A path made from the base folders: worked out on its first use, then kept for the life of the process. */
 class KeptPath

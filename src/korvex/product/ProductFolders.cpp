@@ -32,20 +32,10 @@ platform::Path inPublicDocuments (std::string_view leaf)
     return inProductFolder (platform::getBaseFolders().publicDocuments, leaf);
 }
 
-/** The installed folder is kept; a debug build may find another on every call. */
-platform::Path getResourceArchivesPath()
-{
-    if (auto development = platform::findDevelopmentResourcesFolder())
-        return *development;
-
-    static platform::KeptPath installed ([] { return inSharedData ("Resources"); });
-    return installed.get();
-}
-
 /** Joined to the archives folder as it is at the first call. */
 platform::Path inResources (const char* name)
 {
-    return getResourceArchivesPath() / name;
+    return platform::getResourcesFolder() / name;
 }
 } // namespace
 
@@ -177,5 +167,5 @@ juce::File getTracerCompressorsFolder()
 
 juce::File getResourceArchivesFolder()
 {
-    return toFile (getResourceArchivesPath());
+    return toFile (platform::getResourcesFolder());
 }

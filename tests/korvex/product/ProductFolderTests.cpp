@@ -96,6 +96,9 @@ TEST (ProductFolders, AreWorkedOutOnceAndKeptWhenTheBaseFoldersChangeLater)
                                     getReverbArchiveFile(), getResourceArchivesFolder(), getDatabaseFile() };
     EXPECT_TRUE (std::ranges::equal (laterFiles, firstFiles));
 
+    // The folder that the archives' loader and the GPU library are read from is the same kept one.
+    EXPECT_EQ (juce::File (platform::toUtf8 (platform::getResourcesFolder())), firstFiles[4]);
+
     platform::forgetKeptPaths();
     const auto moved = juce::File (platform::toUtf8 (elsewhere / "Data" / "Quillon" / "Korvex" / "Resources"));
     EXPECT_EQ (getDelayArchiveFile(), moved.getChildFile ("Delay.rsc"));
