@@ -3,9 +3,11 @@
 namespace
 {
 // The gain follows almost at once: what is heard as attack and release is the detector's time.
-constexpr double attackMs = 0.0001;
-constexpr double releaseMs = static_cast<double> (1.2f) * attackMs + 0.001;
+constexpr double attackMs = 0.0001, releaseMs = 0.001;
 constexpr double detectorMs = 40.0;
+
+// The release step is taken over the attack, at 1.2 times in single precision, and the release together.
+constexpr double attackAndReleaseMs = static_cast<double> (1.2f) * attackMs + releaseMs;
 } // namespace
 
 void DeesserCore::setSampleRate (float rate)
@@ -17,7 +19,7 @@ void DeesserCore::setSampleRate (float rate)
 void DeesserCore::updateCoefficients()
 {
     attackStep = -Halden::tenDecibelStep<double> (attackMs, sampleRate);
-    releaseStep = Halden::tenDecibelStep<double> (releaseMs, sampleRate);
+    releaseStep = Halden::tenDecibelStep<double> (attackAndReleaseMs, sampleRate);
     detector.setSmoothingTime (detectorMs, sampleRate);
 
     for (auto& filter : filters)
