@@ -120,7 +120,6 @@ TEST_F (ArtistPacks, APackIsDownloadedVerifiedAndListed)
     EXPECT_EQ (&manager->getPackBank (0), &manager->getDefaultBank()) << "Nobody waits for a download";
     EXPECT_EQ (pack.getNumPresets(), 24);
     EXPECT_TRUE (pack.getPresets().empty());
-    EXPECT_EQ (pack.getLogoImage().getBounds(), juce::Rectangle (512, 512)) << "The product's, before any install";
 
     serve (standin::Reply::file (makeZip (files)));
     ASSERT_EQ (settle (pack), Status::installed);

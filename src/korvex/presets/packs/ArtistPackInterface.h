@@ -28,9 +28,6 @@ public:
         virtual void loadIntoProcessor (juce::AudioProcessor& processor) const = 0;
     };
 
-    /** The entry of the product's resource archive that getLogoImage gives. */
-    static constexpr auto logoImageName = "KX Logo White.png";
-
     virtual std::string getName() const = 0;
     virtual std::string getArtistName() const = 0;
     virtual std::string getSubtitle() const = 0;
@@ -39,9 +36,6 @@ public:
 
     /** Null until the pack is installed. */
     virtual juce::Image getImage() const = 0;
-
-    /** The product's logo, the same for every pack; null when the resource archive lacks it. */
-    virtual juce::Image getLogoImage() const = 0;
 
     /** The announced number until the pack is installed. */
     virtual int getNumPresets() const = 0;

@@ -1,6 +1,5 @@
 #include "korvex/presets/packs/ProgramBankReference.h"
 
-#include "halden/juce_ext/resources/ParallelResourceLoader.h"
 #include "korvex/presets/packs/ExtendedProgram.h"
 
 ProgramBankReference::ProgramBankReference (const platform::Path& metadataFile, KorvexProfilesManager& profilesManager)
@@ -19,12 +18,6 @@ juce::Image ProgramBankReference::getImage() const
 {
     const auto* content = installer.getContent();
     return content != nullptr ? content->picture : juce::Image();
-}
-
-juce::Image ProgramBankReference::getLogoImage() const
-{
-    return ParallelResourceLoaderImpl::getInstance()->getImage (ParallelResourceLoaderImpl::productArchiveName,
-                                                                logoImageName);
 }
 
 const Halden::ProgramBank* ProgramBankReference::getBank() const

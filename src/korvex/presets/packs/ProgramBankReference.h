@@ -16,7 +16,6 @@ public:
     std::string getDescription() const override;
     std::string getReleaseDate() const override { return installer.getMetadata().releaseDate; }
     juce::Image getImage() const override;
-    juce::Image getLogoImage() const override;
     int getNumPresets() const override;
     std::vector<std::unique_ptr<PresetInterface>> getPresets() const override;
 
