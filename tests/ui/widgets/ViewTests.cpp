@@ -35,6 +35,44 @@ struct CountingView : Halden::juce_ext::AudioApplicationEditor
 };
 } // namespace
 
+// A view that takes over how its controls are added, or its design size, is reached from wherever it is known as a
+// view, and by the forms that forward to the one it takes over.
+TEST_F (Views, TakeOverHowTheirControlsAreAddedAndTheirDesignSize)
+{
+    struct Recording : Halden::juce_ext::AudioApplicationEditor
+    {
+        explicit Recording (juce::AudioProcessor& owner) : AudioApplicationEditor (owner, "Recording") {}
+
+        void addComboBoxWithListener (juce::ComboBox*, int) override { calls.push_back ("box"); }
+        void addButtonWithListener (juce::Button&, int) override { calls.push_back ("button"); }
+        void addSliderWithListener (juce::Slider*, int) override { calls.push_back ("slider"); }
+        void addButtonWithAttachment (juce::Button*, int index, int) override { record ("button", index); }
+        void addSliderWithAttachment (juce::Slider*, int index, int) override { record ("slider", index); }
+        void setDesignSize (int width, int) override { record ("design", width); }
+
+        void record (const std::string& what, int number) { calls.push_back (what + " " + std::to_string (number)); }
+
+        std::vector<std::string> calls;
+    };
+
+    Recording recording (processor);
+    Halden::juce_ext::AudioApplicationEditor& view = recording;
+    juce::ComboBox box;
+    juce::TextButton button;
+    juce::Slider slider;
+
+    view.addComboBoxWithListener (&box);
+    view.addButtonWithListener (button);
+    view.addSliderWithListener (&slider);
+    view.addButtonWithAttachment (button, 3);
+    view.addSliderWithAttachment (slider, 5);
+    view.setDesignSize (640, 480);
+
+    EXPECT_EQ (recording.calls,
+               (std::vector<std::string> { "box", "button", "slider", "button 3", "slider 5", "design 640" }));
+    EXPECT_EQ (recording.getNumChildComponents(), 0);
+}
+
 TEST_F (Views, ScaleTheirChildrenFromTheFirstDesignSizeWithoutDrift)
 {
     CountingView view (processor);

@@ -33,23 +33,24 @@ public:
     virtual void sampleRateChanged (float) {}
     virtual void blockSizeChanged (int) {}
 
-    /** These add a control as a visible child, with this view as its listener. A null control is ignored. */
-    void addComboBoxWithListener (juce::ComboBox*, int zOrder = -1);
-    void addButtonWithListener (juce::Button*, int zOrder = -1);
-    void addSliderWithListener (juce::Slider*, int zOrder = -1);
-    void addComboBoxWithListener (juce::ComboBox&, int zOrder = -1);
-    void addButtonWithListener (juce::Button&, int zOrder = -1);
-    void addSliderWithListener (juce::Slider&, int zOrder = -1);
+    /** These add a control as a visible child, with this view as its listener. A null control is ignored. A view may
+        take any of these over, and the design size too. */
+    virtual void addComboBoxWithListener (juce::ComboBox*, int zOrder = -1);
+    virtual void addButtonWithListener (juce::Button*, int zOrder = -1);
+    virtual void addSliderWithListener (juce::Slider*, int zOrder = -1);
+    virtual void addComboBoxWithListener (juce::ComboBox&, int zOrder = -1);
+    virtual void addButtonWithListener (juce::Button&, int zOrder = -1);
+    virtual void addSliderWithListener (juce::Slider&, int zOrder = -1);
 
     /** These add a control as a visible child, and bind it to a host parameter for the life of this view. A null
         control is ignored. */
-    void addButtonWithAttachment (juce::Button*, int parameterIndex, int zOrder = -1);
-    void addSliderWithAttachment (juce::Slider*, int parameterIndex, int zOrder = -1);
-    void addButtonWithAttachment (juce::Button&, int parameterIndex, int zOrder = -1);
-    void addSliderWithAttachment (juce::Slider&, int parameterIndex, int zOrder = -1);
+    virtual void addButtonWithAttachment (juce::Button*, int parameterIndex, int zOrder = -1);
+    virtual void addSliderWithAttachment (juce::Slider*, int parameterIndex, int zOrder = -1);
+    virtual void addButtonWithAttachment (juce::Button&, int parameterIndex, int zOrder = -1);
+    virtual void addSliderWithAttachment (juce::Slider&, int parameterIndex, int zOrder = -1);
 
     /** Gives the view this size and lays it out. Only the first call counts. */
-    void setDesignSize (int width, int height);
+    virtual void setDesignSize (int width, int height);
 
     /** Exists once the view has a design size. */
     ResizeHelper& getResizeHelper() const { return *resizeHelper; }
