@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace support;
 
 namespace
@@ -212,63 +214,146 @@ TEST (ChainEditing, ChangesTheSoundAndIsUndoneInOneStep)
     EXPECT_EQ (processor.getModulePosition (ModuleId::lofi), 4);
 }
 
+// Each stepped parameter plays in its own module, switched on, what its text shows: at every edge between two steps
+// and one and two floats to either side, as a host sets it and as a session restores it.
 TEST (HostParameters, EveryStepSoundsAsItsTextShows)
 {
-    PlayingProcessor plugin, atTheStep;
-
-    for (auto* twin : { &plugin, &atTheStep })
-    {
-        twin->setChain ({ ModuleId::eq1, ModuleId::eq2, ModuleId::eq3 });
-
-        for (const int status : { ParameterIndex::preEqHighPassStatus, ParameterIndex::preEqLowPassStatus,
-                                  ParameterIndex::masterEqHighPassStatus, ParameterIndex::masterEqLowPassStatus,
-                                  ParameterIndex::eq3HighPassStatus, ParameterIndex::eq3LowPassStatus })
-            twin->set (status, 1);
-
-        for (const int frequency : { ParameterIndex::preEqLowPassFrequency, ParameterIndex::masterEqLowPassFrequency,
-                                     ParameterIndex::eq3LowPassFrequency })
-            twin->set (frequency, 0.4f);
-    }
-
     const auto noise = makeStereoNoise (1024); // longer than the latency
-    int numStepped = 0;
 
-    for (auto* parameter : plugin.processor.getParameters())
+    // So that the modules' switches can be heard: the equalisers' bands away from 0 dB and their cuts inside the
+    // noise's band, the echoes mixed in, the dynamics below the noise's level, and every other filter and band of a
+    // module switched on.
+    const std::pair<int, float> heard[] {
+        { ParameterIndex::preEqBand1Gain, 0.8f },
+        { ParameterIndex::preEqBand2Gain, 0.2f },
+        { ParameterIndex::preEqBand3Gain, 0.8f },
+        { ParameterIndex::preEqLowPassFrequency, 0.4f },
+        { ParameterIndex::masterEqBand1Gain, 0.8f },
+        { ParameterIndex::masterEqBand2Gain, 0.2f },
+        { ParameterIndex::masterEqBand3Gain, 0.8f },
+        { ParameterIndex::masterEqLowPassFrequency, 0.4f },
+        { ParameterIndex::eq3Band1Gain, 0.8f },
+        { ParameterIndex::eq3Band2Gain, 0.2f },
+        { ParameterIndex::eq3Band3Gain, 0.8f },
+        { ParameterIndex::eq3LowPassFrequency, 0.4f },
+        { ParameterIndex::delayMix, 0.5f },
+        { ParameterIndex::compressorThreshold, 0.1f },
+        { ParameterIndex::compressor2Threshold, 0.1f },
+        { ParameterIndex::limiterThreshold, 0.1f },
+        { ParameterIndex::clipperCeiling, 0.3f },
+        { ParameterIndex::transientDesignerAttack, 0.9f },
+        { ParameterIndex::transientDesignerSustain, 0.1f },
+    };
+
+    PlayingProcessor played, restored, atTheStep, restoredAtTheStep;
+    const auto& parameters = played.processor.getParameters();
+
+    // A module's parameters begin with its status parameter's first word.
+    const auto prefixOf = [&] (int index)
+    { return parameters[index]->getName (64).upToFirstOccurrenceOf (" ", false, false); };
+    const auto findModule = [&] (int index) -> const ModuleDescription*
     {
+        for (const auto& module : ModuleDescriptions::getAll())
+            if (module.statusParameterIndex == index
+                || std::ranges::find (module.parameterIndices, index) != module.parameterIndices.end()
+                || prefixOf (module.statusParameterIndex) == prefixOf (index))
+                return &module;
+
+        return nullptr;
+    };
+
+    int numStepped = 0, numSwitchesHeard = 0;
+
+    for (int index = 0; index < parameters.size(); ++index)
+    {
+        auto* parameter = parameters[index];
+
         if (! parameter->isDiscrete())
             continue;
 
         ++numStepped;
-        const auto texts = parameter->getAllValueStrings();
-        const int index = parameter->getParameterIndex(), lastStep = texts.size() - 1;
-        const float original = parameter->getValue();
-        std::vector<float> values;
+        const auto* module = findModule (index);
+        const auto name = parameter->getName (64);
+        std::vector<std::pair<int, float>> settings;
 
-        for (int i = 0; i <= 32; ++i)
-            values.push_back ((float) i / 32);
+        if (module != nullptr)
+        {
+            for (const auto& setting : heard)
+                if (findModule (setting.first) == module)
+                    settings.push_back (setting);
+
+            for (int other = 0; other < parameters.size(); ++other)
+                if (other != index && parameters[other]->isDiscrete() && findModule (other) == module
+                    && parameters[other]->getName (64).endsWith ("Status"))
+                    settings.emplace_back (other, 1.0f);
+        }
+
+        for (auto* twin : { &played, &atTheStep })
+        {
+            twin->setChain (module != nullptr ? std::vector { module->id } : std::vector<ModuleId> {});
+
+            for (const auto& [other, value] : settings)
+                twin->set (other, value);
+        }
+
+        const auto texts = parameter->getAllValueStrings();
+        const int lastStep = texts.size() - 1;
+        const float original = parameter->getValue();
 
         for (int step = 0; step < lastStep; ++step)
-            for (const float nudge : { -1e-6f, 0.0f, 1e-6f })
-                values.push_back ((step + 0.5f) / (float) lastStep + nudge);
+        {
+            const float edge = ((float) step + 0.5f) / (float) lastStep;
+            const float below = std::nextafter (edge, 0.0f), above = std::nextafter (edge, 1.0f);
 
-        // A switch is on from its middle.
+            for (const float value : { std::nextafter (below, 0.0f), below, edge, above, std::nextafter (above, 1.0f) })
+            {
+                played.set (index, value);
+                restored.restore (played.save());
+
+                const auto shown = parameter->getText (value, 0);
+                ASSERT_EQ (restored.processor.getParameters()[index]->getCurrentValueAsText(), shown)
+                    << name << " restored at " << value;
+                atTheStep.set (index, (float) texts.indexOf (shown) / (float) lastStep);
+                restoredAtTheStep.restore (atTheStep.save());
+
+                // Each plays from silence, so that what an earlier value left in the modules cannot differ.
+                for (auto* twin : { &played, &restored, &atTheStep, &restoredAtTheStep })
+                    twin->processor.resetProcessing();
+
+                ASSERT_EQ (played.play (noise).left, atTheStep.play (noise).left)
+                    << name << " at " << value << ", shown " << shown;
+                ASSERT_EQ (restored.play (noise).left, restoredAtTheStep.play (noise).left)
+                    << name << " restored at " << value << ", shown " << shown;
+            }
+        }
+
+        // Whether the switch changes its module's sound at all, each side played from silence.
         if (lastStep == 1)
         {
-            EXPECT_EQ (parameter->getText (0.5f, 0), texts[1]) << parameter->getName (64);
+            const auto playFromSilence = [&] (float value)
+            {
+                // Both twins, so that they keep the same past.
+                for (auto* twin : { &played, &atTheStep })
+                {
+                    twin->set (index, value);
+                    twin->processor.resetProcessing();
+                }
+
+                played.play (noise);
+                return atTheStep.play (noise).left;
+            };
+
+            numSwitchesHeard += playFromSilence (0) != playFromSilence (1);
         }
 
-        for (const float value : values)
-        {
-            const float shownStep = (float) texts.indexOf (parameter->getText (value, 0)) / (float) lastStep;
-            plugin.set (index, value);
-            atTheStep.set (index, shownStep);
-            ASSERT_EQ (plugin.play (noise).left, atTheStep.play (noise).left)
-                << parameter->getName (64) << " at " << value;
-        }
+        for (auto* twin : { &played, &atTheStep })
+            for (const auto& [other, value] : settings)
+                twin->set (other, parameters[other]->getDefaultValue());
 
-        plugin.set (index, original);
+        played.set (index, original);
         atTheStep.set (index, original);
     }
 
-    EXPECT_EQ (numStepped, 66); // sixty switches and six slopes
+    EXPECT_EQ (numStepped, 66);       // sixty switches and six slopes
+    EXPECT_EQ (numSwitchesHeard, 54); // the others need a side chain, a tempo, a stereo input or a drive to be heard
 }

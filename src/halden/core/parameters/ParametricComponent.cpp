@@ -286,7 +286,10 @@ void ParametricComponent::resendAllValues()
 
 std::size_t getValueTextIndex (float normalisedValue, std::size_t numValueTexts)
 {
-    const auto lastStep = static_cast<float> (std::max<std::size_t> (numValueTexts, 1) - 1);
-    return static_cast<std::size_t> (std::floor (std::clamp (normalisedValue, 0.0f, 1.0f) * lastStep + 0.5f));
+    // In double the product and the half are exact, so a switch turns on exactly where the modules test x >= 0.5: in
+    // single precision a value just below a halfway point would round up to it.
+    const auto lastStep = static_cast<double> (std::max<std::size_t> (numValueTexts, 1) - 1);
+    const auto value = static_cast<double> (std::clamp (normalisedValue, 0.0f, 1.0f));
+    return static_cast<std::size_t> (std::floor (value * lastStep + 0.5));
 }
 } // namespace Halden
