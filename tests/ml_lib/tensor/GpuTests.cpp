@@ -339,6 +339,33 @@ TEST_F (Gpu, AGraphComputedAgainAllocatesNothing)
     }
 }
 
+// A node that no kernel takes is refused under the library's own assertion text of the condition that it fails.
+TEST (KernelSelection, NamesTheConditionThatANodeFails)
+{
+    const std::pair<Tensor (*) (Block&), const char*> cases[] {
+        { [] (Block& b) { return tl_sqr (b.ctx, tl_transpose (b.ctx, b.random (8, 4))); },
+          "tl_is_contiguous(dst->src[0])" },
+        { [] (Block& b) { return tl_sub (b.ctx, b.random (4, 8), tl_transpose (b.ctx, b.random (8, 4))); },
+          "tl_is_contiguous(dst->src[1])" },
+        { [] (Block& b) { return tl_sum (b.ctx, tl_transpose (b.ctx, b.random (8, 4))); },
+          "tl_is_contiguous(dst->src[0])" },
+        { [] (Block& b) { return tl_sqr (b.ctx, b.random (8, 4)); }, nullptr },
+    };
+
+    for (const auto& [build, refusal] : cases)
+    {
+        Block block;
+        auto* node = build (block);
+        block.place (node);
+        const auto selection = tl_gpu_select_kernels (node);
+
+        if (refusal == nullptr)
+            EXPECT_EQ (selection.refusal, nullptr);
+        else
+            EXPECT_STREQ (selection.refusal, refusal);
+    }
+}
+
 TEST (GpuBackend, ChecksTheTensorsBackEndBeforeItCopies)
 {
     const support::SoftwareGpu softwareGpu;
