@@ -9,6 +9,10 @@
 #include <openssl/evp.h>
 #endif
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 using namespace exchange_test;
 
 namespace
@@ -305,6 +309,80 @@ TEST_F (Checks, AnnouncementsAndPacksAreFetchedAgainByTheirTimers)
     check (announcementTimer, requestAnnouncements, "NUM_NOTIFICATIONS_UPDATED", "/v1/user_announcements", 8 * hourMs);
     check (packTimer, requestPacks, "DOWNLOADABLE_CONTENT_UPDATED", "/v1/downloadable_packs", 24 * hourMs);
 }
+
+#ifdef __linux__
+namespace juce
+{
+// The message loop's own wait, which sleeps until an event arrives, where pumping the loop polls every millisecond.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace
+{
+/** Puts the calling thread on one processor, at the lowest priority or back at the normal one. */
+void runOn (const cpu_set_t& processors, int policy)
+{
+    const sched_param priority {};
+    ASSERT_EQ (sched_setaffinity (0, sizeof (processors), &processors), 0);
+    ASSERT_EQ (sched_setscheduler (0, policy, &priority), 0);
+}
+} // namespace
+
+// A listener that asks for a check again as the answer to the last one arrives gets a fetch and an answer of its own.
+// The check's thread shares this thread's processor at the lowest priority, so the broadcast that wakes this thread
+// stops it there and then, before it has ended the check: a check that ended itself only after its broadcast would
+// drop the request, and answer it never.
+TEST_F (Checks, ARequestMadeAsTheLastAnswerArrivesIsFetchedAndAnswered)
+{
+    constexpr auto message = "DOWNLOADABLE_CONTENT_UPDATED";
+    auto& login = startAs (mara);
+    cpu_set_t everywhere, here;
+    ASSERT_EQ (sched_getaffinity (0, sizeof (everywhere), &everywhere), 0);
+    CPU_ZERO (&here);
+    CPU_SET (sched_getcpu(), &here);
+
+    // The pool's one thread, and then this one.
+    const auto move = [&] (const cpu_set_t& processors, int poolPolicy)
+    {
+        std::atomic<bool> hasMoved = false;
+        login.getThreadPool().addJob (
+            [&]
+            {
+                runOn (processors, poolPolicy);
+                hasMoved = true;
+            });
+        ASSERT_TRUE (support::pumpUntil ([&] { return hasMoved.load(); }));
+        runOn (processors, SCHED_OTHER);
+    };
+
+    move (here, SCHED_IDLE);
+
+    struct AskingAgain : juce::ActionListener
+    {
+        explicit AskingAgain (AutoLoginManager& context) : login (context) {}
+
+        void actionListenerCallback (const juce::String& text) override
+        {
+            if (text == message && ++answers == 1)
+                login.requestDownloadableContentCheck (false);
+        }
+
+        AutoLoginManager& login;
+        int answers = 0;
+    } listener (login);
+
+    login.addActionListener (&listener);
+    login.requestDownloadableContentCheck (false);
+
+    while (listener.answers == 0)
+        juce::dispatchNextMessageOnSystemQueue (false);
+
+    EXPECT_TRUE (support::pumpUntil ([&] { return listener.answers == 2; }, 5000));
+    EXPECT_EQ (countRequests ("/v1/downloadable_packs"), 2u);
+    login.removeActionListener (&listener);
+    move (everywhere, SCHED_OTHER);
+}
+#endif
 
 TEST_F (Checks, CachedResultsOutliveTheProcessUntilTheirLastMoment)
 {
