@@ -60,7 +60,7 @@ void ConfigNamespaceCache::mergeFrom (const ConfigNamespaceCache& other)
 
 void ConfigNamespaceCache::mergeWithDatabase (DbStorage& storage)
 {
-    const DbStorage::ExclusiveTransaction transaction (storage);
+    DbStorage::ExclusiveTransaction transaction (storage);
 
     if (! transaction.began())
         throw std::runtime_error ("The local database stayed locked");
@@ -74,4 +74,5 @@ void ConfigNamespaceCache::mergeWithDatabase (DbStorage& storage)
 
     storage.writeNamespace (user, name, itemsToJson().dump (-1, ' ', false, nlohmann::json::error_handler_t::replace),
                             dirty);
+    transaction.commit();
 }

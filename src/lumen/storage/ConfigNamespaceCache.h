@@ -36,8 +36,8 @@ struct ConfigNamespaceCache
     /** Takes the later items of another copy of the same user's; a tie keeps ours. */
     void mergeFrom (const ConfigNamespaceCache& other);
 
-    /** Takes the later items of the stored row and writes the result back. Throws the database's errors, and when
-        the database stays locked. */
+    /** Takes the later items of the stored row and writes the result back. Throws the database's errors, a failed
+        commit's among them, and when the database stays locked. */
     void mergeWithDatabase (DbStorage& storage);
 
     std::string name;

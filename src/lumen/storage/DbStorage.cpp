@@ -185,19 +185,30 @@ std::vector<SqlConnection::Row> DbStorage::execute (const std::string& sql,
     return connection->execute (sql, values);
 }
 
-DbStorage::~DbStorage()
+void DbStorage::commit()
 {
-    if (connection != nullptr)
-        closeTransactionIfOpen();
+    const std::scoped_lock lock (mutex);
+
+    try
+    {
+        execute ("COMMIT");
+    }
+    catch (const SqlError&)
+    {
+        // SQLite often rolls back by itself here; what it leaves open would keep every other process out.
+        if (connection->isInTransaction())
+            runAndPrintErrors ([this] { execute ("ROLLBACK"); });
+
+        throw;
+    }
 }
 
 void DbStorage::closeTransactionIfOpen() noexcept
 {
-    // A commit that fails leaves the transaction open with its writes, for the next commit to take.
     try
     {
         if (connection->isInTransaction())
-            execute ("COMMIT");
+            commit();
     }
     catch (const std::exception& error)
     {
@@ -211,12 +222,13 @@ DbStorage::ExclusiveTransaction::ExclusiveTransaction (DbStorage& database) : st
     {
         std::unique_lock attempt (storage.mutex);
 
-        // What an earlier failed commit left open is committed first; never a transaction that this thread holds.
-        if (storage.numGuards == 0)
-            storage.closeTransactionIfOpen();
+        // What an earlier ending failed to close is undone first; never a transaction that this thread holds.
+        if (storage.numGuards == 0 && storage.connection->isInTransaction())
+            storage.execute ("ROLLBACK");
 
         storage.execute ("BEGIN EXCLUSIVE TRANSACTION");
         ++storage.numGuards;
+        isOpen = true;
         lock = std::move (attempt);
     };
 
@@ -230,11 +242,20 @@ DbStorage::ExclusiveTransaction::ExclusiveTransaction (DbStorage& database) : st
 
 DbStorage::ExclusiveTransaction::~ExclusiveTransaction()
 {
-    if (began())
+    if (std::exchange (isOpen, false))
     {
         --storage.numGuards;
         storage.closeTransactionIfOpen();
     }
+}
+
+void DbStorage::ExclusiveTransaction::commit()
+{
+    if (! std::exchange (isOpen, false))
+        throw std::runtime_error ("The local database stayed locked");
+
+    --storage.numGuards;
+    storage.commit();
 }
 
 void runWithRetriesAndExceptionHandling (const std::function<void()>& action, int pauseMs, const std::string& name)

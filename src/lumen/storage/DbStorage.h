@@ -21,22 +21,25 @@ public:
     /** Opens or creates the file, and replaces one that is damaged or no database. Throws when that fails. */
     explicit DbStorage (const std::string& path);
 
-    /** Commits what a failed commit left open. */
-    ~DbStorage();
-
-    /** Keeps other threads and processes out while it lives, then commits. */
+    /** Keeps other threads and processes out while it lives. */
     class ExclusiveTransaction
     {
     public:
         explicit ExclusiveTransaction (DbStorage& storage);
+
+        /** Commits what commit() has not, and says nothing of a failure. */
         ~ExclusiveTransaction();
 
         /** False when another process kept the file locked through every try. */
         bool began() const noexcept { return lock.owns_lock(); }
 
+        /** Stores the writes, or throws: then none of them is stored, as when the disk is full. */
+        void commit();
+
     private:
         DbStorage& storage;
         std::unique_lock<std::recursive_mutex> lock;
+        bool isOpen = false;
     };
 
     const platform::Path& getFile() const noexcept { return file; }
@@ -54,6 +57,7 @@ private:
     void openOrRepair();
     void open();
     void closeTransactionIfOpen() noexcept;
+    void commit();
     std::vector<SqlConnection::Row> execute (const std::string& sql,
                                              const std::vector<SqlConnection::Value>& values = {});
 

@@ -1,6 +1,8 @@
+#include "lumen/storage/ConfigNamespaceCache.h"
 #include "lumen/storage/DbStorage.h"
 
 #include "platform/Files.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScratchHome.h"
 
 #ifdef _WIN32
@@ -169,3 +171,31 @@ TEST_F (Database, TransactionsOfTwoThreadsDoNotMix)
 
     EXPECT_EQ (DbStorage (path).readNamespace ("user", "count"), "40");
 }
+
+#ifndef _WIN32
+TEST_F (Database, ACommitThatTheDiskRefusesFailsAndStoresNothing)
+{
+    ConfigNamespaceCache favourites ("favourites", "user");
+    favourites.setItem ("small", true, 1);
+    DbStorage (path).writeNamespace ("user", "favourites", favourites.itemsToJson().dump(), false);
+    const auto before = DbStorage (path).readNamespace ("user", "favourites");
+
+    // Room for some of the new pages, or for the journal, but not for all.
+    for (const auto room : { 100, 5000, 20000 })
+    {
+        favourites.setItem ("large", std::string (30000, 'x'), room);
+        {
+            DbStorage storage (path);
+            const support::FileSizeLimit fullDisk (std::filesystem::file_size (file) + room);
+            EXPECT_THROW (favourites.mergeWithDatabase (storage), SqlError) << room;
+        }
+
+        EXPECT_EQ (DbStorage (path).readNamespace ("user", "favourites"), before) << room;
+    }
+
+    // Nothing stays locked, and with room the same write is stored.
+    DbStorage storage (path);
+    favourites.mergeWithDatabase (storage);
+    EXPECT_NE (DbStorage (path).readNamespace ("user", "favourites").value_or ("").find ("xxx"), std::string::npos);
+}
+#endif
