@@ -1,5 +1,6 @@
 #include "platform/Opener.h"
 #include "support/ScratchHome.h"
+#include "support/SqliteLocks.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -11,6 +12,7 @@
 
 int main (int argc, char** argv)
 {
+    support::holdSqliteLocksIfAsked (argc, argv);
     testing::InitGoogleTest (&argc, argv);
 #ifndef _WIN32
     std::signal (SIGPIPE, SIG_IGN);

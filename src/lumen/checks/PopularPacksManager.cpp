@@ -17,7 +17,7 @@ PopularPacksManager::PopularPacksManager (AutoLoginManager* context)
 
 void PopularPacksManager::requestPopularPacksCheck (bool force)
 {
-    requestCheck (! force && hasFreshList(), [this] { fetchPopularPacks(); });
+    requestCheck (! force && hasFreshList(), [this, force] { fetchPopularPacks (force); });
 }
 
 bool PopularPacksManager::hasFreshList() const
@@ -26,14 +26,15 @@ bool PopularPacksManager::hasFreshList() const
     return item.timestamp != 0 && item.timestamp >= LumenClock::getWallTimeMs() - lifetimeMs;
 }
 
-void PopularPacksManager::fetchPopularPacks()
+void PopularPacksManager::fetchPopularPacks (bool force)
 {
+    // The list that an earlier run stored may not have come in from the database when the check was asked for.
+    auto& config = owner.getSyncConfigManager();
+    config.readStoredNamespaces();
     LumenJsonResponse response;
 
-    if (owner.client.getPopularPacks (response).isNotEmpty())
+    if ((! force && hasFreshList()) || owner.client.getPopularPacks (response).isNotEmpty())
         return;
 
-    auto& config = owner.getSyncConfigManager();
-    config.catchUpWithLogin();
     config.setItemAndSave (SyncConfigManager::localNamespace, cacheKey, response.value);
 }

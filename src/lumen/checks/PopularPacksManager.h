@@ -14,5 +14,5 @@ protected:
 
 private:
     bool hasFreshList() const;
-    void fetchPopularPacks();
+    void fetchPopularPacks (bool force);
 };

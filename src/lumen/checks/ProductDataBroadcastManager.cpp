@@ -18,7 +18,7 @@ ProductDataBroadcastManager::ProductDataBroadcastManager (AutoLoginManager* cont
 
 void ProductDataBroadcastManager::requestAssistantBroadcastDataCheck (bool force)
 {
-    requestCheck (! force && hasFreshEntry(), [this] { fetchProductData(); });
+    requestCheck (! force && hasFreshEntry(), [this, force] { fetchProductData (force); });
 }
 
 nlohmann::json ProductDataBroadcastManager::getBroadcastData() const
@@ -44,13 +44,17 @@ bool ProductDataBroadcastManager::hasFreshEntry() const
     return entry && entry->lastModified >= LumenClock::getWallTimeMs() / msPerSecond - entry->expireInSeconds;
 }
 
-void ProductDataBroadcastManager::fetchProductData()
+void ProductDataBroadcastManager::fetchProductData (bool force)
 {
+    // The data that an earlier run stored may not have come in from the database when the check was asked for.
+    auto& config = owner.getSyncConfigManager();
+    config.readStoredNamespaces();
+
+    if (! force && hasFreshEntry())
+        return;
+
     LumenCachedDataResponse response;
     const auto error = owner.client.getProductDataBroadcast (assistantNamespace, response);
-
-    auto& config = owner.getSyncConfigManager();
-    config.catchUpWithLogin();
     config.setItemAndSave (SyncConfigManager::localNamespace, cacheKey,
                            error.isEmpty() ? response.entry.toJson() : nlohmann::json());
 

@@ -21,7 +21,7 @@ protected:
 
 private:
     bool hasFreshEntry() const;
-    void fetchProductData();
+    void fetchProductData (bool force);
 
     mutable std::mutex mutex;
     juce::String lastError;

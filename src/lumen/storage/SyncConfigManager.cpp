@@ -5,6 +5,8 @@
 #include "lumen/storage/DbStorage.h"
 #include "lumen/support/LumenClock.h"
 
+#include <iostream>
+
 namespace
 {
 constexpr int pollMs = 500;
@@ -90,6 +92,12 @@ void SyncConfigManager::catchUpWithLogin()
         resetForUser (userName);
 }
 
+void SyncConfigManager::readStoredNamespaces()
+{
+    catchUpWithLogin();
+    loadNamespaces();
+}
+
 void SyncConfigManager::actionListenerCallback (const juce::String& message)
 {
     if (message != LumenMessages::userIdChanged)
@@ -102,7 +110,11 @@ void SyncConfigManager::actionListenerCallback (const juce::String& message)
 void SyncConfigManager::resetForUser (const std::string& userName)
 {
     if (std::exchange (user, userName) != userName)
+    {
         namespaces.clear();
+        unloaded.clear();
+        ++numOutsideChanges;
+    }
 
     if (user.empty())
         return;
@@ -116,6 +128,10 @@ void SyncConfigManager::resetForUser (const std::string& userName)
 
     for (const auto& name : owner.localNamespaceNames)
         addNamespace (name, false);
+
+    // Reading the database is the sync thread's, so that a sign-in never waits for another process.
+    if (syncThread)
+        syncThread->notify();
 }
 
 void SyncConfigManager::addNamespace (const std::string& name, bool syncEnabled)
@@ -126,19 +142,14 @@ void SyncConfigManager::addNamespace (const std::string& name, bool syncEnabled)
     if (isNew)
         cache.syncEnabled = syncEnabled;
 
-    save (cache);
+    if (storage != nullptr)
+        unloaded.insert (name);
 
     // Only a post brings in what other machines have changed.
     cache.dirty = true;
 }
 
-void SyncConfigManager::save (ConfigNamespaceCache& cache)
-{
-    if (storage != nullptr)
-        runAndPrintErrors ([&] { cache.mergeWithDatabase (*storage); });
-}
-
-std::set<std::string> SyncConfigManager::storeNamespaces (const std::set<std::string>& names)
+std::map<std::string, std::string> SyncConfigManager::storeNamespaces (const std::set<std::string>& names)
 {
     std::vector<ConfigNamespaceCache> copies;
     {
@@ -149,21 +160,32 @@ std::set<std::string> SyncConfigManager::storeNamespaces (const std::set<std::st
                 copies.push_back (namespaces.at (name));
     }
 
-    std::set<std::string> failed;
+    std::map<std::string, std::string> failed;
 
     for (auto& copy : copies)
     {
-        if (! runAndPrintErrors ([&] { copy.mergeWithDatabase (*storage); }))
+        try
         {
-            failed.insert (copy.name);
+            copy.mergeWithDatabase (*storage);
+        }
+        catch (const std::exception& error)
+        {
+            std::cout << "Storing " << copy.name << " failed: " << error.what() << std::endl;
+
+            // The database's own errors come once it has been locked, as a full disk fails the commit.
+            const auto* written = dynamic_cast<const SqlError*> (&error);
+            failed[copy.name] = written != nullptr ? notWrittenError + std::string (error.what()) : notStoredError;
             continue;
         }
 
         // What other processes stored comes in; what changed here in the meantime stays.
         const std::scoped_lock lock (mutex);
 
-        if (hasNamespace (copy.name))
-            namespaces.at (copy.name).mergeFrom (copy);
+        if (hasNamespace (copy.name) && namespaces.at (copy.name).user == copy.user)
+        {
+            mergeIn (copy);
+            unloaded.erase (copy.name);
+        }
     }
 
     return failed;
@@ -185,7 +207,7 @@ void SyncConfigManager::storePendingSaves()
         return;
 
     const auto failed = storeNamespaces (names);
-    std::vector<FailureCallback> toTell;
+    std::vector<std::pair<FailureCallback, std::string>> toTell;
     {
         const std::scoped_lock lock (mutex);
 
@@ -205,12 +227,35 @@ void SyncConfigManager::storePendingSaves()
             }
 
             if (save->onFailure)
-                toTell.push_back (save->onFailure);
+                toTell.emplace_back (save->onFailure, failed.at (save->name));
         }
     }
 
-    for (const auto& tell : toTell)
-        tell (notStoredError);
+    for (const auto& [tell, error] : toTell)
+        tell (error);
+}
+
+void SyncConfigManager::mergeIn (const ConfigNamespaceCache& other)
+{
+    auto& cache = namespaces.at (other.name);
+    const auto before = cache.items;
+    cache.mergeFrom (other);
+
+    if (cache.items != before)
+        ++numOutsideChanges;
+}
+
+void SyncConfigManager::loadNamespaces()
+{
+    std::set<std::string> names;
+    {
+        const std::scoped_lock lock (mutex);
+        names = unloaded;
+    }
+
+    // What cannot be read now stays to be read at a later pass.
+    if (! names.empty() && storage != nullptr)
+        storeNamespaces (names);
 }
 
 void SyncConfigManager::runSyncLoop (WorkerThread& thread)
@@ -220,6 +265,7 @@ void SyncConfigManager::runSyncLoop (WorkerThread& thread)
     for (; ! thread.threadShouldExit(); thread.wait (pollMs))
     {
         storePendingSaves();
+        loadNamespaces();
 
         if (lastPostMs && LumenClock::getSteadyTimeMs() - *lastPostMs < postIntervalMs)
             continue;
@@ -240,8 +286,9 @@ std::vector<ConfigNamespaceCache> SyncConfigManager::copyNamespacesToPost() cons
     const std::scoped_lock lock (mutex);
     std::vector<ConfigNamespaceCache> copies;
 
+    // A namespace goes out once it holds what this machine stored.
     for (const auto& [name, cache] : namespaces)
-        if (cache.syncEnabled && cache.dirty)
+        if (cache.syncEnabled && cache.dirty && ! unloaded.contains (name))
             copies.push_back (cache);
 
     return copies;
@@ -270,7 +317,7 @@ void SyncConfigManager::postNamespaces (const std::vector<ConfigNamespaceCache>&
 
         for (const auto& result : response.namespaces)
             if (hasNamespace (result.name))
-                namespaces.at (result.name).mergeFrom (result);
+                mergeIn (result);
 
         for (const auto& [name, cache] : namespaces)
             if (cache.syncEnabled)

@@ -5,6 +5,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <set>
@@ -13,8 +14,9 @@ class AutoLoginManager;
 
 /** The namespaces of the logged-in user, kept in the local database and, some of them, mirrored with the service.
 
-    Any thread may use it. While nobody is logged in there are no namespaces: reads find nothing and writes
-    are dropped. Without a database the namespaces live in memory.
+    Any thread may use it, and none waits for the database: the sync thread reads and writes it, and what it reads
+    arrives in the namespaces a little after a sign-in. While nobody is logged in there are no namespaces: reads find
+    nothing and writes are dropped. Without a database the namespaces live in memory.
 */
 class SyncConfigManager final : private juce::ActionListener
 {
@@ -36,9 +38,12 @@ public:
 
     ConfigNamespaceCache::Items copyNamespaceItems (const std::string& name) const;
 
-    /** What a value that could not be stored passes to its caller's failure callback. */
+    /** What a value that could not be stored passes to its caller's failure callback, while another process holds
+        the database, or when the database cannot be written; the second is followed by the database's reason. */
     static constexpr auto notStoredError = "The change could not be stored.\n"
                                            "Another program keeps the local database locked. Please try again.";
+    static constexpr auto notWrittenError =
+        "The change could not be stored.\nThe local database could not be written: ";
 
     using FailureCallback = std::function<void (const std::string& error)>;
 
@@ -50,11 +55,18 @@ public:
     /** Changes to the account session's user now, for a job that cannot wait until the change has been broadcast. */
     void catchUpWithLogin();
 
+    /** For a job that needs what an earlier run stored: catches up with the login, and reads the namespaces that have
+        not come in from the database yet. It waits for the database, so never on the message thread. */
+    void readStoredNamespaces();
+
+    /** Counts the changes that setItemAndSave did not make: sign-ins and outs, and values that the database or the
+        service brought in. Views compare it to see that what they show may be out of date. */
+    int countOutsideChanges() const noexcept { return numOutsideChanges.load(); }
+
 private:
     void actionListenerCallback (const juce::String& message) override;
     void resetForUser (const std::string& userName);
     void addNamespace (const std::string& name, bool syncEnabled);
-    void save (ConfigNamespaceCache& cache);
 
     struct PendingSave
     {
@@ -63,9 +75,14 @@ private:
         FailureCallback onFailure;
     };
 
-    /** Stores copies without holding the lock, so that readers never wait for the database; the names that failed. */
-    std::set<std::string> storeNamespaces (const std::set<std::string>& names);
+    /** Stores copies without holding the lock, so that readers never wait for the database. Gives the names that
+        failed, each with the error for its callers. */
+    std::map<std::string, std::string> storeNamespaces (const std::set<std::string>& names);
     void storePendingSaves();
+    void loadNamespaces();
+
+    /** Takes the later items of another copy of a namespace that exists, under the lock. */
+    void mergeIn (const ConfigNamespaceCache& other);
 
     void runSyncLoop (WorkerThread& thread);
     std::vector<ConfigNamespaceCache> copyNamespacesToPost() const;
@@ -78,7 +95,9 @@ private:
     mutable std::recursive_mutex mutex;
     std::string user;
     std::map<std::string, ConfigNamespaceCache> namespaces;
+    std::set<std::string> unloaded; // namespaces that have yet to take what the database holds
     std::vector<PendingSave> pendingSaves;
+    std::atomic<int> numOutsideChanges { 0 };
 
     std::optional<WorkerThread> syncThread;
 };

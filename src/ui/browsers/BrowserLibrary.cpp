@@ -147,6 +147,11 @@ bool BrowserLibrary::isFavourite (const BrowserItem& item) const
            && FavouritesNamespace (item.folder).isFavourite (item.name, context.lumenManager.getSyncConfigManager());
 }
 
+int BrowserLibrary::countOutsideFavouriteChanges() const
+{
+    return context.lumenManager.getSyncConfigManager().countOutsideChanges();
+}
+
 void BrowserLibrary::setFavourite (const BrowserItem& item, bool favourite,
                                    std::function<void (const juce::String& error)> onFailure) const
 {

@@ -67,6 +67,9 @@ public:
 
     bool isFavourite (const BrowserItem& item) const;
 
+    /** Changes when pack presets' marks may have changed elsewhere: a sign-in, the database or the exchange. */
+    int countOutsideFavouriteChanges() const;
+
     /** The mark changes at once and never waits for the database. When it cannot be stored it stays or turns back
         as it was, and onFailure gets the error's text on the message thread, now or later. */
     void setFavourite (const BrowserItem& item, bool favourite,

@@ -16,6 +16,7 @@ public:
 private:
     std::vector<BrowserRow> collectRows() const override;
     std::optional<BrowserItem> getLoadedItem() const override { return std::nullopt; }
+    void favouritesArrived() override { invalidateRows(); }
     bool isHighlighted (const BrowserItem&) const override { return false; }
     void showRowMenu (const BrowserItem&) override;
 

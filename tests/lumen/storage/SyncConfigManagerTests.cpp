@@ -1,5 +1,6 @@
 #include "lumen/ExchangeFixture.h"
 #include "lumen/storage/FavouritesNamespace.h"
+#include "support/FileSizeLimit.h"
 
 using namespace exchange_test;
 
@@ -7,6 +8,7 @@ namespace
 {
 constexpr auto syncPath = "/v1/user_config_sync";
 constexpr int postIntervalMs = 120'000;
+constexpr int pollMs = 500;
 
 struct Favourites : ExchangeFixture
 {
@@ -47,7 +49,8 @@ TEST_F (Favourites, SurviveARestartReachASecondHomeAndStayWithTheirUser)
     manager.reset();
     server.removeLastRoute();
     restart();
-    EXPECT_EQ (pack.getAll (config()), std::vector<std::string> { "Lead; dry" });
+    EXPECT_TRUE (
+        support::pumpUntil ([&] { return pack.getAll (config()) == std::vector<std::string> { "Lead; dry" }; }));
     ASSERT_TRUE (waitForPostOf (R"("Pack;Lead; dry":{"timestamp":1800000000000,"value":true})"));
     EXPECT_EQ (server.getRequests (syncPath).back().body.find ("local_def"), std::string::npos);
 
@@ -105,6 +108,59 @@ TEST_F (Favourites, AChangeDuringAPostGoesOutWithTheNext)
 
     EXPECT_TRUE (waitForPostOf ("Pack;Late"));
 }
+
+#ifndef _WIN32
+TEST_F (Favourites, OnlyThoseThatTheDiskTookStayAndTheOthersTurnBackAndSayWhy)
+{
+    server.route ("POST", syncPath, Reply { 500 });
+    startAs (mara);
+    config();
+    support::pumpFor (pollMs);
+
+    std::mutex mutex;
+    std::vector<std::string> errors;
+    std::vector<std::string> shown;
+    {
+        const support::FileSizeLimit fullDisk (std::filesystem::file_size (home / ".dblm"));
+
+        for (int index = 0; index < 300; ++index)
+        {
+            const auto name = "Preset " + std::to_string (index);
+            pack.setFavourite (name, true, config(),
+                               [&] (const std::string& error)
+                               {
+                                   const std::scoped_lock lock (mutex);
+                                   errors.push_back (error);
+                               });
+            EXPECT_TRUE (pack.isFavourite (name, config())) << "at once";
+        }
+
+        const auto isSettled = [&]
+        {
+            const std::scoped_lock lock (mutex);
+            return ! errors.empty() && pack.getAll (config()).size() + errors.size() == 300;
+        };
+        ASSERT_TRUE (support::pumpUntil (isSettled)) << errors.size() << " errors told";
+        support::pumpFor (3 * pollMs);
+        ASSERT_TRUE (isSettled());
+        shown = pack.getAll (config());
+    }
+
+    for (const auto& error : errors)
+        EXPECT_TRUE (error.starts_with (SyncConfigManager::notWrittenError)) << error;
+
+    restart();
+    std::ranges::sort (shown);
+    EXPECT_TRUE (support::pumpUntil (
+        [&]
+        {
+            auto stored = pack.getAll (config());
+            std::ranges::sort (stored);
+            return stored == shown;
+        }))
+        << shown.size() << " shown";
+}
+#endif
 
 TEST (ConfigNamespaceCache, TheLaterItemWinsAndATieKeepsOurs)
 {

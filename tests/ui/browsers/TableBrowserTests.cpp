@@ -1,8 +1,11 @@
 #include "korvex/product/ProductFolders.h"
 #include "lumen/storage/DbStorage.h"
 #include "support/AllocationCounter.h"
+#include "support/SqliteLocks.h"
 #include "support/views/Alerts.h"
 #include "ui/browsers/BrowserTest.h"
+
+#include <future>
 
 using namespace support;
 using Key = juce::KeyPress;
@@ -391,6 +394,145 @@ TEST_F (Browsers, AHeartThatCannotBeStoredTurnsBackAndSaysWhy)
     support::pumpFor (200);
     EXPECT_TRUE (heartIsSet());
     EXPECT_EQ (support::findAlert(), nullptr);
+}
+
+namespace
+{
+/** The longest time between two ticks of a 10 ms timer on the message thread, which is how long the window froze. */
+class MessageThreadGaps : private juce::Timer
+{
+public:
+    MessageThreadGaps() { startTimer (10); }
+    ~MessageThreadGaps() override { stopTimer(); }
+
+    double getLongestMs()
+    {
+        timerCallback();
+        return longestMs;
+    }
+
+    /** Leaves out what the function does, and gives how long it took. */
+    double leaveOut (const std::function<void()>& function)
+    {
+        const auto startMs = juce::Time::getMillisecondCounterHiRes();
+        isLeftOut = true;
+        function();
+        isLeftOut = false;
+        lastMs = juce::Time::getMillisecondCounterHiRes();
+        return lastMs - startMs;
+    }
+
+private:
+    void timerCallback() override
+    {
+        const auto nowMs = juce::Time::getMillisecondCounterHiRes();
+        const auto gapMs = nowMs - std::exchange (lastMs, nowMs);
+
+        if (! isLeftOut)
+            longestMs = std::max (longestMs, gapMs);
+    }
+
+    double lastMs = juce::Time::getMillisecondCounterHiRes(), longestMs = 0;
+    bool isLeftOut = false;
+};
+} // namespace
+
+TEST_F (Browsers, NeverHoldUpTheWindowWhileAnotherProcessHoldsTheDatabase)
+{
+    signIn();
+    fillLibrary();
+    views->showPackContents ("Studio");
+    tick();
+    auto& packs = views->packs;
+    const auto rowOf = [&] (const char* name)
+    {
+        const auto names = getColumn (packs);
+        return static_cast<int> (std::ranges::find (names, name) - names.begin());
+    };
+    const auto heartIsSet = [&] (const char* name)
+    {
+        auto* cell = getTable (packs).getCellComponent (9, rowOf (name));
+        auto* heart = cell != nullptr ? findChild<juce::DrawableButton> (*cell) : nullptr;
+        return heart != nullptr && heart->getToggleState();
+    };
+
+    // A heart of an earlier session, which the database brings back.
+    clickHeart (packs, 9, rowOf ("Air"));
+    auto& account = processor->lumenManager.getAccountTokenProvider();
+    const auto user = LumenSession::getUserName();
+    const auto isStored = [&]
+    {
+        // Not so often that the plug-in never finds the file free.
+        pumpFor (300);
+
+        try
+        {
+            const auto stored = DbStorage (getDatabaseFile().getFullPathName().toStdString())
+                                    .readNamespace (user, "korvex_artist_preset_favourites");
+            return stored.value_or ("").find (R"("Studio;Air":{"timestamp")") != std::string::npos;
+        }
+        catch (const std::exception&)
+        {
+            return false; // the plug-in is writing
+        }
+    };
+    ASSERT_TRUE (pumpUntil (isStored));
+    account.signOut();
+    tick();
+    EXPECT_FALSE (heartIsSet ("Air")) << "a sign-out takes the hearts away";
+
+    support::SqliteLockHolder otherProcess (platform::toPath (getDatabaseFile().getFullPathName().toStdString()));
+    ASSERT_TRUE (otherProcess.isHolding()) << otherProcess.getOutput();
+    MessageThreadGaps gaps;
+    const auto step = [this]
+    {
+        tick();
+        pumpFor (100);
+    };
+
+    // Signing in and out waits for the exchange, so the account view does it on a job, as here.
+    const auto onJob = [&] (const std::function<void()>& job)
+    {
+        auto done = std::async (std::launch::async, job);
+        EXPECT_TRUE (pumpUntil ([&] { return done.wait_for (std::chrono::seconds (0)) == std::future_status::ready; }));
+        step();
+    };
+
+    // A click does its own work on the message thread, for longer on a busy machine; a wait for the database would add
+    // a second for each try.
+    const auto click = [&] (const std::function<void()>& action)
+    {
+        EXPECT_LT (gaps.leaveOut (action), 500.0);
+        step();
+    };
+
+    onJob ([this] { signIn(); });
+    click ([&] { clickHeart (packs, 9, rowOf ("Body")); });
+    EXPECT_TRUE (heartIsSet ("Body")) << "at once";
+
+    auto& presets = views->presets;
+    click ([&] { showPresets(); });
+    click ([&] { clickHeart (presets, 11, 0); });
+    click ([&] { doubleClick (presets, getCell (presets, 1, 1)); });
+    click ([&] { views->showOnly (&views->favourites); });
+    onJob ([&] { account.signOut(); });
+    onJob ([this] { signIn(); });
+    EXPECT_LT (gaps.getLongestMs(), 50.0);
+
+    // What the database holds comes once the other process lets go.
+    views->showOnly (&packs);
+    tick();
+    EXPECT_FALSE (heartIsSet ("Air"));
+    otherProcess.release();
+    EXPECT_TRUE (pumpUntil (
+        [&]
+        {
+            if (findAlert() != nullptr)
+                answerAlert ("OK");
+
+            tick();
+            return heartIsSet ("Air");
+        }));
 }
 
 TEST_F (Browsers, GatherFavouritesAndLeadBackToTheirOwners)

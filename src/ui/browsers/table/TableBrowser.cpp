@@ -145,6 +145,11 @@ void TableBrowser::paint (juce::Graphics& g)
 
 void TableBrowser::refreshView()
 {
+    // Until the database has been read, the hearts shown are the ones known in memory.
+    if (const auto changes = library.countOutsideFavouriteChanges();
+        std::exchange (outsideFavouriteChanges, changes) != changes)
+        favouritesArrived();
+
     updateContent();
 
     const auto loadedItem = getLoadedItem().value_or (BrowserItem());
@@ -422,6 +427,12 @@ void TableBrowser::favouriteToggled (const BrowserItem& item, bool favourite, bo
 
     if (notify)
         sendActionMessage (PresetBrowserUtils::favouritesChangedMessage);
+}
+
+void TableBrowser::favouritesArrived()
+{
+    updateFavourites();
+    refreshTable();
 }
 
 void TableBrowser::updateFavourites()

@@ -79,6 +79,10 @@ protected:
     virtual void close() { setVisible (false); }
 
     void favouriteToggled (const BrowserItem&, bool favourite, bool notify) override;
+
+    /** Pack presets' marks may have changed elsewhere: a sign-in, the database or the exchange. */
+    virtual void favouritesArrived();
+
     bool isFavourite (const BrowserItem& item) const override { return library.isFavourite (item); }
     bool isHighlighted (const BrowserItem& item) const override { return library.isLoaded (item); }
 
@@ -125,6 +129,7 @@ private:
     BrowserRows rows;
     BrowserItem itemToSelect, highlightedItem;
     bool rowsAreStale = true, isSelectPending = true, isFilterVisible = false;
+    int outsideFavouriteChanges = 0;
 
     AutoResizableLabel messageLabel;
     BrowserSearchField searchField;
