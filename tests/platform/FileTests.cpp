@@ -2,16 +2,12 @@
 #include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/SafeNames.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScratchHome.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <thread>
-
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
 
 namespace fs = std::filesystem;
 using namespace std::literals;
@@ -74,14 +70,11 @@ TEST (Files, AWriteThatRunsOutOfRoomKeepsTheOldFile)
     const support::ScratchFolder folder;
     ASSERT_TRUE (platform::replaceFile (folder / "preset", "old"));
 
-    rlimit original;
-    getrlimit (RLIMIT_FSIZE, &original);
-    const rlimit small { 100, original.rlim_max };
-    std::signal (SIGXFSZ, SIG_IGN);
-
-    setrlimit (RLIMIT_FSIZE, &small);
-    const bool wasReplaced = platform::replaceFile (folder / "preset", std::string (1000, 'x'));
-    setrlimit (RLIMIT_FSIZE, &original);
+    const bool wasReplaced = [&]
+    {
+        const support::FileSizeLimit fullDisk (100);
+        return platform::replaceFile (folder / "preset", std::string (1000, 'x'));
+    }();
 
     EXPECT_FALSE (wasReplaced);
     EXPECT_EQ (platform::readFile (folder / "preset", 1000), "old");

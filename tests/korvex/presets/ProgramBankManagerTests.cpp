@@ -2,11 +2,10 @@
 #include "korvex/presets/banks/ProgramBankManagerStore.h"
 #include "korvex/presets/banks/ProgramFileKey.h"
 #include "korvex/product/ProductFolders.h"
+#include "support/FileSizeLimit.h"
 #include "support/MessageLoop.h"
 #include "support/ScratchHome.h"
 #include "support/Wine.h"
-
-#include <csignal>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -15,8 +14,6 @@
 #include <windows.h>
 
 #include <bcrypt.h>
-#else
-#include <sys/resource.h>
 #endif
 
 using namespace Halden;
@@ -69,28 +66,6 @@ std::string decipherWithTheSystem (const std::string& key, const std::string& pa
 
     return isDeciphered ? text.substr (0, size) : "";
 }
-#else // A file's greatest size is a limit of POSIX processes.
-/** While it lives, no file can grow past a few bytes. Unlike access rights, that binds an administrator too. */
-class FullDisk
-{
-public:
-    FullDisk()
-    {
-        getrlimit (RLIMIT_FSIZE, &original);
-        const rlimit small { 100, original.rlim_max };
-        setrlimit (RLIMIT_FSIZE, &small);
-    }
-
-    ~FullDisk()
-    {
-        setrlimit (RLIMIT_FSIZE, &original);
-        std::signal (SIGXFSZ, originalHandler);
-    }
-
-private:
-    rlimit original {};
-    void (*originalHandler) (int) = std::signal (SIGXFSZ, SIG_IGN);
-};
 #endif
 
 class Banks : public testing::Test
@@ -248,7 +223,7 @@ TEST_F (Banks, AFailingWriteLosesNothing)
     std::vector<juce::String> errors;
 
     {
-        const FullDisk fullDisk;
+        const support::FileSizeLimit fullDisk (100);
         errors = { presets.saveProgram (makeProgram (1.0f), "A", "One", ProgramBankManager::updateExisting),
                    presets.setProgramFavourited ("A", "One", true), presets.renameProgram ("A", "One", "Two") };
     }
@@ -262,7 +237,7 @@ TEST_F (Banks, AFailingWriteLosesNothing)
     EXPECT_TRUE (describeFromDisk() == before);
 
     {
-        const FullDisk fullDisk;
+        const support::FileSizeLimit fullDisk (100);
         errors = { presets.renameFolder ("A", "B") };
     }
 
