@@ -77,7 +77,7 @@ void SyncConfigManager::setItemAndSave (const std::string& name, const std::stri
         if (storage == nullptr)
             return;
 
-        pendingSaves.push_back ({ name, key, replaced, cache.getItemWithTimestamp (key), std::move (onFailure) });
+        pendingSaves.push_back ({ user, name, key, replaced, cache.getItemWithTimestamp (key), std::move (onFailure) });
     }
 
     if (syncThread)
@@ -149,6 +149,23 @@ void SyncConfigManager::addNamespace (const std::string& name, bool syncEnabled)
     cache.dirty = true;
 }
 
+std::optional<std::string> SyncConfigManager::store (ConfigNamespaceCache& copy) const
+{
+    try
+    {
+        copy.mergeWithDatabase (*storage);
+        return std::nullopt;
+    }
+    catch (const std::exception& error)
+    {
+        std::cout << "Storing " << copy.name << " failed: " << error.what() << std::endl;
+
+        // The database's own errors come once it has been locked, as a full disk fails the commit.
+        const auto* written = dynamic_cast<const SqlError*> (&error);
+        return written != nullptr ? notWrittenError + std::string (error.what()) : notStoredError;
+    }
+}
+
 std::map<std::string, std::string> SyncConfigManager::storeNamespaces (const std::set<std::string>& names)
 {
     std::vector<ConfigNamespaceCache> copies;
@@ -164,17 +181,9 @@ std::map<std::string, std::string> SyncConfigManager::storeNamespaces (const std
 
     for (auto& copy : copies)
     {
-        try
+        if (auto error = store (copy))
         {
-            copy.mergeWithDatabase (*storage);
-        }
-        catch (const std::exception& error)
-        {
-            std::cout << "Storing " << copy.name << " failed: " << error.what() << std::endl;
-
-            // The database's own errors come once it has been locked, as a full disk fails the commit.
-            const auto* written = dynamic_cast<const SqlError*> (&error);
-            failed[copy.name] = written != nullptr ? notWrittenError + std::string (error.what()) : notStoredError;
+            failed[copy.name] = std::move (*error);
             continue;
         }
 
@@ -193,12 +202,15 @@ std::map<std::string, std::string> SyncConfigManager::storeNamespaces (const std
 
 void SyncConfigManager::storePendingSaves()
 {
-    std::vector<PendingSave> saves;
+    std::vector<PendingSave> saves, savesOfEarlierUsers;
     std::set<std::string> names;
     {
         const std::scoped_lock lock (mutex);
-        saves = std::exchange (pendingSaves, {});
+        for (auto& save : std::exchange (pendingSaves, {}))
+            (save.user == user ? saves : savesOfEarlierUsers).push_back (std::move (save));
     }
+
+    storeForEarlierUsers (savesOfEarlierUsers);
 
     for (const auto& save : saves)
         names.insert (save.name);
@@ -233,6 +245,22 @@ void SyncConfigManager::storePendingSaves()
 
     for (const auto& [tell, error] : toTell)
         tell (error);
+}
+
+void SyncConfigManager::storeForEarlierUsers (const std::vector<PendingSave>& saves)
+{
+    // Each user's namespace takes just these items into its stored row, to be posted at their next sign-in.
+    std::map<std::pair<std::string, std::string>, ConfigNamespaceCache> changes;
+
+    for (const auto& save : saves)
+        changes.try_emplace ({ save.user, save.name }, save.name, save.user)
+            .first->second.setItem (save.key, save.written.value, save.written.timestamp);
+
+    for (auto& [where, cache] : changes)
+        if (const auto error = store (cache))
+            for (const auto& save : saves)
+                if (std::pair (save.user, save.name) == where && save.onFailure)
+                    save.onFailure (*error);
 }
 
 void SyncConfigManager::mergeIn (const ConfigNamespaceCache& other)

@@ -70,7 +70,7 @@ private:
 
     struct PendingSave
     {
-        std::string name, key;
+        std::string user, name, key;
         ConfigItem replaced, written;
         FailureCallback onFailure;
     };
@@ -78,7 +78,11 @@ private:
     /** Stores copies without holding the lock, so that readers never wait for the database. Gives the names that
         failed, each with the error for its callers. */
     std::map<std::string, std::string> storeNamespaces (const std::set<std::string>& names);
+    std::optional<std::string> store (ConfigNamespaceCache& copy) const;
     void storePendingSaves();
+
+    /** What was changed before a sign-out or in is stored for the user who changed it. */
+    void storeForEarlierUsers (const std::vector<PendingSave>& saves);
     void loadNamespaces();
 
     /** Takes the later items of another copy of a namespace that exists, under the lock. */

@@ -1,6 +1,7 @@
 #include "lumen/ExchangeFixture.h"
 #include "lumen/storage/FavouritesNamespace.h"
 #include "support/FileSizeLimit.h"
+#include "support/SqliteLocks.h"
 
 using namespace exchange_test;
 
@@ -107,6 +108,33 @@ TEST_F (Favourites, AChangeDuringAPostGoesOutWithTheNext)
     config();
 
     EXPECT_TRUE (waitForPostOf ("Pack;Late"));
+}
+
+TEST_F (Favourites, AChangeThatWaitedWhileAnotherUserSignedInIsStoredForItsOwn)
+{
+    server.route ("POST", syncPath, Reply { 500 });
+    startAs (mara);
+    config();
+    support::pumpFor (pollMs);
+    std::atomic<int> numErrors = 0;
+    const auto countError = [&] (const std::string&) { ++numErrors; };
+
+    // The sync thread tries to store the first change while the second waits behind it.
+    support::SqliteLockHolder otherProcess (home / ".dblm");
+    ASSERT_TRUE (otherProcess.isHolding()) << otherProcess.getOutput();
+    pack.setFavourite ("First", true, config(), countError);
+    support::pumpFor (200);
+    pack.setFavourite ("Late", true, config(), countError);
+
+    signIn (tom);
+    support::pumpPendingMessages();
+    EXPECT_FALSE (pack.isFavourite ("Late", config()));
+    otherProcess.release();
+
+    manager.reset();
+    EXPECT_EQ (numErrors, 0);
+    startAs (mara);
+    EXPECT_TRUE (support::pumpUntil ([&] { return pack.getAll (config()).size() == 2; }));
 }
 
 #ifndef _WIN32
