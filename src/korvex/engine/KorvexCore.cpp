@@ -428,18 +428,66 @@ void KorvexCore::runInOrder (Run&& run)
     }
 }
 
+/** The colour compensation's delay. Where its ring holds a channel's delayed samples in one run, the source of that
+    channel is there: the first stage to work on the block reads it from the ring, in place of a copy out. Else the
+    source is the output, with the delayed samples copied there. */
+KorvexCore::Sources KorvexCore::delayInput (const Channels<const double*>& inputs, const Channels<double*>& outputs,
+                                            int numChannels, int numSamples)
+{
+    Sources sources { outputs[0], outputs[1] };
+
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        const auto at = static_cast<std::size_t> (channel);
+        auto& line = colourCompensation.getLine (channel);
+        const auto delayed = line.pushDelayed (inputs[at], numSamples);
+
+        if (! delayed)
+        {
+            line.process (inputs[at], outputs[at], numSamples);
+        }
+        else if (delayed->firstLength == numSamples)
+        {
+            sources[at] = delayed->first;
+        }
+        else
+        {
+            std::copy_n (delayed->first, delayed->firstLength, outputs[at]);
+            std::copy_n (delayed->rest, numSamples - delayed->firstLength, outputs[at] + delayed->firstLength);
+        }
+    }
+
+    return sources;
+}
+
+/** Where no stage took a channel from the ring, it is copied out now. */
+void KorvexCore::finishOutputs (Sources& sources, const Channels<double*>& outputs, int numChannels, int numSamples)
+{
+    for (std::size_t channel = 0; channel < static_cast<std::size_t> (numChannels); ++channel)
+        if (sources[channel] != outputs[channel])
+            std::copy_n (sources[channel], numSamples, outputs[channel]);
+
+    sources = { outputs[0], outputs[1] };
+}
+
 void KorvexCore::renderMono (const double* input, double* output, int numSamples)
 {
     beginBlock();
     updateLimiterDelay (true);
-    colourCompensation.processMono (input, output, numSamples);
+    const Channels<double*> outputs { output, nullptr };
+    auto sources = delayInput ({ input, nullptr }, outputs, 1, numSamples);
 
     runInOrder (
         [&] (ModuleId, const Stage& stage, bool isNeeded)
         {
             if (isNeeded)
-                stage.processor->processMono (output, output, numSamples);
+            {
+                stage.processor->processMono (sources[0], output, numSamples);
+                sources[0] = output;
+            }
         });
+
+    finishOutputs (sources, outputs, 1, numSamples);
 }
 
 void KorvexCore::renderMonoToStereo (const double* input, double* left, double* right, int numSamples)
@@ -474,7 +522,8 @@ void KorvexCore::renderStereo (const double* inLeft, const double* inRight, doub
 {
     beginBlock();
     updateLimiterDelay (true);
-    colourCompensation.processStereo (inLeft, inRight, outLeft, outRight, numSamples);
+    const Channels<double*> outputs { outLeft, outRight };
+    auto sources = delayInput ({ inLeft, inRight }, outputs, 2, numSamples);
 
     const auto runTimed = [&] (auto& laps)
     {
@@ -483,7 +532,8 @@ void KorvexCore::renderStereo (const double* inLeft, const double* inRight, doub
             {
                 if (isNeeded)
                 {
-                    stage.processor->processStereo (outLeft, outRight, outLeft, outRight, numSamples);
+                    stage.processor->processStereo (sources[0], sources[1], outLeft, outRight, numSamples);
+                    sources = { outLeft, outRight };
                     laps.lap (*stage.probe);
                 }
                 else
@@ -503,5 +553,7 @@ void KorvexCore::renderStereo (const double* inLeft, const double* inRight, doub
         TimingLog::CountedLaps laps;
         runTimed (laps);
     }
+
+    finishOutputs (sources, outputs, 2, numSamples);
 }
 } // namespace Halden

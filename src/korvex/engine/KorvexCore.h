@@ -113,6 +113,14 @@ private:
         aheadOfRounding
     };
 
+    template <typename Pointer>
+    using Channels = std::array<Pointer, 2>;
+    using Sources = Channels<const double*>;
+
+    Sources delayInput (const Channels<const double*>& inputs, const Channels<double*>& outputs, int numChannels,
+                        int numSamples);
+    static void finishOutputs (Sources& sources, const Channels<double*>& outputs, int numChannels, int numSamples);
+
     void beginBlock();
     void takeUpOrder();
     void updateModuleStates();

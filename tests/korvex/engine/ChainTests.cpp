@@ -651,3 +651,71 @@ TEST (Chain, StepsOverWhatWouldChangeNothingWithTheSameSamples)
                 << "block " << block << ", channel " << channel;
     }
 }
+
+// Where a bypassed EQ's solo ends the chain before any stage works on the block, the block is the input through the
+// colour compensation alone, whether the input comes in the compensation's own room or not: in ragged blocks, mono and
+// stereo, with not-a-number and infinity.
+TEST (Chain, EndedBeforeAnyStageWorksPlaysTheCompensatedInput)
+{
+    constexpr float rate = 96000;
+    constexpr int prepared = 512;
+    constexpr size_t raggedLengths[] { 1, 0, 7, 300, 513, 512, 64, 129 };
+
+    KorvexCore chain (rate);
+    chain.setMaximumBlockSize (prepared);
+
+    for (const auto& module : ModuleDescriptions::getAll())
+        chain.setMetadataValue (module.positionKey, 0);
+
+    // The float modules and the limiter behind the solo, so that nothing ahead of it rounds or delays.
+    chain.setMetadataValue (ProgramKeys::modulePositionEq3, 1);
+    chain.setMetadataValue (ProgramKeys::modulePositionLimiter, 2);
+    chain.setMetadataValue (ProgramKeys::modulePositionDelay, 3);
+    chain.setMetadataValue (ProgramKeys::modulePositionReverb, 3);
+    chain.setParameterValue (ChainIndex::eq3Status, 0);
+    chain.setParameterValue (findEq3Solo (chain), 1);
+
+    std::array<DelayLine<double>, 2> compensation { DelayLine<double> (KorvexCore::colourLatency, rate),
+                                                    DelayLine<double> (KorvexCore::colourLatency, rate) };
+    const auto signal = support::makeNoiseAndBurstsWithNanAndInfinity<double> (20000);
+
+    for (size_t at = 0, turn = 0; at < signal[0].size(); ++turn)
+    {
+        const int n = (int) std::min (raggedLengths[turn % std::size (raggedLengths)], signal[0].size() - at);
+        const bool isStereo = turn % 9 < 6;
+        const int numChannels = isStereo ? 2 : 1;
+        std::array<std::vector<double>, 2> played, expected;
+        std::array<const double*, 2> inputs {};
+
+        for (size_t channel = 0; channel < 2; ++channel)
+        {
+            played[channel].assign (signal[channel].begin() + (std::ptrdiff_t) at,
+                                    signal[channel].begin() + (std::ptrdiff_t) at + n);
+            expected[channel].resize ((size_t) n);
+            inputs[channel] = played[channel].data();
+
+            if ((int) channel < numChannels)
+                compensation[channel].process (played[channel].data(), expected[channel].data(), n);
+
+            if (auto* room = turn % 2 == 0 ? chain.getInputRoom ((int) channel, n) : nullptr)
+            {
+                std::copy_n (played[channel].data(), n, room);
+                inputs[channel] = room;
+            }
+        }
+
+        if (isStereo)
+            chain.processStereo (inputs[0], inputs[1], played[0].data(), played[1].data(), n);
+        else
+            chain.processMono (inputs[0], played[0].data(), n);
+
+        ASSERT_TRUE (chain.isSoloListening());
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            ASSERT_EQ (support::findFirstDifferentBits (played[(size_t) channel], expected[(size_t) channel]),
+                       (size_t) n)
+                << "at " << at << ", channel " << channel;
+
+        at += (size_t) n;
+    }
+}
