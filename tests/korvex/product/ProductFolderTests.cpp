@@ -97,7 +97,7 @@ TEST (ProductFolders, AreWorkedOutOnceAndKeptWhenTheBaseFoldersChangeLater)
     EXPECT_TRUE (std::ranges::equal (laterFiles, firstFiles));
 
     // The folder that the archives' loader and the GPU library are read from is the same kept one.
-    EXPECT_EQ (juce::File (platform::toUtf8 (platform::getResourcesFolder())), firstFiles[4]);
+    EXPECT_EQ (platform::getResourcesFolder().make_preferred(), Halden::juce_ext::toPath (firstFiles[4]));
 
     platform::forgetKeptPaths();
     const auto moved = juce::File (platform::toUtf8 (elsewhere / "Data" / "Quillon" / "Korvex" / "Resources"));

@@ -65,13 +65,16 @@ TEST_F (Pictures, AKeyThatIsNoPlainFileNameCountsAsNoKey)
     EXPECT_FALSE (std::filesystem::exists (home / "escaped"));
 }
 
-// A long name is a file name like any other, up to what the file system holds.
+// A long name is a file name like any other, up to what the file system holds. Windows limits the whole path to 260
+// characters, which such a name in a scratch folder passes.
+#ifndef _WIN32
 TEST_F (Pictures, ALongKeyIsKeptUnderItsOwnName)
 {
     const std::string key (240, 'k');
     ASSERT_TRUE (support::pumpUntil ([&] { return ask (key) != nullptr; }));
     EXPECT_TRUE (folder.getChildFile (key).existsAsFile());
 }
+#endif
 
 TEST_F (Pictures, NoAddressReachesOutsideTheWeb)
 {
