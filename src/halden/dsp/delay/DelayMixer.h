@@ -2,6 +2,8 @@
 
 #include "halden/dsp/delay/DelayLine.h"
 
+#include <array>
+
 namespace Halden
 {
 /** A delay line with a dry/wet mix. Delay and mix may be set from any thread, within the limits of DelayLine. */
@@ -91,6 +93,24 @@ public:
         if (sampleFunction == oneSampleShort)
         {
             const int age = std::max (line.getDelay(), 1);
+
+            // Where the stretch's pushes overwrite nothing that its reads need, it goes in runs.
+            if (constexpr int stretch = 256; age + std::min (n, stretch) <= line.getRingSize())
+            {
+                for (int done = 0; done < n; done += stretch)
+                {
+                    const int count = std::min (stretch, n - done);
+                    std::array<T, stretch> delayed;
+                    line.push (input + done, count);
+                    line.copyOut (age + count - 1, delayed.data(), count);
+
+                    for (int i = 0; i < count; ++i)
+                        output[done + i] = (1 - wet) * input[done + i] + wet * delayed[(std::size_t) i];
+                }
+
+                return;
+            }
+
             auto cursor = line.getCursor();
 
             for (int i = 0; i < n; ++i)

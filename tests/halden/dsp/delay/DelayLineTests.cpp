@@ -4,6 +4,7 @@
 #include "support/PlainHalfBand.h"
 #include "support/Signals.h"
 
+#include <bit>
 #include <gtest/gtest.h>
 
 using Halden::DelayUnit;
@@ -277,4 +278,43 @@ TEST (StereoDelayLineProcessor, HoldsASecondUntilItsDelayIsSet)
     processor.processStereo (left.data(), right.data(), left.data(), right.data(), 3);
     EXPECT_EQ (left, (std::vector<double> { 0, 1, 2 }));
     EXPECT_EQ (right, (std::vector<double> { 0, 4, 5 }));
+}
+
+TEST (DelayMixer, ReadingAfterWritingTakesABlockAsItTakesEachOfItsSamples)
+{
+    using Mixer = Halden::DelayMixer<float>;
+    constexpr size_t length = 30000;
+    const auto input = support::makeNoiseAndBurstsWithNanAndInfinity<float> (length)[0];
+    const std::vector<int> pieces { 1, 7, 300, 513, 5000, 0, 255, 256, 257 };
+
+    // Delays that leave a stretch room in the ring, and those next to its end that do not.
+    for (const int delay : { 0, 1, 2, 100, 87000, 87944, 87945, 88199 })
+    {
+        for (const float mix : { 0.0f, 0.3f, 1.0f })
+        {
+            SCOPED_TRACE (testing::Message() << "delay " << delay << ", mix " << mix);
+            Mixer mixer (48000.0f);
+            mixer.setSampleFunction (Mixer::oneSampleShort);
+            mixer.setParameter (Mixer::Parameter::delaySamples, (float) delay);
+            mixer.setParameter (Mixer::Parameter::mix, mix);
+
+            Halden::DelayLine<float> plain (44100, 48000);
+            std::vector<float> expected (length);
+
+            for (size_t i = 0; i < length; ++i)
+            {
+                plain.push (input[i]);
+                expected[i] = (1 - mix) * input[i] + mix * plain.read (std::max (delay, 1));
+            }
+
+            const auto output = processInPieces (mixer, input, pieces);
+            size_t differing = 0;
+
+            for (size_t i = 0; i < length; ++i)
+                differing += std::bit_cast<std::uint32_t> (output[i]) != std::bit_cast<std::uint32_t> (expected[i])
+                             && ! (std::isnan (output[i]) && std::isnan (expected[i]));
+
+            EXPECT_EQ (differing, 0u);
+        }
+    }
 }
