@@ -311,11 +311,20 @@ TEST_F (Checks, AnnouncementsAndPacksAreFetchedAgainByTheirTimers)
 }
 
 #ifdef __linux__
+// The message loop's own wait, which sleeps until an event arrives, where pumping the loop polls every millisecond.
+#if JUCE_MAJOR_VERSION >= 8
+namespace juce::detail
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+namespace messageLoop = juce::detail;
+#else
 namespace juce
 {
-// The message loop's own wait, which sleeps until an event arrives, where pumping the loop polls every millisecond.
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
+}
+namespace messageLoop = juce;
+#endif
 
 namespace
 {
@@ -375,7 +384,7 @@ TEST_F (Checks, ARequestMadeAsTheLastAnswerArrivesIsFetchedAndAnswered)
     login.requestDownloadableContentCheck (false);
 
     while (listener.answers == 0)
-        juce::dispatchNextMessageOnSystemQueue (false);
+        messageLoop::dispatchNextMessageOnSystemQueue (false);
 
     EXPECT_TRUE (support::pumpUntil ([&] { return listener.answers == 2; }, 5000));
     EXPECT_EQ (countRequests ("/v1/downloadable_packs"), 2u);
