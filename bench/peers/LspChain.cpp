@@ -13,8 +13,9 @@
 // hosted one by one. Both are set to the same work and checked to do it: the EQ cuts a high and a low end and moves
 // three bells, all five as cookbook sections of the same Q, and both give the same gains at frequencies that each
 // moves; the compressor reduces above -30 dB by 4:1, the gate shuts fully on the quiet between bursts, the limiter
-// drives by 24 dB into 0 dB, the delay echoes after a second with feedback, the reverb plays our default response,
-// which LSP's loads from a file.
+// drives by 24 dB into 0 dB, the delay echoes after a second with feedback through a 100 Hz low cut and an 8 kHz high
+// cut, and both repeat at the same time (ours also colours its repeats by its model, which LSP's has not), the reverb
+// plays our default response, which LSP's loads from a file.
 namespace
 {
 using support::Stereo;
@@ -107,6 +108,8 @@ const std::pair<int, const char*> ourSettings[] {
     { ParameterIndex::gateThreshold, "-30" },
     { ParameterIndex::gateRelease, "20" },
     { ParameterIndex::limiterThreshold, "-24" },
+    { ParameterIndex::delayHighPass, "100" },
+    { ParameterIndex::delayLowPass, "8000" },
 };
 
 /** LSP's settings for the same work, as its plug-ins show them. */
@@ -151,8 +154,13 @@ const LspSetting lspSettings[] {
     { "art-delay", "dadd0", "1" },
     { "art-delay", "fbe0", "on" },
     { "art-delay", "fbg0", "-6" },
+    { "art-delay", "fbadd0", "1" }, // the feedback's own delay: without one, nothing is fed back
     { "art-delay", "dg0", "-6" },
     { "art-delay", "dry", "-6" },
+    { "art-delay", "lc0", "on" },
+    { "art-delay", "flc0", "100" },
+    { "art-delay", "hc0", "on" },
+    { "art-delay", "fhc0", "8000" },
     { "impulse-reverb", "csf0", "File 1" },
     { "impulse-reverb", "cst0", "Track 1" },
     { "impulse-reverb", "csf1", "File 1" },
@@ -225,16 +233,22 @@ public:
     virtual void play (Stereo& signal) = 0;
 };
 
+/** A normalised value of one of our parameters that one row sets beside ourSettings. */
+using OurValue = std::pair<int, float>;
+
 class Ours final : public Contestant
 {
 public:
-    explicit Ours (const std::vector<ModuleId>& chain) : plugin (sampleRate, blockSize)
+    Ours (const std::vector<ModuleId>& chain, const std::vector<OurValue>& values) : plugin (sampleRate, blockSize)
     {
         plugin.setChain (chain);
         plugin.processor.setProgramMetadata (ProgramKeys::compressorModel, ProgramValues::model1176);
 
         for (const auto& [index, text] : ourSettings)
             plugin.set (index, plugin.processor.getParameters()[index]->getValueForText (text));
+
+        for (const auto& [index, value] : values)
+            plugin.set (index, value);
     }
 
     void play (Stereo& signal) override
@@ -261,6 +275,10 @@ public:
                 loadDefaultResponse (*plugin);
 
             configure (name, *plugin);
+
+            if (name == "art-delay")
+                letLinesBeBuilt (*plugin);
+
             plugins.push_back (std::move (plugin));
         }
     }
@@ -325,6 +343,21 @@ private:
             plugin.process (from, to, blockSize);
     }
 
+    /** The delay builds its lines on a thread of its own, and passes only the dry signal until they are there. */
+    void letLinesBeBuilt (bench::Vst2Plugin& plugin)
+    {
+        auto& [left, right] = scratches[0];
+        auto& [outLeft, outRight] = scratches[1];
+        const float* from[] { left.data(), right.data() };
+        float* to[] { outLeft.data(), outRight.data() };
+
+        for (int block = 0; block < 100; ++block)
+        {
+            plugin.process (from, to, blockSize);
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+    }
+
     static void configure (const std::string& name, bench::Vst2Plugin& plugin)
     {
         for (const auto& setting : lspSettings)
@@ -344,6 +377,7 @@ struct Row
     std::string name;
     std::vector<ModuleId> ours;
     std::vector<std::string> lsp;
+    std::vector<OurValue> ourValues = {};
 };
 
 const Row rows[] {
@@ -353,6 +387,8 @@ const Row rows[] {
     { "gate", { ModuleId::gate }, { "gate" } },
     { "limiter", { ModuleId::limiter }, { "limiter" } },
     { "delay", { ModuleId::delay }, { "art-delay" } },
+    // LSP's delay has no modulation: its row is the same as above.
+    { "delay-modulated", { ModuleId::delay }, { "art-delay" }, { { ParameterIndex::delayModulationFactor, 0.5f } } },
     { "reverb", { ModuleId::reverb }, { "impulse-reverb" } },
     { "chain",
       { ModuleId::eq1, ModuleId::compressor, ModuleId::gate, ModuleId::limiter },
@@ -371,7 +407,7 @@ void checkWork (const Row& row, const std::string& who, const Stereo& input, con
     const Levels in (input), out (output);
     const auto prefix = "lsp-chain." + row.name + "." + who;
 
-    if (row.name == "eq" || row.name == "delay")
+    if (row.name == "eq" || row.name.starts_with ("delay"))
     {
         const auto change = getDifferenceDecibels (output, input);
         bench::report (prefix + ".change", change, "dB");
@@ -440,6 +476,35 @@ void checkEqResponses (Contestant& ours, Contestant& lsp)
     check (worst < responseToleranceDecibels, "the two EQs' responses differ by " + std::to_string (worst) + " dB");
 }
 
+/** Where a contestant's first repeat of an impulse lies, in ms after the impulse itself comes out (ours comes out
+    after the plug-in's latency): the loudest sample from half a second on, against the loudest before. */
+double measureRepeatMs (Contestant& contestant)
+{
+    constexpr auto impulseAt = (size_t) (sampleRate / 10), half = (size_t) (sampleRate / 2);
+    Stereo signal { std::vector<float> (length), std::vector<float> (length) };
+    signal.left[impulseAt] = signal.right[impulseAt] = 0.5f;
+    contestant.play (signal);
+
+    const auto loudest = [&] (size_t from, size_t to)
+    {
+        return std::max_element (signal.left.begin() + (std::ptrdiff_t) from, signal.left.begin() + (std::ptrdiff_t) to,
+                                 [] (float a, float b) { return std::abs (a) < std::abs (b); });
+    };
+
+    const auto dry = loudest (impulseAt, impulseAt + half / 5);
+    return 1000 * (double) (loudest (impulseAt + half, length) - dry) / sampleRate;
+}
+
+/** That both delays repeat at the same time. */
+void checkRepeats (Contestant& ours, Contestant& lsp, const std::string& row)
+{
+    constexpr double toleranceMs = 5;
+    const auto our = measureRepeatMs (ours), their = measureRepeatMs (lsp);
+    bench::report ("lsp-chain." + row + ".ours.repeat", our, "ms");
+    bench::report ("lsp-chain." + row + ".lsp.repeat", their, "ms");
+    check (std::abs (our - their) < toleranceMs, "the two delays repeat " + std::to_string (our - their) + " ms apart");
+}
+
 void measureAgainstLsp()
 {
     const auto input = makeBursts();
@@ -447,13 +512,16 @@ void measureAgainstLsp()
 
     for (const auto& row : rows)
     {
-        contestants[row.name + ".ours"] = std::make_unique<Ours> (row.ours);
+        contestants[row.name + ".ours"] = std::make_unique<Ours> (row.ours, row.ourValues);
 
         if (! row.lsp.empty())
             contestants[row.name + ".lsp"] = std::make_unique<Lsp> (row.lsp);
     }
 
     checkEqResponses (*contestants.at ("eq.ours"), *contestants.at ("eq.lsp"));
+
+    for (const std::string row : { "delay", "delay-modulated" })
+        checkRepeats (*contestants.at (row + ".ours"), *contestants.at (row + ".lsp"), row);
 
     // The first round warms the caches and the plug-ins, and is what the checks read.
     for (auto& [name, contestant] : contestants)
