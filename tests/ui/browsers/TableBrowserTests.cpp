@@ -398,6 +398,14 @@ TEST_F (Browsers, AHeartThatCannotBeStoredTurnsBackAndSaysWhy)
 
 namespace
 {
+// A step that waited for the database would take five tries with a second's pause after each. The sanitizers make all
+// the rest many times slower.
+#ifdef KORVEX_SANITIZED
+constexpr double longestGapMs = 1000, longestClickMs = 2000;
+#else
+constexpr double longestGapMs = 50, longestClickMs = 500;
+#endif
+
 /** The longest time between two ticks of a 10 ms timer on the message thread, which is how long the window froze. */
 class MessageThreadGaps : private juce::Timer
 {
@@ -498,11 +506,10 @@ TEST_F (Browsers, NeverHoldUpTheWindowWhileAnotherProcessHoldsTheDatabase)
         step();
     };
 
-    // A click does its own work on the message thread, for longer on a busy machine; a wait for the database would add
-    // a second for each try.
+    // A click does its own work on the message thread, for longer on a busy machine.
     const auto click = [&] (const std::function<void()>& action)
     {
-        EXPECT_LT (gaps.leaveOut (action), 500.0);
+        EXPECT_LT (gaps.leaveOut (action), longestClickMs);
         step();
     };
 
@@ -517,7 +524,7 @@ TEST_F (Browsers, NeverHoldUpTheWindowWhileAnotherProcessHoldsTheDatabase)
     click ([&] { views->showOnly (&views->favourites); });
     onJob ([&] { account.signOut(); });
     onJob ([this] { signIn(); });
-    EXPECT_LT (gaps.getLongestMs(), 50.0);
+    EXPECT_LT (gaps.getLongestMs(), longestGapMs);
 
     // What the database holds comes once the other process lets go.
     views->showOnly (&packs);
