@@ -3,9 +3,11 @@
 # builds one package into $deps_prefix; a package is built again only when its version, its recipe, the compiler or a
 # package that it builds on has changed.
 
-# The test programs of the libraries with no view, which scripts/build-windows builds and scripts/test --windows runs.
+# The test programs that scripts/build-windows builds and scripts/test --windows runs: those of the libraries with no
+# view, the processor's and the views'.
 windows_tests=(platform halden_core halden_dsp ml_lib_runtime ml_lib_tensor ml_lib_training korvex_product lumen
-    korvex_modules korvex_engine korvex_presets korvex_settings korvex_tracing)
+    korvex_modules korvex_engine korvex_presets korvex_settings korvex_tracing korvex_processor ui_look ui_widgets
+    ui_markup ui_analyser ui_panels ui_capture ui_settings ui_assistant ui_exchange ui_browsers ui_editor)
 
 # The Linux test programs that scripts/test --windows runs after them, which hold the Windows build against this one:
 # the renders of both plug-ins, and the editor in a window.
@@ -38,7 +40,11 @@ declare -A deps_needs=([libpng1.6]=zlib [sqlcipher]=openssl)
 # The MD5 of BLIS's upstream archive, as its Debian source package 0.9.0-1 names it.
 blis_archive_md5=b39045e450d612f712365b2f4bc16f18
 
-# enable_source_packages: lets apt fetch source packages, once.
+# The folder of Debian packages that the pinned ones are taken from (scripts/build-windows --debian), with their digests
+# in its SHA256SUMS; empty for none, when they come from Debian's archive.
+debian_folder=
+
+# enable_source_packages: lets apt fetch source packages, once. It changes the system's apt configuration.
 enable_source_packages() {
     local sources=/etc/apt/sources.list.d/debian.sources sudo=()
     ((EUID == 0)) || sudo=(sudo)
@@ -50,7 +56,60 @@ enable_source_packages() {
     "${sudo[@]}" apt-get update -qq >&2
 }
 
-# unpack_debian_source NAME: fetches a pinned source package into the cache and unpacks it into the current folder.
+# debian_file NAME: the file by which a pinned package is known: its .dsc, or the .deb of one whose headers are taken.
+# Fails for a package that does not come from Debian.
+debian_file() {
+    local name=$1 recipe
+    recipe=$(declare -f "recipe_$name")
+    if [[ $recipe == *unpack_debian_source* ]]; then
+        echo "${name}_${deps_version[$name]#*:}.dsc"
+    elif [[ $recipe == *unpack_headers* ]]; then
+        echo "${name}_${deps_version[$name]#*:}_all.deb"
+    else
+        return 1
+    fi
+}
+
+# check_digest FILE: fails unless a file copied from the folder has the digest that the folder's SHA256SUMS gives it.
+check_digest() {
+    local file=$1 name=${1##*/} expected
+    expected=$(awk -v name="$name" '$2 == name || $2 == "*" name { print $1 }' "$debian_folder/SHA256SUMS")
+    [[ -n $expected ]] || fail "$debian_folder/$name has no digest in $debian_folder/SHA256SUMS"
+    if [[ $(sha256sum <"$file" | cut -d ' ' -f 1) != "$expected" ]]; then
+        rm -f "$file"
+        fail "$debian_folder/$name does not match its digest in $debian_folder/SHA256SUMS: the file is damaged or" \
+            "was changed. Put back the pinned file, or move the pin (see the README)"
+    fi
+}
+
+# take_debian_package NAME: puts a pinned package's files into the cache from the folder, each checked against its
+# digest. Where there is no folder, or it lacks the package, the recipe fetches the package from Debian's archive.
+take_debian_package() {
+    local name=$1 main file
+    main=$(debian_file "$name") || return 0
+    local cache=$deps_folder/sources
+    mkdir -p "$cache"
+
+    if [[ -z $debian_folder || ! -f $debian_folder/$main ]]; then
+        [[ -z $debian_folder ]] || echo "$debian_folder has no $main: fetching it from Debian's archive" >&2
+        [[ $main != *.dsc || -f $cache/$main ]] || enable_source_packages
+        return 0
+    fi
+    [[ -f $debian_folder/SHA256SUMS ]] || fail "$debian_folder has no SHA256SUMS to check its packages against"
+
+    cp "$debian_folder/$main" "$cache/$main" && chmod u+w "$cache/$main"
+    check_digest "$cache/$main"
+    [[ $main == *.dsc ]] || return 0
+    # The files that the checked .dsc names, which dpkg-source unpacks.
+    for file in $(awk '/^Checksums-Sha256:/ { take = 1; next } /^[^ ]/ { take = 0 } take { print $3 }' "$cache/$main"); do
+        [[ -f $debian_folder/$file ]] || fail "$debian_folder has $main but not the $file that it names"
+        cp "$debian_folder/$file" "$cache/$file" && chmod u+w "$cache/$file"
+        check_digest "$cache/$file"
+    done
+}
+
+# unpack_debian_source NAME: fetches a pinned source package into the cache, unless it is there, and unpacks it into
+# the current folder.
 unpack_debian_source() {
     local name=$1 version=${deps_version[$1]}
     local dsc=$deps_folder/sources/${name}_${version#*:}.dsc
@@ -189,7 +248,7 @@ recipe_blis() {
 }
 
 recipe_googletest() {
-    cp -r /usr/src/googletest source
+    unpack_debian_source googletest
     # The test programs hold copies of its inline functions and templates: it is built as they are.
     cmake_for_windows -S source -B build -Dgtest_disable_pthreads=OFF -DCMAKE_CXX_FLAGS=-fno-ipa-ra >/dev/null
     cmake --build build --parallel "$jobs" --target install
@@ -245,6 +304,7 @@ build_dependency() {
     rm -rf "$work" "$deps_folder/stamps/$name"
     mkdir -p "$work" "$deps_folder/logs" "$deps_folder/stamps" "$deps_prefix/include" "$deps_prefix/lib"
     echo "Building $name ${deps_version[$name]} for Windows" >&2
+    take_debian_package "$name"
 
     # Run apart, so that the first failing command ends the recipe.
     local status=0
@@ -263,7 +323,6 @@ build_dependency() {
 # build_dependencies: every package, BLIS beside the others since it takes longest.
 build_dependencies() {
     local name blis_job
-    enable_source_packages
     build_dependency blis &
     blis_job=$!
 
