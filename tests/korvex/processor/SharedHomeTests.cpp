@@ -1,8 +1,10 @@
+#include "halden/juce_ext/Conversions.h"
 #include "korvex/presets/PresetFixtures.h"
 #include "korvex/presets/banks/ProgramBankManagerStore.h"
 #include "korvex/product/ProductFolders.h"
 #include "korvex/settings/KorvexGlobalSettings.h"
 #include "lumen/storage/DbStorage.h"
+#include "support/Environment.h"
 #include "support/ScratchHome.h"
 #include "support/saver/SavedData.h"
 
@@ -16,8 +18,13 @@ class Saver
 public:
     Saver (const juce::String& name, int numRounds)
     {
-        const auto program = support::getBuildFolder() / "bin/test_saver";
-        EXPECT_TRUE (process.start (juce::StringArray { program.c_str(), name, juce::String (numRounds) }));
+        const auto program = Halden::juce_ext::toJuceFile (support::getBuildFolder() / "bin" / "test_saver");
+        const auto folders = platform::getBaseFolders();
+        support::setVariable (SavedData::foldersVariable, platform::toUtf8 (folders.documents) + "\n"
+                                                              + platform::toUtf8 (folders.sharedApplicationData) + "\n"
+                                                              + platform::toUtf8 (folders.publicDocuments));
+        EXPECT_TRUE (process.start (juce::StringArray { program.getFullPathName(), name, juce::String (numRounds) }));
+        support::setVariable (SavedData::foldersVariable, {});
     }
 
     void waitUntilUnderWay()

@@ -11,29 +11,43 @@ TEST (WholeProcessor, PlaysTheBitsItWasRecordedWith)
 {
     struct Recorded
     {
-        std::uint64_t fastest, portable;
+        std::uint64_t fastest, portable, windowsFastest, windowsPortable;
     };
 
-    // In the order of the cases, taken on a processor with AVX2.
+    // In the order of the cases, taken on a processor with AVX2. The Windows build's maths functions round otherwise
+    // in the last place, and so does the sound of most cases.
     const Recorded recorded[] {
-        { 1339276475911802170u, 17326756823362992652u },  { 16883907101178818071u, 2392363595881528507u },
-        { 17807710638083243977u, 11386642273089333117u }, { 14171219959168765288u, 4610627132505585442u },
-        { 14546387425444465211u, 5832900187723532579u },  { 6753311121717722194u, 8532736356521702897u },
-        { 1218959134504410243u, 1449413961301197497u },   { 4729400211475830598u, 7501132427214761797u },
-        { 15293079983114956098u, 17657865939666392245u }, { 4962985547074634575u, 17402949354991520363u },
-        { 9683541996216731675u, 5842783647146935766u },   { 10770164141547799520u, 11959700119741819295u },
-        { 12390557292977432175u, 17291106456688396003u },
+        { 1339276475911802170u, 17326756823362992652u, 1339276475911802170u, 17326756823362992652u },
+        { 16883907101178818071u, 2392363595881528507u, 16883907101178818071u, 2392363595881528507u },
+        { 17807710638083243977u, 11386642273089333117u, 17807710638083243977u, 11386642273089333117u },
+        { 14171219959168765288u, 4610627132505585442u, 0u, 0u },
+        { 14546387425444465211u, 5832900187723532579u, 0u, 0u },
+        { 6753311121717722194u, 8532736356521702897u, 0u, 0u },
+        { 1218959134504410243u, 1449413961301197497u, 0u, 0u },
+        { 4729400211475830598u, 7501132427214761797u, 0u, 0u },
+        { 15293079983114956098u, 17657865939666392245u, 0u, 0u },
+        { 4962985547074634575u, 17402949354991520363u, 0u, 0u },
+        { 9683541996216731675u, 5842783647146935766u, 0u, 0u },
+        { 10770164141547799520u, 11959700119741819295u, 0u, 0u },
+        { 12390557292977432175u, 17291106456688396003u, 12390557292977432175u, 17291106456688396003u },
     };
+
+
 
     const auto& cases = renders::getCases();
     ASSERT_EQ (cases.size(), std::size (recorded));
 
     for (size_t i = 0; i < cases.size(); ++i)
     {
+#ifdef _WIN32
+        const auto portable = recorded[i].windowsPortable, fastest = recorded[i].windowsFastest;
+#else
+        const auto portable = recorded[i].portable, fastest = recorded[i].fastest;
+#endif
         // Without AVX2 the fastest kernels are the portable ones.
-        const auto fastest = platform::hasAvx2() ? recorded[i].fastest : recorded[i].portable;
-        EXPECT_EQ (renders::fingerprint (renders::play (cases[i], false)), fastest) << cases[i].name;
-        EXPECT_EQ (renders::fingerprint (renders::play (cases[i], true)), recorded[i].portable)
+        EXPECT_EQ (renders::fingerprint (renders::play (cases[i], false)), platform::hasAvx2() ? fastest : portable)
+            << cases[i].name;
+        EXPECT_EQ (renders::fingerprint (renders::play (cases[i], true)), portable)
             << cases[i].name << ", portable kernels";
     }
 }

@@ -2,6 +2,7 @@
 #include "lumen/storage/DbStorage.h"
 
 #include "platform/Files.h"
+#include "support/Environment.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScratchHome.h"
 
@@ -24,16 +25,6 @@ using namespace std::chrono_literals;
 constexpr auto heldVariable = "KORVEX_DATABASE_TO_HOLD";
 constexpr auto holdingLine = "Holding the database";
 constexpr auto otherProcessText = "written by another process";
-
-/** Sets or, with no value, removes a variable that child processes inherit. */
-void setVariable (const char* name, const std::string& value)
-{
-#ifdef _WIN32
-    _wputenv_s (juce::String (name).toWideCharPointer(), juce::String::fromUTF8 (value.c_str()).toWideCharPointer());
-#else
-    value.empty() ? unsetenv (name) : setenv (name, value.c_str(), 1);
-#endif
-}
 
 struct Database : testing::Test
 {
@@ -130,9 +121,9 @@ TEST_F (Database, AnotherProcessKeepsItOutWhileItHoldsItAndSharesWhatItWrote)
 
     const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
     juce::ChildProcess other;
-    setVariable (heldVariable, path);
+    support::setVariable (heldVariable, path);
     ASSERT_TRUE (other.start (juce::StringArray { program, "--gtest_filter=Database.HeldByAnotherProcess" }));
-    setVariable (heldVariable, {});
+    support::setVariable (heldVariable, {});
 
     std::string output;
 

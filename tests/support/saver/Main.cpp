@@ -5,6 +5,7 @@
 #include "korvex/product/keys/ProgramKeys.h"
 #include "korvex/settings/KorvexGlobalSettings.h"
 #include "lumen/storage/DbStorage.h"
+#include "platform/Folders.h"
 #include "support/saver/SavedData.h"
 
 #include <iostream>
@@ -69,9 +70,22 @@ void countUp()
         std::this_thread::yield();
 }
 
+/** The base folders of the test that started this process, which on Windows it does not inherit. */
+void takeBaseFolders()
+{
+    juce::StringArray folders;
+    folders.addLines (juce::SystemStats::getEnvironmentVariable (SavedData::foldersVariable, {}));
+
+    if (folders.size() == 3)
+        platform::setBaseFolders (platform::BaseFolders { platform::toPath (folders[0].toStdString()),
+                                                          platform::toPath (folders[1].toStdString()),
+                                                          platform::toPath (folders[2].toStdString()) });
+}
+
 void saveSideBySide (const std::string& name, int numRounds)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
+    takeBaseFolders();
     KorvexProfilerAudioProcessor processor;
     const auto settings = KorvexGlobalSettings::getInstance();
 
