@@ -87,7 +87,23 @@ bool writeNewFile (const Path& file, std::string_view content, Access access)
 
 bool renameOver (const Path& source, const Path& target)
 {
-    return MoveFileExW (source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    // Windows refuses to replace a file while another process has it open, as one that reads or replaces it does for
+    // a moment: that moment is waited out, up to a second.
+    constexpr int attempts = 100;
+    constexpr DWORD pauseMs = 10;
+
+    for (int attempt = 1;; ++attempt)
+    {
+        if (MoveFileExW (source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+
+        const auto error = GetLastError();
+
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == attempts)
+            return false;
+
+        Sleep (pauseMs);
+    }
 }
 #else
 bool writeNewFile (const Path& file, std::string_view content, Access access)
