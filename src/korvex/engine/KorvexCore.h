@@ -39,6 +39,9 @@ public:
     /** The colour compensation's ring, which the block's input goes to first. */
     double* getInputRoom (int channel, int numSamples) override;
 
+    /** The tape runs on through a reset, holding a little of the signal; this stops it too. Call it as reset(). */
+    void emptyTape() { modules.cassette.emptyTape(); }
+
     /** For displays: each module says which of its read-outs any thread may use. */
     const ChainModules& getModules() const { return modules; }
 

@@ -264,6 +264,13 @@ void KorvexTracer::maximumBlockSizeChanged (int numSamples)
     limiterBypassDelay.setMaximumBlockSize (numSamples);
 }
 
+void KorvexTracer::startFromSilence()
+{
+    reset();
+    dryDelay.reset();
+    chain.emptyTape();
+}
+
 void KorvexTracer::resetState()
 {
     oversampler.reset();

@@ -27,6 +27,10 @@ public:
     /** The next block begins with a reset. */
     void requestReset() { resetRequested = true; }
 
+    /** A reset that also empties what a reset leaves to play on through a preset load, the dry signal's delay and the
+        tape: nothing played before comes out after it. Call it as reset(). */
+    void startFromSilence();
+
     /** Audio thread: while these are set, the steps of a block are timed within them, else on laps of their own. */
     void setOuterLaps (TimingLog::CountedLaps* laps) { outerLaps = laps; }
 

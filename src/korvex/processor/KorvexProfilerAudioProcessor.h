@@ -139,6 +139,7 @@ private:
     void sessionMetadataChanged (const std::string& key, const Halden::Json& value) override;
 
     void resetProcessingInternal() override;
+    void startFromSilenceInternal() override { signalPath.requestSilence(); }
     void prepareInternal (float sampleRate) override;
     void setBlockSizeInternal (int maximumBlockSize) override;
     void processBlockInternal (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override;

@@ -250,6 +250,7 @@ void AudioApplication::prepareToPlay (double sampleRate, int maximumBlockSize)
 
     setBlockSizeInternal (size);
     prepareInternal (static_cast<float> (sampleRate));
+    startFromSilenceInternal();
     preparedBlockSize = size;
 
     const auto elapsed =

@@ -105,8 +105,11 @@ public:
     const juce::String getProgramName (int) override { return defaultProgramName; }
     void changeProgramName (int, const juce::String&) override {}
 
+    /** A host that prepares the plug-in again, or resets it, has stopped its audio and starts it anew: nothing that
+        was played before may come out after. Parameters and entries stay as they are. */
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
+    void reset() override { startFromSilenceInternal(); }
 
     using juce::AudioProcessor::processBlock;
     using juce::AudioProcessor::processBlockBypassed;
@@ -136,6 +139,7 @@ protected:
     virtual void sessionMetadataChanged (const std::string& /*key*/, const Json&) {}
 
     virtual void resetProcessingInternal() {}
+    virtual void startFromSilenceInternal() {}
     virtual void prepareInternal (float /*sampleRate*/) {}
     virtual void setBlockSizeInternal (int /*maximumBlockSize*/) {}
 

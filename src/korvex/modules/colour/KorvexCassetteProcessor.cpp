@@ -66,6 +66,18 @@ void KorvexCassetteProcessor::resetState()
     }
 }
 
+void KorvexCassetteProcessor::emptyTape()
+{
+    reset();
+
+    for (auto& track : tracks)
+    {
+        track.hysteresis.clear();
+        track.transport.clear();
+        track.ageFilter.clear();
+    }
+}
+
 void KorvexCassetteProcessor::applyParameter (int index)
 {
     const float value = getParameterValue (index);

@@ -33,6 +33,9 @@ public:
     /** The seed decides how the warble wanders. */
     explicit KorvexCassetteProcessor (float sampleRate, std::uint32_t seed = std::random_device {}());
 
+    /** A reset that stops the tape too: what it holds of the signal so far is gone. Call it as reset(). */
+    void emptyTape();
+
     // The input limiter's last block, for display.
     const double* getLimiterGains (int channel) const { return limiterGains.getBuffer (channel); }
     const double* getLimiterInput (int channel) const { return limiterInput.getBuffer (channel); }

@@ -172,6 +172,18 @@ void SignalPath::reset()
         meter->clear();
 }
 
+void SignalPath::startFromSilenceIfRequested()
+{
+    // A plain read on most blocks: only a request needs the exchange.
+    if (! isSilenceRequested.load (std::memory_order_relaxed) || ! isSilenceRequested.exchange (false))
+        return;
+
+    reset();
+    engine.startFromSilence();
+    bypassDelayLeft.clear();
+    bypassDelayRight.clear();
+}
+
 RoutingMode SignalPath::choosePath (int numInputs, int numOutputs) const
 {
     const RoutingMode mode = routingMode;
@@ -198,6 +210,8 @@ SignalPath::Shape SignalPath::chooseShape (RoutingMode path, int numSamples) con
 
 bool SignalPath::process (juce::AudioBuffer<float>& buffer, int numInputs, int numOutputs)
 {
+    startFromSilenceIfRequested();
+
     const int numSamples = buffer.getNumSamples();
     const bool hasRight = numOutputs > 1 && buffer.getNumChannels() > 1;
     const auto path = choosePath (numInputs, hasRight ? 2 : 1);
@@ -393,6 +407,7 @@ std::array<bool, 2> SignalPath::narrowEngineOutputs (const Block& block, int sta
 
 void SignalPath::processBypassed (juce::AudioBuffer<float>& buffer, int numInputs)
 {
+    startFromSilenceIfRequested();
     const int numSamples = buffer.getNumSamples();
     float* left = buffer.getWritePointer (0);
     bypassDelayLeft.process (left, left, numSamples);

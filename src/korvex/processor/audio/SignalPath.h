@@ -4,6 +4,8 @@
 #include "korvex/processor/audio/AnalyserFeeds.h"
 #include "korvex/processor/audio/LevelMeterState.h"
 
+#include <atomic>
+
 enum class RoutingMode
 {
     mono = 0,
@@ -36,6 +38,10 @@ public:
     void processBypassed (juce::AudioBuffer<float>& buffer, int numInputs);
     void reset();
 
+    /** Any thread: the next block, played or bypassed, starts as if nothing had been played before, the delayed dry
+        signal and the bypass's delay included, which reset() leaves to play on. */
+    void requestSilence() { isSilenceRequested = true; }
+
 private:
     static constexpr int initialBypassDelay = 2048;
 
@@ -60,6 +66,7 @@ private:
         float inputScale, outputScale;
     };
 
+    void startFromSilenceIfRequested();
     RoutingMode choosePath (int numInputs, int numOutputs) const;
     Shape chooseShape (RoutingMode path, int numSamples) const;
 
@@ -93,4 +100,6 @@ private:
 
     Halden::DelayLine<float> bypassDelayLeft { initialBypassDelay, 44100.0f };
     Halden::DelayLine<float> bypassDelayRight { initialBypassDelay, 44100.0f };
+
+    std::atomic<bool> isSilenceRequested { false };
 };

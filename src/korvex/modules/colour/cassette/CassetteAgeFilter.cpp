@@ -50,9 +50,12 @@ void CassetteAgeFilter::process (double* samples, int count)
 
 void CassetteAgeFilter::resetIfNotFinite()
 {
-    if (std::isfinite (lastOutput))
-        return;
+    if (! std::isfinite (lastOutput))
+        clear();
+}
 
+void CassetteAgeFilter::clear()
+{
     lowPass.reset();
     highPass.reset();
     peak.reset();

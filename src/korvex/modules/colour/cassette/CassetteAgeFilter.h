@@ -16,6 +16,7 @@ public:
 
     void process (double* samples, int count);
     void resetIfNotFinite();
+    void clear();
 
 private:
     MatchedBiquad lowPass, highPass;

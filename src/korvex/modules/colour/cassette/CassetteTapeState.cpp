@@ -41,6 +41,12 @@ void CassetteTapeState::process (double* samples, int count)
     }
 }
 
+void CassetteTapeState::clear()
+{
+    for (auto* delay : { &wowDelay, &flutterDelay })
+        std::ranges::fill (delay->memory, 0.0);
+}
+
 void CassetteTapeState::resetIfNotFinite()
 {
     for (auto* delay : { &wowDelay, &flutterDelay })

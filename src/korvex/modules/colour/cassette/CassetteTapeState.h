@@ -18,6 +18,9 @@ public:
     void process (double* samples, int count);
     void resetIfNotFinite();
 
+    /** Empties both delays; the swings go on where they are. */
+    void clear();
+
     Swing wow, flutter;
 
     /** Lets the rate of the wow wander. */

@@ -86,5 +86,5 @@ void TapeHysteresisStage::process (double* samples, int count)
 void TapeHysteresisStage::resetIfNotFinite()
 {
     if (! std::isfinite (state.highPassed[1] + state.fieldSlope + state.magnetisation))
-        state = {};
+        clear();
 }

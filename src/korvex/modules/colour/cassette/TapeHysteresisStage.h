@@ -17,6 +17,7 @@ public:
     double hysteresisDerivative (double magnetisation, double field, double fieldSlope) const;
 
     void resetIfNotFinite();
+    void clear() { state = {}; }
 
     float saturation = 0, drive = 0, width = 0;
 
