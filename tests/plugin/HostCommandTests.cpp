@@ -23,7 +23,8 @@ protected:
             words.add ((folder / file).c_str());
 
         juce::ChildProcess host;
-        EXPECT_TRUE (host.start (words, juce::ChildProcess::wantStdErr));
+        EXPECT_TRUE (
+            host.start (words, juce::ChildProcess::wantStdErr | (isPrinting ? juce::ChildProcess::wantStdOut : 0)));
         errors = host.readAllProcessOutput();
         EXPECT_TRUE (host.waitForProcessToFinish (-1));
         return (int) host.getExitCode();
@@ -34,6 +35,7 @@ protected:
                                              .sampleRate = 44100,
                                              .bitDepth = 32 };
     juce::String errors;
+    bool isPrinting = false; // what the plug-in prints comes with the errors
 };
 } // namespace
 
@@ -55,6 +57,25 @@ TEST_F (HostCommand, RendersAFileWithAPresetAndRemovesTheLatency)
         EXPECT_EQ (output.getNumSamplesPerChannel(), input.getNumSamplesPerChannel());
         EXPECT_LT (support::getLargestDifference (output.samples[1], input.samples[0]), 1e-6) << pluginFile;
     }
+}
+
+// JUCE's host takes the library inside the bundle on Windows, where every other host takes the bundle.
+TEST_F (HostCommand, SaysWhatItWroteAndPrintsThePlugInsTimesOnce)
+{
+    isPrinting = true;
+    const auto bundle = getBuiltVst3().string() + "/";
+    ASSERT_EQ (run ("render", { "in.wav", "out.wav" }, bundle), 0) << errors;
+
+    EXPECT_TRUE (errors.contains ("Wrote " + (folder / "out.wav").string()
+                                  + ": 0.45 s (20000 samples) of stereo at "
+                                    "44100 Hz, as 32-bit float"))
+        << errors;
+
+    const auto lines = juce::StringArray::fromLines (errors);
+
+    for (const auto* timing : { "createPluginFilter took", "Prepare to play with 44100, 512 took" })
+        EXPECT_EQ (std::ranges::count_if (lines, [&] (const auto& line) { return line.startsWith (timing); }), 1)
+            << errors;
 }
 
 TEST_F (HostCommand, AnUnreadableFileGivesOneLineAndNoOutput)

@@ -11,6 +11,12 @@ class Vst3UnderTest final : public PluginUnderTest
 {
 public:
     void prepare (double sampleRate, int blockSize) override { plugin.prepare (sampleRate, blockSize); }
+
+    void suspendAndResume() override
+    {
+        instance.releaseResources();
+        plugin.prepare (instance.getSampleRate(), instance.getBlockSize());
+    }
     int getLatency() override { return instance.getLatencySamples(); }
 
     void processBlock (float** channels, int numSamples) override

@@ -21,6 +21,10 @@ public:
     virtual ~PluginUnderTest() = default;
 
     virtual void prepare (double sampleRate, int blockSize) = 0;
+
+    /** What hosts do as they stop and start again, and on a change of settings: VST2's effMainsChanged 0 and 1,
+        VST3's setProcessing and setActive off, the set-up, and both on. */
+    virtual void suspendAndResume() = 0;
     virtual void processBlock (float** channels, int numSamples) = 0;
     virtual int getLatency() = 0;
 

@@ -154,15 +154,13 @@ INSTANTIATE_TEST_SUITE_P (FormatsAndChains, Resumed,
                                      + std::get<1> (test.param).name;
                           });
 
-// VST2: effMainsChanged 0, the rate and block size, then 1. VST3: setProcessing and setActive off, the set-up, and both
-// on again.
 TEST_P (Resumed, PlaysNothingOfWhatCameBefore)
 {
     const auto playedOn = playNoise()->process (silence);
     ASSERT_GT (findLeak (playedOn).count, 0) << "the chain holds nothing that could come back";
 
     const auto plugin = playNoise();
-    plugin->prepare (sampleRate, blockSize);
+    plugin->suspendAndResume();
     const auto leak = findLeak (plugin->process (silence));
 
     EXPECT_EQ (leak.count, 0) << "the last at sample " << leak.last << ", the latency being " << plugin->getLatency();

@@ -43,6 +43,12 @@ public:
         dispatch (effMainsChanged, 0, 1);
     }
 
+    void suspendAndResume() override
+    {
+        dispatch (effMainsChanged);
+        dispatch (effMainsChanged, 0, 1);
+    }
+
     void processBlock (float** channels, int numSamples) override
     {
         effect->processReplacing (effect, channels, channels, numSamples);

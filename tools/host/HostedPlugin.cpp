@@ -1,4 +1,13 @@
 #include "host/HostedPlugin.h"
+#include "platform/System.h"
+
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <iostream>
 
 namespace host
 {
@@ -10,35 +19,113 @@ constexpr double initialSampleRate = 48000;
 // How JUCE's VST3 host wraps a plug-in's state.
 constexpr auto stateTag = "VST3PluginState", componentTag = "IComponent";
 
+/** A folder's name may come with a separator after it. */
+platform::Path getNamed (const platform::Path& file)
+{
+    return file.has_filename() ? file : file.parent_path();
+}
+
 std::unique_ptr<juce::AudioPluginFormat> makeFormatFor ([[maybe_unused]] const platform::Path& file)
 {
 #if JUCE_PLUGINHOST_VST
-    if (file.extension() != ".vst3")
+    if (getNamed (file).extension() != ".vst3")
         return std::make_unique<juce::VSTPluginFormat>();
 #endif
 
     return std::make_unique<juce::VST3PluginFormat>();
 }
+
+/** Hosts take a VST3 bundle. JUCE's does on Linux, and on Windows only the library inside it. */
+platform::Path findLibrary (const platform::Path& file)
+{
+    const auto named = getNamed (file);
+
+    if (platform::thisSystem != platform::System::windows || ! std::filesystem::is_directory (named))
+        return named;
+
+    return named / "Contents" / "x86_64-win" / named.filename();
+}
+
+/** While it lives, the standard output goes nowhere: the plug-in that JUCE makes to describe itself would print its
+    start-up times as the one that plays does. */
+class QuietOutput
+{
+public:
+    QuietOutput()
+    {
+        flush();
+        const int nowhere = open (platform::thisSystem == platform::System::windows ? "NUL" : "/dev/null", O_WRONLY);
+        dup2 (nowhere, STDOUT_FILENO);
+        close (nowhere);
+    }
+
+    ~QuietOutput()
+    {
+        flush();
+        dup2 (kept, STDOUT_FILENO);
+        close (kept);
+    }
+
+    QuietOutput (const QuietOutput&) = delete;
+    QuietOutput& operator= (const QuietOutput&) = delete;
+
+private:
+    static void flush()
+    {
+        std::cout.flush();
+        std::fflush (stdout);
+    }
+
+    const int kept = dup (STDOUT_FILENO);
+};
+
+/** What a VST3 plug-in itself says of its latency. JUCE's host asks before it activates the plug-in, and hears of a
+    change only later, from the message loop. */
+std::optional<int> askVst3Latency (juce::AudioPluginInstance& instance)
+{
+    struct : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* component = nullptr;
+    } visitor;
+
+    instance.getExtensions (visitor);
+    Steinberg::Vst::IAudioProcessor* processor = nullptr;
+
+    if (visitor.component == nullptr
+        || visitor.component->queryInterface (Steinberg::Vst::IAudioProcessor_iid, (void**) &processor)
+               != Steinberg::kResultOk)
+        return std::nullopt;
+
+    const auto latency = (int) processor->getLatencySamples();
+    processor->release();
+    return latency;
+}
 } // namespace
 
-HostedPlugin::HostedPlugin (const platform::Path& file) : format (makeFormatFor (file))
+HostedPlugin::HostedPlugin (const platform::Path& givenFile) : format (makeFormatFor (givenFile))
 {
+    const auto file = findLibrary (givenFile);
     juce::OwnedArray<juce::PluginDescription> descriptions;
-    format->findAllTypesForFile (descriptions, platform::toUtf8 (std::filesystem::absolute (file)));
+
+    {
+        const QuietOutput quiet;
+        format->findAllTypesForFile (descriptions, platform::toUtf8 (std::filesystem::absolute (file)));
+    }
 
     if (! descriptions.isEmpty())
         instance = format->createInstanceFromDescription (*descriptions[0], initialSampleRate, blockSize);
 
     if (instance == nullptr)
-        throw std::runtime_error ("Cannot load the plug-in " + platform::toUtf8 (file));
+        throw std::runtime_error ("Cannot load the plug-in " + platform::toUtf8 (givenFile));
 }
 
 void HostedPlugin::prepare (double sampleRate, int maximumBlockSize)
 {
-    // JUCE's host asks for the latency before it activates the plug-in, and would hear of a change only later.
     instance->prepareToPlay (sampleRate, maximumBlockSize);
-    instance->releaseResources();
-    instance->prepareToPlay (sampleRate, maximumBlockSize);
+
+    if (const auto latency = askVst3Latency (*instance))
+        instance->setLatencySamples (*latency);
 }
 
 bool HostedPlugin::isVst2() const

@@ -57,8 +57,17 @@ void render (const platform::Path& pluginFile, Arguments arguments)
             std::cerr << "\rRendering " << percent << " %" << (percent == 100 ? "\n" : "");
     };
 
-    if (! platform::writeWavFile (platform::toPath (arguments[1]), plugin.render (input, showProgress)))
+    const auto outputFile = platform::toPath (arguments[1]);
+    const auto output = plugin.render (input, showProgress);
+
+    if (! platform::writeWavFile (outputFile, output))
         throw std::runtime_error ("Cannot write " + arguments[1]);
+
+    const auto length = output.getNumSamplesPerChannel();
+    std::cerr << "Wrote " << platform::toUtf8 (std::filesystem::absolute (outputFile)) << ": "
+              << juce::String (output.getLengthInSeconds(), 2) << " s (" << length << " samples) of "
+              << (output.getNumChannels() == 2 ? "stereo" : "mono") << " at " << output.sampleRate
+              << " Hz, as 32-bit float\n";
 }
 
 /** Shows the editor with audio running, for as long as the action takes. */
