@@ -71,6 +71,15 @@ if(KORVEX_SANITIZERS)
     target_compile_options(korvex_juce PRIVATE -O1 -fno-sanitize=undefined)
 endif()
 
+if(KORVEX_SANITIZERS MATCHES "thread")
+    # JUCE's software renderer hands a window's picture to the X server in a shared memory segment, which the kernel
+    # may map where the stack of a thread that has ended lay. The thread sanitizer keeps that stack's shadow, and takes
+    # the renderer's writes for races with the dead thread's reads. Without shared memory the picture goes through
+    # the X protocol from memory of the process, which the sanitizer watches as any other. Only JUCE's own code reads
+    # the setting.
+    set_property(TARGET korvex_juce APPEND PROPERTY COMPILE_OPTIONS -DJUCE_USE_XSHM=0)
+endif()
+
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     pkg_check_modules(juce_codecs REQUIRED IMPORTED_TARGET libpng libjpeg flac vorbis vorbisfile vorbisenc ogg zlib
                                                            libcurl)
