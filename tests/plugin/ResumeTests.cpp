@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
-#include <pluginterfaces/vst/ivstcomponent.h>
 
 namespace
 {
@@ -171,16 +170,8 @@ TEST (Vst3, PlaysNothingOfWhatCameBeforeAStopOrAReset)
 {
     const auto processingOffAndOn = [] (juce::AudioPluginInstance& instance)
     {
-        struct : juce::ExtensionsVisitor
-        {
-            void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
-            Steinberg::Vst::IComponent* component = nullptr;
-        } visitor;
-
-        instance.getExtensions (visitor);
-        Steinberg::Vst::IAudioProcessor* processor = nullptr;
-        ASSERT_EQ (visitor.component->queryInterface (Steinberg::Vst::IAudioProcessor_iid, (void**) &processor),
-                   Steinberg::kResultOk);
+        auto* processor = host::findVst3Processor (instance);
+        ASSERT_NE (processor, nullptr);
 
         processor->setProcessing (false);
         processor->setProcessing (true);

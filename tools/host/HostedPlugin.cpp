@@ -83,6 +83,19 @@ private:
     change only later, from the message loop. */
 std::optional<int> askVst3Latency (juce::AudioPluginInstance& instance)
 {
+    auto* processor = findVst3Processor (instance);
+
+    if (processor == nullptr)
+        return std::nullopt;
+
+    const auto latency = (int) processor->getLatencySamples();
+    processor->release();
+    return latency;
+}
+} // namespace
+
+Steinberg::Vst::IAudioProcessor* findVst3Processor (juce::AudioPluginInstance& instance)
+{
     struct : juce::ExtensionsVisitor
     {
         void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
@@ -92,16 +105,11 @@ std::optional<int> askVst3Latency (juce::AudioPluginInstance& instance)
     instance.getExtensions (visitor);
     Steinberg::Vst::IAudioProcessor* processor = nullptr;
 
-    if (visitor.component == nullptr
-        || visitor.component->queryInterface (Steinberg::Vst::IAudioProcessor_iid, (void**) &processor)
-               != Steinberg::kResultOk)
-        return std::nullopt;
+    if (visitor.component != nullptr)
+        visitor.component->queryInterface (Steinberg::Vst::IAudioProcessor_iid, (void**) &processor);
 
-    const auto latency = (int) processor->getLatencySamples();
-    processor->release();
-    return latency;
+    return processor;
 }
-} // namespace
 
 HostedPlugin::HostedPlugin (const platform::Path& givenFile) : format (makeFormatFor (givenFile))
 {

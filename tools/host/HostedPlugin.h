@@ -4,9 +4,17 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+namespace Steinberg::Vst
+{
+class IAudioProcessor;
+}
+
 namespace host
 {
 using Audio = platform::AudioFile<float>;
+
+/** A VST3 plug-in's own audio processor, which the caller must release; null for a plug-in of another format. */
+Steinberg::Vst::IAudioProcessor* findVst3Processor (juce::AudioPluginInstance& instance);
 
 /** One instance of a VST3 plug-in, or of a VST2 one where JUCE hosts that format, loaded from its file as any host
     would. The format follows from the file's name: a VST3 plug-in's ends in ".vst3". */
