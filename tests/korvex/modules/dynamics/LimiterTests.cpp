@@ -176,7 +176,8 @@ TEST (StudioLimiter, SwitchedOffDelaysEveryBlockExactlyAndShowsUnityGains)
 
 // Switched on, the output is the driven input delayed by the look-ahead, times the block's gains, clamped and at the
 // ceiling, then delayed by the rest of the latency: the plain form here copies each delay out of a whole history. The
-// blocks wrap the look-ahead's ring, outgrow the room beside its delayed samples and come with a new look-ahead.
+// output levels follow the limited signal before that last delay, as the plain envelope does. The blocks wrap the
+// look-ahead's ring, outgrow the room beside its delayed samples and come with a new look-ahead.
 TEST (StudioLimiter, LimitsTheLookAheadToTheBitAsAPlainCopyOfItsHistory)
 {
     constexpr float thresholdDb = -18, ceilingDb = -0.5;
@@ -196,8 +197,10 @@ TEST (StudioLimiter, LimitsTheLookAheadToTheBitAsAPlainCopyOfItsHistory)
                            { 0, 3.0, true },   { 4096, 1.2, true }, { 777, 4.9, false }, { 1500, 2.5, false },
                            { 300, 2.5, true }, { 2047, 1.2, true }, { 129, 4.9, true } };
 
-    // Each channel's whole driven input and limited output, from silence on.
+    // Each channel's whole driven input and limited output, from silence on, and the plain envelope of the latter.
     std::array<std::vector<double>, 2> driven, limited;
+    std::array<double, 2> envelopes {};
+    const double fall = Halden::onePoleCoefficient<double> (200, Limiter::rate);
     const auto before = [] (const std::vector<double>& history, size_t age)
     { return age <= history.size() ? history[history.size() - age] : 0.0; };
     unsigned seed = 50;
@@ -227,10 +230,17 @@ TEST (StudioLimiter, LimitsTheLookAheadToTheBitAsAPlainCopyOfItsHistory)
                 const double delayed = before (driven[channel], lookAhead + 1);
                 limited[channel].push_back (std::clamp (delayed * gains[i], -0.999999, 0.999999) * level);
                 expected.push_back (before (limited[channel], latency - lookAhead + 1));
+
+                const double magnitude = std::abs (limited[channel].back());
+                auto& envelope = envelopes[channel];
+                envelope = magnitude > envelope ? magnitude : envelope * (1 - fall) + magnitude * fall;
             }
 
             EXPECT_EQ (output[channel], expected) << length << " samples, channel " << channel;
         }
+
+        EXPECT_EQ (limiter.getOutputLevelLeft(), envelopes[0]) << length;
+        EXPECT_EQ (limiter.getOutputLevelRight(), envelopes[1]) << length;
     }
 }
 } // namespace

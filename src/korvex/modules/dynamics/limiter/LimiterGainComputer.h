@@ -29,6 +29,9 @@ public:
     void setMakeUp (float decibels) { makeUpDb = decibels; }
     void setStereoLink (float link) { stereoLink = std::clamp (link, 0.0f, 1.0f); }
 
+    /** The most samples that it works on at a time; a longer block goes in runs of this length. */
+    static constexpr int chunkLength = 256;
+
     void resetIfNotFinite()
     {
         for (auto& channel : channels)
@@ -81,7 +84,6 @@ public:
     }
 
 private:
-    static constexpr int chunkLength = 256;
     using Levels = std::array<float, chunkLength>;
 
     struct Channel

@@ -165,9 +165,10 @@ void StudioLimiterModel::resetState()
             line->clear();
 }
 
-void StudioLimiterModel::applyGains (int channel, double* signal, int numSamples)
+/** From the block's sample start on. */
+void StudioLimiterModel::applyGains (int channel, double* signal, int numSamples, int start)
 {
-    const double* gains = gainBuffers.getBuffer (channel);
+    const double* gains = gainBuffers.getBuffer (channel) + start;
     const double level = ceiling;
     auto& lookAhead = lines[channel].lookAhead;
 
@@ -223,27 +224,51 @@ void StudioLimiterModel::renderStereo (const double* inLeft, const double* inRig
 {
     applyPendingParameters();
     unityGains = {};
-
-    // The input levels and the drive go with the gains' steps, which wait on each other, so that their work overlaps;
-    // each sample's input is read there before its driven sample goes over it.
-    PeakEnvelopeFollower::EnvelopePair inputLevels (followers[0].input, followers[1].input);
+    double* gainsLeft = gainBuffers.getBuffer (0);
+    double* gainsRight = gainBuffers.getBuffer (1);
     const double driveNow = drive;
 
-    gainComputer.processStereo (inLeft, inRight, driveNow, gainBuffers.getBuffer (0), gainBuffers.getBuffer (1),
-                                numSamples,
-                                [&] (int i)
-                                {
-                                    const double left = inLeft[i], right = inRight[i];
-                                    inputLevels.take (left, right);
-                                    outLeft[i] = driveNow * left;
-                                    outRight[i] = driveNow * right;
-                                });
+    // The input levels and the drive go with the gains' steps, which wait on each other, so that their work overlaps,
+    // and so do the output levels of the run before; each sample's input is read there before its driven sample goes
+    // over it. The runs are the gain computer's own.
+    PeakEnvelopeFollower::EnvelopePair inputLevels (followers[0].input, followers[1].input);
+    PeakEnvelopeFollower::EnvelopePair outputLevels (followers[0].output, followers[1].output);
+    int lastStart = 0, lastLength = 0;
+
+    for (int start = 0; start < numSamples; start += LimiterGainComputer::chunkLength)
+    {
+        const int n = std::min (LimiterGainComputer::chunkLength, numSamples - start);
+        const double *left = inLeft + start, *right = inRight + start;
+        double *drivenLeft = outLeft + start, *drivenRight = outRight + start;
+        const double *lastLeft = outLeft + lastStart, *lastRight = outRight + lastStart;
+        const int overlapped = std::min (n, lastLength);
+
+        gainComputer.processStereo (left, right, driveNow, gainsLeft + start, gainsRight + start, n,
+                                    [&] (int i)
+                                    {
+                                        const double inputLeft = left[i], inputRight = right[i];
+                                        inputLevels.take (inputLeft, inputRight);
+                                        drivenLeft[i] = driveNow * inputLeft;
+                                        drivenRight[i] = driveNow * inputRight;
+
+                                        if (i < overlapped)
+                                            outputLevels.take (lastLeft[i], lastRight[i]);
+                                    });
+
+        for (int i = overlapped; i < lastLength; ++i)
+            outputLevels.take (lastLeft[i], lastRight[i]);
+
+        applyGains (0, drivenLeft, n, start);
+        applyGains (1, drivenRight, n, start);
+        lastStart = start;
+        lastLength = n;
+    }
+
+    for (int i = 0; i < lastLength; ++i)
+        outputLevels.take (outLeft[lastStart + i], outRight[lastStart + i]);
 
     inputLevels.finish();
-
-    applyGains (0, outLeft, numSamples);
-    applyGains (1, outRight, numSamples);
-    PeakEnvelopeFollower::followEnvelopes (followers[0].output, outLeft, followers[1].output, outRight, numSamples);
+    outputLevels.finish();
     compensateChannel (0, outLeft, numSamples);
     compensateChannel (1, outRight, numSamples);
 }

@@ -63,7 +63,7 @@ private:
 
     void prepareLines (float rate);
     void setLookAhead (double milliseconds);
-    void applyGains (int channel, double* signal, int numSamples);
+    void applyGains (int channel, double* signal, int numSamples, int start = 0);
     void compensateChannel (int channel, double* signal, int numSamples);
     /** A bypassed limiter shows no reduction. Fills only what is not 1 already. */
     void clearGains (int numSamples);
