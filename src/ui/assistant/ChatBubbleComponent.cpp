@@ -13,7 +13,7 @@ constexpr float cornerSize = 16.0f, paddingX = 12.0f, paddingY = 7.0f;
 constexpr float fontHeight = 16.0f, lineSpacing = 3.0f, maximumTextWidth = 275.0f, maximumTextHeight = 1.0e7f;
 
 constexpr int rowPitch = 19, firstRowY = 15, labelHeight = 29;
-constexpr int titleX = 20, titlePadding = 14, targetOffset = 11, targetPadding = 16;
+constexpr int titleX = 20, titlePadding = 14, targetOffset = 7, targetPadding = 16;
 constexpr float labelFontProportion = 0.56f, hoveredTitleFontHeight = 14.0f;
 constexpr int longestWholeTitle = 25, shortenedTitleLength = 20;
 

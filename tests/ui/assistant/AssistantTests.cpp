@@ -4,6 +4,7 @@
 #include "lumen/ExchangeFixture.h"
 #include "support/views/ViewTest.h"
 #include "ui/assistant/MixAssistantPopup.h"
+#include "ui/look/Fonts.h"
 #include "ui/widgets/labels/ClickableLabel.h"
 
 #include <future>
@@ -194,6 +195,36 @@ TEST_F (Assistant, BubblesKeepToTheirSidesAndTheStackToItsHeight)
     stack.removeLoadingAnimation();
     EXPECT_NEAR (withAnimation - stack.getHeight(), 40 * scale, 1.0);
     EXPECT_GE (stack.getHeight(), bubbles.back()->getBottom());
+}
+
+TEST_F (Assistant, ASuggestionsPackFollowsItsTitleOnTheSameLine)
+{
+    using Type = ChatBubbleComponent::MessageType;
+    const std::vector<ChatBubbleComponent::Suggestion> suggestions { { "Room Drums", "Mara Vale Essentials" },
+                                                                     { "Warm Vocal", "Studio" } };
+
+    for (const double scale : { 0.5, 0.75, 1.0 })
+    {
+        // One bullet a line, as the stack writes them.
+        const auto bullets = juce::String::repeatedString (juce::String::charToString (0x2022) + "\n", 2);
+        ChatBubbleComponent bubble (packs, bullets, Type::Assistant, ChatBubbleComponent::Name::hidden, suggestions);
+        bubble.setScale (scale);
+
+        for (int row = 0; row < 2; ++row)
+        {
+            const auto& title = *support::findByText<juce::Label> (bubble, suggestions[(size_t) row].profile);
+            const auto& target = *support::findByText<juce::Label> (bubble, "by " + suggestions[(size_t) row].pack);
+
+            // The pack's label starts 7 design units past the title label's width, measured in the bold face.
+            const auto titleWidth =
+                std::ceil (getTextWidth (makeFont (getInterBoldTypeface(), 16.0f), title.getText())) + 14.0;
+            EXPECT_EQ (title.getX(), (int) (20 * scale)) << scale;
+            EXPECT_EQ (target.getX(), (int) ((titleWidth + 7.0) * scale)) << scale;
+            EXPECT_EQ (target.getBounds().getCentreY(), title.getBounds().getCentreY()) << scale;
+        }
+
+        support::renderToPng (bubble, "assistant-suggestions-" + juce::String (juce::roundToInt (scale * 100)));
+    }
 }
 
 TEST_F (Assistant, RequestsFollowTheConfiguration)
