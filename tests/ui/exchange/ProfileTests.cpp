@@ -76,6 +76,34 @@ TEST_F (Profiles, ACreatorsTileFollowsAndOpensTheProfile)
     EXPECT_EQ (page().getUser().name, "mara_vale");
 }
 
+TEST_F (Profiles, ACreatorsTileRunsItsRowsPastItsEdge)
+{
+    for (const double scale : { 0.5, 0.75, 1.0 })
+    {
+        window().setScale (scale);
+        settle();
+        scrollTo ((int) (700 * scale));
+        auto& creator = *findChild<UserProfileItem> (window());
+
+        // A tile is laid out on 880 units of its own width; its rows are 55613 wide, and the tile cuts them.
+        const double s = creator.getWidth() / 880.0;
+
+        for (const auto* name : { "Followers", "Presets" })
+        {
+            const auto& row = *findByText<juce::Label> (creator, name);
+            EXPECT_EQ (row.getWidth(), (int) std::ceil ((115 + 55613) * s) - (int) std::floor (115 * s)) << name;
+            EXPECT_GT (row.getRight(), creator.getWidth()) << name;
+        }
+
+        // The name's row alone ends a little past its text.
+        const auto& author = *findByText<juce::Label> (creator, "Author");
+        EXPECT_EQ (author.getWidth(), (int) getTextWidth (author.getFont(), author.getText()) + 10
+                                          + (int) (30 * creator.getWidth() / 880.0));
+
+        takePicture ("top-artists-" + juce::String (juce::roundToInt (scale * 100)));
+    }
+}
+
 TEST_F (Profiles, TheArtistsRowHasOneCardForEachRunOfAnAuthorUpToSix)
 {
     juce::Array<LumenEntity> items;

@@ -135,8 +135,14 @@ void TileFace::placePictureAndTextOfWidth (int textWidth)
     place (detail, row.translated (0, detailTop));
 
     // Only the name itself is a link.
-    const int nameWidth = (int) getTextWidth (author.getFont(), author.getText()) + labelBorderPixels;
-    author.setSize (std::min (author.getWidth(), nameWidth + scale.truncate (authorSlack)), author.getHeight());
+    if (pictureButton.isVisible())
+        narrowToItsText (author);
 
     pictureButton.setBounds (getPictureArea().toNearestInt());
+}
+
+void TileFace::narrowToItsText (juce::Label& row) const
+{
+    const int textWidth = (int) getTextWidth (row.getFont(), row.getText()) + labelBorderPixels;
+    row.setSize (std::min (row.getWidth(), textWidth) + getScale().truncate (authorSlack), row.getHeight());
 }

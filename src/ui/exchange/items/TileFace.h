@@ -12,7 +12,7 @@ public:
     // The size of a tile, and the distance between rows of them, in the exchange window's design units.
     static constexpr int width = 440, height = 94, rowPitch = 98;
 
-    /** With showAuthor, the picture gets a ring, and it and the second row are links. */
+    /** With showAuthor, the picture gets a ring, and it and the second row, which ends at its text, are links. */
     TileFace (UserImageHelperButton& tile, juce::Label& title, juce::Label& author, juce::Label& detail,
               std::function<void()> showAuthor = {});
     ~TileFace();
@@ -32,6 +32,9 @@ public:
 
     /** The text rows take the width, in half design units, whatever lies under their ends. */
     void placePictureAndTextOfWidth (int textWidth);
+
+    /** Ends a row a little past its text, where it is shorter than the row. */
+    void narrowToItsText (juce::Label& row) const;
 
 private:
     DesignScale getScale() const;

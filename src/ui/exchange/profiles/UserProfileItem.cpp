@@ -7,6 +7,9 @@
 namespace
 {
 const juce::Rectangle<int> toggleArea { 774, 54, 60, 60 };
+
+// The text rows run on under the toggle and past the tile's edge, which cuts them.
+constexpr int textWidth = 55613;
 } // namespace
 
 UserProfileItemBase::UserProfileItemBase (LumenMainComponent& exchangeWindow, LumenUserInfo userInfo)
@@ -46,5 +49,6 @@ UserProfileItem::UserProfileItem (LumenMainComponent& exchangeWindow, LumenUserI
 void UserProfileItem::resized()
 {
     face.place (followToggle, toggleArea);
-    face.placePictureAndText (1);
+    face.placePictureAndTextOfWidth (textWidth);
+    face.narrowToItsText (authorLabel);
 }
