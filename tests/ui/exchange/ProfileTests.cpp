@@ -259,15 +259,45 @@ TEST_F (Profiles, TheEditorMayCloseDuringAnyRequestOrPopup)
     }
 }
 
-TEST_F (Profiles, TheFollowerListKeepsItsSizeInASmallWindow)
+TEST_F (Profiles, TheFollowerListShowsEveryRowInASmallWindow)
 {
+    Json fans = Json::array();
+
+    for (int fan = 1; fan <= 10; ++fan)
+        fans.push_back ({ { "name", "fan_" + std::to_string (fan) }, { "num_followers", 0 } });
+
+    server.route ("GET", "/v1/user_following/followers/", jsonReply (fans));
+
     for (const double scale : { 0.5, 0.75, 1.0 })
     {
         window().setScale (scale);
         clickAndSettle (open ("mara_vale"), "4 Followers");
-        auto* list = findChild<UserProfilesList> (alertWith ("Followers"));
-        ASSERT_NE (list, nullptr);
-        EXPECT_EQ (list->getBounds().withZeroOrigin(), juce::Rectangle (0, 0, 384, 456)) << scale;
+        auto& alert = alertWith ("Followers");
+        auto& list = *findChild<UserProfilesList> (alert);
+        auto& viewport = *findChild<juce::Viewport> (list);
+        const auto rows = findChildren<UserProfileListItem> (list);
+        ASSERT_EQ (rows.size(), 10u);
+
+        // The list keeps its width, and its height where the alert has room for it.
+        EXPECT_EQ (list.getWidth(), 384) << scale;
+        EXPECT_TRUE (alert.getLocalBounds().contains (list.getBounds())) << scale;
+
+        if (scale == 1.0)
+        {
+            EXPECT_EQ (list.getHeight(), 456);
+        }
+
+        // Scrolled to each row in turn, it is seen whole, in the list's view and inside the alert.
+        const auto seen = alert.getLocalArea (&viewport, viewport.getLocalBounds());
+
+        for (auto* row : rows)
+        {
+            viewport.setViewPosition (0, row->getY());
+            const auto shown = alert.getLocalArea (row, row->getLocalBounds());
+            EXPECT_TRUE (seen.contains (shown) && alert.getLocalBounds().contains (shown))
+                << row->getName() << " at " << shown.toString() << " of " << seen.toString() << ", scale " << scale;
+        }
+
         renderToPng (*editor, "exchange-followers-" + juce::String (juce::roundToInt (scale * 100)));
         choose ("Close User Profiles List");
     }

@@ -8,13 +8,24 @@ namespace PanelAlerts
 namespace
 {
 constexpr double buttonFontProportion = 0.622;
-}
 
-void show (std::unique_ptr<juce::Component> panel, juce::Component& parent, AlertManager::Callback callback)
+// What the alert window leaves below its last component.
+constexpr int alertGapBelowPanel = 10;
+} // namespace
+
+void show (std::unique_ptr<juce::Component> panel, juce::Component& parent, AlertManager::Callback callback, Fit fit)
 {
     auto window = AlertManager::createAlertWindow (juce::MessageBoxIconType::NoIcon, {}, {}, &parent);
     window->addCustomComponent (panel.get());
-    AlertManager::showAlert (std::move (window), std::move (callback), std::move (panel), 0);
+    auto& shown = *panel;
+
+    // The alert is at most a little shorter than its parent, whatever its panel needs.
+    if (const auto* alert = AlertManager::showAlert (std::move (window), std::move (callback), std::move (panel), 0);
+        alert != nullptr && fit == Fit::shortened)
+    {
+        const int room = alert->getHeight() - shown.getY() - alertGapBelowPanel;
+        shown.setSize (shown.getWidth(), std::max (0, std::min (shown.getHeight(), room)));
+    }
 }
 
 void end (const juce::Component& content, int result)

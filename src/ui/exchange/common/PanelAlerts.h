@@ -7,8 +7,16 @@ namespace PanelAlerts
 {
 constexpr int accepted = 1, declined = 0;
 
+/** How a panel meets an alert that its parent leaves too little room for. */
+enum class Fit
+{
+    asDesigned, ///< the alert cuts it
+    shortened   ///< it takes the height that the alert shows, and scrolls what no longer fits
+};
+
 /** Runs the panel in an alert without title or message, which deletes it after the callback. */
-void show (std::unique_ptr<juce::Component> panel, juce::Component& parent, AlertManager::Callback callback = {});
+void show (std::unique_ptr<juce::Component> panel, juce::Component& parent, AlertManager::Callback callback = {},
+           Fit fit = Fit::asDesigned);
 
 /** Ends the alert around a panel, or around a part of one. */
 void end (const juce::Component& content, int result);

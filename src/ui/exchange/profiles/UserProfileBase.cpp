@@ -63,7 +63,8 @@ void UserProfileBase::launchUsersPopup (const juce::String& title, UserListReque
             return;
 
         if (reply.errorText.isEmpty())
-            PanelAlerts::show (std::make_unique<UserProfilesList> (title, reply.users, view), view);
+            PanelAlerts::show (std::make_unique<UserProfilesList> (title, reply.users, view), view, {},
+                               PanelAlerts::Fit::shortened);
         else
             showActionError (view, "User Following Data Action Failed", reply.errorText);
     };
