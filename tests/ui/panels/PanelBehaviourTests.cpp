@@ -3,6 +3,9 @@
 #include "korvex/product/keys/ProgramKeys.h"
 #include "korvex/product/keys/SessionKeys.h"
 #include "ui/panels/controls/PanelColours.h"
+#include "ui/panels/models/CompressorPanels.h"
+
+#include <map>
 
 using namespace ParameterIndex;
 using namespace SessionKeys;
@@ -422,5 +425,96 @@ TEST_F (Panels, TitlesCaptionsAndMenusTakeTheirTablesWidths)
 
         EXPECT_EQ (child->getBounds().getWidth(), width) << text;
         EXPECT_EQ (child->getBounds().getHeight(), height) << text;
+    }
+}
+
+TEST_F (Panels, TitlesStandWhereTheirTablesCentreThem)
+{
+    struct Title
+    {
+        int x, width;
+    };
+
+    constexpr Title onCentre { 114, 132 }, rightOfCentre { 115, 132 }, wideRightOfCentre { 115, 160 };
+    const std::map<ModuleId, Title> titles {
+        { ModuleId::eq1, wideRightOfCentre },
+        { ModuleId::eq2, wideRightOfCentre },
+        { ModuleId::eq3, wideRightOfCentre },
+        { ModuleId::color, wideRightOfCentre },
+        { ModuleId::shaper, onCentre },
+        { ModuleId::compressor, wideRightOfCentre },
+        { ModuleId::compressor2, wideRightOfCentre },
+        { ModuleId::deesser, onCentre },
+        { ModuleId::delay, wideRightOfCentre },
+        { ModuleId::reverb, wideRightOfCentre },
+        { ModuleId::limiter, rightOfCentre },
+        { ModuleId::clipper, rightOfCentre },
+        { ModuleId::lofi, onCentre },
+        { ModuleId::cassette, onCentre },
+        { ModuleId::gate, onCentre },
+    };
+
+    for (const auto& module : ModuleDescriptions::getAll())
+    {
+        open (module.id);
+        panel->setSize (229, 415);
+        const auto headers = support::findChildren<ModuleHeaderLabel> (*panel, support::Search::includeHidden);
+        ASSERT_FALSE (headers.empty()) << module.name;
+
+        // Each model of a holder has a title of its own; a traced compressor's stands on the centre column.
+        for (const auto* header : headers)
+        {
+            auto [x, width] = titles.at (module.id);
+
+            if (dynamic_cast<const ModuleCompressorTracedComponent*> (header->getParentComponent()) != nullptr)
+                x = 114;
+
+            EXPECT_EQ (header->getBounds().toString(), juce::Rectangle (width, 36).withCentre ({ x, 25 }).toString())
+                << module.name;
+        }
+    }
+}
+
+TEST_F (Panels, CompressorCaptionsStandWhereTheirTableCentresThem)
+{
+    struct Caption
+    {
+        const char* text;
+        int x, y, width;
+    };
+
+    constexpr Caption captions[] {
+        { "INPUT", 45, 391, 64 },    { "THRESHOLD", 45, 140, 86 },  { "RATIO", 45, 306, 64 }, { "ATTACK", 45, 220, 64 },
+        { "RELEASE", 184, 220, 68 }, { "SIDECHAIN", 184, 306, 78 }, { "MIX", 184, 391, 64 },  { "KNEE", 114, 391, 64 },
+        { "MAKEUP", 184, 140, 66 },  { "AUTO", 184, 66, 50 },
+    };
+
+    for (const auto id : { ModuleId::compressor, ModuleId::compressor2 })
+    {
+        open (id);
+        panel->setSize (229, 415);
+        const auto models = support::findChildren<CompressorPanel> (*panel, support::Search::includeHidden);
+        ASSERT_EQ (models.size(), 4u);
+
+        for (auto* model : models)
+        {
+            // The FET model has no knee.
+            const bool hasKnee = dynamic_cast<ModuleCompressor1176Component*> (model) == nullptr;
+
+            for (const auto& [text, x, y, width] : captions)
+            {
+                const auto* caption =
+                    support::findByText<CustomModuleGUILabel> (*model, text, support::Search::includeHidden);
+                ASSERT_EQ (caption != nullptr, hasKnee || juce::String (text) != "KNEE")
+                    << model->getName() << " " << text;
+
+                if (caption != nullptr)
+                {
+                    EXPECT_EQ (caption->getBounds().toString(),
+                               juce::Rectangle (width, 24).withCentre ({ x, y }).toString())
+                        << model->getName() << " " << text;
+                }
+            }
+        }
     }
 }

@@ -15,6 +15,18 @@ constexpr int leftColumn = 45;
 constexpr int centreColumn = 114;
 constexpr int rightColumn = 184;
 
+/** A panel's title, centred on the header's line beside the on/off switch. */
+struct Title
+{
+    int x;
+    int width;
+};
+
+// Some panels centre their titles on the centre column, others a unit right of it.
+constexpr Title narrowTitle { centreColumn, 132 };
+constexpr Title narrowTitleRightOfCentre { centreColumn + 1, 132 };
+constexpr Title wideTitleRightOfCentre { centreColumn + 1, 160 };
+
 /** What a knob's value label prints. */
 struct ValueRange
 {

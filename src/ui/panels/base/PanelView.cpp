@@ -85,11 +85,10 @@ void PanelView::adoptLayer (std::unique_ptr<PanelView> view)
     adopt (std::move (view), {}, Scaling::wholePanel);
 }
 
-void PanelView::addHeader (const juce::String& text, int parameter, int titleWidth)
+void PanelView::addHeader (const juce::String& text, int parameter, PanelLayout::Title title)
 {
     statusParameter = parameter;
-    titleLabel =
-        &add (std::make_unique<ModuleHeaderLabel> (text), PanelLayout::centreColumn, headerY, titleWidth, titleHeight);
+    titleLabel = &add (std::make_unique<ModuleHeaderLabel> (text), title.x, headerY, title.width, titleHeight);
     statusSwitch = &addSwitch ({ parameter, statusSwitchX, headerY, statusPicture });
 
     if (isSnapshot())

@@ -56,7 +56,7 @@ protected:
     }
 
     /** The title, and the switch that turns the module on. */
-    void addHeader (const juce::String& text, int statusParameter, int titleWidth = 160);
+    void addHeader (const juce::String& text, int statusParameter, PanelLayout::Title);
 
     FilmStripKnob& addKnob (const PanelLayout::Knob&);
     FilmStripDetentKnob& addDetentKnob (const PanelLayout::Knob&);

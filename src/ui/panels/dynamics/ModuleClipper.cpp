@@ -25,7 +25,7 @@ constexpr Caption captions[] {
 
 ModuleClipper::ModuleClipper (KorvexProfilerAudioProcessor& owner, PanelForm panelForm, const juce::String& name)
     : WaveformModule (owner, panelForm, name, ModuleId::clipper, "ModuleClipperDark.png",
-                      SessionKeys::waveformViewIsClipper),
+                      SessionKeys::waveformViewIsClipper, narrowTitleRightOfCentre),
       reductionMeters (addMeters (reductionRow)),
       outputMeters (addMeters (outputRow))
 {

@@ -21,7 +21,6 @@ constexpr Knob frequencyRow {
 constexpr Caption captions[] { { "AUDIO", centreColumn, 311, 64 }, { "SIDECHAIN", centreColumn, 356, 78 } };
 constexpr Switch listenRow { deesserListen, centreColumn, 87, { "ButtonEQListen.png", 0.4f } };
 constexpr Menu bandModeMenu { centreColumn, 330 };
-constexpr int titleWidth = 132;
 constexpr Menu filterTypeMenu { centreColumn, 375 };
 constexpr Meters reductionRow { centreColumn, 195, 187, Fill::downwards };
 
@@ -60,7 +59,7 @@ ModuleDeesser::ModuleDeesser (KorvexProfilerAudioProcessor& owner, PanelForm pan
       listenSwitch (addSwitch (listenRow)),
       filterTypeButton (addMenu (filterTypeMenu, { deesserBandpass, { "HP", "BP" } }))
 {
-    addHeader ("DEESSER", deesserStatus, titleWidth);
+    addHeader ("DEESSER", deesserStatus, narrowTitle);
     addCaptions (captions);
     addKnobs (knobs);
     listenSwitch.onClick = [this] { followListenParameter(); };

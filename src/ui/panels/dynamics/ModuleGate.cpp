@@ -24,7 +24,8 @@ constexpr Meters outputRow { centreColumn, 185, 207, Fill::upwards };
 } // namespace
 
 ModuleGate::ModuleGate (KorvexProfilerAudioProcessor& owner, PanelForm panelForm, const juce::String& name)
-    : WaveformModule (owner, panelForm, name, ModuleId::gate, "ModuleGateDark.png", SessionKeys::waveformViewIsGate),
+    : WaveformModule (owner, panelForm, name, ModuleId::gate, "ModuleGateDark.png", SessionKeys::waveformViewIsGate,
+                      narrowTitle),
       outputMeters (addMeters (outputRow))
 {
     addCaption (outputCaption);

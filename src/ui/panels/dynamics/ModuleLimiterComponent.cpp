@@ -38,7 +38,7 @@ constexpr double lowestLinkOffset = -1.0;
 ModuleLimiterComponent::ModuleLimiterComponent (KorvexProfilerAudioProcessor& owner, PanelForm panelForm,
                                                 const juce::String& name)
     : WaveformModule (owner, panelForm, name, ModuleId::limiter, "ModuleLimiterDark.png",
-                      SessionKeys::waveformViewIsLimiter),
+                      SessionKeys::waveformViewIsLimiter, PanelLayout::narrowTitleRightOfCentre),
       inputMeters (addMeters (inputRow)),
       outputMeters (addMeters (outputRow)),
       reductionMeters (addMeters (reductionRow)),

@@ -40,7 +40,7 @@ ModuleTransientDesigner::ModuleTransientDesigner (KorvexProfilerAudioProcessor& 
       boostMeters (addMeters (boostRow)),
       cutMeters (addMeters (cutRow))
 {
-    addHeader ("SHAPER", transientDesignerStatus);
+    addHeader ("SHAPER", transientDesignerStatus, narrowTitle);
     addCaptions (captions);
     addKnobs (knobs);
     addKnob (sidechainKnob).onValueChange = [this] { switchOn (transientDesignerSidechainOn); };

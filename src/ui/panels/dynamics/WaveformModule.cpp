@@ -5,19 +5,17 @@
 
 namespace
 {
-constexpr int titleWidth = 132;
-
 constexpr std::array viewKeys { SessionKeys::showSpectrum, SessionKeys::waveformViewIsLimiter,
                                 SessionKeys::waveformViewIsClipper, SessionKeys::waveformViewIsGate };
 } // namespace
 
 WaveformModule::WaveformModule (KorvexProfilerAudioProcessor& owner, PanelForm panelForm, const juce::String& name,
-                                ModuleId id, const char* background, const char* key)
+                                ModuleId id, const char* background, const char* key, PanelLayout::Title title)
     : AnalysedModule (owner, panelForm, name, id, background),
       viewKey (key)
 {
     const auto& module = ModuleDescriptions::get (id);
-    addHeader (module.name, module.statusParameterIndex, titleWidth);
+    addHeader (module.name, module.statusParameterIndex, title);
     getStatusSwitch().onClick = [this] { statusSwitchClicked(); };
 }
 

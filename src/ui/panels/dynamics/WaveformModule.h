@@ -8,7 +8,7 @@ class WaveformModule : public AnalysedModule
 protected:
     /** The view key is the session flag that selects this module's waveform. */
     WaveformModule (KorvexProfilerAudioProcessor&, PanelForm, const juce::String& name, ModuleId,
-                    const char* backgroundImage, const char* viewKey);
+                    const char* backgroundImage, const char* viewKey, PanelLayout::Title);
 
     bool isShownInAnalyser() const override { return getSessionFlag (viewKey) && ! isAnotherViewChosen(); }
     bool isTitleLit() const override { return ! isAnotherViewChosen(); }

@@ -12,25 +12,31 @@ constexpr ValueRange levelRange { -18.0f, 18.0f, 1, "dB" };
 constexpr ValueRange fetRatioRange { 1.5f, 20.0f, 1, "", Halden::CurveType::slowStart };
 
 // The rows name the first compressor's built-in parameters; each panel puts its own in their place.
-constexpr Knob inputRow { compressorInputLevel, "INPUT", 4, leftColumn, 356, 312, levelRange };
+constexpr Knob inputRow { compressorInputLevel, "INPUT", 4, leftColumn, 356, 312, levelRange, 64 };
 constexpr Knob thresholdRow {
-    compressorThreshold, "THRESHOLD", 1, leftColumn, 105, 73, ValueRange { -40.0f, 0.0f, 1, "dB" }
+    compressorThreshold, "THRESHOLD", 1, leftColumn, 105, 73, ValueRange { -40.0f, 0.0f, 1, "dB" }, 86
 };
-constexpr Knob ratioRow { compressorRatio, "RATIO", 3, leftColumn, 271, 227, fetRatioRange };
-constexpr Knob attackRow { compressorAttack, "ATTACK", 2, leftColumn, 185, 141, ValueRange { 0.5f, 400.0f, 2, "ms" } };
+constexpr Knob ratioRow { compressorRatio, "RATIO", 3, leftColumn, 271, 227, fetRatioRange, 64 };
+constexpr Knob attackRow {
+    compressorAttack, "ATTACK", 2, leftColumn, 185, 141, ValueRange { 0.5f, 400.0f, 2, "ms" }, 64
+};
 constexpr Knob releaseRow {
-    compressorRelease, "RELEASE", 2, rightColumn, 185, 141, ValueRange { 1.0f, 2000.0f, 0, "ms" }
+    compressorRelease, "RELEASE", 2, rightColumn, 185, 141, ValueRange { 1.0f, 2000.0f, 0, "ms" }, 68
 };
 constexpr Knob sideChainRow {
-    compressorSideChainFilter, "SIDECHAIN", 3, rightColumn, 271, 227, ValueRange { 0.0f, 500.0f, 0, "Hz" }, 74
+    compressorSideChainFilter, "SIDECHAIN", 3, rightColumn, 271, 227, ValueRange { 0.0f, 500.0f, 0, "Hz" }, 78
 };
-constexpr Knob mixRow { compressorMix, "MIX", 4, rightColumn, 356, 312, finePercent };
-constexpr Knob kneeRow { compressorKnee, "KNEE", 4, centreColumn, 356, 312, ValueRange { 0.0f, 30.0f, 1, "dB" } };
-constexpr Knob makeupRow { compressorOutputLevel, "MAKEUP", 1, rightColumn, 105, 73, levelRange };
+constexpr Knob mixRow { compressorMix, "MIX", 4, rightColumn, 356, 312, finePercent, 64 };
+constexpr Knob kneeRow { compressorKnee, "KNEE", 4, centreColumn, 356, 312, ValueRange { 0.0f, 30.0f, 1, "dB" }, 64 };
+constexpr Knob makeupRow { compressorOutputLevel, "MAKEUP", 1, rightColumn, 105, 73, levelRange, 66 };
 constexpr Knob offsetRow { compressorAutoMakeupOffset,          nullptr, 1, rightColumn, 105, 73,
                            ValueRange { -18.0f, 0.0f, 1, "dB" } };
 
-constexpr Caption autoCaption { "AUTO", rightColumn, 66 };
+constexpr Caption autoCaption { "AUTO", rightColumn, 66, 50 };
+
+// The traced panel's title stands on the centre column, the built-in models' a unit right of it.
+constexpr Title builtInTitle = wideTitleRightOfCentre;
+constexpr Title tracedTitle { centreColumn, builtInTitle.width };
 constexpr juce::Point autoSwitchCentre { 215, 75 };
 constexpr Menu releaseMenu { centreColumn, 309 };
 constexpr Meters reductionRow { centreColumn, 195, 187, Fill::downwards };
@@ -66,7 +72,8 @@ float textToSlope (const juce::String& text, float currentPosition)
 } // namespace
 
 CompressorPanel::CompressorPanel (KorvexProfilerAudioProcessor& owner, PanelForm panelForm,
-                                  const CompressorSlot& slotToShow, const juce::String& name, const Curve& curve)
+                                  const CompressorSlot& slotToShow, const juce::String& name, const Curve& curve,
+                                  Title title)
     : PanelView (owner, panelForm, name),
       ratioKnob (addKnob (boundTo (curve.ratio, ratioRow))),
       slot (slotToShow),
@@ -75,7 +82,7 @@ CompressorPanel::CompressorPanel (KorvexProfilerAudioProcessor& owner, PanelForm
       makeupOffsetKnob (addKnob (boundTo (slot.map (offsetRow.parameter), offsetRow)))
 {
     const auto& module = ModuleDescriptions::get (slot.moduleId);
-    addHeader (module.name, module.statusParameterIndex);
+    addHeader (module.name, module.statusParameterIndex, title);
 
     addKnob (boundTo (slot.map (inputRow.parameter), inputRow));
     addKnob (boundTo (slot.map (thresholdRow.parameter), thresholdRow));
@@ -146,7 +153,7 @@ void CompressorPanel::refreshView()
 
 ModuleCompressor1176Component::ModuleCompressor1176Component (KorvexProfilerAudioProcessor& owner, PanelForm panelForm,
                                                               const CompressorSlot& slotToShow)
-    : CompressorPanel (owner, panelForm, slotToShow, "ModuleFETCompressor", getBuiltInCurve (slotToShow))
+    : CompressorPanel (owner, panelForm, slotToShow, "ModuleFETCompressor", getBuiltInCurve (slotToShow), builtInTitle)
 {
     addReleaseModes ({ "Manual", "Auto" }, ChoiceCoding::ends);
     finishConstruction();
@@ -154,7 +161,7 @@ ModuleCompressor1176Component::ModuleCompressor1176Component (KorvexProfilerAudi
 
 ModuleCompressorSSLComponent::ModuleCompressorSSLComponent (KorvexProfilerAudioProcessor& owner, PanelForm panelForm,
                                                             const CompressorSlot& slotToShow)
-    : CompressorPanel (owner, panelForm, slotToShow, "ModuleVCACompressor", getBuiltInCurve (slotToShow))
+    : CompressorPanel (owner, panelForm, slotToShow, "ModuleVCACompressor", getBuiltInCurve (slotToShow), builtInTitle)
 {
     addKneeAndSlope (getBuiltInCurve (slotToShow));
     addReleaseModes ({ "Manual", "Auto", "Slow", "Fast" }, ChoiceCoding::midSlice);
@@ -164,7 +171,8 @@ ModuleCompressorSSLComponent::ModuleCompressorSSLComponent (KorvexProfilerAudioP
 ModuleCompressorTracedComponent::ModuleCompressorTracedComponent (KorvexProfilerAudioProcessor& owner,
                                                                   PanelForm panelForm, const CompressorSlot& slotToShow,
                                                                   int ratioParameter)
-    : CompressorPanel (owner, panelForm, slotToShow, "ModuleTracerCompressor", getTraceCurve (ratioParameter))
+    : CompressorPanel (owner, panelForm, slotToShow, "ModuleTracerCompressor", getTraceCurve (ratioParameter),
+                       tracedTitle)
 {
     addKneeAndSlope (getTraceCurve (ratioParameter));
 

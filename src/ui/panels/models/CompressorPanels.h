@@ -19,7 +19,7 @@ protected:
     };
 
     CompressorPanel (KorvexProfilerAudioProcessor&, PanelForm, const CompressorSlot&, const juce::String& name,
-                     const Curve&);
+                     const Curve&, PanelLayout::Title);
 
     static Curve getBuiltInCurve (const CompressorSlot&);
 

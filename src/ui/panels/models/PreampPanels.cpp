@@ -45,7 +45,7 @@ PreampPanel::PreampPanel (KorvexProfilerAudioProcessor& owner, PanelForm panelFo
       driveKnob (addKnob (driveRow)),
       levelKnob (addKnob (levelRow))
 {
-    addHeader ("COLOR", preampStatus);
+    addHeader ("COLOR", preampStatus, wideTitleRightOfCentre);
     addKnob (bassRow);
     addKnob ({ preampTreble, "TREBLE", trebleStrip, rightColumn, bassRow.y, bassRow.labelY, toneRange });
     addCaptions (captions);

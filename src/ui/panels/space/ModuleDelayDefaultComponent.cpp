@@ -49,7 +49,7 @@ ModuleDelayDefaultComponent::ModuleDelayDefaultComponent (KorvexProfilerAudioPro
       timeKnob (addKnob (timeRow)),
       noteKnob (addKnob (noteRow))
 {
-    addHeader ("DELAY", delayStatus);
+    addHeader ("DELAY", delayStatus, wideTitleRightOfCentre);
     addKnobs (knobs);
     addCaptions (captions);
     addSwitches (switches);

@@ -33,7 +33,7 @@ ModuleReverbDefaultComponent::ModuleReverbDefaultComponent (KorvexProfilerAudioP
       selector (
           addLayer (std::make_unique<ResponseSelector> (owner, panelForm, ProgramKeys::reverbModel, getResponses())))
 {
-    addHeader ("REVERB", reverbStatus);
+    addHeader ("REVERB", reverbStatus, wideTitleRightOfCentre);
     addKnobs (knobs);
     selector.setVisible (true);
     finishConstruction();

@@ -25,7 +25,7 @@ constexpr Switch warbleSwitch { cassetteWarbleStatus, centreColumn, 292 };
 ModuleCassette::ModuleCassette (KorvexProfilerAudioProcessor& owner, PanelForm panelForm, const juce::String& name)
     : IdentifiableModule (owner, panelForm, name, ModuleId::cassette, "ModuleReverbDark.png")
 {
-    addHeader ("CASSETTE", cassetteStatus);
+    addHeader ("CASSETTE", cassetteStatus, narrowTitle);
     add (std::make_unique<ModuleCassetteAnalyzerComponent> (korvex.currentProgram, "ModuleCassetteAnalyzer"),
          CurveDisplay::designCentre.x, CurveDisplay::designCentre.y);
     addKnobs (knobs);

@@ -45,7 +45,7 @@ ModuleCommonEq::ModuleCommonEq (KorvexProfilerAudioProcessor& owner, PanelForm p
     : AnalysedModule (owner, panelForm, name, eq.moduleId, "ModuleEqDark.png"),
       eqIndex (eq.eqIndex)
 {
-    addHeader (eq.headerText, eq.parameters.status);
+    addHeader (eq.headerText, eq.parameters.status, wideTitleRightOfCentre);
     getStatusSwitch().onClick = [this] { selectInAnalyzer(); };
 
     addCut (eq.parameters.getHighPass(), { "HP", leftSwitchX, gainX, highPassMenuX });

@@ -24,7 +24,7 @@ constexpr Menu typeMenu { centreColumn, 366, 72 };
 ModuleLoFi::ModuleLoFi (KorvexProfilerAudioProcessor& owner, PanelForm panelForm, const juce::String& name)
     : IdentifiableModule (owner, panelForm, name, ModuleId::lofi, "ModuleLoFiDark.png")
 {
-    addHeader ("LOFI", lofiStatus);
+    addHeader ("LOFI", lofiStatus, narrowTitle);
     add (std::make_unique<ModuleLoFiAnalyzerComponent> (korvex.currentProgram, "ModuleLoFiAnalyzer"),
          CurveDisplay::designCentre.x, CurveDisplay::designCentre.y);
     addKnobs (knobs);
