@@ -11,6 +11,7 @@ constexpr float exchangeTextHeight = 13.504f;
 // The segment face's characters fill their whole line and are almost square.
 constexpr float segmentHeightProportion = 0.66f;
 constexpr float segmentHorizontalScale = 0.84f;
+constexpr juce::juce_wchar segmentBlank = '!';
 
 juce::Typeface::Ptr loadEmbeddedTypeface (std::string_view fileName)
 {
@@ -86,6 +87,11 @@ juce::Font makeSegmentFont (float lineHeight)
 {
     return makeFont (getDigital7MonoTypeface(), lineHeight * segmentHeightProportion)
         .withHorizontalScale (segmentHorizontalScale);
+}
+
+juce::String toSegmentText (const juce::String& text)
+{
+    return text.replaceCharacter (' ', segmentBlank);
 }
 
 juce::Font makeInterRegularFont (float scale)

@@ -25,6 +25,10 @@ juce::Font makeModuleFont();
 /** The segment face, sized so that its characters sit in a line of the given height like those of a narrow font. */
 juce::Font makeSegmentFont (float lineHeight);
 
+/** The text to draw in the segment face: its blank is as narrow as its dot, and its blank as wide as a letter is "!".
+ */
+juce::String toSegmentText (const juce::String& text);
+
 /** The exchange views' text font at a view's scale. */
 juce::Font makeInterRegularFont (float scale);
 

@@ -2,6 +2,7 @@
 
 #include "korvex/product/TraceText.h"
 #include "korvex/product/keys/ProgramKeys.h"
+#include "ui/look/Fonts.h"
 #include "ui/panels/controls/PanelColours.h"
 #include "ui/panels/controls/TransparentButton.h"
 #include "ui/panels/space/ResponseSelector.h"
@@ -222,6 +223,63 @@ TEST_F (ModelChoice, TheScreenSitsOnItsRowsAndNumbersItsMenuByCategory)
 
     ASSERT_GE (categories.size(), 2);
     EXPECT_EQ (splitModelName (getEntry (reverbModel))[0], categories[1]);
+}
+
+TEST_F (ModelChoice, TheScreenWritesItsRowsFromTheTopLeftClearOfTheArrows)
+{
+    // Where a label draws something, in the panel's coordinates.
+    const auto findInk = [] (juce::Component& label)
+    {
+        const auto image = support::render (label);
+        juce::Rectangle<int> ink;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getAlpha() > 96)
+                    ink = ink.isEmpty() ? juce::Rectangle (x, y, 1, 1) : ink.getUnion ({ x, y, 1, 1 });
+
+        return ink + label.getPosition();
+    };
+
+    processor.currentProgram.setMetadataValue (delayModel, "Default/Reflection/Studio Tape.wav");
+
+    for (const double scale : { 0.5, 0.75, 1.0 })
+    {
+        for (const auto& [module, valueX] : { std::pair (ModuleId::reverb, 140), { ModuleId::delay, 150 } })
+        {
+            open (module);
+            panel->setSize ((int) (229 * scale), (int) (415 * scale));
+
+            for (const auto& [row, y] : { std::pair ("UNIT", 76), { "TYPE", 97 } })
+            {
+                const auto trace = juce::String (row) + " at " + juce::String (scale);
+                juce::Label* value = nullptr;
+
+                for (auto* label : support::findChildren<juce::Label> (*panel))
+                    if (std::abs (label->getBounds().getCentreX() - valueX * scale) <= 1
+                        && std::abs (label->getBounds().getCentreY() - y * scale) <= 1 && label->getText().isNotEmpty())
+                        value = label;
+
+                ASSERT_NE (value, nullptr) << trace;
+                const auto valueInk = findInk (*value);
+                const auto arrowInk = findInk (*support::findByText (*panel, juce::String (row) + " <"));
+
+                // Written from the row's top left, clear of the arrow.
+                EXPECT_EQ (value->getJustificationType().getFlags(), juce::Justification::left) << trace;
+                EXPECT_EQ (support::findByText<juce::Label> (*panel, juce::String (row) + ":  ")
+                               ->getJustificationType()
+                               .getFlags(),
+                           juce::Justification::left)
+                    << trace;
+                EXPECT_GE (valueInk.getX() - arrowInk.getRight(), 2) << trace;
+
+                // One blank is one character of the face, which is as wide as any other, and nothing wider.
+                const auto cell = getTextWidth (value->getFont(), "0000000000") / 10.0f;
+                EXPECT_LE (valueInk.getWidth(), (float) value->getText().length() * cell + 1.0f)
+                    << trace << " " << value->getText();
+            }
+        }
+    }
 }
 
 TEST_F (ModelChoice, EveryModelHasAPictureAtThreeSizes)

@@ -1,6 +1,7 @@
 #include "ui/panels/space/ResponseSelector.h"
 
 #include "korvex/processor/KorvexProfilerAudioProcessor.h"
+#include "ui/look/Drawing.h"
 #include "ui/look/Fonts.h"
 #include "ui/panels/controls/PanelColours.h"
 #include "ui/panels/controls/TransparentButton.h"
@@ -36,61 +37,37 @@ constexpr int menuHeight = 24;
 constexpr int idsPerCategory = 1000;
 constexpr int firstItemId = 1001;
 
-constexpr float screenKerning = 0.08f;
-constexpr float segmentThickening = 0.08f; // of the font's height
 constexpr float minHorizontalScale = 0.95f;
+constexpr float segmentThickening = 0.08f; // of the font's height
 constexpr float unavailableAlpha = 0.6f;
+constexpr int textIndent = 5; // a label's own border, in pixels at every size
 
-/** Draws a screen text in the segment face, at the panel's scale as the label's design height tells it. */
-void drawScreenText (juce::Graphics& g, const juce::Label& label, int designHeight, juce::Justification justification,
-                     float designRightReserve = 0.0f)
-{
-    const float scale = (float) label.getHeight() / (float) designHeight;
-    const auto font = makeSegmentFont (lineHeight * scale);
-
-    // Inside the label's border, so that a value starts clear of the arrow at its row's left end; a value also
-    // stops where the arrow at the right end begins.
-    auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds()).toFloat();
-    area.setRight (std::min (area.getRight(), (float) label.getWidth() - designRightReserve * scale));
-
-    // The face's characters almost touch, and its blank is too narrow to part words.
-    juce::GlyphArrangement glyphs;
-    glyphs.addFittedText (font.withExtraKerningFactor (screenKerning), label.getText().replace (" ", "  "), area.getX(),
-                          area.getY(), area.getWidth(), area.getHeight(), justification, 1, minHorizontalScale);
-
-    // Drawn as text, the diagonal segments are thinner than a pixel, and "R" reads as "P".
-    juce::Path segments;
-    glyphs.createPath (segments);
-    g.setColour (PanelColours::readout);
-    g.fillPath (segments);
-    g.strokePath (segments, juce::PathStrokeType (segmentThickening * font.getHeight(), juce::PathStrokeType::beveled));
-}
-
+/** A text of the screen, which lets clicks through to the value's button below it. */
 class ScreenLabel final : public juce::Label
 {
 public:
-    explicit ScreenLabel (const juce::String& text = {}, int rightReserve = 0)
-        : Label ({}, text),
-          designRightReserve ((float) rightReserve)
+    explicit ScreenLabel (const juce::String& text = {}) : Label ({}, text)
     {
         setInterceptsMouseClicks (false, false);
+        setJustificationType (juce::Justification::left);
     }
 
     void paint (juce::Graphics& g) override
     {
-        drawScreenText (g, *this, rowHeight, juce::Justification::centredLeft, designRightReserve);
+        // Where a label draws its text, with the face's own blanks between the words.
+        const auto area = getBorderSize().subtractedFrom (getLocalBounds()).toFloat();
+        juce::GlyphArrangement glyphs;
+        glyphs.addFittedText (getFont(), toSegmentText (getText()), area.getX(), area.getY(), area.getWidth(),
+                              area.getHeight(), getJustificationType(), 1, getMinimumHorizontalScale());
+
+        // Drawn as text, the diagonal segments are thinner than a pixel below full size, and "R" reads as "P".
+        juce::Path segments;
+        glyphs.createPath (segments);
+        g.setColour (Drawing::fadedIfDisabled (findColour (textColourId), *this));
+        g.fillPath (segments);
+        g.strokePath (segments,
+                      juce::PathStrokeType (segmentThickening * getFont().getHeight(), juce::PathStrokeType::beveled));
     }
-
-private:
-    const float designRightReserve;
-};
-
-class ScreenArrow final : public LabelWithClickCallback
-{
-public:
-    ScreenArrow (const juce::String& name, const juce::String& text) : LabelWithClickCallback (name, text) {}
-
-    void paint (juce::Graphics& g) override { drawScreenText (g, *this, arrowHeight, juce::Justification::centred); }
 };
 } // namespace
 
@@ -128,23 +105,50 @@ void ResponseSelector::refreshView()
 juce::Label& ResponseSelector::addRow (const juce::String& name, int y, std::function<void()> onClick)
 {
     const auto value = catalogue.hasLengths() ? reverbValueColumn : delayValueColumn;
-    add (std::make_unique<ScreenLabel> (name + ":  "), captionColumn.x, y, captionColumn.width, rowHeight);
+    addScreenText (
+        add (std::make_unique<ScreenLabel> (name + ":  "), captionColumn.x, y, captionColumn.width, rowHeight));
 
     auto& button = add (std::make_unique<TransparentButton> (name), valueButtonX, y, value.width, rowHeight);
     button.onClick = std::move (onClick);
 
+    // A long value would run under the arrow at its row's right end: it stops where the arrow begins.
     const bool hasArrows = name != "TIME" || catalogue.hasLengths();
     const int valueRight = value.x + value.width / 2, arrowLeft = nextColumn.x - nextColumn.width / 2;
-    return add (std::make_unique<ScreenLabel> (juce::String(), hasArrows ? std::max (0, valueRight - arrowLeft) : 0),
-                value.x, y, value.width, rowHeight);
+    auto& label = add (std::make_unique<ScreenLabel>(), value.x, y, value.width, rowHeight);
+    label.setMinimumHorizontalScale (minHorizontalScale);
+    addScreenText (label, hasArrows ? std::max (0, valueRight - arrowLeft) : 0);
+    return label;
+}
+
+void ResponseSelector::addScreenText (juce::Label& label, int rightReserve)
+{
+    label.setColour (juce::Label::textColourId, PanelColours::readout);
+    screenTexts.push_back ({ &label, rightReserve });
+}
+
+void ResponseSelector::layoutComponents()
+{
+    PanelView::layoutComponents();
+
+    const double scale = getScale();
+    const auto font = makeSegmentFont (lineHeight * (float) scale);
+
+    for (const auto& [label, rightReserve] : screenTexts)
+    {
+        label->setFont (font);
+
+        if (rightReserve > 0)
+            label->setBorderSize ({ 1, textIndent, 1, std::max (textIndent, (int) std::ceil (rightReserve * scale)) });
+    }
 }
 
 std::array<juce::Label*, 2> ResponseSelector::addArrows (const juce::String& name, int y, Step step)
 {
     const auto addArrow = [&] (const char* text, Column column, int direction)
     {
-        auto& arrow =
-            add (std::make_unique<ScreenArrow> (name + " " + text, text), column.x, y, column.width, arrowHeight);
+        auto& arrow = add (std::make_unique<LabelWithClickCallback> (name + " " + text, text), column.x, y,
+                           column.width, arrowHeight);
+        addScreenText (arrow);
         arrow.onClick = [this, step, direction]
         { writeModel ((catalogue.*step) (getEntryText (modelKey), direction)); };
         return &arrow;

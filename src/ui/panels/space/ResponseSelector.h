@@ -14,6 +14,7 @@ public:
     ResponseSelector (KorvexProfilerAudioProcessor&, PanelForm, const char* modelKey, ResponseCatalogue);
 
     void refreshView() override;
+    void layoutComponents() override;
 
     void setTimeText (const juce::String& text) { timeValue->setText (text, juce::dontSendNotification); }
     std::function<void()> onTimeClicked;
@@ -22,6 +23,7 @@ private:
     using Step = ResponseCatalogue::Model (ResponseCatalogue::*) (std::string_view, int) const;
 
     juce::Label& addRow (const juce::String& name, int y, std::function<void()> onClick);
+    void addScreenText (juce::Label&, int rightReserve = 0);
     std::array<juce::Label*, 2> addArrows (const juce::String& name, int y, Step);
 
     void rebuildModelMenu();
@@ -39,5 +41,13 @@ private:
     juce::Label* typeValue;
     juce::Label* timeValue;
     std::array<juce::Label*, 2> lengthArrows {};
+
+    struct ScreenText
+    {
+        juce::Label* label;
+        int rightReserve; ///< in design units
+    };
+
+    std::vector<ScreenText> screenTexts;
     std::string shownModelName;
 };
