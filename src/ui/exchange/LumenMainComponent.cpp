@@ -26,7 +26,7 @@ constexpr int allTypesId = 1, firstTypeId = 2;
 
 constexpr int barTop = 16, controlHeight = 32;
 constexpr int searchBarWidth = 275, backButtonOffset = 317;
-constexpr int menuTop = 60, menuWidth = 134;
+constexpr int menuWidth = 134, menuGap = 12; // the menus stand below the search bar as it lies in pixels
 constexpr int headerHeight = 64;
 constexpr double headerWidthProportion = 0.99;
 constexpr double exitButtonOffset = 22.5;
@@ -35,7 +35,7 @@ const juce::Rectangle<int> titleArea { 34, 16, 250, 30 };
 constexpr float titleFontHeight = 28.0f;
 
 // The two lists reach past the window's lower edge.
-constexpr int listTop = 100, heightBesideList = 79;
+constexpr int listGap = 6 + 2, heightBesideList = 79;
 constexpr int resultsTop = 87, heightBesideResults = 24;
 
 constexpr int popupMargin = 10;
@@ -218,22 +218,30 @@ void LumenMainComponent::paint (juce::Graphics& g)
 void LumenMainComponent::resized()
 {
     const int width = getDesignWidth(), height = getDesignHeight();
-    const int right = (width + DiscoverBrowserHeaderView::contentWidth) / 2;
+    const int content = DiscoverBrowserHeaderView::contentWidth;
+    const int right = content + (width - content) / 2;
+    const double s = getScale();
+
+    // These two take their rectangles scaled and rounded.
+    const auto placeRounded = [s] (juce::Component& child, juce::Rectangle<int> area)
+    { child.setBounds ((area.toDouble() * s).toNearestInt()); };
 
     setScaledChildBounds (exitButton, (int) (width - exitButtonOffset), exitButtonTop, exitButtonSize, exitButtonSize);
     setScaledChildBounds (*header, 0, 0, (int) (width * headerWidthProportion), headerHeight);
     setScaledChildBounds (searchBar, right - searchBarWidth, barTop, searchBarWidth, controlHeight);
-    setScaledChildBounds (*backButton, right - backButtonOffset, barTop, controlHeight, controlHeight);
+    placeRounded (*backButton, { right - backButtonOffset, barTop, controlHeight, controlHeight });
+
+    const int menuTop = (int) (searchBar.getY() / s + searchBar.getHeight() / s + menuGap);
     setScaledChildBounds (filterBox, right - searchBarWidth, menuTop, menuWidth, controlHeight);
     setScaledChildBounds (sortBox, right - menuWidth, menuTop, menuWidth, controlHeight);
 
     setScaledChildBounds (*landingPage, 0, 0, width, height);
-    setScaledChildBounds (*itemList, 0, listTop, width, height - heightBesideList);
+    setScaledChildBounds (*itemList, 0, menuTop + controlHeight + listGap, width, height - heightBesideList);
     setScaledChildBounds (*searchResults, 0, resultsTop, width, height - heightBesideResults);
     setScaledChildBounds (*artistExpansionsView, 0, headerHeight, width, height - headerHeight);
 
-    const DesignScale scale (getScale());
-    scale.place (titleLabel, titleArea);
+    const DesignScale scale (s);
+    placeRounded (titleLabel, titleArea);
     titleLabel.setFont (scale.bold (titleFontHeight));
     searchBar.applyFontToAllText (makeInterRegularFont ((float) getScale()));
 }

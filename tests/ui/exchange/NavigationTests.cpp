@@ -268,9 +268,49 @@ TEST_F (Navigation, TheTopBarSitsWhereTheLayoutPlacesIt)
     // The colour fills the whole button, corners included.
     EXPECT_EQ (getPixel (back, 0, 0), getLumenDarkColour().getARGB());
     EXPECT_EQ (getPixel (back, 31, 31), getLumenDarkColour().getARGB());
+}
 
-    for (const float scale : { 0.5f, 0.75f, 1.0f })
-        renderToPng (*editor, "exchange-top-bar-" + juce::String (juce::roundToInt (scale * 100)), scale);
+TEST_F (Navigation, TheTopBarFollowsItsLayoutAtEveryScale)
+{
+    clickAndSettle (row ("Trending"), "Show all");
+
+    juce::Label* title = nullptr;
+
+    for (auto* child : window().getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            title = label;
+
+    ASSERT_NE (title, nullptr);
+
+    for (const double s : { 0.5, 0.7, 0.75, 0.85, 1.0 })
+    {
+        window().setScale (s);
+        settle();
+
+        // Most children take their rectangles scaled and cut to whole pixels; the back button and the title round
+        // theirs. The menus stand 12 units below the search bar as it lies in pixels, and the list 8 below them.
+        const auto truncated = [s] (double x, double y, double w, double h)
+        { return juce::Rectangle ((int) (x * s), (int) (y * s), (int) (w * s), (int) (h * s)); };
+        const auto rounded = [s] (double x, double y, double w, double h)
+        {
+            return juce::Rectangle (juce::roundToInt (x * s), juce::roundToInt (y * s), juce::roundToInt (w * s),
+                                    juce::roundToInt (h * s));
+        };
+
+        const int right = 1330 + (1403 - 1330) / 2;
+        const int menuTop = (int) ((int) (16 * s) / s + (int) (32 * s) / s + 12);
+        const auto trace = "at " + juce::String (s);
+
+        EXPECT_EQ (get (window(), "Exit Discover").getBounds(), truncated ((int) (1403 - 22.5), 18, 17, 17)) << trace;
+        EXPECT_EQ (findChild<DiscoverSearchBar> (window())->getBounds(), truncated (right - 275, 16, 275, 32)) << trace;
+        EXPECT_EQ (get (window(), "Back").getBounds(), rounded (right - 317, 16, 32, 32)) << trace;
+        EXPECT_EQ (get (window(), "Filter").getBounds(), truncated (right - 275, menuTop, 134, 32)) << trace;
+        EXPECT_EQ (get (window(), "Sort").getBounds(), truncated (right - 134, menuTop, 134, 32)) << trace;
+        EXPECT_EQ (findChild<ItemListViewerWithNav> (window())->getY(), (int) ((menuTop + 32 + 6 + 2) * s)) << trace;
+        EXPECT_EQ (title->getBounds(), rounded (34, 16, 250, 30)) << trace;
+
+        renderToPng (*editor, "exchange-top-bar-" + juce::String (juce::roundToInt (s * 100)));
+    }
 }
 
 TEST_F (Navigation, PagesAreCountedInUnfilledPagesFromUnderTheProfile)
