@@ -309,11 +309,26 @@ TEST_F (Browsers, StayLiveWhileAPackWaitsForItsDownload)
     addPack (false);
     store (ProgramType::userPreset, "Rock", "Lead", { { "ProfilePack", "Studio" }, { "ProfileName", "Air" } });
 
+    // The notice shows below the middle from the browser's making until its first refresh, which showing it runs.
+    constexpr auto notice = "The traces of all packs are being fetched.\nPlease be patient...";
+    {
+        PackBrowserComponent fresh (views->context);
+        fresh.setSize (TableBrowser::designWidth, TableBrowser::designHeight);
+        auto* label = findByText<juce::Label> (fresh, notice);
+        ASSERT_NE (label, nullptr);
+        EXPECT_EQ (label->getBounds(), juce::Rectangle (800, 72).withCentre ({ 577, 219 + 72 }));
+        EXPECT_EQ (label->getJustificationType(), juce::Justification::centredTop);
+        EXPECT_EQ (label->findColour (juce::Label::textColourId), juce::Colours::white);
+
+        window->addAndMakeVisible (fresh);
+        EXPECT_FALSE (label->isVisible());
+        window->removeChildComponent (&fresh);
+    }
+
     views->showPackContents ("Studio");
     views->packs.stepPreset (true);
     tick();
-    EXPECT_EQ (findByText (views->packs, "The traces of all packs are being fetched.\nPlease be patient..."), nullptr)
-        << "The notice goes at the first refresh";
+    EXPECT_EQ (findByText (views->packs, notice), nullptr);
 
     // One frame at each tick, once the first frame's time is over.
     auto& animation = *findChild<FilmStripAnimation> (views->packs);
@@ -573,4 +588,51 @@ TEST_F (Browsers, GatherFavouritesAndLeadBackToTheirOwners)
     rightClick (browser, getCell (browser, 1, 1));
     choose ("Show in Artist Expansion Browser");
     EXPECT_EQ (getTable (views->packs).getSelectedRow(), 1);
+}
+
+TEST_F (Browsers, PlaceTheirControlsTableAndFilterStripAsTheirLayoutGives)
+{
+    fillLibrary();
+    auto& browser = showPresets();
+    auto& table = getTable (browser);
+    juce::Component* strip = nullptr;
+
+    for (auto* child : browser.getChildren())
+        if (dynamic_cast<juce::Viewport*> (child) != nullptr)
+            strip = child;
+
+    ASSERT_NE (strip, nullptr);
+    const auto boundsOf = [&] (const char* text)
+    { return findByText (browser, text, Search::includeHidden)->getBounds(); };
+
+    // At the design size: the derived numbers of the layout.
+    browser.setSize (TableBrowser::designWidth, TableBrowser::designHeight);
+    EXPECT_EQ (table.getBounds(), juce::Rectangle (0, 25, 1154, 413));
+    EXPECT_EQ (boundsOf ("Close browser view"), juce::Rectangle (1131, 3, 18, 18));
+    EXPECT_EQ (boundsOf ("Toggle browser filter view"), juce::Rectangle (185, 3, 18, 18));
+    EXPECT_EQ (boundsOf ("Reset filter selection"), juce::Rectangle (165, 3, 18, 18));
+    EXPECT_EQ (findChild<IconTextEditor> (browser)->getBounds(), juce::Rectangle (4, 3, 150, 18));
+
+    for (auto* child : browser.getChildren())
+    {
+        if (auto* notice = dynamic_cast<juce::Label*> (child))
+        {
+            EXPECT_EQ (notice->getBounds(), juce::Rectangle (177, 79, 800, 280));
+        }
+    }
+
+    clickButton (browser, "Toggle browser filter view");
+    tick();
+    EXPECT_EQ (strip->getBounds(), juce::Rectangle (0, 25, 1154, 206));
+    EXPECT_EQ (table.getBounds(), juce::Rectangle (0, 231, 1154, 206));
+
+    // At any size the strip ends where the table begins, which is where the layout puts the table's top.
+    for (int width = TableBrowser::designWidth / 2; width <= TableBrowser::designWidth; width += 7)
+    {
+        const int height = juce::roundToInt (width * (double) TableBrowser::designHeight / TableBrowser::designWidth);
+        browser.setSize (width, height);
+        EXPECT_EQ (strip->getBottom(), table.getY()) << width << " x " << height;
+        EXPECT_EQ (table.getY(), 231 * height / TableBrowser::designHeight) << width << " x " << height;
+        EXPECT_EQ (strip->getY(), 25 * height / TableBrowser::designHeight) << width << " x " << height;
+    }
 }

@@ -117,11 +117,9 @@ void TableBrowser::setUpButtons()
 
 void TableBrowser::layoutComponents()
 {
+    // The strip ends where the table begins, at every scale.
     const auto place = [&helper = getResizeHelper()] (juce::Component& child, juce::Rectangle<int> area)
-    {
-        helper.setChildDesignSize (child, area.getWidth(), area.getHeight());
-        helper.setScaledBoundsXY (child, area.getX(), area.getY());
-    };
+    { helper.setScaledEdges (child, area); };
 
     place (searchField, searchFieldArea);
     place (resetFilterButton, resetFilterButtonArea);
@@ -130,10 +128,6 @@ void TableBrowser::layoutComponents()
     place (filterViewport, filterStripArea);
     place (table, isFilterVisible ? tableAreaBelowStrip : fullTableArea);
     place (messageLabel, messageArea);
-
-    // Sizes and positions round apart, so at some scales the strip would reach a pixel into the table's header.
-    if (isFilterVisible && table.getY() < filterViewport.getBottom())
-        table.setBounds (table.getBounds().withTop (filterViewport.getBottom()));
 
     filterStrip.setSize (filterStrip.getWidth(), filterViewport.getHeight());
 }

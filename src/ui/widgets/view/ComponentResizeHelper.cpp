@@ -54,6 +54,14 @@ void ComponentResizeHelper::setScaledBoundsXY (juce::Component& child, int x, in
                      scaled (size.height));
 }
 
+void ComponentResizeHelper::setScaledEdges (juce::Component& child, juce::Rectangle<int> area) const
+{
+    const auto scaleX = [this] (int x) { return x * owner.getWidth() / designWidth; };
+    const auto scaleY = [this] (int y) { return y * owner.getHeight() / designHeight; };
+    child.setBounds (juce::Rectangle<int>::leftTopRightBottom (scaleX (area.getX()), scaleY (area.getY()),
+                                                               scaleX (area.getRight()), scaleY (area.getBottom())));
+}
+
 void ComponentResizeHelper::applyScaledSize (juce::Component& child) const
 {
     const auto size = designSizes.at (&child);

@@ -35,6 +35,10 @@ public:
     /** Scales the child and moves its top-left corner, each coordinate by its own axis' ratio and truncated. */
     void setScaledBoundsXY (juce::Component& child, int x, int y);
 
+    /** Puts the child's four edges where setScaledBoundsXY puts a top-left corner, so that children which meet by
+        design meet in pixels too, at every scale. */
+    void setScaledEdges (juce::Component& child, juce::Rectangle<int> area) const;
+
 private:
     struct Size
     {
