@@ -45,10 +45,17 @@ struct AccountPanels : exchange_test::ExchangeWindowFixture
         panel.setSize (350, 340);
     }
 
-    static void takePictures (juce::Component& panel, const juce::String& name)
+    /** Laid out at the standard size and at the other one: the panels keep their size at every scale of the
+        editor, and follow only the size that their alert gives them. */
+    static void takePictures (juce::Component& panel, const juce::String& name, juce::Point<int> otherSize)
     {
-        for (const float scale : { 0.5f, 0.75f, 1.0f })
-            support::renderToPng (panel, name + "-" + juce::String (juce::roundToInt (scale * 100)), scale);
+        for (const auto size : { juce::Point (350, 340), otherSize })
+        {
+            panel.setSize (size.x, size.y);
+            support::renderToPng (panel, name + "-" + juce::String (size.x) + "x" + juce::String (size.y));
+        }
+
+        panel.setSize (350, 340);
     }
 };
 } // namespace
@@ -69,7 +76,7 @@ TEST_F (AccountPanels, TheUserNameDialogFollowsItsHeight)
     dialog.setSize (700, 680);
     EXPECT_FLOAT_EQ (dialog.nameField.getFont().getHeight(), 17.0f * 680 * 0.9587379f / 325);
     dialog.setSize (350, 340);
-    takePictures (dialog, "register-window");
+    takePictures (dialog, "register-window", { 700, 680 });
 }
 
 TEST_F (AccountPanels, TheMonetisationPopupsFollowTheirWidth)
@@ -80,7 +87,7 @@ TEST_F (AccountPanels, TheMonetisationPopupsFollowTheirWidth)
                     { "No thanks", { 85, 210, 85, 30 }, { 160, 210, 85, 30 } },
                     { "Start earning", { 180, 210, 85, 30 }, { 255, 210, 85, 30 } },
                     { "Click here to learn more", { 75, 255, 200, 20 }, { 150, 255, 200, 20 } } });
-    takePictures (offer, "monetization-offer");
+    takePictures (offer, "monetization-offer", { 500, 340 });
 
     MonetizationTermsPopup terms ("# Terms\n\nEvery sound stays yours.");
     expectLayout (terms, { 500, 340 },
@@ -89,5 +96,5 @@ TEST_F (AccountPanels, TheMonetisationPopupsFollowTheirWidth)
                     { "Scroll to Bottom", { 119, 260, 110, 30 }, { 195, 260, 110, 30 } },
                     { "Accept & Continue", { 119, 295, 110, 30 }, { 195, 295, 110, 30 } },
                     { "Exit Settings", { 333, 0, 17, 17 }, { 483, 0, 17, 17 } } });
-    takePictures (terms, "monetization-terms");
+    takePictures (terms, "monetization-terms", { 500, 340 });
 }

@@ -295,12 +295,16 @@ TEST_F (Discover, TilesSizeTheirCountsAndPackRowsAsTheirLayoutGives)
     takePicture ("list-tiles");
 
     window().showArtistExpansions();
-    auto& pack = get<ArtistPackItemV2> (window(), "Tape Room");
-    const double s = pack.getWidth() / 880.0;
-    expectSize (pack, "12", 135, 43);
-    EXPECT_EQ (findByText<juce::Label> (pack, "Tape Room")->getWidth(),
-               (int) std::ceil ((115 + 803) * s) - (int) std::floor (115 * s));
 
-    for (const float scale : { 0.5f, 0.75f, 1.0f })
-        renderToPng (*editor, "exchange-expansions-tiles-" + juce::String (juce::roundToInt (scale * 100)), scale);
+    for (const double scale : { 0.5, 0.75, 1.0 })
+    {
+        window().setScale (scale);
+        settle();
+        auto& pack = get<ArtistPackItemV2> (window(), "Tape Room");
+        const double s = pack.getWidth() / 880.0;
+        expectSize (pack, "12", 135, 43);
+        EXPECT_EQ (findByText<juce::Label> (pack, "Tape Room")->getWidth(),
+                   (int) std::ceil ((115 + 803) * s) - (int) std::floor (115 * s));
+        renderToPng (*editor, "exchange-expansions-tiles-" + juce::String (juce::roundToInt (scale * 100)));
+    }
 }
