@@ -636,3 +636,47 @@ TEST_F (Browsers, PlaceTheirControlsTableAndFilterStripAsTheirLayoutGives)
         EXPECT_EQ (strip->getY(), 25 * height / TableBrowser::designHeight) << width << " x " << height;
     }
 }
+
+TEST_F (Browsers, MoveFilterListsByTheirHeadersAndResizeThemAtTheirRightEdges)
+{
+    fillLibrary();
+    auto& browser = showPresets();
+    clickButton (browser, "Toggle browser filter view");
+    tick();
+
+    // The lists from left to right, by their titles.
+    const auto getOrder = [&]
+    {
+        auto lists = findChildren<BrowserFilterListComponent> (browser);
+        std::ranges::sort (lists, {}, [] (auto* list) { return list->getX(); });
+        juce::StringArray titles;
+
+        for (auto* list : lists)
+            titles.add (list->getName());
+
+        return titles.joinIntoString (" | ");
+    };
+
+    const auto before = getOrder();
+    auto& folder = getList (browser, "Folder");
+    ASSERT_TRUE (before.startsWith ("Folder | Artist Pack | Artist Preset")) << before;
+
+    // Dragged past half of its neighbour, a list takes the neighbour's place; dragged far above the strip, it goes
+    // back to where it was.
+    const auto headerCentre = folder.getHeader().getLocalBounds().getCentre().withX (40);
+    drag (folder.getHeader(), { folder.getWidth() + 50, -120 }, headerCentre);
+    tick();
+    EXPECT_EQ (getOrder(), before);
+
+    drag (folder.getHeader(), { folder.getWidth() + 50, 0 }, headerCentre);
+    tick();
+    EXPECT_TRUE (getOrder().startsWith ("Artist Pack | Folder | Artist Preset")) << getOrder();
+
+    // The resize cursor shows over the 5 pixels at a header's right end, and only there.
+    auto& header = getList (browser, "Category").getHeader();
+    const juce::MouseCursor resize (juce::MouseCursor::LeftRightResizeCursor);
+    moveMouse (header, juce::Point (header.getWidth() - 2, header.getHeight() / 2));
+    EXPECT_TRUE (header.getMouseCursor() == resize);
+    moveMouse (header, juce::Point (header.getWidth() / 3, header.getHeight() / 2));
+    EXPECT_FALSE (header.getMouseCursor() == resize);
+}
