@@ -4,9 +4,9 @@
 #include "ui/widgets/view/PresetListBrowserInterface.h"
 
 class PackBrowserComponent;
-class PresetTabsComponent;
 class TraceBrowserComponent;
 class UserPresetBrowserComponent;
+class UserPresetsComponent;
 
 /** Which traces the trace browser lists. Sessions store these numbers, which are those of the program types. */
 enum class TraceTypeMode
@@ -39,5 +39,7 @@ public:
     virtual PackBrowserComponent& getPackBrowser() = 0;
     virtual TraceBrowserComponent& getTraceBrowser() = 0;
     virtual UserPresetBrowserComponent& getUserPresetBrowser() = 0;
-    virtual PresetTabsComponent& getPresetTabs() = 0;
+    /** The panel of the preset tabs that holds programs of this type. */
+    virtual UserPresetsComponent& getPresetsPanel (ProgramType) = 0;
+    virtual void setPresetTabsVisible (bool show) = 0;
 };

@@ -223,6 +223,7 @@ void PackBrowserComponent::saveToMyPresets (const BrowserItem& item)
     library.load (item);
     refreshTable();
     context.host.togglePresetTabs (PresetTabsComponent::presetsTab);
-    context.host.getPresetTabs().mMyPresetsView.showAddPresetDialog (
-        ProgramType::userPreset, context.processor.currentProgram.getBank(), "My " + item.name + " Preset");
+    context.host.getPresetsPanel (ProgramType::userPreset)
+        .showAddPresetDialog (ProgramType::userPreset, context.processor.currentProgram.getBank(),
+                              "My " + item.name + " Preset");
 }

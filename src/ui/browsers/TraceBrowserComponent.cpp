@@ -1,7 +1,7 @@
 #include "ui/browsers/TraceBrowserComponent.h"
 
 #include "korvex/product/keys/SessionKeys.h"
-#include "ui/browsers/panel/PresetTabsComponent.h"
+#include "ui/browsers/panel/UserPresetsComponent.h"
 
 namespace
 {
@@ -73,7 +73,8 @@ void TraceBrowserComponent::loadItem (const BrowserItem& item)
 
 void TraceBrowserComponent::showRowMenu (const BrowserItem& item)
 {
-    context.host.getPresetTabs().mMyTracesView.showPopupMenuForItem (item, UserPresetsComponent::MenuOrigin::browser);
+    context.host.getPresetsPanel (ProgramType::userTrace)
+        .showPopupMenuForItem (item, UserPresetsComponent::MenuOrigin::browser);
 }
 
 void TraceBrowserComponent::close()

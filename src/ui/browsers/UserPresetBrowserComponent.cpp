@@ -1,7 +1,7 @@
 #include "ui/browsers/UserPresetBrowserComponent.h"
 
 #include "korvex/product/keys/SessionKeys.h"
-#include "ui/browsers/panel/PresetTabsComponent.h"
+#include "ui/browsers/panel/UserPresetsComponent.h"
 
 namespace
 {
@@ -42,5 +42,6 @@ std::vector<BrowserRow> UserPresetBrowserComponent::collectRows() const
 
 void UserPresetBrowserComponent::showRowMenu (const BrowserItem& item)
 {
-    context.host.getPresetTabs().mMyPresetsView.showPopupMenuForItem (item, UserPresetsComponent::MenuOrigin::browser);
+    context.host.getPresetsPanel (ProgramType::userPreset)
+        .showPopupMenuForItem (item, UserPresetsComponent::MenuOrigin::browser);
 }

@@ -1,6 +1,7 @@
 #include "ui/editor/KorvexProfilerAudioProcessorEditor.h"
 
 #include "halden/core/timing/Stopwatch.h"
+#include "halden/juce_ext/Conversions.h"
 #include "korvex/processor/KorvexProfilerAudioProcessor.h"
 #include "korvex/product/keys/SessionKeys.h"
 #include "ui/editor/EditorGeometry.h"
@@ -24,10 +25,8 @@ juce::Rectangle<int> getSizeAtScale (double scale)
 
 KorvexProfilerAudioProcessorEditor::KorvexProfilerAudioProcessorEditor (KorvexProfilerAudioProcessor& owner)
     : AudioApplicationEditor (owner, {}),
-      library (
-          owner, [this] (const StoredProgramRequest& request) { loadPreset (request); },
-          [this] { exchange.showLumenView (ExchangeViews::Page::none); }),
-      exchange (owner, library),
+      library (owner, *this, [this] { showLumenView (ExchangeViews::Page::none); }),
+      exchange (owner, *this, library, [this] { showLumenView (ExchangeViews::Page::none); }),
       plugin (owner),
       analyser (owner, "PresetInfo"),
       captureView (*this, owner, "TracerComponent"),
@@ -42,7 +41,7 @@ KorvexProfilerAudioProcessorEditor::KorvexProfilerAudioProcessorEditor (KorvexPr
 
     addViews();
     connectViews();
-    library.restoreFromSession();
+    restoreBrowsers();
 
     setDesignSize (EditorGeometry::width, EditorGeometry::height);
     restoreSize();
@@ -59,7 +58,7 @@ KorvexProfilerAudioProcessorEditor::~KorvexProfilerAudioProcessorEditor()
     plugin.lumenManager.removeActionListener (this);
     plugin.removeActionListener (this);
     analyser.removeMouseListener (this);
-    header.getProfileDisplay().removeActionListener (&library.getPackBrowser());
+    header.getProfileDisplay().removeActionListener (&library.packBrowser);
     plugin.setEditorOpen (false);
 }
 
@@ -79,7 +78,7 @@ void KorvexProfilerAudioProcessorEditor::addViews()
     addChildComponent (exchange.overlay);
     addChildComponent (exchange.assistant);
     addChildComponent (captureView);
-    addChildComponent (library.getPresetTabs());
+    addChildComponent (library.presetTabs);
     addChildComponent (exchange.window);
     addAndMakeVisible (header);
     addAndMakeVisible (exchange.globalSearch);
@@ -93,14 +92,41 @@ void KorvexProfilerAudioProcessorEditor::connectViews()
     analyser.listenToSettings (header.getSettingsPopup());
 
     auto& profileDisplay = header.getProfileDisplay();
-    profileDisplay.addActionListener (&library.getPackBrowser());
+    profileDisplay.addActionListener (&library.packBrowser);
 
     profileDisplay.onPackClicked = [this] (const std::string& packName)
     {
-        library.getPackBrowser().showPackContents (packName);
-        library.togglePackBrowser();
-        exchange.showLumenView (ExchangeViews::Page::none);
+        library.packBrowser.showPackContents (packName);
+        togglePackBrowser();
+        showLumenView (ExchangeViews::Page::none);
     };
+
+    exchange.window.openMyLibrary = [this]
+    {
+        showLumenView (ExchangeViews::Page::none);
+        showPresetsPanel (ProgramType::userTrace);
+    };
+}
+
+void KorvexProfilerAudioProcessorEditor::restoreBrowsers()
+{
+    using namespace Halden::json;
+    auto& packBrowser = library.packBrowser;
+
+    if (asInt (plugin.getSessionMetadata (SessionKeys::packBrowserBrowserMode))
+        == (int) PackBrowserComponent::BrowserMode::SinglePack)
+        packBrowser.showPackContents (asString (plugin.getSessionMetadata (SessionKeys::packBrowserActivePack)));
+    else
+        packBrowser.setAllPacksMode(); // which resets the search once, keeping the text that the session restored
+
+    const int storedMode = asInt (plugin.getSessionMetadata (SessionKeys::traceBrowserTraceTypeMode));
+    const bool isKnownMode = juce::isPositiveAndNotGreaterThan (storedMode, (int) TraceTypeMode::individualModels);
+
+    setPackBrowserVisible (getSessionFlag (plugin, SessionKeys::packBrowserVisible));
+    showTraceBrowser (getSessionFlag (plugin, SessionKeys::traceBrowserVisible),
+                      isKnownMode ? static_cast<TraceTypeMode> (storedMode) : TraceTypeMode::all, false, true);
+    showUserPresetBrowser (getSessionFlag (plugin, SessionKeys::userPresetBrowserVisible), true);
+    showFavouritesBrowser (getSessionFlag (plugin, SessionKeys::favouritesBrowserVisible));
 }
 
 void KorvexProfilerAudioProcessorEditor::restoreSize()
@@ -178,8 +204,111 @@ void KorvexProfilerAudioProcessorEditor::showSavedProgram (ProgramBankManager& m
 
 void KorvexProfilerAudioProcessorEditor::browseStoredTraces (const TraceBrowserHost::Request& request)
 {
-    library.showTraceBrowser (true, static_cast<TraceTypeMode> (request.type), request.forSecondCompressor, false);
-    library.getTraceBrowser().selectTrace (request.bank, request.name, true);
+    showTraceBrowser (true, static_cast<TraceTypeMode> (request.type), request.forSecondCompressor, false);
+    library.traceBrowser.selectTrace (request.bank, request.name, true);
+}
+
+void KorvexProfilerAudioProcessorEditor::setBrowserVisible (TableBrowser& browser, bool show)
+{
+    browser.setVisible (show);
+
+    if (show)
+        for (auto* other : library.getBrowsers())
+            other->setVisible (other == &browser);
+}
+
+void KorvexProfilerAudioProcessorEditor::showPackContents (const std::string& packName)
+{
+    setPresetTabsVisible (false);
+    library.packBrowser.showPackContents (packName);
+    setPackBrowserVisible (true);
+}
+
+void KorvexProfilerAudioProcessorEditor::showPackBrowser (std::optional<std::string> searchText)
+{
+    library.packBrowser.setAllPacksMode();
+    setPackBrowserVisible (true);
+    setPresetTabsVisible (false);
+
+    if (searchText)
+        library.packBrowser.setSearchFieldText (Halden::juce_ext::toJuceString (*searchText));
+}
+
+void KorvexProfilerAudioProcessorEditor::showTraceBrowser (bool show, TraceTypeMode mode, bool secondCompressor,
+                                                           bool clearSearch)
+{
+    auto& traceBrowser = library.traceBrowser;
+    traceBrowser.setLoadIntoSecondCompressor (secondCompressor);
+
+    if (show && clearSearch)
+        traceBrowser.prepareForShow();
+
+    if (show && mode != traceBrowser.getTraceTypeMode())
+        traceBrowser.setTraceTypeMode (mode);
+
+    setBrowserVisible (traceBrowser, show);
+}
+
+void KorvexProfilerAudioProcessorEditor::toggleTraceBrowser()
+{
+    showTraceBrowser (! library.traceBrowser.isVisible(), TraceTypeMode::all, false, true);
+}
+
+void KorvexProfilerAudioProcessorEditor::showUserPresetBrowser (bool show, bool clearSearch)
+{
+    if (show && clearSearch)
+        library.userPresetBrowser.prepareForShow();
+
+    setBrowserVisible (library.userPresetBrowser, show);
+}
+
+void KorvexProfilerAudioProcessorEditor::showFavouritesBrowser (bool show)
+{
+    if (show)
+        library.favouritesBrowser.prepareForShow();
+
+    setBrowserVisible (library.favouritesBrowser, show);
+}
+
+void KorvexProfilerAudioProcessorEditor::showPresetTabs (int tabIndex)
+{
+    setPresetTabsVisible (true);
+    library.presetTabs.setCurrentTabIndex (tabIndex);
+}
+
+void KorvexProfilerAudioProcessorEditor::togglePresetTabs (int tabIndex)
+{
+    if (isPresetTabsVisible() && library.presetTabs.getCurrentTabIndex() == tabIndex)
+        setPresetTabsVisible (false);
+    else
+        showPresetTabs (tabIndex);
+}
+
+UserPresetsComponent& KorvexProfilerAudioProcessorEditor::showPresetsPanel (ProgramType type)
+{
+    showPresetTabs (type == ProgramType::userPreset ? PresetTabsComponent::presetsTab : PresetTabsComponent::tracesTab);
+    return getPresetsPanel (type);
+}
+
+void KorvexProfilerAudioProcessorEditor::showLumenView (ExchangeViews::Page page)
+{
+    using enum ExchangeViews::Page;
+    auto& window = exchange.window;
+    const bool isOnLandingView = window.getCurrentView() == LumenMainComponent::ExchangeViewType::home;
+
+    lumenViewPage = page == lumenViewPage && isOnLandingView ? none : page;
+    window.setVisible (lumenViewPage != none);
+
+    if (lumenViewPage == discover)
+        window.showDiscoverHome();
+    else if (lumenViewPage == ownProfile)
+        window.requestMyProfileScreen();
+}
+
+void KorvexProfilerAudioProcessorEditor::loadPreset (ProgramType type, const std::string& bank, const std::string& name,
+                                                     bool intoSecondCompressor)
+{
+    loadPreset ({ type, bank, name, intoSecondCompressor });
 }
 
 bool KorvexProfilerAudioProcessorEditor::isCaptureViewShown() const

@@ -3,6 +3,7 @@
 #include "korvex/processor/KorvexUserInterface.h"
 #include "ui/analyser/AudioAnalyzerComponent.h"
 #include "ui/capture/TracerComponent.h"
+#include "ui/editor/StoredProgramLoader.h"
 #include "ui/editor/chain/ModulesComponent.h"
 #include "ui/editor/header/HeaderComponent.h"
 #include "ui/editor/views/ExchangeViews.h"
@@ -12,12 +13,14 @@
 #include "ui/widgets/view/EditorRoot.h"
 
 /** The plug-in's window. It owns every view, scales them with its width, passes its timer's ticks on to those that
-    show, and carries what one view asks of another. Its size is kept in the host session. Message thread only. */
+    show, and is the switchboard that shows and hides its big views for every other view. Its size is kept in the
+    host session. Message thread only. */
 class KorvexProfilerAudioProcessorEditor final : public Halden::juce_ext::AudioApplicationEditor,
                                                  public juce::DragAndDropContainer,
                                                  public EditorRoot,
                                                  public KorvexEditorInterface,
                                                  public TraceBrowserHost,
+                                                 public BrowserHost,
                                                  private juce::AsyncUpdater,
                                                  private juce::ActionListener
 {
@@ -42,26 +45,45 @@ public:
     void showSavedProgram (ProgramBankManager&, const std::string& bank, const std::string& name) override;
     void browseStoredTraces (const TraceBrowserHost::Request&) override;
 
-    // The views that the sidebar and the header open and close, through these alone.
-    void showLumenView (ExchangeViews::Page page) { exchange.showLumenView (page); }
-    ExchangeViews::Page getLumenViewPage() const { return exchange.getPage(); }
-    void setAssistantVisible (bool shouldBeVisible) { exchange.setAssistantVisible (shouldBeVisible); }
-    void toggleAssistant() { exchange.toggleAssistant(); }
-    bool isAssistantVisible() const { return exchange.isAssistantVisible(); }
-    void showFavouritesBrowser (bool show) { library.showFavouritesBrowser (show); }
-    void toggleFavouritesBrowser() { library.toggleFavouritesBrowser(); }
-    bool isFavouritesBrowserVisible() const { return library.isFavouritesBrowserVisible(); }
-    void closePackBrowser() { library.closePackBrowser(); }
-    void setPresetTabsVisible (bool show) { library.setPresetTabsVisible (show); }
-    void togglePresetTabsVisible() { library.togglePresetTabsVisible(); }
-    bool isPresetTabsVisible() const { return library.isPresetTabsVisible(); }
+    // The browsers: showing one hides the other three.
+    void setPackBrowserVisible (bool show) { setBrowserVisible (library.packBrowser, show); }
+    void togglePackBrowser() override { setPackBrowserVisible (! library.packBrowser.isVisible()); }
+    void closePackBrowser() override { setPackBrowserVisible (false); }
+    void showPackContents (const std::string& packName) override;
+    void showPackBrowser (std::optional<std::string> searchText) override;
+    void showTraceBrowser (bool show, TraceTypeMode, bool secondCompressor, bool clearSearch) override;
+    void toggleTraceBrowser() override;
+    void showUserPresetBrowser (bool show, bool clearSearch) override;
 
-    /** What the browsers and the preset tabs ask of the editor. */
-    BrowserHost& getBrowserHost() { return library; }
+    /** Showing it always clears its search. */
+    void showFavouritesBrowser (bool show);
+    void toggleFavouritesBrowser() { showFavouritesBrowser (! library.favouritesBrowser.isVisible()); }
+    bool isFavouritesBrowserVisible() const { return library.favouritesBrowser.isVisible(); }
 
-    /** The panel that holds programs of this type. The second also shows the tabs at that panel. */
-    UserPresetsComponent& getPresetsPanel (ProgramType type) { return library.getPresetsPanel (type); }
-    UserPresetsComponent& showPresetsPanel (ProgramType type) { return library.showPresetsPanel (type); }
+    // The preset tabs, apart from the browsers.
+    void togglePresetTabs (int tabIndex) override;
+    void setPresetTabsVisible (bool show) override { library.presetTabs.setVisible (show); }
+    void togglePresetTabsVisible() { setPresetTabsVisible (! isPresetTabsVisible()); }
+    bool isPresetTabsVisible() const { return library.presetTabs.isVisible(); }
+
+    /** The second also shows the tabs at that panel. */
+    UserPresetsComponent& getPresetsPanel (ProgramType type) override { return library.presetTabs.getPanel (type); }
+    UserPresetsComponent& showPresetsPanel (ProgramType);
+
+    /** Page::none closes the window, and so does asking again for the open page while the landing view shows. */
+    void showLumenView (ExchangeViews::Page);
+    ExchangeViews::Page getLumenViewPage() const { return lumenViewPage; }
+
+    void setAssistantVisible (bool shouldBeVisible) { exchange.assistant.setVisible (shouldBeVisible); }
+    void toggleAssistant() { setAssistantVisible (! isAssistantVisible()); }
+    bool isAssistantVisible() const { return exchange.assistant.isVisible(); }
+
+    void loadPreset (ProgramType, const std::string& bank, const std::string& name, bool intoSecondCompressor) override;
+
+    PackBrowserComponent& getPackBrowser() override { return library.packBrowser; }
+    TraceBrowserComponent& getTraceBrowser() override { return library.traceBrowser; }
+    UserPresetBrowserComponent& getUserPresetBrowser() override { return library.userPresetBrowser; }
+    PresetTabsComponent& getPresetTabs() { return library.presetTabs; }
 
     void paint (juce::Graphics&) override;
     void mouseDown (const juce::MouseEvent&) override {}
@@ -72,10 +94,14 @@ public:
 private:
     LibraryViews library;
     ExchangeViews exchange;
+    ExchangeViews::Page lumenViewPage = ExchangeViews::Page::none;
 
     void addViews();
     void connectViews();
+    void restoreBrowsers();
     void restoreSize();
+    void setBrowserVisible (TableBrowser&, bool show);
+    void showPresetTabs (int tabIndex);
 
     void actionListenerCallback (const juce::String& message) override;
     void handleAsyncUpdate() override { modulesView.refreshChain (true); }

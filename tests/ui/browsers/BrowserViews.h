@@ -15,7 +15,7 @@ struct BrowserViews final : BrowserHost
     explicit BrowserViews (KorvexProfilerAudioProcessor& owner) : processor (owner)
     {
         tabs.setDesignSize (1403, 891);
-        tabs.mMyTracesView.addActionListener (&traces);
+        tabs.getPanel (ProgramType::userTrace).addActionListener (&traces);
         presets.addActionListener (&favourites);
 
         search.localSearch = [this] (const std::string& query, const SearchResultCallback& callback)
@@ -75,7 +75,8 @@ struct BrowserViews final : BrowserHost
     PackBrowserComponent& getPackBrowser() override { return packs; }
     TraceBrowserComponent& getTraceBrowser() override { return traces; }
     UserPresetBrowserComponent& getUserPresetBrowser() override { return presets; }
-    PresetTabsComponent& getPresetTabs() override { return tabs; }
+    UserPresetsComponent& getPresetsPanel (ProgramType type) override { return tabs.getPanel (type); }
+    void setPresetTabsVisible (bool show) override { tabs.setVisible (show); }
 
     KorvexProfilerAudioProcessor& processor;
     const BrowserContext context { processor, processor, processor.lumenManager, processor.browserLayouts, *this };

@@ -93,7 +93,7 @@ TEST_F (PresetPanel, MakesRenamesMovesAndDeletesOnDisk)
     tick();
     choose ("New Folder");
     enterName ("Pads?");
-    EXPECT_EQ (views->tabs.mMyPresetsView.getSelectedFolder(), "Pads");
+    EXPECT_EQ (views->tabs.getPanel (ProgramType::userPreset).getSelectedFolder(), "Pads");
 
     clickButton (views->tabs, "Save current preset");
     renderToPng (*window, "preset-add-dialog");
@@ -145,7 +145,7 @@ TEST_F (PresetPanel, SelectsOneRowInTheWholeTreeAndLoadsOnADoubleClick)
     click (*tables[1], tables[1]->getCellPosition (2, 0, true).getCentre());
     click (*tables[0], tables[0]->getCellPosition (2, 1, true).getCentre());
     EXPECT_EQ (tables[1]->getNumSelectedRows(), 0);
-    EXPECT_EQ (views->tabs.mMyPresetsView.getSelectedFolder(), "Jazz");
+    EXPECT_EQ (views->tabs.getPanel (ProgramType::userPreset).getSelectedFolder(), "Jazz");
 
     clickHeart (*tables[1]->getParentComponent(), 1, 1);
     EXPECT_EQ (getManager (ProgramType::userPreset).isProgramFavourited ("Rock", "Lead 9"), true);
@@ -187,11 +187,11 @@ TEST_F (PresetPanel, SavesOverAPresetWithoutDroppingItsHeartAndRevertsAndPastes)
     };
 
     RecordingListener panelMessages;
-    views->tabs.mMyPresetsView.addActionListener (&panelMessages);
+    views->tabs.getPanel (ProgramType::userPreset).addActionListener (&panelMessages);
     setInputLevel (0.75f);
     chooseOption ("Save");
     tick();
-    views->tabs.mMyPresetsView.removeActionListener (&panelMessages);
+    views->tabs.getPanel (ProgramType::userPreset).removeActionListener (&panelMessages);
     EXPECT_EQ (manager.findProgram ("Jazz", "Warm")->getParameterValue (0), 0.75f);
     EXPECT_TRUE (manager.findProgram ("Jazz", "Warm")->isFavourite());
     EXPECT_FALSE (panelMessages.messages.contains ("Program Metadata Change")) << "Only the info dialog sends it";
@@ -242,7 +242,7 @@ TEST_F (PresetPanel, TreatsATraceFolderAsOneAcrossTheThreeTypes)
     fillLibrary();
     showTab (1);
 
-    auto& panel = views->tabs.mMyTracesView;
+    auto& panel = views->tabs.getPanel (ProgramType::userTrace);
     panel.uploader = std::make_unique<RecordingUploader>();
     panel.mayUploadForOtherUsers = [] { return true; };
 

@@ -119,7 +119,7 @@ TEST_F (ExchangeInEditor, TheLibrarysMenuUploadsATrace)
     program.setMetadataValue (ProgramKeys::tracerPresetType, ProgramValues::signalChainPreset);
     ASSERT_EQ (processor->bankStore->getManager (ProgramType::userTrace).saveProgram (program, "Rack", "Glue"), "");
 
-    editor->getBrowserHost().togglePresetTabs (1);
+    editor->togglePresetTabs (1);
     ASSERT_TRUE (pumpUntil ([&] { return findChild<juce::TableListBox> (find<PresetTabsComponent>()) != nullptr; }));
     auto& table = *findChild<juce::TableListBox> (find<PresetTabsComponent>());
     rightClick (table, table.getCellPosition (2, 0, true).getCentre());
@@ -144,7 +144,7 @@ TEST_F (ExchangeInEditor, AProfileOpensOverAnyViewAndHasAWayBack)
         choose ("Back");
         EXPECT_EQ (window().getCurrentView(), View::home);
         ASSERT_TRUE (waitForProgressWindows());
-        editor->getBrowserHost().togglePackBrowser();
+        editor->togglePackBrowser();
     }
 }
 

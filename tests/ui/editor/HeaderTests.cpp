@@ -105,7 +105,7 @@ TEST_F (Header, ATraceIsSavedAsNewAmongTheTraces)
     EXPECT_EQ (getProfileTexts(), "mara/Desk");
 
     choose ("Save", "Save As New Trace");
-    EXPECT_TRUE (editor->getBrowserHost().getPresetTabs().mMyTracesView.isShowing());
+    EXPECT_TRUE (editor->getPresetTabs().getPanel (ProgramType::userTrace).isShowing());
 
     ASSERT_NE (waitForAlert(), nullptr);
     pressKey (*editor, juce::KeyPress::returnKey);
@@ -124,7 +124,7 @@ TEST_F (Header, StepsThroughTheProfilesOfAnInstalledPack)
 
     clickButton (header(), "Show Pack");
     tick();
-    EXPECT_TRUE (editor->getBrowserHost().getPackBrowser().isShowing());
+    EXPECT_TRUE (editor->getPackBrowser().isShowing());
 
     clickButton (header(), "->");
     EXPECT_TRUE (pumpUntil ([this] { return getProfileTexts() == "Pack/Dark"; }));

@@ -39,7 +39,7 @@ protected:
 TEST_F (Loading, ACompressorTraceBringsItsModuleIntoTheChain)
 {
     store (ProgramType::compressorTrace, "Glue");
-    editor->getBrowserHost().loadPreset (ProgramType::compressorTrace, "Mine", "Glue", true);
+    editor->loadPreset (ProgramType::compressorTrace, "Mine", "Glue", true);
 
     EXPECT_EQ (processor.getProgramMetadata (ProgramKeys::compressor2Model), "Ref|Mine|Glue");
     EXPECT_EQ (getFourValuesFrom (187), tracedValues);

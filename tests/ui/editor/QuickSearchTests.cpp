@@ -59,7 +59,7 @@ TEST_F (QuickSearch, SavesATraceFromTheExchangeWhileItsWindowIsClosed)
 
     EXPECT_EQ (answerAlert ("Yes"), "Download successful!: Open in My Library?");
     EXPECT_TRUE (processor.bankStore->getUserTracesManager().containsProgram ("Finds", "Warm Vocal"));
-    EXPECT_TRUE (editor->getBrowserHost().getPresetTabs().mMyTracesView.isShowing());
+    EXPECT_TRUE (editor->getPresetTabs().getPanel (ProgramType::userTrace).isShowing());
 }
 
 TEST_F (QuickSearch, OpensAnAuthorsProfileInTheExchangeWindow)

@@ -26,7 +26,7 @@ TEST_F (ViewSwitching, EachEntryOpensItsViewAndClosesTheOthers)
 {
     const std::pair<juce::String, juce::Component*> entries[] {
         { "Discover", &find<LumenMainComponent>() },
-        { "My Library", &editor->getBrowserHost().getPresetTabs() },
+        { "My Library", &editor->getPresetTabs() },
         { "My Favorites", &find<FavouritesBrowserComponent>() },
     };
 
@@ -83,10 +83,10 @@ TEST_F (ViewSwitching, DiscoverClosesFromItsLandingViewAndReturnsToItFromElsewhe
 
 TEST_F (ViewSwitching, ThePresetTabsCloseOnlyForTheTabThatTheyShow)
 {
-    auto& library = editor->getBrowserHost();
+    auto& library = *editor;
     library.togglePresetTabs (1);
     library.togglePresetTabs (0);
-    EXPECT_TRUE (library.getPresetTabs().mMyPresetsView.isShowing());
+    EXPECT_TRUE (library.getPresetTabs().getPanel (ProgramType::userPreset).isShowing());
 
     auto& saveButton = *findByText<juce::Button> (library.getPresetTabs(), "Save current preset");
     tick();
@@ -102,31 +102,51 @@ TEST_F (ViewSwitching, ThePresetTabsCloseOnlyForTheTabThatTheyShow)
 
 TEST_F (ViewSwitching, OneBrowserShowsAtATimeAndComesBackWithTheNextEditor)
 {
-    editor->getBrowserHost().togglePackBrowser();
+    editor->togglePackBrowser();
     editor->browseStoredTraces ({ ProgramType::compressorTrace, true, {}, {} });
-    EXPECT_EQ (getShownBrowsers(), std::vector<TableBrowser*> { &editor->getBrowserHost().getTraceBrowser() });
+    EXPECT_EQ (getShownBrowsers(), std::vector<TableBrowser*> { &editor->getTraceBrowser() });
 
     open();
-    EXPECT_EQ (getShownBrowsers(), std::vector<TableBrowser*> { &editor->getBrowserHost().getTraceBrowser() });
-    EXPECT_EQ (editor->getBrowserHost().getTraceBrowser().getTraceTypeMode(), TraceTypeMode::compressors);
+    EXPECT_EQ (getShownBrowsers(), std::vector<TableBrowser*> { &editor->getTraceBrowser() });
+    EXPECT_EQ (editor->getTraceBrowser().getTraceTypeMode(), TraceTypeMode::compressors);
 
     editor->showFavouritesBrowser (true);
     open();
     EXPECT_EQ (getShownBrowsers(), std::vector<TableBrowser*> { &find<FavouritesBrowserComponent>() });
 }
 
+TEST_F (ViewSwitching, TheTraceBrowsersCloseButtonAndTheEditorsToggleShowEveryTraceAfresh)
+{
+    auto& traces = editor->getTraceBrowser();
+    editor->browseStoredTraces ({ ProgramType::compressorTrace, true, {}, {} });
+    clickButton (traces, "Close Browser");
+    EXPECT_TRUE (getShownBrowsers().empty());
+
+    editor->togglePackBrowser();
+    editor->toggleTraceBrowser();
+    EXPECT_EQ (getShownBrowsers(), std::vector<TableBrowser*> { &traces });
+    EXPECT_EQ (traces.getTraceTypeMode(), TraceTypeMode::all);
+
+    for (const double scale : { 0.5, 0.75, 1.0 })
+    {
+        editor->setSize (juce::roundToInt (1600 * scale), juce::roundToInt (952 * scale));
+        renderToPng (*editor, "editor-traces-" + juce::String (scale));
+    }
+
+    editor->toggleTraceBrowser();
+    EXPECT_TRUE (getShownBrowsers().empty());
+}
+
 TEST_F (ViewSwitching, ThePackBrowserComesBackOverAllPacksWithItsSearch)
 {
-    const auto getSearchText = [this] {
-        return findChild<BrowserSearchField> (editor->getBrowserHost().getPackBrowser(), Search::includeHidden)
-            ->getText();
-    };
+    const auto getSearchText = [this]
+    { return findChild<BrowserSearchField> (editor->getPackBrowser(), Search::includeHidden)->getText(); };
 
-    editor->getBrowserHost().showPackBrowser ("air");
+    editor->showPackBrowser ("air");
     EXPECT_EQ (getSearchText(), "air");
 
     open();
-    EXPECT_EQ (editor->getBrowserHost().getPackBrowser().getMode(), PackBrowserComponent::BrowserMode::AllPacks);
+    EXPECT_EQ (editor->getPackBrowser().getMode(), PackBrowserComponent::BrowserMode::AllPacks);
     EXPECT_EQ (getSearchText(), "air");
 }
 

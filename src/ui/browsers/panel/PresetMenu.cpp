@@ -3,7 +3,6 @@
 #include "halden/juce_ext/Conversions.h"
 #include "platform/Opener.h"
 #include "platform/System.h"
-#include "ui/browsers/panel/PresetTabsComponent.h"
 
 using Halden::juce_ext::toJuceString;
 
@@ -44,7 +43,7 @@ PresetMenu::PresetMenu (Panel& owner, BrowserItem clickedItem, Panel::MenuOrigin
              [] (Panel& p, auto&)
              {
                  p.context.processor.loadDefaultProgram();
-                 p.context.host.getPresetTabs().setVisible (false);
+                 p.context.host.setPresetTabsVisible (false);
              });
     }
 }

@@ -19,9 +19,15 @@ public:
     void resized() override;
     void visibilityChanged() override;
 
-    UserPresetsComponent mMyPresetsView, mMyTracesView;
+    /** The presets panel, or for any trace type the traces panel. */
+    UserPresetsComponent& getPanel (ProgramType type)
+    {
+        return type == ProgramType::userPreset ? mMyPresetsView : mMyTracesView;
+    }
 
 private:
+    UserPresetsComponent mMyPresetsView, mMyTracesView;
+
     juce::TabBarButton* createTabButton (const juce::String& name, int index) override;
     void currentTabChanged (int index, const juce::String& name) override;
 

@@ -3,7 +3,6 @@
 #include "korvex/product/keys/PresetBrowserUtils.h"
 #include "ui/browsers/BrowserStyle.h"
 #include "ui/browsers/panel/PresetMenu.h"
-#include "ui/browsers/panel/PresetTabsComponent.h"
 
 namespace
 {
@@ -167,7 +166,7 @@ void UserPresetsComponent::openFullBrowser (ProgramType type)
     else
         context.host.showTraceBrowser (true, TraceTypeMode::all, false, true);
 
-    context.host.getPresetTabs().setVisible (false);
+    context.host.setPresetTabsVisible (false);
 }
 
 void UserPresetsComponent::saveCurrentPreset()

@@ -14,10 +14,10 @@ constexpr int assistantHeight = 720;
 constexpr float overlayAlpha = 0.4f;
 } // namespace
 
-ExchangeViews::ExchangeViews (KorvexProfilerAudioProcessor& processor, LibraryViews& library)
-    : window (
-        &processor, processor.lumenManager, library, &library.getPackBrowser(), [this] { showLumenView (Page::none); },
-        "DiscoverBrowserMainComponent"),
+ExchangeViews::ExchangeViews (KorvexProfilerAudioProcessor& processor, BrowserHost& switchboard, LibraryViews& library,
+                              std::function<void()> onWindowClosed)
+    : window (&processor, processor.lumenManager, switchboard, &library.packBrowser, std::move (onWindowClosed),
+              "DiscoverBrowserMainComponent"),
       overlay (overlayAlpha),
       assistant (processor, overlay, processor.lumenManager, "MixAssistantPopup"),
       globalSearch (processor.lumenManager),
@@ -28,12 +28,6 @@ ExchangeViews::ExchangeViews (KorvexProfilerAudioProcessor& processor, LibraryVi
 
     assistant.setAlwaysOnTop (true);
     assistant.setDesignSize (assistantWidth, assistantHeight);
-
-    window.openMyLibrary = [this, &library]
-    {
-        showLumenView (Page::none);
-        library.showPresetsPanel (ProgramType::userTrace);
-    };
 
     connectSearches (library);
     updateArtistPacks();
@@ -47,7 +41,7 @@ ExchangeViews::~ExchangeViews()
 
 void ExchangeViews::connectSearches (const LibraryViews& library)
 {
-    const auto searchLocally = [&search = library.getLocalSearch()] (bool packsOnly) -> LocalSearchProvider
+    const auto searchLocally = [&search = library.localSearch] (bool packsOnly) -> LocalSearchProvider
     {
         return [&search, packsOnly] (const std::string& query, const SearchResultCallback& callback)
         { search.getLocalSearchResults (query, callback, packsOnly); };
@@ -67,7 +61,7 @@ void ExchangeViews::connectSearches (const LibraryViews& library)
 
     globalSearch.localSearch = searchLocally (false);
     globalSearch.setExchangeActions ({ showUserProfile, saveItem });
-    globalSearch.onTextChange = [this] { setAssistantVisible (false); };
+    globalSearch.onTextChange = [this] { assistant.setVisible (false); };
 }
 
 void ExchangeViews::updateArtistPacks()
@@ -88,17 +82,4 @@ void ExchangeViews::layout (double scale)
     window.setScaleAndPosition (pageOrigin.x, pageOrigin.y, scale);
     overlay.setScaleAndPosition (0, 0, scale);
     assistant.setScaleAndPosition ((width - assistantWidth) / 2, (height - assistantHeight) / 2, scale);
-}
-
-void ExchangeViews::showLumenView (Page page)
-{
-    const bool isOnLandingView = window.getCurrentView() == LumenMainComponent::ExchangeViewType::home;
-
-    lumenViewPage = page == lumenViewPage && isOnLandingView ? Page::none : page;
-    window.setVisible (lumenViewPage != Page::none);
-
-    if (lumenViewPage == Page::discover)
-        window.showDiscoverHome();
-    else if (lumenViewPage == Page::ownProfile)
-        window.requestMyProfileScreen();
 }

@@ -5,10 +5,12 @@
 #include "ui/exchange/LumenMainComponent.h"
 #include "ui/widgets/dialogs/ModalOverlayComponent.h"
 
+class BrowserHost;
 class KorvexProfilerAudioProcessor;
 class LibraryViews;
 
-/** The editor's views that talk to the exchange: its window, the assistant, and the header's quick search. */
+/** The editor's views that talk to the exchange: its window, the assistant, and the header's quick search. The
+    editor shows and hides them. */
 class ExchangeViews final : private juce::ChangeListener
 {
 public:
@@ -20,32 +22,22 @@ public:
         ownProfile
     };
 
-    ExchangeViews (KorvexProfilerAudioProcessor&, LibraryViews&);
+    /** The window's close button calls onWindowClosed. */
+    ExchangeViews (KorvexProfilerAudioProcessor&, BrowserHost& switchboard, LibraryViews&,
+                   std::function<void()> onWindowClosed);
     ~ExchangeViews() override;
 
     void layout (double scale);
-
-    /** Page::none closes the window, and so does asking again for the open page while the landing view shows. */
-    void showLumenView (Page);
-    Page getPage() const { return lumenViewPage; }
-
-    void setAssistantVisible (bool shouldBeVisible) { assistant.setVisible (shouldBeVisible); }
-    void toggleAssistant() { setAssistantVisible (! isAssistantVisible()); }
-    bool isAssistantVisible() const { return assistant.isVisible(); }
-
-private:
-    // The editor stacks these among its other views; everyone else goes through the operations above.
-    friend class KorvexProfilerAudioProcessorEditor;
 
     LumenMainComponent window;
     ModalOverlayComponent overlay;
     MixAssistantPopup assistant;
     GlobalSearchComponent globalSearch;
 
+private:
     void connectSearches (const LibraryViews&);
     void updateArtistPacks();
     void changeListenerCallback (juce::ChangeBroadcaster*) override { updateArtistPacks(); }
 
     KorvexProfilerAudioProcessor& plugin;
-    Page lumenViewPage = Page::none;
 };
