@@ -34,6 +34,37 @@ TEST_F (LookAndFeels, MapTheDefaultFaceToTheEmbeddedInter)
     EXPECT_NEAR (getTextWidth (makeSegmentFont (18.0f), "0123456789"), 82.0f, 4.0f);
 }
 
+TEST_F (LookAndFeels, SizeComboBoxFontsByHeightAndLeaveOtherFacesToTheSystem)
+{
+    KorvexLookAndFeel main;
+    DialogComponentsLookAndFeel dialogs;
+
+    for (const auto& [height, mainFont, dialogFont] : { std::tuple { 30, 16.0f, 16.0f }, { 20, 12.4f, 14.1f } })
+    {
+        juce::ComboBox box;
+        box.setSize (100, height);
+        EXPECT_FLOAT_EQ (main.getComboBoxFont (box).getHeight(), mainFont) << height;
+        EXPECT_FLOAT_EQ (dialogs.getComboBoxFont (box).getHeight(), dialogFont) << height;
+    }
+
+    auto lowerCase = makeDefaultFont (12.0f);
+    lowerCase.setTypefaceName ("inter");
+    const auto face = main.getTypefaceForFont (lowerCase);
+
+    for (const auto& inter :
+         { getInterRegularTypeface(), getInterSemiBoldTypeface(), getInterBoldTypeface(), getInterItalicTypeface() })
+        EXPECT_NE (face, inter) << "The name is matched in its own case only";
+
+    EXPECT_EQ (getInterBoldTypeface(), getInterBoldTypeface());
+
+    for (juce::LookAndFeel* look : { (juce::LookAndFeel*) &main, (juce::LookAndFeel*) &dialogs })
+    {
+        EXPECT_EQ (look->findColour (juce::TextEditor::focusedOutlineColourId), juce::Colour (0xff717178));
+        EXPECT_EQ (look->findColour (juce::ComboBox::focusedOutlineColourId), juce::Colour (0xff717178));
+        EXPECT_EQ (look->findColour (juce::PopupMenu::highlightedBackgroundColourId), juce::Colour (0xe0333333));
+    }
+}
+
 TEST_F (LookAndFeels, SizeAButtonsFontByItsProperties)
 {
     struct Case
