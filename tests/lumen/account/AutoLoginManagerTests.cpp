@@ -1,5 +1,6 @@
 #include "halden/core/programs/IdentitySource.h"
 #include "lumen/ExchangeFixture.h"
+#include "lumen/account/StoredLogin.h"
 #include "lumen/support/Workers.h"
 #include "lumen/usage/ExtendedPluginProcessorReporter.h"
 #include "platform/Files.h"
@@ -87,6 +88,64 @@ std::string decipherWithOpenssl (const juce::String& storedLoginPath, const plat
 }
 #endif
 } // namespace
+
+TEST_F (Login, TheStoredLoginIsReadFieldByFieldAndOnlyTrueKeepsItToTheAccount)
+{
+    const auto token = makeToken ({ { "sub", "u-17" }, { "exp", 2'000'000'000 } });
+
+    struct Case
+    {
+        juce::String afterToken; // the fields after the token, as a file holds them
+        const char* identity;
+        const char* version;
+        const char* loginName;
+        bool userToo;
+    };
+
+    const Case cases[] = {
+        { "|id-1|3.1.2|Mara|false", "id-1", "3.1.2", "Mara", true },
+        { "|id-1|3.1.2|Mara|true", "id-1", "3.1.2", "Mara", false },
+        { "|id-1|3.1.2|Mara|TRUE", "id-1", "3.1.2", "Mara", false },
+        { "|id-1|3.1.2|Mara|True", "id-1", "3.1.2", "Mara", false },
+        { "|id-1|3.1.2|Mara|yes", "id-1", "3.1.2", "Mara", true },
+        { "|id-1|3.1.2|Mara|", "id-1", "3.1.2", "Mara", true },
+        { "|id-1|3.1.2|Mara| true", "id-1", "3.1.2", "Mara", true },
+        { "|id-1|3.1.2|Mara|true|more", "id-1", "3.1.2", "Mara", false },
+        { "|id-1|3.1.2|Mara|false|more", "id-1", "3.1.2", "Mara", true },
+        { "|id-1|3.1.2|Mara", "id-1", "3.1.2", "Mara", false },
+        { "|id-1|3.1.2", "id-1", "3.1.2", "", false },
+        { "|id-1", "id-1", "", "", false },
+        { "|id-1||", "id-1", "", "", false },
+    };
+
+    const CipheredFile file (pathOf (".lm"));
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.afterToken);
+        clearSessions();
+        file.write ((token + c.afterToken).toStdString());
+        StoredLogin::restoreSessions (file);
+
+        const auto account = LumenSession::getAccountSession().getState();
+        EXPECT_EQ (account.token, token);
+        EXPECT_EQ (account.userName, "u-17");
+        EXPECT_EQ (account.accountIdentity, c.identity);
+        EXPECT_EQ (account.productVersion, c.version);
+        EXPECT_EQ (account.loginUserName, c.loginName);
+
+        const auto user = LumenSession::getUserSession().getState();
+        EXPECT_EQ (user.token, c.userToo ? token : juce::String());
+        EXPECT_EQ (user.accountIdentity, c.userToo ? c.identity : "");
+        EXPECT_EQ (user.loginUserName, c.userToo ? c.loginName : "");
+    }
+
+    // A text without a separator is no login.
+    clearSessions();
+    file.write (token.toStdString());
+    StoredLogin::restoreSessions (file);
+    EXPECT_EQ (LumenSession::getAccountSession().getState().token, "");
+}
 
 TEST_F (Login, StartingUpLogsInOnlyWhenTheStoredLoginWillNotDo)
 {
