@@ -41,8 +41,15 @@ fs::path getEnvironmentFolder (const wchar_t* name)
 class SystemFolders
 {
 public:
-    SystemFolders() : replaced (platform::getBaseFolders()) { platform::setBaseFolders (std::nullopt); }
-    ~SystemFolders() { platform::setBaseFolders (replaced); }
+    SystemFolders() : replaced (platform::getBaseFolders()) { use (std::nullopt); }
+    ~SystemFolders() { use (replaced); }
+
+    // The resources folder is kept from its first use: it is worked out again for the folders in use.
+    static void use (const std::optional<platform::BaseFolders>& folders)
+    {
+        platform::setBaseFolders (folders);
+        platform::forgetKeptPaths();
+    }
 
 private:
     platform::BaseFolders replaced;
@@ -267,8 +274,7 @@ TEST (WindowsFolders, AUserNameWithOtherLettersWorks)
     const support::ScratchFolder folder;
     const auto profile = folder / L"J\u00fcrgen \u00d8lsen \u5c71\u7530";
     const platform::BaseFolders replaced = platform::getBaseFolders();
-    platform::setBaseFolders (
-        platform::BaseFolders { profile / "Documents", profile / "ProgramData", profile / "Public" });
+    SystemFolders::use (platform::BaseFolders { profile / "Documents", profile / "ProgramData", profile / "Public" });
 
     const auto resources = platform::getResourcesFolder();
     EXPECT_EQ (resources, profile / "ProgramData" / "Quillon" / "Korvex" / "Resources");
@@ -284,6 +290,6 @@ TEST (WindowsFolders, AUserNameWithOtherLettersWorks)
         "J\xc3\xbcrgen \xc3\x98lsen \xe5\xb1\xb1\xe7\x94\xb0");
     EXPECT_TRUE (platform::FileLock (resources / "lock", 0ms).isLocked());
 
-    platform::setBaseFolders (replaced);
+    SystemFolders::use (replaced);
 }
 #endif

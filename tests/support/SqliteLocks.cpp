@@ -7,6 +7,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <shellapi.h>
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -58,6 +60,21 @@ bool lockAll (const platform::Path& database)
     return false;
 #endif
 }
+
+/** The program's first argument, in UTF-8: on Windows, argv holds it in the system's code page, which cannot spell
+    every path. */
+std::string getFirstArgument ([[maybe_unused]] char** argv)
+{
+#ifdef _WIN32
+    int count = 0;
+    const auto arguments = CommandLineToArgvW (GetCommandLineW(), &count);
+    std::string first = arguments != nullptr && count > 1 ? platform::toUtf8 (platform::Path (arguments[1])) : "";
+    LocalFree (arguments);
+    return first;
+#else
+    return argv[1];
+#endif
+}
 } // namespace
 
 namespace support
@@ -69,7 +86,7 @@ void holdSqliteLocksIfAsked (int argc, char** argv)
     if (argc < 2 || ! std::string_view (argv[1]).starts_with (option))
         return;
 
-    const auto database = platform::toPath (std::string_view (argv[1]).substr (option.size()));
+    const auto database = platform::toPath (std::string_view (getFirstArgument (argv)).substr (option.size()));
 
     // The tested process may be inside a transaction of its own: the holder waits for it, as a real one would.
     for (const auto deadline = std::chrono::steady_clock::now() + lockTimeout; ! lockAll (database);)
