@@ -396,3 +396,81 @@ TEST_F (PresetPanel, OpensAFolderByItsBarOrReturnOnlyAndKeepsItOpenOverARebuild)
     EXPECT_TRUE (isOpen ("Rock"));
     EXPECT_FALSE (isOpen ("Jazz"));
 }
+
+namespace
+{
+/** Renders as usual, and keeps where each glyph went and in which font. */
+struct GlyphRecorder final : juce::LowLevelGraphicsSoftwareRenderer
+{
+    struct Glyph
+    {
+        float x, y, inkLeft, inkRight, horizontalScale;
+    };
+
+    using LowLevelGraphicsSoftwareRenderer::LowLevelGraphicsSoftwareRenderer;
+
+    void setFont (const juce::Font& newFont) override
+    {
+        font = newFont;
+        LowLevelGraphicsSoftwareRenderer::setFont (newFont);
+    }
+
+    void drawGlyph (int glyphNumber, const juce::AffineTransform& t) override
+    {
+        juce::Path outline;
+        font.getTypefacePtr()->getOutlineForGlyph (glyphNumber, outline);
+        const auto ink = outline.getBounds();
+        const auto horizontalScale = font.getHorizontalScale() * t.mat00; // a squeeze may come as either
+        const auto width = font.getHeight() * horizontalScale;
+        glyphs.push_back ({ t.getTranslationX(), t.getTranslationY(), t.getTranslationX() + ink.getX() * width,
+                            t.getTranslationX() + ink.getRight() * width, horizontalScale });
+        LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, t);
+    }
+
+    juce::Font font;
+    std::vector<Glyph> glyphs;
+};
+
+struct IgnoredListener final : UserPresetsTreeViewItem::Listener
+{
+    void treeItemClicked (const BrowserItem&, const juce::MouseEvent&, bool) override {}
+    void treeItemDoubleClicked (const BrowserItem&) override {}
+    void treeItemSelectionChanged (const BrowserItem&, bool) override {}
+};
+} // namespace
+
+TEST (PresetTreeFolder, ItsNameIsSqueezedOntoOneLineBetweenIconAndOptionsMarkAndNeverCut)
+{
+    IgnoredListener listener;
+
+    for (const auto scale : { 0.5, 0.75, 1.0 })
+    {
+        const auto w = juce::roundToInt (400 * scale), h = juce::roundToInt (40 * scale);
+        const auto d = 0.022160988 * w, m = std::floor (0.01 * w);
+        const auto textX = (float) (int) (m + d + 0.48 * h + m), markX = (float) (w - d - 0.5 * h);
+
+        for (const std::string name :
+             { "Jazz", "Late night ballads for a quiet room, a slow piano and the rain outside" })
+        {
+            SCOPED_TRACE (name + " at " + std::to_string (scale));
+            UserPresetsTreeViewItem item ({ std::nullopt, name, {} }, false, h, listener);
+            juce::Image image (juce::Image::ARGB, w, h, true);
+            GlyphRecorder recorder (image);
+            juce::Graphics g (recorder);
+            item.paintItem (g, w, h);
+
+            const auto letters = std::ranges::count_if (name, [] (char c) { return c != ' '; });
+            ASSERT_EQ ((long) recorder.glyphs.size(), letters) << "every letter is drawn, with no ellipsis";
+
+            const auto& first = recorder.glyphs.front();
+            EXPECT_EQ (first.x, textX);
+            EXPECT_LE (recorder.glyphs.back().inkRight, std::round (markX)) << "the name stops before the options mark";
+
+            const auto squeezed = first.horizontalScale < 1.0f;
+            EXPECT_EQ (squeezed, name.size() > 10) << "only a name too wide for its line is squeezed";
+
+            for (const auto& glyph : recorder.glyphs)
+                EXPECT_EQ (glyph.y, first.y) << "one line";
+        }
+    }
+}
