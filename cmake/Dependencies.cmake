@@ -75,9 +75,10 @@ if(KORVEX_SANITIZERS MATCHES "thread")
     # JUCE's software renderer hands a window's picture to the X server in a shared memory segment, which the kernel
     # may map where the stack of a thread that has ended lay. The thread sanitizer keeps that stack's shadow, and takes
     # the renderer's writes for races with the dead thread's reads. Without shared memory the picture goes through
-    # the X protocol from memory of the process, which the sanitizer watches as any other. Only JUCE's own code reads
-    # the setting.
-    set_property(TARGET korvex_juce APPEND PROPERTY COMPILE_OPTIONS -DJUCE_USE_XSHM=0)
+    # the X protocol from memory of the process, which the sanitizer watches as any other. The setting shapes JUCE's
+    # X11 classes in its public headers, so everything that links korvex_juce must see it too, as the plug-ins' own
+    # wrappers do: one copy of the class with it and one without would build one object to two layouts.
+    target_compile_definitions(korvex_juce PRIVATE JUCE_USE_XSHM=0)
 endif()
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
