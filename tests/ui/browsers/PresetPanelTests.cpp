@@ -397,6 +397,8 @@ TEST_F (PresetPanel, OpensAFolderByItsBarOrReturnOnlyAndKeepsItOpenOverARebuild)
     EXPECT_FALSE (isOpen ("Jazz"));
 }
 
+// JUCE 8 hands glyphs to its renderers through another interface, which this recorder does not take.
+#if JUCE_MAJOR_VERSION < 8
 namespace
 {
 /** Renders as usual, and keeps where each glyph went and in which font. */
@@ -474,3 +476,4 @@ TEST (PresetTreeFolder, ItsNameIsSqueezedOntoOneLineBetweenIconAndOptionsMarkAnd
         }
     }
 }
+#endif
