@@ -14,8 +14,8 @@
 // three bells, all five as cookbook sections of the same Q, and both give the same gains at frequencies that each
 // moves; the compressor reduces above -30 dB by 4:1, the gate shuts fully on the quiet between bursts, the limiter
 // drives by 24 dB into 0 dB, the delay echoes after a second with feedback through a 100 Hz low cut and an 8 kHz high
-// cut, and both repeat at the same time (ours also colours its repeats by its model, which LSP's has not), the reverb
-// plays our default response, which LSP's loads from a file.
+// cut, and both repeat at the same time (ours also colours its repeats by its model, which LSP's has not), and both
+// reverbs play the reverb module's default response, which LSP's loads from a file.
 namespace
 {
 using support::Stereo;
@@ -243,6 +243,10 @@ public:
     {
         plugin.setChain (chain);
         plugin.processor.setProgramMetadata (ProgramKeys::compressorModel, ProgramValues::model1176);
+
+        // The plug-in's own default is a shorter response.
+        plugin.processor.setProgramMetadata (ProgramKeys::reverbModel,
+                                             Halden::KorvexConvolutionReverbProcessor::defaultResponse);
 
         for (const auto& [index, text] : ourSettings)
             plugin.set (index, plugin.processor.getParameters()[index]->getValueForText (text));
