@@ -4,6 +4,8 @@
 #include "halden/dsp/dynamics/PeakEnvelopeFollower.h"
 #include "halden/dsp/filters/MatchedBiquad.h"
 
+#include <array>
+
 namespace Halden
 {
 /** One channel of the gate. Times are in milliseconds. Allocates only in setBlockSize(). */
@@ -46,8 +48,15 @@ public:
 private:
     void updateCoefficients();
 
-    /** process() but for the meter. */
-    void gate (const double* input, double* output, int numSamples);
+    /** Copies the input and filters it; returns the side chain that the block's gains follow. */
+    const double* beginBlock (const double* input, int numSamples);
+    void endBlock (const double* output, int numSamples);
+
+    /** process() but for the meters, on one or two channels at once. */
+    template <int numChannels>
+    static void gate (const std::array<GateChannel*, numChannels>& channels,
+                      const std::array<const double*, numChannels>& inputs,
+                      const std::array<double*, numChannels>& outputs, int numSamples);
 
     double sampleRate = 44100.0;
     float attackMs = 1.0f, releaseMs = 1.0f, holdSeconds = 0.0f;

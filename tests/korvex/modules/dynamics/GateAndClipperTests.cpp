@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 namespace
 {
 using namespace support;
@@ -45,6 +47,131 @@ TEST (Gate, GatesEachChannelByItsOwnFilteredDetector)
     EXPECT_EQ (gate.getChannel (0).getInputCopy()[511], bass.back());
     EXPECT_EQ (gate.getChannel (0).getOutputCopy()[511], left.back());
     EXPECT_NEAR (gate.getChannel (1).getOutputLevel(), 0.5, 1e-3);
+}
+
+struct GateSettings
+{
+    float attackMs, holdMs, releaseMs, thresholdDb, range, cutoff;
+};
+
+/** One channel of the gate, its steps one sample at a time as they stand written: the detector's filter, the target,
+    the opening, the hold and the closing, and the output's meter. */
+struct PlainGate
+{
+    /** With the settings as the gate holds them. */
+    explicit PlainGate (const Gate& gate)
+        : attack (coefficient (gate.getParameterPlainValue (Gate::Index::attack))),
+          release (coefficient (gate.getParameterPlainValue (Gate::Index::release))),
+          hold (gate.getParameterPlainValue (Gate::Index::hold) / 1000.0f),
+          threshold (std::pow (10.0f, gate.getParameterPlainValue (Gate::Index::threshold) * 0.05f)),
+          closedGain (1.0 - gate.getParameterPlainValue (Gate::Index::range) * 0.01),
+          isFiltered (gate.getParameterPlainValue (Gate::Index::sideChainCutoff) >= 10)
+    {
+        filter.init (MatchedBiquad::Type::highPass, 10, MatchedBiquad::butterworthQ, Gate::rate);
+        filter.setFrequency (std::max (gate.getParameterPlainValue (Gate::Index::sideChainCutoff), 10.0f));
+    }
+
+    static float coefficient (float ms)
+    {
+        return (float) std::exp (-std::log (9.0) / ((double) Gate::rate * ms * 0.001));
+    }
+
+    double take (double x)
+    {
+        double side = x;
+
+        if (isFiltered)
+            filter.process (&x, &side, 1);
+
+        const double target = std::abs (side) < threshold ? closedGain : 1.0;
+
+        if (! (gain >= target))
+        {
+            gain = (1.0 - attack) * target + attack * gain;
+            holdTimer = 0;
+        }
+        else if (holdTimer > hold)
+        {
+            gain = (1.0 - release) * target + release * gain;
+        }
+        else
+        {
+            holdTimer += (float) (1.0 / Gate::rate);
+        }
+
+        return follower.process (gain * x);
+    }
+
+    const double attack, release;
+    const float hold;
+    const double threshold, closedGain;
+    const bool isFiltered;
+    MatchedBiquad filter;
+    PeakEnvelopeFollower follower { 200, 200, Gate::rate };
+    double gain = 1;
+    float holdTimer = 0;
+};
+
+// Mono and stereo blocks of any length, of one sample and longer than the prepared 512, give the plain steps' samples
+// and meter levels to the bit, through noise and bursts with a NaN and an infinity in each channel, with the detector's
+// filter on and off, short and long times, and every range.
+TEST (Gate, TakesEachSampleAsItsPlainStepsDoInBlocksOfAnyLength)
+{
+    using Index = Gate::Index;
+    const int lengths[] { 1, 255, 512, 513, 0, 1000, 7, 2048, 33, 1 };
+    const GateSettings settings[] { { 0.01f, 15, 250, -20, 100, 0 },
+                                    { 1, 1, 0.01f, -30, 75, 120 },
+                                    { 10, 250, 5000, -6, 0, 500 },
+                                    { 0.5f, 2, 20, -60, 50, 9 } };
+
+    for (const auto& setting : settings)
+    {
+        Gate gate { { Index::status, 1 },
+                    { Index::attack, setting.attackMs },
+                    { Index::hold, setting.holdMs },
+                    { Index::release, setting.releaseMs },
+                    { Index::threshold, setting.thresholdDb },
+                    { Index::range, setting.range },
+                    { Index::sideChainCutoff, setting.cutoff } };
+        std::array plain { PlainGate (gate), PlainGate (gate) };
+        const auto signal = makeNoiseAndBurstsWithNanAndInfinity (30000);
+        size_t at = 0;
+
+        for (size_t turn = 0; at < signal[0].size(); ++turn)
+        {
+            const auto n = std::min ((size_t) lengths[turn % std::size (lengths)], signal[0].size() - at);
+            const bool isStereo = turn % 4 != 2;
+            std::array<std::vector<double>, 2> output {
+                std::vector (signal[0].begin() + (long) at, signal[0].begin() + (long) (at + n)),
+                std::vector (signal[1].begin() + (long) at, signal[1].begin() + (long) (at + n))
+            };
+
+            if (isStereo)
+                gate.processStereo (output[0].data(), output[1].data(), output[0].data(), output[1].data(), (int) n);
+            else
+                gate.processMono (output[0].data(), output[0].data(), (int) n);
+
+            for (size_t channel = 0; channel < (isStereo ? 2u : 1u); ++channel)
+            {
+                for (size_t i = 0; i < n; ++i)
+                {
+                    ASSERT_EQ (std::bit_cast<std::uint64_t> (output[channel][i]),
+                               std::bit_cast<std::uint64_t> (plain[channel].take (signal[channel][at + i])))
+                        << "at " << at + i << ", channel " << channel << ", threshold " << setting.thresholdDb;
+                }
+
+                EXPECT_EQ (std::bit_cast<std::uint64_t> (gate.getChannel ((int) channel).getOutputLevel()),
+                           std::bit_cast<std::uint64_t> (plain[channel].follower.getEnvelope()));
+
+                const bool isCopiedWhole = n > 0 && n <= 512;
+                EXPECT_TRUE (! isCopiedWhole
+                             || std::bit_cast<std::uint64_t> (gate.getChannel ((int) channel).getOutputCopy()[n - 1])
+                                    == std::bit_cast<std::uint64_t> (output[channel].back()));
+            }
+
+            at += n;
+        }
+    }
 }
 
 TEST (Clipper, FollowsItsKnee)
