@@ -185,3 +185,23 @@ void MatchedBiquad::process (const double* input, double* output, int numSamples
 {
     processBlock (input, output, numSamples);
 }
+
+void MatchedBiquad::processPair (MatchedBiquad& left, const double* inLeft, double* outLeft, MatchedBiquad& right,
+                                 const double* inRight, double* outRight, int numSamples)
+{
+    if (! left.isFullyWet() || ! right.isFullyWet())
+    {
+        left.process (inLeft, outLeft, numSamples);
+        right.process (inRight, outRight, numSamples);
+        return;
+    }
+
+    Pair sections (left, right);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto y = sections.step (_mm_set_pd (inRight[i], inLeft[i]));
+        _mm_storel_pd (outLeft + i, y);
+        _mm_storeh_pd (outRight + i, y);
+    }
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <emmintrin.h>
+
 /** A second-order section (first-order for the shelves) after Vicanek's matched design: its magnitude follows the
     analogue prototype up to the Nyquist frequency, without the cramping of a bilinear transform.
 
@@ -58,6 +60,60 @@ public:
     /** The input may be the output. */
     void process (const float* input, float* output, int numSamples);
     void process (const double* input, double* output, int numSamples);
+
+    /** The same as process() on each of two sections, and faster: their recursions overlap. */
+    static void processPair (MatchedBiquad& left, const double* inLeft, double* outLeft, MatchedBiquad& right,
+                             const double* inRight, double* outRight, int numSamples);
+
+    /** Two fully wet sections, the left in the low lane of a vector: the same operations as each one's own, lane by
+        lane, so the same bits. It takes over their states, and gives them back when it is done. */
+    class Pair
+    {
+    public:
+        Pair (MatchedBiquad& leftSection, MatchedBiquad& rightSection) : left (leftSection), right (rightSection)
+        {
+            const auto leftState = left.getState(), rightState = right.getState();
+            x1 = _mm_set_pd (rightState.x1, leftState.x1);
+            x2 = _mm_set_pd (rightState.x2, leftState.x2);
+            y1 = _mm_set_pd (rightState.y1, leftState.y1);
+            y2 = _mm_set_pd (rightState.y2, leftState.y2);
+        }
+
+        Pair (const Pair&) = delete;
+        Pair& operator= (const Pair&) = delete;
+
+        ~Pair()
+        {
+            left.setState ({ lane<0> (x1), lane<0> (x2), lane<0> (y1), lane<0> (y2) });
+            right.setState ({ lane<1> (x1), lane<1> (x2), lane<1> (y1), lane<1> (y2) });
+        }
+
+        __m128d step (__m128d x)
+        {
+            const __m128d y = _mm_sub_pd (
+                _mm_sub_pd (_mm_add_pd (_mm_add_pd (_mm_mul_pd (b0, x), _mm_mul_pd (b1, x1)), _mm_mul_pd (b2, x2)),
+                            _mm_mul_pd (a2, y2)),
+                _mm_mul_pd (a1, y1));
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            return y;
+        }
+
+    private:
+        template <int index>
+        static double lane (__m128d v)
+        {
+            return _mm_cvtsd_f64 (index == 0 ? v : _mm_unpackhi_pd (v, v));
+        }
+
+        MatchedBiquad &left, &right;
+        const __m128d b0 = _mm_set_pd (right.b0, left.b0), b1 = _mm_set_pd (right.b1, left.b1),
+                      b2 = _mm_set_pd (right.b2, left.b2), a1 = _mm_set_pd (right.a1, left.a1),
+                      a2 = _mm_set_pd (right.a2, left.a2);
+        __m128d x1, x2, y1, y2;
+    };
 
     Type type = Type::lowPass;
     float sampleRate = 44100.0f;

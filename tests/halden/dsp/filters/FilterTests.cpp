@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 namespace
 {
 using namespace support;
@@ -87,6 +89,36 @@ TEST (MatchedBiquad, MixesTheSameWayPerSampleAndPerBlock)
     {
         EXPECT_NEAR (mixed[i], (input[i] + wet[i]) / 2, 1e-6);
         EXPECT_NEAR (mixed[i], perSample.processSample (input[i]), 1e-6);
+    }
+}
+
+// Two sections at once give each side what it gives alone, sample by sample, to the bit: of different types and
+// frequencies, in blocks of any length, through a NaN and an infinity, and also where one side mixes in its input.
+TEST (MatchedBiquad, FiltersTwoSidesAtOnceAsEachAlone)
+{
+    const int lengths[] { 1, 0, 255, 1000, 7, 2048, 33 };
+    const auto signal = makeNoiseAndBurstsWithNanAndInfinity (12000);
+
+    for (const float rightMix : { 1.0f, 0.5f })
+    {
+        std::array pair { makeMatched (Matched::highPass, 10), makeMatched (Matched::peaking, 3000, -6) };
+        pair[1].mix = rightMix;
+        auto alone = pair;
+        auto output = signal;
+
+        for (size_t at = 0, turn = 0; at < signal[0].size(); ++turn)
+        {
+            const auto n = std::min ((size_t) lengths[turn % std::size (lengths)], signal[0].size() - at);
+            MatchedBiquad::processPair (pair[0], &output[0][at], &output[0][at], pair[1], &output[1][at],
+                                        &output[1][at], (int) n);
+            at += n;
+        }
+
+        for (size_t side = 0; side < 2; ++side)
+            for (size_t i = 0; i < signal[side].size(); ++i)
+                ASSERT_EQ (std::bit_cast<std::uint64_t> (output[side][i]),
+                           std::bit_cast<std::uint64_t> (alone[side].processSample (signal[side][i])))
+                    << "side " << side << " at " << i << ", mix " << rightMix;
     }
 }
 

@@ -109,7 +109,6 @@ void KorvexCompressorModel::splitInput (int channel, const double* input, double
 {
     std::copy_n (input, numSamples, dryBuffers.getBuffer (channel));
     vectorScaleCopy (inputGain, input, output, numSamples);
-    sideChainFilters[channel].process (output, sideChainBuffers.getBuffer (channel), numSamples);
 }
 
 void KorvexCompressorModel::mixOutput (int channel, double* output, int numSamples) const
@@ -122,6 +121,7 @@ void KorvexCompressorModel::renderMono (const double* input, double* output, int
     applyPendingParameters();
 
     splitInput (0, input, output, numSamples);
+    sideChainFilters[0].process (output, sideChainBuffers.getBuffer (0), numSamples);
     compressMono (sideChainBuffers.getBuffer (0), output, numSamples);
     mixOutput (0, output, numSamples);
 }
@@ -133,6 +133,8 @@ void KorvexCompressorModel::renderStereo (const double* inLeft, const double* in
 
     splitInput (0, inLeft, outLeft, numSamples);
     splitInput (1, inRight, outRight, numSamples);
+    MatchedBiquad::processPair (sideChainFilters[0], outLeft, sideChainBuffers.getBuffer (0), sideChainFilters[1],
+                                outRight, sideChainBuffers.getBuffer (1), numSamples);
     compressStereo (sideChainBuffers.getBuffer (0), sideChainBuffers.getBuffer (1), outLeft, outRight, numSamples);
     mixOutput (0, outLeft, numSamples);
     mixOutput (1, outRight, numSamples);

@@ -69,6 +69,7 @@ protected:
 
 private:
     double computeOutputGain() const;
+    /** Keeps the dry input, and gives the output the input gain. */
     void splitInput (int channel, const double* input, double* output, int numSamples);
     void mixOutput (int channel, double* output, int numSamples) const;
 
