@@ -208,6 +208,43 @@ void ConvolutionReverb<T, kernelChannels>::render (std::span<const T* const> inp
     for (std::size_t side = 0; side < sides; ++side)
         channels[side].start (outputs[side], inputGain, n);
 
+    if (canConvolveSideAfterSide (response))
+        convolveSideAfterSide (response, outputs, n);
+    else
+        convolveSidesTogether (response, outputs, n);
+
+    const T wetGain = wetLevel * outputGain * response.makeUpGain;
+
+    if (sides == 2)
+        ReverbChannel::finishPair (channels[0], channels[1], outputs[0], outputs[1], wetGain, dryLevel, n);
+    else
+        channels[0].finish (outputs[0], wetGain, dryLevel, n);
+}
+
+template <typename T, int kernelChannels>
+bool ConvolutionReverb<T, kernelChannels>::canConvolveSideAfterSide (const Response& response) const
+{
+    return ! channels[0].shimmer && std::ranges::none_of (response.convolvers, &ReshapableConvolver::isReshaping);
+}
+
+template <typename T, int kernelChannels>
+void ConvolutionReverb<T, kernelChannels>::convolveSideAfterSide (Response& response, std::span<T* const> outputs,
+                                                                  int n)
+{
+    for (std::size_t side = 0; side < outputs.size(); ++side)
+        for (int start = 0; start < n; start += chunkSize)
+            response.convolvers[side].process (outputs[side] + start, std::min (chunkSize, n - start));
+
+    // Nothing is left to reshape: only the count moves on.
+    advanceReshaping (response, n);
+}
+
+template <typename T, int kernelChannels>
+void ConvolutionReverb<T, kernelChannels>::convolveSidesTogether (Response& response, std::span<T* const> outputs,
+                                                                  int n)
+{
+    const auto sides = outputs.size();
+
     for (int start = 0; start < n; start += chunkSize)
     {
         const int count = std::min (chunkSize, n - start);
@@ -228,13 +265,6 @@ void ConvolutionReverb<T, kernelChannels>::render (std::span<const T* const> inp
 
         advanceReshaping (response, count);
     }
-
-    const T wetGain = wetLevel * outputGain * response.makeUpGain;
-
-    if (sides == 2)
-        ReverbChannel::finishPair (channels[0], channels[1], outputs[0], outputs[1], wetGain, dryLevel, n);
-    else
-        channels[0].finish (outputs[0], wetGain, dryLevel, n);
 }
 
 template class ConvolutionReverb<float, 1>;

@@ -93,6 +93,16 @@ private:
     void advanceReshaping (Response& response, int n);
     void render (std::span<const T* const> inputs, std::span<T* const> outputs, int n);
 
+    /** A block goes through the convolvers in chunks, in one of two orders chosen once per block:
+        - side after side: with no shimmer path and the response in its shape, one side's convolver takes all of the
+          block's chunks, which keeps it in the cache, and then the other one's;
+        - sides together: where a shimmer crosses the sides, or segments of the response are still to be reshaped
+          between chunks, the sides take turns chunk by chunk.
+        Each convolver is given the same chunks both ways, so the samples are the same. */
+    bool canConvolveSideAfterSide (const Response& response) const;
+    void convolveSideAfterSide (Response& response, std::span<T* const> outputs, int n);
+    void convolveSidesTogether (Response& response, std::span<T* const> outputs, int n);
+
     std::array<ReverbChannel, 2> channels;
     T inputGain = 1, outputGain = 1, dryLevel = 1, wetLevel = 0.5, shimmerAmount = 0;
     float decayRate = 0, fadeInFraction = 0;

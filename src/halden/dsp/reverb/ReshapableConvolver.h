@@ -27,6 +27,9 @@ public:
     /** Brings one more segment of the late tail into shape, if any is left. */
     void reshapeNextSegment();
 
+    /** Whether segments of the late tail still wait for reshapeNextSegment. */
+    bool isReshaping() const { return pendingSegments > 0; }
+
     void process (float* samples, int n) { convolver.process (samples, samples, n); }
     void reset() { convolver.reset(); }
 

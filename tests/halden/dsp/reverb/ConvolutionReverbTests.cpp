@@ -1,8 +1,11 @@
 #include "halden/dsp/InPieces.h"
 #include "halden/dsp/reverb/ConvolutionReverb.h"
+#include "platform/Cpu.h"
 #include "support/AllocationCounter.h"
+#include "support/Routing.h"
 #include "support/Signals.h"
 
+#include <bit>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -126,4 +129,111 @@ TEST (ConvolutionReverb, BothSidesChangeTheirResponseTogetherWhileAudioRuns)
         const auto [left, right] = run (*reverb, support::makeNoise<float> (600));
         ASSERT_EQ (left, right);
     }
+}
+
+namespace
+{
+using support::Routing;
+
+/** A setting that one block makes before it plays. */
+struct Move
+{
+    size_t block;
+    std::function<void (Reverb&)> apply;
+};
+
+/** Plays a script of ragged blocks, each of them in calls of at most this many samples from its start. */
+std::array<Signal, 2> playScript (Halden::ReverbPaths paths, Routing routing, const std::array<Signal, 2>& input,
+                                  int longestCall)
+{
+    constexpr int prepared = 512;
+    const std::vector<int> blocks { 512, 1, 63, 64, 65, 700, 0, 200, 3, 1500, 129 };
+    const auto kernel = support::makeNoise<float> (60000, 1, 4), other = support::makeNoise<float> (60000, 1, 5);
+
+    // A new shape reshapes the late tail over the following blocks. The resets start afresh before each of the
+    // input's non-finite samples, which stay in the tone filters.
+    const Move moves[] {
+        { 0, [] (Reverb& reverb) { reverb.setPreDelay (3); } },
+        { 4, [] (Reverb& reverb) { reverb.setDecayRate (2e-5f); } },
+        { 12, [] (Reverb& reverb) { reverb.setModulationDepth (0.4f); } },
+        { 15, [] (Reverb& reverb) { reverb.setDecayRate (1e-5f); } },
+        { 17, [] (Reverb& reverb) { reverb.setDecayRate (3e-5f); } },
+        { 20, [] (Reverb& reverb) { reverb.setFadeInFraction (0.3f); } },
+        { 27, [] (Reverb& reverb) { reverb.setShimmerAmount (0.2f); } },
+        { 33, [] (Reverb& reverb) { reverb.setModulationDepth (0); } },
+        { 36, [] (Reverb& reverb) { reverb.setDecayRate (0); } },
+        { 38, [] (Reverb& reverb) { reverb.setFadeInFraction (0); } },
+        { 40, [] (Reverb& reverb) { reverb.setDecayRate (-1e-5f); } },
+        { 52, [] (Reverb& reverb) { reverb.reset(); } },
+        { 75, [] (Reverb& reverb) { reverb.reset(); } },
+    };
+
+    Reverb reverb (rate, paths);
+    reverb.setMaximumBlockSize (prepared);
+    reverb.setImpulseResponse (kernel.data(), (int) kernel.size(), other.data(), (int) other.size());
+    reverb.setShimmerDelay (20);
+
+    std::array<Signal, 2> output { Signal (input[0].size()), Signal (input[0].size()) };
+    size_t block = 0;
+
+    forEachPiece (input[0].size(), blocks,
+                  [&] (size_t blockStart, int blockLength)
+                  {
+                      for (const auto& move : moves)
+                          if (move.block == block)
+                              move.apply (reverb);
+
+                      for (int done = 0; done < blockLength; done += longestCall)
+                      {
+                          const size_t at = blockStart + (size_t) done;
+                          support::processRouted (reverb, routing, &input[0][at], &input[1][at], &output[0][at],
+                                                  &output[1][at], std::min (longestCall, blockLength - done));
+                      }
+
+                      ++block;
+                  });
+
+    return output;
+}
+
+size_t countDifferences (const Signal& a, const Signal& b)
+{
+    size_t differing = 0;
+
+    for (size_t i = 0; i < a.size(); ++i)
+        differing += std::bit_cast<std::uint32_t> (a[i]) != std::bit_cast<std::uint32_t> (b[i])
+                     && ! (std::isnan (a[i]) && std::isnan (b[i]));
+
+    return differing;
+}
+} // namespace
+
+// A block plays what its chunks of the convolvers' short length play each on its own, with and without the shimmer,
+// while the response is reshaped and while it is not, NaN and infinity included (any NaN counts as any other).
+TEST (ConvolutionReverb, TakesABlockAsItTakesItsChunks)
+{
+    constexpr size_t length = 30000;
+    constexpr auto nan = std::numeric_limits<float>::quiet_NaN(), infinity = std::numeric_limits<float>::infinity();
+    auto input = support::makeNoiseAndBursts<float> (length);
+
+    // Each after one of the script's resets.
+    input[0][17000] = input[1][24000] = -infinity;
+    input[1][17000] = input[0][24000] = nan;
+
+    for (const bool shimmer : { false, true })
+        for (const auto routing : { Routing::mono, Routing::monoToStereo, Routing::stereo })
+            for (const bool portable : { false, true })
+            {
+                SCOPED_TRACE (testing::Message() << "shimmer " << shimmer << ", routing " << (int) routing
+                                                 << ", portable kernels " << portable);
+                platform::setPortableKernelsOnly (portable);
+                const Halden::ReverbPaths paths { .preDelay = true, .shimmer = shimmer };
+                const auto whole = playScript (paths, routing, input, (int) length),
+                           chunked = playScript (paths, routing, input, 64);
+
+                for (const size_t side : { 0u, 1u })
+                    EXPECT_EQ (countDifferences (whole[side], chunked[side]), 0u) << "side " << side;
+            }
+
+    platform::setPortableKernelsOnly (false);
 }

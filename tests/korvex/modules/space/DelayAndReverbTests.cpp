@@ -3,6 +3,7 @@
 #include "korvex/modules/space/KorvexDelayProcessor.h"
 #include "korvex/product/ProductFolders.h"
 #include "platform/Cpu.h"
+#include "support/Routing.h"
 #include "support/ScratchHome.h"
 #include "support/Signals.h"
 
@@ -211,12 +212,7 @@ Signal makeResponse (size_t length, unsigned seed)
     return response;
 }
 
-enum class Routing
-{
-    mono,
-    monoToStereo,
-    stereo
-};
+using support::Routing;
 
 /** A setting that one block of the script makes before it plays. A negative index changes the module's response. */
 struct Move
@@ -262,12 +258,7 @@ std::uint64_t playScript (const std::string& entryKey, const std::string& otherE
 
         const int n = (int) blockLengths[block % std::size (blockLengths)];
 
-        if (routing == Routing::mono)
-            module.processMono (&left[start], &outLeft[start], n);
-        else if (routing == Routing::monoToStereo)
-            module.processMonoToStereo (&left[start], &outLeft[start], &outRight[start], n);
-        else
-            module.processStereo (&left[start], &right[start], &outLeft[start], &outRight[start], n);
+        support::processRouted (module, routing, &left[start], &right[start], &outLeft[start], &outRight[start], n);
     }
 
     return fingerprint ({ outLeft, outRight });
