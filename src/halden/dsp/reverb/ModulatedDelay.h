@@ -39,44 +39,72 @@ public:
     /** The same as processSample for each sample in turn, in place. */
     void process (float* samples, int n)
     {
-        const auto longest = static_cast<float> (line.getDelay());
+        if (! isStill())
+            return sweep (samples, n);
 
-        // A still tap lets the block go in a run at a time, as much as the ring keeps of the taps.
-        const double stillAge = longest - oscillator.getOffset() * (longest - 1);
-        const int run = line.getRingSize() - static_cast<int> (stillAge) - 1;
+        readStill (samples, n);
+        oscillator.skip (n);
+    }
 
-        auto sweep = oscillator;
-
-        if (sweep.isFlat() && run > 0)
+    /** process on two vibratos. Two still ones move their phases side by side, each sum waiting for the one before. */
+    static void processPair (ModulatedDelay& left, ModulatedDelay& right, float* leftSamples, float* rightSamples,
+                             int n)
+    {
+        if (! left.isStill() || ! right.isStill())
         {
-            const int wholeAge = static_cast<int> (stillAge);
-
-            for (int done = 0; done < n; done += run)
-            {
-                const int count = std::min (run, n - done);
-                float* stretch = samples + done;
-                line.push (stretch, count);
-                line.readInterpolatedRun (wholeAge, stillAge - wholeAge, stretch, count);
-            }
-
-            sweep.skip (n);
-            oscillator = sweep;
+            left.process (leftSamples, n);
+            right.process (rightSamples, n);
             return;
         }
 
+        left.readStill (leftSamples, n);
+        right.readStill (rightSamples, n);
+        LowFrequencyOscillator::skipBoth (left.oscillator, right.oscillator, n);
+    }
+
+private:
+    // The tap's age while the sine is flat, and how many pushes the ring keeps beside it.
+    double getStillAge() const
+    {
+        const auto longest = static_cast<float> (line.getDelay());
+        return longest - oscillator.getOffset() * (longest - 1);
+    }
+
+    int getStillRun() const { return line.getRingSize() - static_cast<int> (getStillAge()) - 1; }
+
+    bool isStill() const { return oscillator.isFlat() && getStillRun() > 0; }
+
+    /** A still tap lets the block go in a run at a time, as much as the ring keeps of the taps. The phase stays. */
+    void readStill (float* samples, int n)
+    {
+        const double stillAge = getStillAge();
+        const int wholeAge = static_cast<int> (stillAge), run = getStillRun();
+
+        for (int done = 0; done < n; done += run)
+        {
+            const int count = std::min (run, n - done);
+            float* stretch = samples + done;
+            line.push (stretch, count);
+            line.readInterpolatedRun (wholeAge, stillAge - wholeAge, stretch, count);
+        }
+    }
+
+    void sweep (float* samples, int n)
+    {
+        const auto longest = static_cast<float> (line.getDelay());
         auto cursor = line.getCursor();
+        auto swept = oscillator;
 
         for (int i = 0; i < n; ++i)
         {
             cursor.push (samples[i]);
-            samples[i] = cursor.readInterpolated (longest - sweep.next() * (longest - 1));
+            samples[i] = cursor.readInterpolated (longest - swept.next() * (longest - 1));
         }
 
         line.moveTo (cursor);
-        oscillator = sweep;
+        oscillator = swept;
     }
 
-private:
     static constexpr float referenceRate = 44100;
     static constexpr int delayAtReferenceRate = 45;
 

@@ -139,21 +139,22 @@ void ReverbChannel::start (float* samples, float inputGain, int n)
 void ReverbChannel::finish (float* samples, float wetGain, float dryGain, int n)
 {
     filters.process (samples, samples, n);
-    modulateAndMix (samples, wetGain, dryGain, n);
+    modulation.process (samples, n);
+    mix (samples, wetGain, dryGain, n);
 }
 
 void ReverbChannel::finishPair (ReverbChannel& left, ReverbChannel& right, float* leftSamples, float* rightSamples,
                                 float wetGain, float dryGain, int n)
 {
     ToneFilters::processPair (left.filters, right.filters, leftSamples, rightSamples, leftSamples, rightSamples, n);
-    left.modulateAndMix (leftSamples, wetGain, dryGain, n);
-    right.modulateAndMix (rightSamples, wetGain, dryGain, n);
+    ModulatedDelay::processPair (left.modulation, right.modulation, leftSamples, rightSamples, n);
+    left.mix (leftSamples, wetGain, dryGain, n);
+    right.mix (rightSamples, wetGain, dryGain, n);
 }
 
-void ReverbChannel::modulateAndMix (float* samples, float wetGain, float dryGain, int n)
+void ReverbChannel::mix (float* samples, float wetGain, float dryGain, int n) const
 {
     const float* input = dry.data();
-    modulation.process (samples, n);
 
     for (int i = 0; i < n; ++i)
         samples[i] = wetGain * samples[i] + dryGain * input[i];

@@ -80,6 +80,7 @@ struct ReverbChannel
     std::vector<float> dry;
 
 private:
-    void modulateAndMix (float* samples, float wetGain, float dryGain, int n);
+    /** Adds the saved dry signal to the wet one, each at its gain. */
+    void mix (float* samples, float wetGain, float dryGain, int n) const;
 };
 } // namespace Halden

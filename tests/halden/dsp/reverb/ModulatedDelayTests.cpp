@@ -5,18 +5,39 @@
 #include <bit>
 #include <gtest/gtest.h>
 
+namespace
+{
+constexpr size_t length = 20000;
+const std::vector<int> pieces { 1, 7, 300, 513, 5000, 0, 97, 98, 99, 64 };
+
+std::vector<float> makeInput (size_t channel)
+{
+    auto input = support::makeNoiseAndBurstsWithNanAndInfinity<float> (length)[channel];
+
+    // Often enough to meet every place where a tap's older sample matters even with no weight, at the ring's ends.
+    for (size_t i = channel; i < length; i += 61)
+        input[i] = i % 3 == 0 ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity();
+
+    return input;
+}
+
+size_t countDifferences (const std::vector<float>& output, const std::vector<float>& expected)
+{
+    size_t differing = 0;
+
+    for (size_t i = 0; i < length; ++i)
+        differing += std::bit_cast<std::uint32_t> (output[i]) != std::bit_cast<std::uint32_t> (expected[i])
+                     && ! (std::isnan (output[i]) && std::isnan (expected[i]));
+
+    return differing;
+}
+} // namespace
+
 // A block goes through the vibrato as its samples go one by one, still or swept, in any blocks, NaN and infinity
 // included (any NaN counts as any other).
 TEST (ModulatedDelay, TakesABlockAsItTakesEachOfItsSamples)
 {
-    constexpr size_t length = 20000;
-    auto input = support::makeNoiseAndBurstsWithNanAndInfinity<float> (length)[0];
-
-    // Often enough to meet every place where a tap's older sample matters even with no weight, at the ring's ends.
-    for (size_t i = 0; i < length; i += 61)
-        input[i] = i % 3 == 0 ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity();
-
-    const std::vector<int> pieces { 1, 7, 300, 513, 5000, 0, 97, 98, 99, 64 };
+    const auto input = makeInput (0);
 
     for (const float rate : { 44100.0f, 96000.0f })
     {
@@ -39,13 +60,53 @@ TEST (ModulatedDelay, TakesABlockAsItTakesEachOfItsSamples)
             auto output = input;
             forEachPiece (length, pieces, [&] (size_t start, int count) { block.process (&output[start], count); });
 
-            size_t differing = 0;
+            EXPECT_EQ (countDifferences (output, expected), 0u);
+        }
+    }
+}
+
+// Two vibratos in one call, each still or swept, play what each one plays alone, and a sweep that starts after a still
+// stretch takes up its phase where it would be.
+TEST (ModulatedDelay, TakesTwoChannelsAsEachTakesItsOwn)
+{
+    constexpr size_t half = length / 2;
+    const std::array inputs { makeInput (0), makeInput (1) };
+
+    for (const auto& depths : { std::array { 0.0f, 0.0f }, { 0.0f, 0.5f }, { 0.7f, 0.0f }, { 0.2f, 0.9f } })
+    {
+        SCOPED_TRACE (testing::Message() << "depths " << depths[0] << " and " << depths[1]);
+        std::array<ModulatedDelay, 2> alone { ModulatedDelay (96000), ModulatedDelay (96000) };
+        auto paired = alone;
+        auto expected = inputs, output = inputs;
+
+        for (size_t side = 0; side < 2; ++side)
+        {
+            for (auto* delay : { &alone[side], &paired[side] })
+            {
+                delay->setDepth (depths[side]);
+                delay->setRate (side == 0 ? 0.7f : 3.1f);
+            }
 
             for (size_t i = 0; i < length; ++i)
-                differing += std::bit_cast<std::uint32_t> (output[i]) != std::bit_cast<std::uint32_t> (expected[i])
-                             && ! (std::isnan (output[i]) && std::isnan (expected[i]));
+            {
+                if (i == half)
+                    alone[side].setDepth (0.4f);
 
-            EXPECT_EQ (differing, 0u);
+                expected[side][i] = alone[side].processSample (expected[side][i]);
+            }
         }
+
+        const auto process = [&] (size_t start, int count)
+        { ModulatedDelay::processPair (paired[0], paired[1], &output[0][start], &output[1][start], count); };
+
+        forEachPiece (half, pieces, process);
+
+        for (auto& delay : paired)
+            delay.setDepth (0.4f);
+
+        forEachPiece (length - half, pieces, [&] (size_t start, int count) { process (half + start, count); });
+
+        for (size_t side = 0; side < 2; ++side)
+            EXPECT_EQ (countDifferences (output[side], expected[side]), 0u) << "side " << side;
     }
 }
