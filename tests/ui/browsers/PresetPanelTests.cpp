@@ -433,47 +433,74 @@ struct GlyphRecorder final : juce::LowLevelGraphicsSoftwareRenderer
     std::vector<Glyph> glyphs;
 };
 
-struct IgnoredListener final : UserPresetsTreeViewItem::Listener
+struct DrawnText
 {
-    void treeItemClicked (const BrowserItem&, const juce::MouseEvent&, bool) override {}
-    void treeItemDoubleClicked (const BrowserItem&) override {}
-    void treeItemSelectionChanged (const BrowserItem&, bool) override {}
+    std::vector<GlyphRecorder::Glyph> glyphs;
+    juce::Font font;
 };
+
+DrawnText recordPainting (int width, int height, const std::function<void (juce::Graphics&)>& paint)
+{
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    GlyphRecorder recorder (image);
+    juce::Graphics g (recorder);
+    paint (g);
+    return { recorder.glyphs, recorder.font };
+}
 } // namespace
 
-TEST (PresetTreeFolder, ItsNameIsSqueezedOntoOneLineBetweenIconAndOptionsMarkAndNeverCut)
+TEST_F (PresetPanel, AFoldersNameIsSqueezedOntoOneLineBetweenIconAndOptionsMarkAndNeverCut)
 {
-    IgnoredListener listener;
+    // Wider than the whole row: a folder's name may take most of the 255 bytes that a file name has.
+    const std::string shortName = "Jazz",
+                      longName = juce::String::repeatedString ("Orchestral Textures and Cinematic Swells at Night ", 4)
+                                     .trimEnd()
+                                     .toStdString();
+    getManager (ProgramType::userPreset).createFolder (shortName);
+    getManager (ProgramType::userPreset).createFolder (longName);
+    showTab (0);
 
     for (const auto scale : { 0.5, 0.75, 1.0 })
     {
-        const auto w = juce::roundToInt (400 * scale), h = juce::roundToInt (40 * scale);
-        const auto d = 0.022160988 * w, m = std::floor (0.01 * w);
-        const auto textX = (float) (int) (m + d + 0.48 * h + m), markX = (float) (w - d - 0.5 * h);
+        views->tabs.setScale (scale);
+        tick();
+        renderToPng (views->tabs, "preset-tree-long-name-" + juce::String (juce::roundToInt (scale * 100)));
 
-        for (const std::string name :
-             { "Jazz", "Late night ballads for a quiet room, a slow piano and the rain outside" })
+        for (const auto& name : { shortName, longName })
         {
             SCOPED_TRACE (name + " at " + std::to_string (scale));
-            UserPresetsTreeViewItem item ({ std::nullopt, name, {} }, false, h, listener);
-            juce::Image image (juce::Image::ARGB, w, h, true);
-            GlyphRecorder recorder (image);
-            juce::Graphics g (recorder);
-            item.paintItem (g, w, h);
+            ASSERT_NE (getTree().findFolder (name), nullptr);
+            auto& item = *getTree().findFolder (name);
+            const auto w = item.getItemPosition (false).getWidth(), h = item.getItemHeight();
+            const auto d = 0.022160988 * w, m = std::floor (0.01 * w);
+            const auto textX = (float) (int) (m + d + 0.48 * h + m), markX = (float) (w - d - 0.5 * h);
 
+            const auto drawn = recordPainting (w, h, [&] (juce::Graphics& g) { item.paintItem (g, w, h); });
             const auto letters = std::ranges::count_if (name, [] (char c) { return c != ' '; });
-            ASSERT_EQ ((long) recorder.glyphs.size(), letters) << "every letter is drawn, with no ellipsis";
+            ASSERT_EQ ((long) drawn.glyphs.size(), letters) << "every letter is drawn, with no ellipsis";
 
-            const auto& first = recorder.glyphs.front();
+            const auto& first = drawn.glyphs.front();
             EXPECT_EQ (first.x, textX);
-            EXPECT_LE (recorder.glyphs.back().inkRight, std::round (markX)) << "the name stops before the options mark";
+            EXPECT_LE (drawn.glyphs.back().inkRight, std::round (markX)) << "the name stops before the options mark";
+            EXPECT_EQ (first.horizontalScale < 1.0f, name == longName)
+                << "only a name too wide for its line is squeezed";
 
-            const auto squeezed = first.horizontalScale < 1.0f;
-            EXPECT_EQ (squeezed, name.size() > 10) << "only a name too wide for its line is squeezed";
-
-            for (const auto& glyph : recorder.glyphs)
+            for (const auto& glyph : drawn.glyphs)
                 EXPECT_EQ (glyph.y, first.y) << "one line";
+
+            // Fitted into a box as wide as the whole row from where the text starts, the long name would run on
+            // under the options mark and be cut at the row's edge.
+            const auto rowWide =
+                recordPainting (w, h,
+                                [&] (juce::Graphics& g)
+                                {
+                                    g.setFont (drawn.font.withHorizontalScale (1.0f));
+                                    g.drawFittedText (name, (int) textX, 0, w, h, juce::Justification::centredLeft, 1);
+                                });
+            EXPECT_EQ (rowWide.glyphs.back().inkRight > w, name == longName) << "past the mark, and past the edge";
         }
     }
+
+    views->tabs.setScale (1.0);
 }
 #endif

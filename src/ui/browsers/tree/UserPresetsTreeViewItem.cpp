@@ -81,10 +81,11 @@ void UserPresetsTreeViewItem::paintItem (juce::Graphics& g, int itemWidth, int i
     const auto iconSide = (int) (iconSize * h / iconShrink);
     paintIcon (g, { (int) (margin + gap), (int) (iconTop * h), iconSide, iconSide });
 
+    // The name ends where the options mark begins, which it would otherwise run under.
     const auto mark = getOptionsMarkArea (itemWidth, itemHeight);
+    const auto textX = (int) (margin + gap + iconSize * h + gap);
     g.setFont (makeFont (getInterBoldTypeface(), fontHeight * h));
-    g.drawFittedText (toJuceString (item.folder),
-                      bar.withLeft (margin + iconSize * h + 2 * gap).withRight (mark.getX()).toNearestInt(),
+    g.drawFittedText (toJuceString (item.folder), textX, 0, juce::roundToInt (mark.getX()) - textX, itemHeight,
                       juce::Justification::centredLeft, 1);
 
     paintOptionsMark (g, mark);
