@@ -87,9 +87,13 @@ void KorvexProfilerAudioProcessorEditor::addViews()
 
 void KorvexProfilerAudioProcessorEditor::connectViews()
 {
-    // Its clicks reach the editor too, which lets them pass.
+    // Its mouse events reach the editor too, which lets the clicks pass and hands the wheel on to what holds it.
     analyser.addMouseListener (this, true);
     analyser.listenToSettings (header.getSettingsPopup());
+
+    // The packs give the product's pictures from the views' own cache, which outlives every editor.
+    plugin.profilesManager->setPictureSource ([] (const std::string& name)
+                                              { return CustomImageCache::getImage (name)->getImage(); });
 
     auto& profileDisplay = header.getProfileDisplay();
     profileDisplay.addActionListener (&library.packBrowser);

@@ -1,4 +1,7 @@
+#include "korvex/presets/PresetFixtures.h"
+#include "resources/BuiltArchive.h"
 #include "ui/editor/EditorTest.h"
+#include "ui/look/images/CustomImageCache.h"
 
 #include <thread>
 
@@ -170,4 +173,23 @@ TEST_F (EditorWindow, EveryViewCoversTheWindowAtEachScale)
             EXPECT_EQ (countPixels (render (*editor), juce::Colours::transparentBlack), 0) << name << " " << scale;
         }
     }
+}
+
+TEST_F (EditorWindow, PacksGiveTheProductsLogoAsTheViewsPictureCacheHoldsIt)
+{
+    auto& packs = *processor.profilesManager;
+    const auto& pack =
+        packs.getPack (packs.loadPackFile (writeInstalledPack ({ makeProgramDocument ("Bright", 0.5) })));
+    open();
+
+    BuiltArchive archive ("Korvex.rsc");
+    const auto bytes = archive.read (ProgramBankReference::logoImageName);
+    const auto expected = juce::PNGImageFormat::loadFrom (bytes.getData(), bytes.getSize());
+    ASSERT_TRUE (expected.isValid());
+
+    const auto logo = pack.getLogoImage();
+    EXPECT_TRUE (areIdentical (logo, expected));
+    EXPECT_EQ (logo.getPixelData(),
+               CustomImageCache::getImage (ProgramBankReference::logoImageName)->getImage().getPixelData())
+        << "the cache's own picture, not a second copy";
 }

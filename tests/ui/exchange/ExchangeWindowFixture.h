@@ -26,6 +26,7 @@ struct FakePack : ArtistPackInterface
     std::string getSubtitle() const override { return "Everyday chains"; }
     std::string getReleaseDate() const override { return {}; }
     juce::Image getImage() const override { return {}; }
+    juce::Image getLogoImage() const override { return {}; }
     int getNumPresets() const override { return numPresets; }
     std::vector<std::unique_ptr<PresetInterface>> getPresets() const override { return {}; }
     PackInstallStatus getInstallStatus() const override { return status; }

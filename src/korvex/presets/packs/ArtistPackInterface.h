@@ -37,6 +37,9 @@ public:
     /** Null until the pack is installed. */
     virtual juce::Image getImage() const = 0;
 
+    /** The product's logo, the same for every pack: the views' own picture of it. Message thread only. */
+    virtual juce::Image getLogoImage() const = 0;
+
     /** The announced number until the pack is installed. */
     virtual int getNumPresets() const = 0;
 

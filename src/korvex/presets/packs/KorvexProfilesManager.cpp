@@ -71,6 +71,11 @@ int KorvexProfilesManager::indexOfPack (const std::string& packName) const
     return found != packs.end() ? static_cast<int> (found - packs.begin()) : -1;
 }
 
+juce::Image KorvexProfilesManager::getProductPicture (const std::string& name) const
+{
+    return pictureSource ? pictureSource (name) : juce::Image();
+}
+
 const ProgramBank& KorvexProfilesManager::getPackBank (int index) const
 {
     if (! juce::isPositiveAndBelow (index, getNumPacks()))

@@ -21,6 +21,9 @@ class KorvexProfilesManager final : public PrototypeProfileBinder,
                                     public juce::ActionListener
 {
 public:
+    /** Gives one of the product's pictures by its name in the resource archive. */
+    using PictureSource = std::function<juce::Image (const std::string& name)>;
+
     /** Writes the capture's test signal, and gives up when asked to stop. */
     using TestSignalExporter = std::function<void (const KorvexProfilesManager&, std::stop_token)>;
 
@@ -62,6 +65,11 @@ public:
     Halden::Json getStaticCurveDataProps() const;
     bool isProductDataLoaded() const { return productData.is_object(); }
 
+    /** The views hand in their picture cache, which then gives the packs' pictures of the product. Until then there
+        are none. Message thread only, as are the pictures. */
+    void setPictureSource (PictureSource source) { pictureSource = std::move (source); }
+    juce::Image getProductPicture (const std::string& name) const;
+
     /** Runs the exporter on a thread that the manager stops and joins. Only the first call counts. */
     void startTestSignalExport (TestSignalExporter exporter);
 
@@ -75,6 +83,7 @@ private:
     std::shared_ptr<AutoLoginManager> loginContext;
     std::optional<PackDownloadSource> downloadSource;
     std::map<std::string, int> writtenAnnouncements; // message thread only
+    PictureSource pictureSource;                     // message thread only
 
     // Last, because their threads use everything above.
     std::vector<std::unique_ptr<ProgramBankReference>> packs;

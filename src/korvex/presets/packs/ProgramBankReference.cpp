@@ -1,9 +1,11 @@
 #include "korvex/presets/packs/ProgramBankReference.h"
 
 #include "korvex/presets/packs/ExtendedProgram.h"
+#include "korvex/presets/packs/KorvexProfilesManager.h"
 
 ProgramBankReference::ProgramBankReference (const platform::Path& metadataFile, KorvexProfilesManager& profilesManager)
-    : installer (metadataFile, profilesManager, *this)
+    : profiles (profilesManager),
+      installer (metadataFile, profilesManager, *this)
 {
 }
 
@@ -18,6 +20,11 @@ juce::Image ProgramBankReference::getImage() const
 {
     const auto* content = installer.getContent();
     return content != nullptr ? content->picture : juce::Image();
+}
+
+juce::Image ProgramBankReference::getLogoImage() const
+{
+    return profiles.getProductPicture (logoImageName);
 }
 
 const Halden::ProgramBank* ProgramBankReference::getBank() const

@@ -16,6 +16,7 @@ public:
     std::string getDescription() const override;
     std::string getReleaseDate() const override { return installer.getMetadata().releaseDate; }
     juce::Image getImage() const override;
+    juce::Image getLogoImage() const override;
     int getNumPresets() const override;
     std::vector<std::unique_ptr<PresetInterface>> getPresets() const override;
 
@@ -42,7 +43,11 @@ public:
     /** Installs from this file instead, unless it is unreadable or names a version that is not newer. */
     void updatePackMetadata (const platform::Path& metadataFile);
 
+    /** The entry of the product's resource archive that getLogoImage gives. */
+    static constexpr auto logoImageName = "KX Logo White.png";
+
 private:
+    KorvexProfilesManager& profiles;
     double progress = -1.0;
     ArtistPackInstaller installer;
 };
