@@ -55,3 +55,22 @@ TEST_F (AnalyserInEditor, APanelsTitleChoosesTheView)
     tick();
     EXPECT_TRUE (find<WaveformComponentV2>().isVisible());
 }
+
+TEST_F (AnalyserInEditor, PassesTheWheelTurnedOverItOnToWhatHoldsTheEditor)
+{
+    processor.setSessionMetadata (SessionKeys::guiScalingFactor, 0.5);
+    setChain ({ ModuleId::eq1, ModuleId::limiter });
+    open();
+
+    // A host that shows the plug-in's window in a smaller, scrolling one of its own.
+    juce::Viewport hostView;
+    hostView.setViewedComponent (editor.get(), false);
+    hostView.setSize (editor->getWidth(), editor->getHeight() / 2);
+    showOnDesktop (hostView);
+
+    auto& spectrum = find<SpectrumComponentV2>();
+    ASSERT_TRUE (spectrum.isShowing());
+    turnWheel (spectrum, -0.5f);
+    EXPECT_GT (hostView.getViewPositionY(), 0) << "the spectrum uses the wheel itself, and passes it on too";
+    hostView.setViewedComponent (nullptr, false);
+}
