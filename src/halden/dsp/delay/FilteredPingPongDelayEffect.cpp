@@ -224,7 +224,7 @@ void FilteredPingPongDelayEffect<T>::tapLinesSampleBySample (const T* inLeft, co
 
     if (leftModulator.isFlat() && rightModulator.isFlat())
     {
-        // Both phases run on side by side, each sum waiting for the one before.
+        // Still taps: their ages stay, and only the phases move on.
         findStillTapAges (leftLine, leftModulator, ages[0].data(), count);
         findStillTapAges (rightLine, rightModulator, ages[1].data(), count);
         LowFrequencyOscillator::skipBoth (leftModulator, rightModulator, count);

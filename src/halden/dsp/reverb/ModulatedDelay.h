@@ -46,7 +46,7 @@ public:
         oscillator.skip (n);
     }
 
-    /** process on two vibratos. Two still ones move their phases side by side, each sum waiting for the one before. */
+    /** process on two vibratos: two still ones read their taps, and then both phases move on. */
     static void processPair (ModulatedDelay& left, ModulatedDelay& right, float* leftSamples, float* rightSamples,
                              int n)
     {
