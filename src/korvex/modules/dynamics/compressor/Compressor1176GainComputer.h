@@ -1,5 +1,6 @@
 #pragma once
 
+#include "halden/dsp/ExpPair.h"
 #include "korvex/modules/dynamics/StereoLink.h"
 
 #include <algorithm>
@@ -30,12 +31,20 @@ public:
     void resetIfNotFinite();
 
     /** Each advances by one side-chain sample and returns the linear gain. Mono is the left channel. */
-    float processMono (float sample) { return process (channels[0], sample); }
+    float processMono (float sample)
+    {
+        const float exponent = advance (channels[0], sample);
+        return channels[0].gain = gainsOf (exponent, exponent).left;
+    }
 
     StereoPair processStereo (float left, float right)
     {
         const auto linked = linkSideChains (left, right, stereoLink);
-        return { process (channels[0], linked.left), process (channels[1], linked.right) };
+        const float exponentLeft = advance (channels[0], linked.left);
+        const auto gains = gainsOf (exponentLeft, advance (channels[1], linked.right));
+        channels[0].gain = gains.left;
+        channels[1].gain = gains.right;
+        return gains;
     }
 
     StereoPair getGains() const { return { channels[0].gain, channels[1].gain }; }
@@ -53,10 +62,9 @@ private:
         float slowAttack = 0.0f, slowCoupling = 0.0f, slowDecay = 0.0f;
     };
 
-    float process (Channel& channel, float sample) const
+    /** Moves a channel's envelopes on by one sample, and returns its gain's natural logarithm. */
+    float advance (Channel& channel, float sample) const
     {
-        constexpr float restingExponent = -1.0e-8f; // Above this the gain rounds to 1.
-
         const float overshoot = std::abs (sample) * channel.gain - threshold - channel.envelope;
         const float gap = channel.slowEnvelope - channel.envelope;
 
@@ -69,8 +77,20 @@ private:
             channel.slowEnvelope += gap * rates.slowCoupling + overshoot * rates.slowAttack;
         }
 
-        const float exponent = gainScale * channel.envelope;
-        return channel.gain = exponent < restingExponent ? std::exp (exponent) : 1.0f;
+        return gainScale * channel.envelope;
+    }
+
+    /** Both channels' gains at once. The next sample's detector waits for them, so the exponentials are short and
+        inline, where the C library's would be two calls. */
+    static StereoPair gainsOf (float exponentLeft, float exponentRight)
+    {
+        const auto exponents = _mm_setr_ps (exponentLeft, exponentRight, 0.0f, 0.0f);
+        const auto exponentials = _mm_cvtpd_ps (ExpPair::of (_mm_cvtps_pd (exponents)));
+
+        // Above this the gain rounds to 1.
+        const auto isReduced = _mm_cmplt_ps (exponents, _mm_set1_ps (-1.0e-8f));
+        const auto gains = _mm_or_ps (_mm_and_ps (isReduced, exponentials), _mm_andnot_ps (isReduced, _mm_set1_ps (1)));
+        return { _mm_cvtss_f32 (gains), _mm_cvtss_f32 (_mm_shuffle_ps (gains, gains, 1)) };
     }
 
     void updateThreshold();
