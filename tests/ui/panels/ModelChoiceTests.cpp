@@ -32,6 +32,31 @@ protected:
         ASSERT_EQ (processor.bankStore->getCompressorTracesManager().saveProgram (program, bank, name), "");
     }
 
+    /** Where a label draws something, in the panel's coordinates. */
+    static juce::Rectangle<int> findInk (juce::Component& label)
+    {
+        const auto image = support::render (label);
+        juce::Rectangle<int> ink;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getAlpha() > 96)
+                    ink = ink.isEmpty() ? juce::Rectangle (x, y, 1, 1) : ink.getUnion ({ x, y, 1, 1 });
+
+        return ink + label.getPosition();
+    }
+
+    /** The screen's value label on a row, by the centre the panel gives it. */
+    juce::Label* findValue (int valueX, int y, double scale)
+    {
+        for (auto* label : support::findChildren<juce::Label> (*panel))
+            if (std::abs (label->getBounds().getCentreX() - valueX * scale) <= 1
+                && std::abs (label->getBounds().getCentreY() - y * scale) <= 1 && label->getText().isNotEmpty())
+                return label;
+
+        return nullptr;
+    }
+
     ResponseCatalogue makeCatalogue (const juce::StringArray& entries, ResponseCatalogue::Layout layout)
     {
         const juce::File file ((home / ("pack" + std::to_string (entries.size()))).string());
@@ -227,20 +252,6 @@ TEST_F (ModelChoice, TheScreenSitsOnItsRowsAndNumbersItsMenuByCategory)
 
 TEST_F (ModelChoice, TheScreenWritesItsRowsFromTheTopLeftClearOfTheArrows)
 {
-    // Where a label draws something, in the panel's coordinates.
-    const auto findInk = [] (juce::Component& label)
-    {
-        const auto image = support::render (label);
-        juce::Rectangle<int> ink;
-
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                if (image.getPixelAt (x, y).getAlpha() > 96)
-                    ink = ink.isEmpty() ? juce::Rectangle (x, y, 1, 1) : ink.getUnion ({ x, y, 1, 1 });
-
-        return ink + label.getPosition();
-    };
-
     processor.currentProgram.setMetadataValue (delayModel, "Default/Reflection/Studio Tape.wav");
 
     for (const double scale : { 0.5, 0.75, 1.0 })
@@ -253,13 +264,7 @@ TEST_F (ModelChoice, TheScreenWritesItsRowsFromTheTopLeftClearOfTheArrows)
             for (const auto& [row, y] : { std::pair ("UNIT", 76), { "TYPE", 97 } })
             {
                 const auto trace = juce::String (row) + " at " + juce::String (scale);
-                juce::Label* value = nullptr;
-
-                for (auto* label : support::findChildren<juce::Label> (*panel))
-                    if (std::abs (label->getBounds().getCentreX() - valueX * scale) <= 1
-                        && std::abs (label->getBounds().getCentreY() - y * scale) <= 1 && label->getText().isNotEmpty())
-                        value = label;
-
+                auto* value = findValue (valueX, y, scale);
                 ASSERT_NE (value, nullptr) << trace;
                 const auto valueInk = findInk (*value);
                 const auto arrowInk = findInk (*support::findByText (*panel, juce::String (row) + " <"));
@@ -279,6 +284,101 @@ TEST_F (ModelChoice, TheScreenWritesItsRowsFromTheTopLeftClearOfTheArrows)
                     << trace << " " << value->getText();
             }
         }
+    }
+}
+
+TEST_F (ModelChoice, EveryShippedNameStopsBeforeTheNextArrowWithItsWordsApart)
+{
+    for (const double scale : { 0.5, 0.75, 1.0 })
+    {
+        for (const auto& [module, valueX] : { std::pair (ModuleId::reverb, 140), { ModuleId::delay, 150 } })
+        {
+            open (module);
+            panel->setSize ((int) (229 * scale), (int) (415 * scale));
+
+            // Every item of the product's pack, chosen as a user would.
+            auto& menu = *support::findChild<juce::ComboBox> (*panel, support::Search::includeHidden);
+            support::click (*support::findByText<TransparentButton> (*panel, "TYPE"));
+            juce::PopupMenu::dismissAllActiveMenus();
+            support::pumpPendingMessages();
+            std::vector<int> ids;
+
+            for (juce::PopupMenu::MenuItemIterator item (*menu.getRootMenu(), true); item.next();)
+                if (item.getItem().subMenu == nullptr)
+                    ids.push_back (item.getItem().itemID);
+
+            ASSERT_GE (ids.size(), 5u);
+
+            for (const int id : ids)
+            {
+                menu.setSelectedId (id, juce::sendNotificationSync);
+                settle();
+
+                for (const auto& [row, y] : { std::pair ("UNIT", 76), { "TYPE", 97 } })
+                {
+                    auto* found = findValue (valueX, y, scale);
+                    ASSERT_NE (found, nullptr) << row;
+                    auto& value = *found;
+                    const auto trace = juce::String (row) + " " + value.getText() + " at " + juce::String (scale);
+                    const auto valueInk = findInk (value);
+
+                    // A long name would run under the arrow, which is drawn above it.
+                    const auto arrowInk = findInk (*support::findByText (*panel, juce::String (row) + " >"));
+                    EXPECT_GE (arrowInk.getX() - valueInk.getRight(), 2) << trace;
+
+                    // Words stand a letter apart: the face's own blank is as narrow as its dot ("STUDIOTAPE").
+                    if (! value.getText().containsChar (' '))
+                        continue;
+
+                    const auto image = support::render (value);
+                    int widestGap = 0, gap = 0;
+
+                    for (int x = valueInk.getX() - value.getX(); x < valueInk.getRight() - value.getX(); ++x)
+                    {
+                        bool inked = false;
+
+                        for (int line = 0; line < image.getHeight() && ! inked; ++line)
+                            inked = image.getPixelAt (x, line).getAlpha() > 96;
+
+                        gap = inked ? 0 : gap + 1;
+                        widestGap = std::max (widestGap, gap);
+                    }
+
+                    const auto letter = getTextWidth (value.getFont(), "0000000000") / 10.0f;
+                    EXPECT_GE ((float) widestGap, 0.8f * letter) << trace;
+                }
+            }
+        }
+    }
+}
+
+TEST_F (ModelChoice, TheScreensDiagonalSegmentsShowAtEverySize)
+{
+    // "R" is "P" with a diagonal leg, which is thinner than a pixel below full size unless it is drawn bolder: the
+    // leg must show at nearly the strength of the letter's other segments.
+    for (const double scale : { 0.5, 0.75, 1.0 })
+    {
+        std::array<juce::Image, 2> pictures;
+
+        for (size_t index = 0; index < pictures.size(); ++index)
+        {
+            processor.currentProgram.setMetadataValue (delayModel, index == 0 ? "Default/R/x.wav" : "Default/P/x.wav");
+            open (ModuleId::delay);
+            panel->setSize ((int) (229 * scale), (int) (415 * scale));
+            settle();
+            auto* value = findValue (150, 76, scale);
+            ASSERT_NE (value, nullptr) << scale;
+            pictures[index] = support::render (*value);
+        }
+
+        int difference = 0;
+
+        for (int y = 0; y < pictures[0].getHeight(); ++y)
+            for (int x = 0; x < pictures[0].getWidth(); ++x)
+                difference = std::max (difference, std::abs (pictures[0].getPixelAt (x, y).getAlpha()
+                                                             - pictures[1].getPixelAt (x, y).getAlpha()));
+
+        EXPECT_GE (difference, 160) << scale;
     }
 }
 
