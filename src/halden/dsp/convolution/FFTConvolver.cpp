@@ -10,26 +10,27 @@ namespace
 constexpr int shortestTrimmedKernel = 64;
 }
 
-template <typename T, int channels>
-FFTConvolver<T, channels>::FFTConvolver()
+template <typename T, int channels, typename Precision>
+FFTConvolver<T, channels, Precision>::FFTConvolver()
     : FFTConvolver (unitImpulse<T>.data(), static_cast<int> (unitImpulse<T>.size()), defaultBlockSize)
 {
 }
 
-template <typename T, int channels>
-FFTConvolver<T, channels>::FFTConvolver (const T* initialKernel, int length, int initialBlockSize, T trimThreshold)
+template <typename T, int channels, typename Precision>
+FFTConvolver<T, channels, Precision>::FFTConvolver (const T* initialKernel, int length, int initialBlockSize,
+                                                    T trimThreshold)
 {
     setKernelAndBlockSize (initialKernel, length, initialBlockSize, trimThreshold);
 }
 
-template <typename T, int channels>
-FFTConvolver<T, channels>::FFTConvolver (const FFTConvolver& other)
+template <typename T, int channels, typename Precision>
+FFTConvolver<T, channels, Precision>::FFTConvolver (const FFTConvolver& other)
     : FFTConvolver (other.kernel.data(), other.getKernelLength(), other.blockSize)
 {
 }
 
-template <typename T, int channels>
-FFTConvolver<T, channels>& FFTConvolver<T, channels>::operator= (const FFTConvolver& other)
+template <typename T, int channels, typename Precision>
+FFTConvolver<T, channels, Precision>& FFTConvolver<T, channels, Precision>::operator= (const FFTConvolver& other)
 {
     if (this != &other)
         setKernelAndBlockSize (other.kernel.data(), other.getKernelLength(), other.blockSize);
@@ -37,16 +38,16 @@ FFTConvolver<T, channels>& FFTConvolver<T, channels>::operator= (const FFTConvol
     return *this;
 }
 
-template <typename T, int channels>
-void FFTConvolver<T, channels>::setKernelAndBlockSize (const T* newKernel, int length, int newBlockSize,
-                                                       T trimThreshold)
+template <typename T, int channels, typename Precision>
+void FFTConvolver<T, channels, Precision>::setKernelAndBlockSize (const T* newKernel, int length, int newBlockSize,
+                                                                  T trimThreshold)
 {
     setBlockSize (newBlockSize, Repartition::later);
     setKernel (newKernel, length, trimThreshold, Repartition::now);
 }
 
-template <typename T, int channels>
-void FFTConvolver<T, channels>::setBlockSize (int newBlockSize, Repartition repartition)
+template <typename T, int channels, typename Precision>
+void FFTConvolver<T, channels, Precision>::setBlockSize (int newBlockSize, Repartition repartition)
 {
     blockSize = powerOfTwoAtLeast (newBlockSize);
 
@@ -54,8 +55,9 @@ void FFTConvolver<T, channels>::setBlockSize (int newBlockSize, Repartition repa
         partitionKernel();
 }
 
-template <typename T, int channels>
-void FFTConvolver<T, channels>::setKernel (const T* newKernel, int length, T trimThreshold, Repartition repartition)
+template <typename T, int channels, typename Precision>
+void FFTConvolver<T, channels, Precision>::setKernel (const T* newKernel, int length, T trimThreshold,
+                                                      Repartition repartition)
 {
     while (length > shortestTrimmedKernel && std::abs (newKernel[length - 1]) < std::abs (trimThreshold))
         --length;
@@ -66,8 +68,8 @@ void FFTConvolver<T, channels>::setKernel (const T* newKernel, int length, T tri
         partitionKernel();
 }
 
-template <typename T, int channels>
-void FFTConvolver<T, channels>::partitionKernel()
+template <typename T, int channels, typename Precision>
+void FFTConvolver<T, channels, Precision>::partitionKernel()
 {
     const auto fftSize = 2 * static_cast<std::size_t> (blockSize);
     const int bins = blockSize + 1;
@@ -90,15 +92,15 @@ void FFTConvolver<T, channels>::partitionKernel()
     reset();
 }
 
-template <typename T, int channels>
-void FFTConvolver<T, channels>::updateKernelValues (const T* values)
+template <typename T, int channels, typename Precision>
+void FFTConvolver<T, channels, Precision>::updateKernelValues (const T* values)
 {
     for (int segment = 0; segment < segmentCount; ++segment)
         updateKernelSegment (values, segment);
 }
 
-template <typename T, int channels>
-void FFTConvolver<T, channels>::updateKernelSegment (const T* values, int segment)
+template <typename T, int channels, typename Precision>
+void FFTConvolver<T, channels, Precision>::updateKernelSegment (const T* values, int segment)
 {
     if (segment < 0 || segment >= segmentCount)
         return;
@@ -108,8 +110,8 @@ void FFTConvolver<T, channels>::updateKernelSegment (const T* values, int segmen
     transformKernelSegment (segment);
 }
 
-template <typename T, int channels>
-void FFTConvolver<T, channels>::process (const T* input, T* output, int n)
+template <typename T, int channels, typename Precision>
+void FFTConvolver<T, channels, Precision>::process (const T* input, T* output, int n)
 {
     for (int done = 0; done < n;)
     {
@@ -120,14 +122,14 @@ void FFTConvolver<T, channels>::process (const T* input, T* output, int n)
     }
 }
 
-template <typename T, int channels>
-void FFTConvolver<T, channels>::beginBlock (const T* input)
+template <typename T, int channels, typename Precision>
+void FFTConvolver<T, channels, Precision>::beginBlock (const T* input)
 {
     takeInput (input, blockSize);
 }
 
-template <typename T, int channels>
-void FFTConvolver<T, channels>::accumulateUpTo (int endSegment)
+template <typename T, int channels, typename Precision>
+void FFTConvolver<T, channels, Precision>::accumulateUpTo (int endSegment)
 {
     const int end = std::min (endSegment, segmentCount);
 
@@ -143,14 +145,14 @@ void FFTConvolver<T, channels>::accumulateUpTo (int endSegment)
     nextToAccumulate = std::max (nextToAccumulate, end);
 }
 
-template <typename T, int channels>
-void FFTConvolver<T, channels>::finishBlock (T* output)
+template <typename T, int channels, typename Precision>
+void FFTConvolver<T, channels, Precision>::finishBlock (T* output)
 {
     giveOutput (output, blockSize);
 }
 
-template <typename T, int channels>
-void FFTConvolver<T, channels>::processBlockTransformedBy (const FFTConvolver& other, T* output)
+template <typename T, int channels, typename Precision>
+void FFTConvolver<T, channels, Precision>::processBlockTransformedBy (const FFTConvolver& other, T* output)
 {
     // The other one has moved on to its next segment of the ring: the completed block's is the one before.
     const int completed = other.currentSegment + 1 == other.segmentCount ? 0 : other.currentSegment + 1;
@@ -159,8 +161,8 @@ void FFTConvolver<T, channels>::processBlockTransformedBy (const FFTConvolver& o
     giveOutput (output, blockSize);
 }
 
-template <typename T, int channels>
-void FFTConvolver<T, channels>::reset()
+template <typename T, int channels, typename Precision>
+void FFTConvolver<T, channels, Precision>::reset()
 {
     inputSpectra.clear();
     accumulator.clear();
@@ -171,17 +173,17 @@ void FFTConvolver<T, channels>::reset()
     fillPosition = 0;
 }
 
-template <typename T, int channels>
-void FFTConvolver<T, channels>::transformKernelSegment (int segment)
+template <typename T, int channels, typename Precision>
+void FFTConvolver<T, channels, Precision>::transformKernelSegment (int segment)
 {
     const int start = segment * blockSize;
     const int count = std::min (blockSize, getKernelLength() - start);
     std::fill (std::copy_n (kernel.begin() + start, count, staging.begin()), staging.end(), T {});
-    fft.performRealForwardSplit (staging.data(), kernelSpectra.re (segment), kernelSpectra.im (segment));
+    fft.forwardSplit (staging.data(), kernelSpectra.re (segment), kernelSpectra.im (segment));
 }
 
-template <typename T, int channels>
-void FFTConvolver<T, channels>::addProducts (SplitComplexBuffer<T>& sum, int firstSegment, int endSegment)
+template <typename T, int channels, typename Precision>
+void FFTConvolver<T, channels, Precision>::addProducts (SplitComplexBuffer<T>& sum, int firstSegment, int endSegment)
 {
     int past = currentSegment + firstSegment;
 
@@ -193,22 +195,21 @@ void FFTConvolver<T, channels>::addProducts (SplitComplexBuffer<T>& sum, int fir
                                   endSegment - firstSegment, bins, 2 * static_cast<std::ptrdiff_t> (bins));
 }
 
-template <typename T, int channels>
-void FFTConvolver<T, channels>::takeInput (const T* input, int count)
+template <typename T, int channels, typename Precision>
+void FFTConvolver<T, channels, Precision>::takeInput (const T* input, int count)
 {
     // The block is transformed again each time it grows: that is what spares the latency.
     std::copy_n (input, count, paddedInput.begin() + fillPosition);
-    fft.performRealForwardSplit (paddedInput.data(), inputSpectra.re (currentSegment),
-                                 inputSpectra.im (currentSegment));
+    fft.forwardSplit (paddedInput.data(), inputSpectra.re (currentSegment), inputSpectra.im (currentSegment));
 }
 
-template <typename T, int channels>
-void FFTConvolver<T, channels>::giveOutput (T* output, int count)
+template <typename T, int channels, typename Precision>
+void FFTConvolver<T, channels, Precision>::giveOutput (T* output, int count)
 {
     accumulateUpTo (segmentCount);
     product = accumulator;
     addProducts (product, 0, 1);
-    fft.performRealInverseSplit (staging.data(), product.re(), product.im());
+    fft.inverseSplit (staging.data(), product.re(), product.im());
     addVectors (output, staging.data() + fillPosition, overlap.data() + fillPosition, count);
     fillPosition += count;
 
@@ -225,4 +226,5 @@ void FFTConvolver<T, channels>::giveOutput (T* output, int count)
 
 template class FFTConvolver<float, 1>;
 template class FFTConvolver<double, 1>;
+template class FFTConvolver<float, 1, float>;
 } // namespace Halden

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "halden/dsp/convolution/SplitComplexBuffer.h"
-#include "halden/dsp/spectral/RealFFTProcessor.h"
+#include "halden/dsp/spectral/RealTransform.h"
 
 #include <array>
 #include <span>
@@ -22,13 +22,15 @@ enum class Repartition
 /** Convolves one channel without latency, for any call length, by uniformly partitioned overlap-add.
 
     A call costs two transforms of twice the block size for each block it touches, and every new block one spectral
-    product for each segment of the kernel. Setting a kernel or block size allocates; processing, updating the
-    kernel's values and resetting do not.
+    product for each segment of the kernel. The transforms compute in Precision: double by default, or the samples'
+    own precision, which takes twice as many floats to a vector. Setting a kernel or block size allocates;
+    processing, updating the kernel's values and resetting do not.
 */
-template <typename T, int channels = 1>
+template <typename T, int channels = 1, typename Precision = double>
 class FFTConvolver
 {
     static_assert (channels == 1);
+    static_assert (sizeof (Precision) >= sizeof (T));
 
 public:
     static constexpr int defaultBlockSize = 64;
@@ -96,11 +98,12 @@ private:
     int nextToAccumulate = 1; // the first kernel segment that the accumulator lacks
     int fillPosition = 0;
 
-    RealFFTProcessor fft;
+    RealTransform<Precision> fft;
     SplitComplexBuffer<T> inputSpectra, kernelSpectra, accumulator, product;
     AlignedVector<T> paddedInput, staging, overlap;
 };
 
 extern template class FFTConvolver<float, 1>;
 extern template class FFTConvolver<double, 1>;
+extern template class FFTConvolver<float, 1, float>;
 } // namespace Halden

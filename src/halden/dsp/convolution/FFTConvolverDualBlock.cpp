@@ -7,6 +7,12 @@
 
 namespace Halden
 {
+namespace
+{
+/** Longer blocks for the far tail pay for their transforms in fewer products once it has this many of them. */
+constexpr int shortestFarTailInBlocks = 8;
+} // namespace
+
 template <typename T, int channels>
 FFTConvolverDualBlock<T, channels>::FFTConvolverDualBlock()
 {
@@ -41,16 +47,22 @@ void FFTConvolverDualBlock<T, channels>::init (int headBlock, int tailBlock, con
 
         // Four short blocks to a middle one, and the middle stage only where it leaves the late tail's blocks longer.
         const int middleBlockSize = 4 * headBlockSize < tailBlockSize ? 4 * headBlockSize : 0;
+        const int farBlockSize = 4 * tailBlockSize;
         const int earlyEnd = std::min (length, 2 * tailBlockSize);
         const int headEnd = middleBlockSize > 0 ? std::min (earlyEnd, 2 * middleBlockSize) : earlyEnd;
+        const bool hasFarTail = length - 2 * farBlockSize >= shortestFarTailInBlocks * farBlockSize;
+        const int lateEnd = hasFarTail ? 2 * farBlockSize : length;
 
         headConvolver.setKernelAndBlockSize (kernel, headEnd, headBlockSize);
         middle.init (kernel + headEnd, earlyEnd - headEnd, middleBlockSize);
-        lateTail.init (kernel + earlyEnd, length - earlyEnd, tailBlockSize);
+        lateTail.init (kernel + earlyEnd, lateEnd - earlyEnd, tailBlockSize);
+        farTail.init (kernel + lateEnd, length - lateEnd, farBlockSize);
 
-        const int longestLaterBlock = lateTail.getKernelLength() > 0 ? tailBlockSize
-                                      : middle.getKernelLength() > 0 ? middleBlockSize
-                                                                     : 0;
+        int longestLaterBlock = 0;
+
+        for (const auto* stage : getLaterStages())
+            longestLaterBlock = std::max (longestLaterBlock, stage->blockSize);
+
         collected.resize (static_cast<std::size_t> (longestLaterBlock));
     }
 
@@ -82,7 +94,7 @@ void FFTConvolverDualBlock<T, channels>::process (const T* input, T* output, int
         std::copy_n (input + done, piece, collected.begin() + collectedFill);
         headConvolver.process (input + done, out, piece);
 
-        for (const auto* stage : { &middle, &lateTail })
+        for (const auto* stage : getLaterStages())
             stage->addOutput (out, collectedFill, piece);
 
         collectedFill += piece;
@@ -90,7 +102,7 @@ void FFTConvolverDualBlock<T, channels>::process (const T* input, T* output, int
 
         if (collectedFill % headBlockSize == 0)
         {
-            for (auto* stage : { &middle, &lateTail })
+            for (auto* stage : getLaterStages())
                 stage->shortBlockCompleted (collected.data(), collectedFill, headBlockSize);
 
             if (collectedFill == std::ssize (collected))
@@ -111,8 +123,13 @@ void FFTConvolverDualBlock<T, channels>::updateEarlyValues (const T* values)
 template <typename T, int channels>
 void FFTConvolverDualBlock<T, channels>::updateLateTailSegment (const T* lateTailValues, int segment)
 {
-    if (getLateTailLength() > 0)
+    const int lateSegments = lateTail.getKernelLength() > 0 ? lateTail.convolver.getSegmentCount() : 0;
+
+    if (segment < lateSegments)
         lateTail.convolver.updateKernelSegment (lateTailValues, segment);
+    else if (farTail.getKernelLength() > 0)
+        farTail.convolver.updateKernelSegment (lateTailValues + lateTail.getKernelLength(),
+                                               (segment - lateSegments) * tailBlockSize / farTail.blockSize);
 }
 
 template <typename T, int channels>
@@ -121,6 +138,7 @@ void FFTConvolverDualBlock<T, channels>::reset()
     headConvolver.reset();
     middle.reset();
     lateTail.reset();
+    farTail.reset();
     std::ranges::fill (collected, T {});
     collectedFill = 0;
 }
@@ -130,7 +148,7 @@ std::vector<T> FFTConvolverDualBlock<T, channels>::joinKernel() const
 {
     std::vector<T> kernel;
 
-    for (const auto* convolver : { &headConvolver, &middle.convolver, &lateTail.convolver })
+    for (const auto* convolver : { &headConvolver, &middle.convolver, &lateTail.convolver, &farTail.convolver })
         kernel.insert (kernel.end(), convolver->getKernel().begin(), convolver->getKernel().end());
 
     return kernel;

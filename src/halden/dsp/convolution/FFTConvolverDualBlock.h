@@ -2,15 +2,20 @@
 
 #include "halden/dsp/convolution/FFTConvolver.h"
 
+#include <array>
+
 namespace Halden
 {
 /** Convolves one channel with a long kernel, without latency and at an even cost per call.
 
-    With T the tail block size and M four head blocks, the head stage has the taps below 2M in short blocks, the
-    middle stage those below 2T in blocks of M, and the late tail stage the rest in blocks of T. A stage in blocks of
-    B has its output due two of its blocks after its input starts: it takes each block whole, and spreads its products
-    over the next short blocks. The early taps, below 2T, are the head's and the middle's. Only init and setBlockSizes
-    allocate.
+    With T the tail block size, M four head blocks and F four tail blocks, the head stage has the taps below 2M in
+    short blocks, the middle stage those below 2T in blocks of M, the late tail stage those below 2F in blocks of T,
+    and the far tail stage the rest in blocks of F, once there are at least eight of them; a shorter kernel leaves the
+    rest to the late tail. A stage in blocks of B has its output due two of its blocks after its input starts: it
+    takes each block whole, and spreads its products over the next short blocks. The early taps, below 2T, are the
+    head's and the middle's; the late and far tail's are updated in pieces of T. Only init and setBlockSizes
+    allocate. The transforms compute in the samples' own precision (see FFTConvolver), and the output stays 120 dB
+    below the exact convolution's peak for responses of a few seconds.
 */
 template <typename T, int channels = 1>
 class FFTConvolverDualBlock
@@ -37,7 +42,7 @@ public:
     /** Replaces the first getEarlyLength() taps without a break in the convolution. */
     void updateEarlyValues (const T* values);
 
-    /** The same for one long block of the late tail. The values are indexed from the late tail's first tap. */
+    /** The same for one long block of the late and far tail. The values are indexed from the late tail's first tap. */
     void updateLateTailSegment (const T* lateTailValues, int segment);
 
     /** Forgets all input. */
@@ -47,8 +52,8 @@ public:
     int getTailBlockSize() const { return tailBlockSize; }
     int getHeadLength() const { return headConvolver.getKernelLength(); }
     int getEarlyLength() const { return getHeadLength() + middle.getKernelLength(); }
-    int getLateTailLength() const { return lateTail.getKernelLength(); }
-    int getLateTailSegmentCount() const { return getLateTailLength() > 0 ? lateTail.convolver.getSegmentCount() : 0; }
+    int getLateTailLength() const { return lateTail.getKernelLength() + farTail.getKernelLength(); }
+    int getLateTailSegmentCount() const { return (getLateTailLength() + tailBlockSize - 1) / tailBlockSize; }
 
 private:
     /** A stage after the head: its kernel starts two of its blocks in. */
@@ -64,15 +69,16 @@ private:
         /** Adds the output due at this position of the collected input. */
         void addOutput (T* output, int position, int n) const;
 
-        FFTConvolver<T, channels> convolver;
+        FFTConvolver<T, channels, T> convolver;
         AlignedVector<T> ready; // played during the stage's block after the one being taken in
         int blockSize = 0;
     };
 
     std::vector<T> joinKernel() const;
+    std::array<LaterStage*, 3> getLaterStages() { return { &middle, &lateTail, &farTail }; }
 
-    FFTConvolver<T, channels> headConvolver;
-    LaterStage middle, lateTail;
+    FFTConvolver<T, channels, T> headConvolver;
+    LaterStage middle, lateTail, farTail;
     int headBlockSize = defaultHeadBlockSize, tailBlockSize = defaultTailBlockSize;
 
     int collectedFill = 0; // the position in the longest later stage's current block

@@ -10,62 +10,73 @@ namespace Halden
 {
 namespace
 {
-using Split = ComplexFFT::Split;
-
 constexpr int radix = 4;
 constexpr int twiddleRows = 6;   // the real and imaginary parts of w, w^2 and w^3
 constexpr int arrayPadding = 24; // keeps the four arrays out of each other's cache sets
 
+template <typename T>
+using Split = SplitArrays<T>;
+
+template <typename T>
 struct Complex
 {
-    double re, im;
+    T re, im;
 };
 
-KORVEX_INLINE Complex operator+ (Complex a, Complex b)
+template <typename T>
+KORVEX_INLINE Complex<T> operator+ (Complex<T> a, Complex<T> b)
 {
     return { a.re + b.re, a.im + b.im };
 }
-KORVEX_INLINE Complex operator- (Complex a, Complex b)
+
+template <typename T>
+KORVEX_INLINE Complex<T> operator- (Complex<T> a, Complex<T> b)
 {
     return { a.re - b.re, a.im - b.im };
 }
 
-KORVEX_INLINE Complex operator* (Complex a, Complex b)
+template <typename T>
+KORVEX_INLINE Complex<T> operator* (Complex<T> a, Complex<T> b)
 {
     return { a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re };
 }
 
-KORVEX_INLINE Complex load (Split from, std::ptrdiff_t index)
+template <typename T>
+KORVEX_INLINE Complex<T> load (Split<T> from, std::ptrdiff_t index)
 {
     return { from.re[index], from.im[index] };
 }
 
-KORVEX_INLINE void store (Split to, std::ptrdiff_t index, Complex value)
+template <typename T>
+KORVEX_INLINE void store (Split<T> to, std::ptrdiff_t index, Complex<T> value)
 {
     to.re[index] = value.re;
     to.im[index] = value.im;
 }
 
+template <typename T>
 struct Twiddles
 {
-    Complex first, second, third;
+    Complex<T> first, second, third;
 };
 
-KORVEX_INLINE Twiddles loadTwiddles (const double* table, std::ptrdiff_t rowLength, std::ptrdiff_t index)
+template <typename T>
+KORVEX_INLINE Twiddles<T> loadTwiddles (const T* table, std::ptrdiff_t rowLength, std::ptrdiff_t index)
 {
-    const double* column = table + index;
+    const T* column = table + index;
     return { { column[0], column[rowLength] },
              { column[2 * rowLength], column[3 * rowLength] },
              { column[4 * rowLength], column[5 * rowLength] } };
 }
 
-KORVEX_INLINE void butterfly (Split from, std::ptrdiff_t in, std::ptrdiff_t inStep, Split to, std::ptrdiff_t out,
-                              std::ptrdiff_t outStep, const Twiddles& twiddles)
+template <typename T>
+KORVEX_INLINE void butterfly (Split<T> from, std::ptrdiff_t in, std::ptrdiff_t inStep, Split<T> to, std::ptrdiff_t out,
+                              std::ptrdiff_t outStep, const Twiddles<T>& twiddles)
 {
-    const Complex a = load (from, in), b = load (from, in + inStep);
-    const Complex c = load (from, in + 2 * inStep), d = load (from, in + 3 * inStep);
-    const Complex evenSum = a + c, evenDifference = a - c, oddSum = b + d;
-    const Complex oddDifferenceTimesI { d.im - b.im, b.re - d.re };
+    const Complex<T> a = load (from, in), b = load (from, in + inStep);
+    const Complex<T> c = load (from, in + 2 * inStep), d = load (from, in + 3 * inStep);
+    const Complex<T> evenSum = a + c, evenDifference = a - c, oddSum = b + d;
+    const Complex<T> oddDifferenceTimesI { d.im - b.im, b.re - d.re };
 
     store (to, out, evenSum + oddSum);
     store (to, out + outStep, twiddles.first * (evenDifference - oddDifferenceTimesI));
@@ -74,7 +85,8 @@ KORVEX_INLINE void butterfly (Split from, std::ptrdiff_t in, std::ptrdiff_t inSt
 }
 
 /** There is only one sequence yet, so this stage vectorises along it. */
-KORVEX_INLINE void firstStage (Split from, Split to, std::ptrdiff_t quarter, const double* table)
+template <typename T>
+KORVEX_INLINE void firstStage (Split<T> from, Split<T> to, std::ptrdiff_t quarter, const T* table)
 {
     KORVEX_INDEPENDENT_ITERATIONS
     for (std::ptrdiff_t p = 0; p < quarter; ++p)
@@ -82,8 +94,9 @@ KORVEX_INLINE void firstStage (Split from, Split to, std::ptrdiff_t quarter, con
 }
 
 /** Later stages vectorise across their interleaved sequences, of which there is a multiple of four. */
-KORVEX_INLINE void laterStage (Split from, Split to, std::ptrdiff_t quarter, std::ptrdiff_t sequences,
-                               const double* table)
+template <typename T>
+KORVEX_INLINE void laterStage (Split<T> from, Split<T> to, std::ptrdiff_t quarter, std::ptrdiff_t sequences,
+                               const T* table)
 {
     for (std::ptrdiff_t p = 0; p < quarter; ++p)
     {
@@ -96,18 +109,20 @@ KORVEX_INLINE void laterStage (Split from, Split to, std::ptrdiff_t quarter, std
     }
 }
 
-KORVEX_INLINE void radixTwoStage (Split from, Split to, std::ptrdiff_t half)
+template <typename T>
+KORVEX_INLINE void radixTwoStage (Split<T> from, Split<T> to, std::ptrdiff_t half)
 {
     KORVEX_INDEPENDENT_ITERATIONS
     for (std::ptrdiff_t q = 0; q < half; ++q)
     {
-        const Complex a = load (from, q), b = load (from, q + half);
+        const Complex<T> a = load (from, q), b = load (from, q + half);
         store (to, q, a + b);
         store (to, q + half, a - b);
     }
 }
 
-KORVEX_INLINE Split runStages (Split from, Split to, int size, const double* table)
+template <typename T>
+KORVEX_INLINE Split<T> runStages (Split<T> from, Split<T> to, int size, const T* table)
 {
     int length = size;
 
@@ -131,17 +146,19 @@ KORVEX_INLINE Split runStages (Split from, Split to, int size, const double* tab
     return to;
 }
 
-KORVEX_TARGET_AVX2 Split runStagesAvx2 (Split from, Split to, int size, const double* table)
+template <typename T>
+KORVEX_TARGET_AVX2 Split<T> runStagesAvx2 (Split<T> from, Split<T> to, int size, const T* table)
 {
     return runStages (from, to, size, table);
 }
 } // namespace
 
-void ComplexFFT::setSize (int powerOfTwo)
+template <typename T>
+void ComplexFFT<T>::setSize (int powerOfTwo)
 {
     size = powerOfTwo;
     arrayStride = size + arrayPadding;
-    work.assign (static_cast<std::size_t> (4 * arrayStride), 0.0);
+    work.assign (static_cast<std::size_t> (4 * arrayStride), T {});
     twiddles.clear();
 
     for (int length = size; length >= radix; length /= radix)
@@ -151,27 +168,33 @@ void ComplexFFT::setSize (int powerOfTwo)
             const double step = -2 * std::numbers::pi * power / length;
 
             for (int p = 0; p < length / radix; ++p)
-                twiddles.push_back (std::cos (step * p));
+                twiddles.push_back (static_cast<T> (std::cos (step * p)));
 
             for (int p = 0; p < length / radix; ++p)
-                twiddles.push_back (std::sin (step * p));
+                twiddles.push_back (static_cast<T> (std::sin (step * p)));
         }
     }
 }
 
-Split ComplexFFT::forward()
+template <typename T>
+auto ComplexFFT<T>::forward() -> Split
 {
     return transform (getInput(), getScratch());
 }
 
-Split ComplexFFT::inverse()
+template <typename T>
+auto ComplexFFT<T>::inverse() -> Split
 {
     return transform (getInput().swapped(), getScratch().swapped()).swapped();
 }
 
-Split ComplexFFT::transform (Split data, Split scratch) const
+template <typename T>
+auto ComplexFFT<T>::transform (Split data, Split scratch) const -> Split
 {
     return platform::hasAvx2() ? runStagesAvx2 (data, scratch, size, twiddles.data())
                                : runStages (data, scratch, size, twiddles.data());
 }
+
+template class ComplexFFT<float>;
+template class ComplexFFT<double>;
 } // namespace Halden

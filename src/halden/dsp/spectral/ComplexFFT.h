@@ -4,20 +4,25 @@
 
 namespace Halden
 {
-/** The complex transform inside RealFFTProcessor: a radix-4 Stockham FFT on split arrays, which needs no
+/** The real and imaginary parts of a complex sequence, in two arrays. */
+template <typename T>
+struct SplitArrays
+{
+    T* re;
+    T* im;
+
+    /** Exchanging the parts before and after a forward transform gives the (unscaled) inverse one. */
+    SplitArrays swapped() const { return { im, re }; }
+};
+
+/** The complex transform inside the real ones: a radix-4 Stockham FFT on split arrays of T, which needs no
     reordering pass and vectorises in every stage. Only setSize allocates.
 */
+template <typename T>
 class ComplexFFT
 {
 public:
-    struct Split
-    {
-        double* re;
-        double* im;
-
-        /** Exchanging the parts before and after a forward transform gives the (unscaled) inverse one. */
-        Split swapped() const { return { im, re }; }
-    };
+    using Split = SplitArrays<T>;
 
     void setSize (int powerOfTwo);
 
@@ -31,12 +36,15 @@ public:
     Split inverse();
 
 private:
-    double* array (int index) { return work.data() + index * arrayStride; }
+    T* array (int index) { return work.data() + index * arrayStride; }
     Split getScratch() { return { array (2), array (3) }; }
     Split transform (Split data, Split scratch) const;
 
     int size = 0;
     std::ptrdiff_t arrayStride = 0;
-    AlignedVector<double> work, twiddles;
+    AlignedVector<T> work, twiddles;
 };
+
+extern template class ComplexFFT<float>;
+extern template class ComplexFFT<double>;
 } // namespace Halden

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "halden/dsp/spectral/BaseFFTProcessor.h"
-#include "halden/dsp/spectral/ComplexFFT.h"
+#include "halden/dsp/spectral/RealTransform.h"
 
 namespace Halden
 {
@@ -15,7 +15,7 @@ public:
     explicit RealFFTProcessor (std::size_t initialSize) { setSize (initialSize); }
 
     void setSize (std::size_t newSize) override;
-    std::size_t getSize() const { return size; }
+    std::size_t getSize() const { return transform.getSize(); }
 
     void performRealForwardSplit (const double* input, double* re, double* im) override;
     void performRealForwardPacked (const double* input, double* packed) override;
@@ -32,8 +32,6 @@ public:
     void performRealInverseFloat (float* buffer);
 
 private:
-    std::size_t size = 0;
-    ComplexFFT halfSizeTransform;
-    AlignedVector<double> cosines, sines;
+    RealTransform<double> transform;
 };
 } // namespace Halden

@@ -83,6 +83,96 @@ TEST (Convolvers, RunsOfProductsSumAsOneProductAtATime)
     expectRunsSumAsSingleProducts<double>();
 }
 
+// The long convolvers transform in single precision. Against a plain convolution in double precision: for the delay's
+// colour response and a decaying one that fills all three stages, a sum over every tap; for a reverb's three seconds,
+// the double-precision convolver, which is exact to its rounding. In calls of one sample and in calls of any length,
+// longer than the long blocks too, with the fastest and the portable kernels.
+TEST (Convolvers, LongKernelsStayWithin120DecibelsOfAPlainDoubleConvolution)
+{
+    for (const bool isPortable : { false, true })
+    {
+        platform::setPortableKernelsOnly (isPortable);
+
+        for (const int length : { 4096, 12000, 288000 })
+        {
+            auto kernel = makeKernel (length);
+
+            for (int i = 0; i < length; ++i)
+                kernel[(size_t) i] *= (float) std::exp (-4.0 * i / length);
+
+            const bool isLong = length > 100000;
+            const auto signal = support::makeNoise<float> (isLong ? 400000 : 30000, 0.5, 7);
+            std::vector<double> expected;
+
+            if (isLong)
+            {
+                const std::vector<double> wideKernel (kernel.begin(), kernel.end());
+                Halden::FFTConvolver<double, 1> exact (wideKernel.data(), length, 4096);
+                expected = processInPieces (exact, std::vector<double> (signal.begin(), signal.end()), { 4096 });
+            }
+            else
+            {
+                expected = support::convolve (signal, kernel);
+            }
+
+            DualBlock dual;
+            dual.init (64, 2048, kernel.data(), length);
+
+            for (const auto& pieces : { std::vector { 1 }, unevenPieces })
+            {
+                SCOPED_TRACE (testing::Message()
+                              << length << " taps, portable " << isPortable << ", pieces of " << pieces.front());
+                const auto output = processInPieces (dual, signal, pieces);
+                EXPECT_LT (support::getLargestDifference (output, expected), 1e-6 * support::getPeak (expected));
+                dual.reset();
+            }
+        }
+    }
+
+    platform::setPortableKernelsOnly (false);
+}
+
+// A sample that is not finite spoils the blocks that hear it, as it does the plain sum, and then passes. Short blocks
+// give the kernel all four stages.
+TEST (Convolvers, LongKernelsPassOnWhatIsNotFiniteAndRecover)
+{
+    constexpr int length = 6000, tailBlock = 128, farBlock = 4 * tailBlock, longestPiece = 2500;
+    const auto kernel = makeKernel (length);
+    auto signal = support::makeNoise<float> (40000, 0.5, 8);
+    constexpr size_t nanAt = 8000, infinityAt = 24000;
+    signal[nanAt] = std::numeric_limits<float>::quiet_NaN();
+    signal[infinityAt] = -std::numeric_limits<float>::infinity();
+    const auto expected = support::convolve (signal, kernel);
+
+    for (const bool isPortable : { false, true })
+    {
+        platform::setPortableKernelsOnly (isPortable);
+        DualBlock dual;
+        dual.init (16, tailBlock, kernel.data(), length);
+        const auto output = processInPieces (dual, signal, unevenPieces);
+        const auto peak = support::getPeak (std::span (expected).first (nanAt));
+
+        for (size_t i = 0; i < output.size(); ++i)
+        {
+            if (! std::isfinite (expected[i]))
+            {
+                ASSERT_FALSE (std::isfinite (output[i])) << i;
+            }
+
+            const bool isClear = i + longestPiece < nanAt
+                                 || (i >= nanAt + length + 2 * farBlock && i + longestPiece < infinityAt)
+                                 || i >= infinityAt + length + 2 * farBlock;
+
+            if (isClear)
+            {
+                ASSERT_NEAR (output[i], expected[i], 1e-6 * peak) << i << ", portable " << isPortable;
+            }
+        }
+    }
+
+    platform::setPortableKernelsOnly (false);
+}
+
 TEST (Convolvers, DoublePrecisionIsExactToItsRounding)
 {
     const auto kernel = support::makeNoise (300, 1, 2), signal = support::makeNoise (1000);
@@ -91,38 +181,43 @@ TEST (Convolvers, DoublePrecisionIsExactToItsRounding)
     EXPECT_LT (support::getLargestDifference (output, support::convolve (signal, kernel)), 1e-12);
 }
 
+// With short blocks, the longer kernel has a far tail stage too.
 TEST (Convolvers, NewValuesApplyToTheOldHistoryWithoutAllocating)
 {
-    constexpr int length = 1000, half = 2000, settled = 3 * 128;
-    const auto first = makeKernel (length), second = makeKernel (length, 3);
-    auto signal = support::makeNoise<float> (2 * half);
-    const auto expected = support::convolve (signal, second);
+    for (const int length : { 1000, 6000 })
+    {
+        SCOPED_TRACE (length);
+        const int half = 2 * length, settled = 3 * 512;
+        const auto first = makeKernel (length), second = makeKernel (length, 3);
+        auto signal = support::makeNoise<float> ((size_t) (2 * half));
+        const auto expected = support::convolve (signal, second);
 
-    DualBlock dual;
-    dual.init (128, 16, first.data(), length);
-    EXPECT_EQ (dual.getHeadBlockSize(), 16);
+        DualBlock dual;
+        dual.init (128, 16, first.data(), length);
+        EXPECT_EQ (dual.getHeadBlockSize(), 16);
 
-    const auto heapOperations = support::countHeapOperations (
-        [&]
-        {
-            dual.process (signal.data(), signal.data(), half);
-            dual.updateEarlyValues (second.data());
+        const auto heapOperations = support::countHeapOperations (
+            [&]
+            {
+                dual.process (signal.data(), signal.data(), half);
+                dual.updateEarlyValues (second.data());
 
-            for (int segment = 0; segment < dual.getLateTailSegmentCount(); ++segment)
-                dual.updateLateTailSegment (second.data() + dual.getEarlyLength(), segment);
+                for (int segment = 0; segment < dual.getLateTailSegmentCount(); ++segment)
+                    dual.updateLateTailSegment (second.data() + dual.getEarlyLength(), segment);
 
-            dual.process (signal.data() + half, signal.data() + half, half);
-        });
+                dual.process (signal.data() + half, signal.data() + half, half);
+            });
 
-    EXPECT_EQ (heapOperations, 0);
-    EXPECT_LT (support::getLargestDifference (std::span (signal).subspan (half + settled),
-                                              std::span (expected).subspan (half + settled)),
-               tolerance);
+        EXPECT_EQ (heapOperations, 0);
+        EXPECT_LT (support::getLargestDifference (std::span (signal).subspan ((size_t) (half + settled)),
+                                                  std::span (expected).subspan ((size_t) (half + settled))),
+                   tolerance);
 
-    DualBlock copy (dual);
-    copy.setBlockSizes (32, 32);
-    const auto response = processInPieces (copy, support::makeImpulse<float> (length), unevenPieces);
-    EXPECT_LT (support::getLargestDifference (response, second), tolerance);
+        DualBlock copy (dual);
+        copy.setBlockSizes (32, 32);
+        const auto response = processInPieces (copy, support::makeImpulse<float> ((size_t) length), unevenPieces);
+        EXPECT_LT (support::getLargestDifference (response, second), tolerance);
+    }
 }
 
 TEST (Convolvers, TrimmingKeepsSixtyFourTapsAndStopsAtTheThreshold)

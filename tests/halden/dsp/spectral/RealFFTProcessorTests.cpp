@@ -53,3 +53,34 @@ TEST (RealFFTProcessor, MatchesAPlainTransformAndInvertsIt)
         }
     }
 }
+
+TEST (RealTransform, InSinglePrecisionMatchesAPlainTransformAndInvertsIt)
+{
+    for (const bool portable : { true, false })
+    {
+        platform::setPortableKernelsOnly (portable);
+
+        for (size_t n = 2; n <= 16384; n *= 2)
+        {
+            SCOPED_TRACE (testing::Message() << n << ", portable " << portable);
+            Halden::RealTransform<float> fft;
+            fft.setSize (n);
+            const auto signal = support::makeNoise<float> (n);
+            std::vector<float> re (n / 2 + 1), im (re.size()), restored (n);
+            fft.forwardSplit (signal.data(), re.data(), im.data());
+
+            for (size_t bin = 0; bin <= n / 2; bin += 1 + 2 * (n / 256))
+            {
+                const auto expected = support::getSpectrumAt (signal, (double) bin, (double) n);
+                ASSERT_NEAR (re[bin], expected.real(), 2e-5 * std::sqrt (n));
+                ASSERT_NEAR (im[bin], expected.imag(), 2e-5 * std::sqrt (n));
+            }
+
+            EXPECT_TRUE (im.front() == 0 && im.back() == 0);
+            fft.inverseSplit (restored.data(), re.data(), im.data());
+            EXPECT_LT (support::getLargestDifference (restored, signal), 2e-6);
+        }
+    }
+
+    platform::setPortableKernelsOnly (false);
+}
