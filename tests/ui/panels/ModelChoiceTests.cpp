@@ -57,6 +57,46 @@ protected:
         return nullptr;
     }
 
+    /** Shows every item of the product's packs in turn at every size, chosen as a user would, and hands over the
+        value of each row with arrows: the label, the row's name and a trace. */
+    void forEachShippedName (const std::function<void (juce::Label&, const juce::String&, const juce::String&)>& check)
+    {
+        for (const double scale : { 0.5, 0.75, 1.0 })
+        {
+            for (const auto& [module, valueX] : { std::pair (ModuleId::reverb, 140), { ModuleId::delay, 150 } })
+            {
+                open (module);
+                panel->setSize ((int) (229 * scale), (int) (415 * scale));
+
+                auto& menu = *support::findChild<juce::ComboBox> (*panel, support::Search::includeHidden);
+                support::click (*support::findByText<TransparentButton> (*panel, "TYPE"));
+                juce::PopupMenu::dismissAllActiveMenus();
+                support::pumpPendingMessages();
+                std::vector<int> ids;
+
+                for (juce::PopupMenu::MenuItemIterator item (*menu.getRootMenu(), true); item.next();)
+                    if (item.getItem().subMenu == nullptr)
+                        ids.push_back (item.getItem().itemID);
+
+                ASSERT_GE (ids.size(), 5u);
+
+                for (const int id : ids)
+                {
+                    menu.setSelectedId (id, juce::sendNotificationSync);
+                    settle();
+
+                    for (const auto& [row, y] : { std::pair ("UNIT", 76), { "TYPE", 97 } })
+                    {
+                        auto* value = findValue (valueX, y, scale);
+                        ASSERT_NE (value, nullptr) << row;
+                        check (*value, row,
+                               juce::String (row) + " " + value->getText() + " at " + juce::String (scale));
+                    }
+                }
+            }
+        }
+    }
+
     ResponseCatalogue makeCatalogue (const juce::StringArray& entries, ResponseCatalogue::Layout layout)
     {
         const juce::File file ((home / ("pack" + std::to_string (entries.size()))).string());
@@ -289,66 +329,87 @@ TEST_F (ModelChoice, TheScreenWritesItsRowsFromTheTopLeftClearOfTheArrows)
 
 TEST_F (ModelChoice, EveryShippedNameStopsBeforeTheNextArrowWithItsWordsApart)
 {
-    for (const double scale : { 0.5, 0.75, 1.0 })
-    {
-        for (const auto& [module, valueX] : { std::pair (ModuleId::reverb, 140), { ModuleId::delay, 150 } })
+    forEachShippedName (
+        [&] (juce::Label& value, const juce::String& row, const juce::String& trace)
         {
-            open (module);
-            panel->setSize ((int) (229 * scale), (int) (415 * scale));
+            const auto valueInk = findInk (value);
 
-            // Every item of the product's pack, chosen as a user would.
-            auto& menu = *support::findChild<juce::ComboBox> (*panel, support::Search::includeHidden);
-            support::click (*support::findByText<TransparentButton> (*panel, "TYPE"));
-            juce::PopupMenu::dismissAllActiveMenus();
-            support::pumpPendingMessages();
-            std::vector<int> ids;
+            // A long name would run under the arrow, which is drawn above it.
+            const auto arrowInk = findInk (*support::findByText (*panel, row + " >"));
+            EXPECT_GE (arrowInk.getX() - valueInk.getRight(), 2) << trace;
 
-            for (juce::PopupMenu::MenuItemIterator item (*menu.getRootMenu(), true); item.next();)
-                if (item.getItem().subMenu == nullptr)
-                    ids.push_back (item.getItem().itemID);
+            // Words stand a letter apart: the face's own blank is as narrow as its dot ("STUDIOTAPE").
+            if (! value.getText().containsChar (' '))
+                return;
 
-            ASSERT_GE (ids.size(), 5u);
+            const auto image = support::render (value);
+            int widestGap = 0, gap = 0;
 
-            for (const int id : ids)
+            for (int x = valueInk.getX() - value.getX(); x < valueInk.getRight() - value.getX(); ++x)
             {
-                menu.setSelectedId (id, juce::sendNotificationSync);
-                settle();
+                bool inked = false;
 
-                for (const auto& [row, y] : { std::pair ("UNIT", 76), { "TYPE", 97 } })
-                {
-                    auto* found = findValue (valueX, y, scale);
-                    ASSERT_NE (found, nullptr) << row;
-                    auto& value = *found;
-                    const auto trace = juce::String (row) + " " + value.getText() + " at " + juce::String (scale);
-                    const auto valueInk = findInk (value);
+                for (int line = 0; line < image.getHeight() && ! inked; ++line)
+                    inked = image.getPixelAt (x, line).getAlpha() > 96;
 
-                    // A long name would run under the arrow, which is drawn above it.
-                    const auto arrowInk = findInk (*support::findByText (*panel, juce::String (row) + " >"));
-                    EXPECT_GE (arrowInk.getX() - valueInk.getRight(), 2) << trace;
-
-                    // Words stand a letter apart: the face's own blank is as narrow as its dot ("STUDIOTAPE").
-                    if (! value.getText().containsChar (' '))
-                        continue;
-
-                    const auto image = support::render (value);
-                    int widestGap = 0, gap = 0;
-
-                    for (int x = valueInk.getX() - value.getX(); x < valueInk.getRight() - value.getX(); ++x)
-                    {
-                        bool inked = false;
-
-                        for (int line = 0; line < image.getHeight() && ! inked; ++line)
-                            inked = image.getPixelAt (x, line).getAlpha() > 96;
-
-                        gap = inked ? 0 : gap + 1;
-                        widestGap = std::max (widestGap, gap);
-                    }
-
-                    const auto letter = getTextWidth (value.getFont(), "0000000000") / 10.0f;
-                    EXPECT_GE ((float) widestGap, 0.8f * letter) << trace;
-                }
+                gap = inked ? 0 : gap + 1;
+                widestGap = std::max (widestGap, gap);
             }
+
+            const auto letter = getTextWidth (value.getFont(), "0000000000") / 10.0f;
+            EXPECT_GE ((float) widestGap, 0.8f * letter) << trace;
+        });
+}
+
+TEST_F (ModelChoice, EveryShippedNameIsDrawnWholeBetweenItsArrows)
+{
+    std::map<int, std::vector<juce::Image>> screens; // by the panel's width
+
+    forEachShippedName (
+        [&] (juce::Label& value, const juce::String& row, const juce::String& trace)
+        {
+            if (row == "TYPE")
+            {
+                const double scale = panel->getWidth() / 229.0;
+                screens[panel->getWidth()].push_back (
+                    support::render (*panel).getClippedImage (juce::Rectangle (0.0, 60.0, 229.0, 70.0)
+                                                                  .transformedBy (juce::AffineTransform::scale (scale))
+                                                                  .toNearestInt()));
+            }
+
+            const auto valueInk = findInk (value);
+            EXPECT_GE (valueInk.getX() - findInk (*support::findByText (*panel, row + " <")).getRight(), 2) << trace;
+            EXPECT_GE (findInk (*support::findByText (*panel, row + " >")).getX() - valueInk.getRight(), 2) << trace;
+
+            // A cut name ends in an ellipsis, which the face does not draw: every letter must change the picture.
+            const auto name = value.getText();
+            const auto picture = support::render (value);
+
+            for (int index = 0; index < name.length(); ++index)
+            {
+                value.setText (name.replaceSection (index, 1, name[index] == '-' ? "8" : "-"),
+                               juce::dontSendNotification);
+                EXPECT_FALSE (support::areIdentical (support::render (value), picture)) << trace << " letter " << index;
+            }
+
+            value.setText (name, juce::dontSendNotification);
+        });
+
+    for (const auto& [width, pictures] : screens)
+    {
+        juce::Component sheet;
+        std::vector<std::unique_ptr<juce::ImageComponent>> photos;
+        sheet.setSize (width, (int) pictures.size() * pictures[0].getHeight());
+
+        for (const auto& picture : pictures)
+        {
+            auto& photo = *photos.emplace_back (std::make_unique<juce::ImageComponent>());
+            photo.setImage (picture);
+            photo.setBounds (picture.getBounds().withY ((int) (photos.size() - 1) * picture.getHeight()));
+            sheet.addAndMakeVisible (photo);
         }
+
+        support::renderToPng (sheet, "screens-every-name-" + juce::String (juce::roundToInt (width * 100 / 229.0)));
     }
 }
 

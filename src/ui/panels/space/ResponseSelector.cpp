@@ -57,8 +57,9 @@ public:
         // Where a label draws its text, with the face's own blanks between the words.
         const auto area = getBorderSize().subtractedFrom (getLocalBounds()).toFloat();
         juce::GlyphArrangement glyphs;
-        glyphs.addFittedText (getFont(), toSegmentText (getText()), area.getX(), area.getY(), area.getWidth(),
-                              area.getHeight(), getJustificationType(), 1, getMinimumHorizontalScale());
+        const auto text = toSegmentText (getText());
+        glyphs.addFittedText (getFont(), text, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                              getJustificationType(), 1, getSqueezeLimit (text, area.getWidth()));
 
         // Drawn as text, the diagonal segments are thinner than a pixel below full size, and "R" reads as "P".
         juce::Path segments;
@@ -67,6 +68,21 @@ public:
         g.fillPath (segments);
         g.strokePath (segments,
                       juce::PathStrokeType (segmentThickening * getFont().getHeight(), juce::PathStrokeType::beveled));
+    }
+
+private:
+    /** The face's ellipsis is blank, so a cut value would read as a whole shorter one: a value that would be cut at
+        the label's own limit is squeezed until it fits, while it stays legible. */
+    float getSqueezeLimit (const juce::String& text, float width) const
+    {
+        const auto limit = getMinimumHorizontalScale();
+        const auto lineWidth = getTextWidth (getFont(), text);
+
+        if (limit <= 0.0f || lineWidth * limit < width)
+            return limit;
+
+        // Just below the fitting squeeze, which the layout then takes exactly.
+        return std::max (juce::Font::getDefaultMinimumHorizontalScaleFactor(), 0.99f * width / lineWidth);
     }
 };
 } // namespace
