@@ -13,13 +13,19 @@ void showOnDesktop (juce::Component& component)
     component.setVisible (true);
     component.addToDesktop (0);
 
+    // Windows shows the window without activating it, and leaves the process out of the foreground: there, JUCE closes
+    // a popup menu as soon as it opens.
     auto* peer = component.getPeer();
+    peer->toFront (true);
 
     EXPECT_TRUE (pumpUntil (
         [peer]
         {
+            if (! juce::Process::isForegroundProcess())
+                peer->toFront (true);
+
             peer->grabFocus();
-            return peer->isFocused();
+            return peer->isFocused() && juce::Process::isForegroundProcess();
         }));
 
     pumpPendingMessages();
