@@ -4,10 +4,11 @@
 # package that it builds on has changed.
 
 # The test programs that scripts/build-windows builds and scripts/test --windows runs: those of the libraries with no
-# view, the processor's and the look's. The other views' choose from pop-up menus, which they find none of under Wine,
-# and click and drag in windows that several programs on the one display of a Wine server now and then take from them.
+# view, the processor's, and those of the look, the widgets, the formatted text, the panels and the settings views. The
+# other views' do not all pass under Wine yet.
 windows_tests=(platform halden_core halden_dsp ml_lib_runtime ml_lib_tensor ml_lib_training korvex_product lumen
-    korvex_modules korvex_engine korvex_presets korvex_settings korvex_tracing korvex_processor ui_look)
+    korvex_modules korvex_engine korvex_presets korvex_settings korvex_tracing korvex_processor ui_look ui_widgets
+    ui_markup ui_panels ui_settings)
 
 # The Linux test programs that scripts/test --windows runs after them, which hold the Windows build against this one:
 # the renders of both plug-ins, and the editor in a window.
