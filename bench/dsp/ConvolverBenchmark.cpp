@@ -5,7 +5,7 @@
 namespace
 {
 constexpr int sampleRate = 96000, responseLength = 3 * sampleRate, callLength = 64, longBlock = 2048;
-constexpr int callsPerLongBlock = longBlock / callLength, longBlocks = 200;
+constexpr int farBlock = 4 * longBlock, callsPerFarBlock = farBlock / callLength, farBlocks = 50;
 
 void measureConvolver()
 {
@@ -20,15 +20,16 @@ void measureConvolver()
     const double seconds = bench::measureCpuSeconds (
         [&]
         {
-            for (int i = 0; i < longBlocks * callsPerLongBlock; ++i)
+            for (int i = 0; i < farBlocks * callsPerFarBlock; ++i)
                 call();
         });
 
-    // The work repeats with the long block, so the median for each place in it leaves out the machine's interruptions.
-    std::vector<std::vector<double>> timesByPlace (callsPerLongBlock);
+    // The work repeats with the far tail's block, so the median for each place in it leaves out the machine's
+    // interruptions.
+    std::vector<std::vector<double>> timesByPlace (callsPerFarBlock);
     double slowest = 0;
 
-    for (int block = 0; block < longBlocks; ++block)
+    for (int block = 0; block < farBlocks; ++block)
         for (auto& times : timesByPlace)
             times.push_back (bench::measureSeconds (call));
 
@@ -38,7 +39,7 @@ void measureConvolver()
         slowest = std::max (slowest, times[times.size() / 2]);
     }
 
-    bench::report ("convolver", longBlocks * longBlock / (seconds * sampleRate), "x-real-time");
+    bench::report ("convolver", farBlocks * farBlock / (seconds * sampleRate), "x-real-time");
     bench::report ("convolver-slowest-call", slowest * 1e6, "us");
 }
 
