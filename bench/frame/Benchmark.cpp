@@ -73,7 +73,7 @@ int main (int argc, char** argv)
     }
 
     std::cout.rdbuf (nullptr); // The plug-in's own timing lines are no results.
-    const support::ScratchHome home;
+    const support::ProcessHome home;
     const juce::ScopedJuceInitialiser_GUI juce;
     benchmarks.at (argv[1])();
     return 0;

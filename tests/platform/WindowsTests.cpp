@@ -37,24 +37,6 @@ fs::path getEnvironmentFolder (const wchar_t* name)
     return value != nullptr ? fs::path (value) : fs::path();
 }
 
-/** The system's base folders, for as long as this lives. */
-class SystemFolders
-{
-public:
-    SystemFolders() : replaced (platform::getBaseFolders()) { use (std::nullopt); }
-    ~SystemFolders() { use (replaced); }
-
-    // The resources folder is kept from its first use: it is worked out again for the folders in use.
-    static void use (const std::optional<platform::BaseFolders>& folders)
-    {
-        platform::setBaseFolders (folders);
-        platform::forgetKeptPaths();
-    }
-
-private:
-    platform::BaseFolders replaced;
-};
-
 std::wstring describeAccess (const fs::path& file)
 {
     PACL list = nullptr;
@@ -99,31 +81,18 @@ std::wstring getUserIdentifier()
     return result;
 }
 
-/** Starts this program again, running only the named test, with one variable set. */
-HANDLE startThisProgram (const std::string& test, const std::wstring& variable, const fs::path& value)
-{
-    std::wstring program (32768, L'\0');
-    program.resize (GetModuleFileNameW (nullptr, program.data(), (DWORD) program.size()));
-    std::wstring command = L"\"" + program + L"\" --gtest_filter=" + std::wstring (test.begin(), test.end());
-
-    SetEnvironmentVariableW (variable.c_str(), value.c_str());
-    STARTUPINFOW startup { sizeof (STARTUPINFOW) };
-    PROCESS_INFORMATION process {};
-    const bool started = CreateProcessW (program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                         &startup, &process);
-    SetEnvironmentVariableW (variable.c_str(), nullptr);
-
-    if (! started)
-        return nullptr;
-
-    CloseHandle (process.hThread);
-    return process.hProcess;
-}
 } // namespace
 
+// The resources folder is kept from its first use: these tests run again in a process that has the folders from its
+// start.
 TEST (WindowsFolders, AreTheShellsOwn)
 {
-    const SystemFolders system;
+    if (! support::isRunAgain())
+    {
+        EXPECT_TRUE (support::passesWhenRunAgain (std::nullopt));
+        return;
+    }
+
     const auto folders = platform::getBaseFolders();
     const auto profile = getEnvironmentFolder (L"USERPROFILE");
 
@@ -205,7 +174,7 @@ TEST (WindowsFileLock, KeepsOutASecondProcess)
 {
     const support::ScratchFolder folder;
     const auto file = folder / "Gr\u00fc\u00dfe.lock";
-    const auto child = startThisProgram ("WindowsFileLock.HeldByAnotherProcess", L"KORVEX_LOCK_TO_HOLD", file);
+    const auto child = support::startThisProgram ("WindowsFileLock.HeldByAnotherProcess", L"KORVEX_LOCK_TO_HOLD", file);
     ASSERT_NE (child, nullptr);
 
     for (int tries = 0; tries < 3000 && ! fs::exists (folder / "held"); ++tries)
@@ -271,11 +240,16 @@ TEST (WindowsSharedLibrary, LoadsBySystemNameAndByPathWithAnyLetters)
 
 TEST (WindowsFolders, AUserNameWithOtherLettersWorks)
 {
-    const support::ScratchFolder folder;
-    const auto profile = folder / L"J\u00fcrgen \u00d8lsen \u5c71\u7530";
-    const platform::BaseFolders replaced = platform::getBaseFolders();
-    SystemFolders::use (platform::BaseFolders { profile / "Documents", profile / "ProgramData", profile / "Public" });
+    if (! support::isRunAgain())
+    {
+        const support::ScratchFolder folder;
+        const auto profile = folder / L"J\u00fcrgen \u00d8lsen \u5c71\u7530";
+        EXPECT_TRUE (support::passesWhenRunAgain (
+            platform::BaseFolders { profile / "Documents", profile / "ProgramData", profile / "Public" }));
+        return;
+    }
 
+    const auto profile = platform::getBaseFolders().documents.parent_path();
     const auto resources = platform::getResourcesFolder();
     EXPECT_EQ (resources, profile / "ProgramData" / "Quillon" / "Korvex" / "Resources");
     ASSERT_TRUE (platform::createFolder (resources));
@@ -289,7 +263,5 @@ TEST (WindowsFolders, AUserNameWithOtherLettersWorks)
         platform::toUtf8 (file->parent_path().parent_path().parent_path().parent_path().parent_path().filename()),
         "J\xc3\xbcrgen \xc3\x98lsen \xe5\xb1\xb1\xe7\x94\xb0");
     EXPECT_TRUE (platform::FileLock (resources / "lock", 0ms).isLocked());
-
-    SystemFolders::use (replaced);
 }
 #endif

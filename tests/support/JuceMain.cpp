@@ -24,7 +24,7 @@ int main (int argc, char** argv)
     dlopen ("libgomp.so.1", RTLD_LAZY | RTLD_NODELETE);
 #endif
 
-    const support::ScratchHome home;
+    const support::ProcessHome home;
     platform::setOpener ([] (const std::string&) { return true; });
 
     // The tests run on the message thread.

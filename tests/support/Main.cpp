@@ -5,6 +5,6 @@
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
-    const support::ScratchHome home;
+    const support::ProcessHome home;
     return RUN_ALL_TESTS();
 }

@@ -34,7 +34,7 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    const support::ScratchHome home;
+    const support::ProcessHome home;
     platform::setOpener ([] (const std::string&) { return true; });
     const juce::ScopedJuceInitialiser_GUI juce;
 

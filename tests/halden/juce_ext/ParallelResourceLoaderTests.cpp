@@ -22,20 +22,17 @@ std::string makeZip (const std::map<std::string, juce::MemoryBlock>& entries)
     return { static_cast<const char*> (zip.getData()), zip.getDataSize() };
 }
 
+/** The archives that a test installs replace the built ones in a clean home, which gets those back afterwards. */
 class ResourceLoader : public testing::Test
 {
 protected:
-    ResourceLoader() { platform::setBaseFolders ({ { root.getPath(), root.getPath(), root.getPath() } }); }
-    ~ResourceLoader() override { platform::setBaseFolders (previousFolders); }
-
     static void install (const std::string& fileName, const std::string& bytes)
     {
         ASSERT_TRUE (platform::createFolder (platform::getResourcesFolder()));
         ASSERT_TRUE (platform::replaceFile (platform::getResourcesFolder() / fileName, bytes));
     }
 
-    const platform::BaseFolders previousFolders = platform::getBaseFolders();
-    support::ScratchFolder root;
+    const support::ScratchHome home;
 };
 } // namespace
 

@@ -27,6 +27,7 @@ void expectTheProductsPlaces()
         { getBanksFolder(), in (base.documents, "Banks") },
         { getUserContentFolder(), in (base.documents, "Content") },
         { getResourceArchivesFolder(), in (base.sharedApplicationData, "Resources") },
+        { getDelayArchiveFile(), in (base.sharedApplicationData, "Resources/Delay.rsc") },
         { getReverbArchiveFile(), in (base.sharedApplicationData, "Resources/Reverb.rsc") },
         { getUserManualFile(), in (base.sharedApplicationData, "Manual/Quillon Korvex User Manual.pdf") },
         { getSharedContentFolder(), in (base.sharedApplicationData, "Content") },
@@ -48,20 +49,16 @@ void write (const juce::File& file, const juce::String& text)
 
 TEST (ProductFolders, AreTheProductsOwnUnderEachBaseFolder)
 {
-    {
-        const support::ScratchHome home;
-        expectTheProductsPlaces();
-    }
-
 #ifdef _WIN32
-    // Where a scratch home replaces them, also the shell's own, whose paths hold the user's name in any letters.
-    const auto replaced = platform::getBaseFolders();
-    platform::setBaseFolders (std::nullopt);
-    platform::forgetKeptPaths();
-    expectTheProductsPlaces();
-    platform::setBaseFolders (replaced);
-    platform::forgetKeptPaths();
+    // Where a scratch home replaces them, also the shell's own, whose paths hold the user's name in any letters. The
+    // folders are kept from their first use, so a process of their own works them out.
+    if (! support::isRunAgain())
+    {
+        EXPECT_TRUE (support::passesWhenRunAgain (std::nullopt));
+    }
 #endif
+
+    expectTheProductsPlaces();
 }
 
 TEST (ProductFolders, CopiesTheOlderCompressorFolderOnceAndKeepsIt)
@@ -99,17 +96,9 @@ TEST (ProductFolders, AreWorkedOutOnceAndKeptWhenTheBaseFoldersChangeLater)
     // The folder that the archives' loader and the GPU library are read from is the same kept one.
     EXPECT_EQ (platform::getResourcesFolder().make_preferred(), Halden::juce_ext::toPath (firstFiles[4]));
 
-    platform::forgetKeptPaths();
-    const auto moved = juce::File (platform::toUtf8 (elsewhere / "Data" / "Quillon" / "Korvex" / "Resources"));
-    EXPECT_EQ (getDelayArchiveFile(), moved.getChildFile ("Delay.rsc"));
-    EXPECT_EQ (getSettingsFile(),
-               juce::File (platform::toUtf8 (elsewhere / "Documents")).getChildFile ("Quillon/Korvex/Settings.json"));
-
     // Where the scratch home replaced nothing, the system's folders come back.
     platform::setBaseFolders (platform::thisSystem == platform::System::windows ? std::optional (previous)
                                                                                 : std::nullopt);
-    platform::forgetKeptPaths();
-    EXPECT_EQ (getSettingsFile(), firstFiles[0]);
 }
 
 TEST (PluginProperties, TakesTheServiceAddressFromTheOverrideFile)
