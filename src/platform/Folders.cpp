@@ -1,6 +1,5 @@
 #include "platform/Folders.h"
 
-#include <atomic>
 #include <iostream>
 #include <mutex>
 
@@ -20,7 +19,6 @@ namespace
 {
 std::mutex replacementMutex;
 std::optional<BaseFolders> replacedFolders;
-std::atomic<unsigned> keptPathsGeneration { 0 };
 
 #ifdef _WIN32
 Path getShellFolder (int identifier)
@@ -119,28 +117,8 @@ Path getResourcesFolder()
     if (auto development = findDevelopmentResourcesFolder())
         return *development;
 
-    static KeptPath installed ([]
-                               { return getBaseFolders().sharedApplicationData / "Quillon" / "Korvex" / "Resources"; });
-    return installed.get();
-}
-
-void forgetKeptPaths()
-{
-    ++keptPathsGeneration;
-}
-
-Path KeptPath::get()
-{
-    const std::scoped_lock lock (mutex);
-    const unsigned current = keptPathsGeneration;
-
-    if (! path || generation != current)
-    {
-        path = workOut();
-        generation = current;
-    }
-
-    return *path;
+    static const auto installed = getBaseFolders().sharedApplicationData / "Quillon" / "Korvex" / "Resources";
+    return installed;
 }
 
 Path getModuleFolder()

@@ -2,8 +2,6 @@
 
 #include "platform/Path.h"
 
-#include <functional>
-#include <mutex>
 #include <optional>
 
 namespace platform
@@ -25,24 +23,6 @@ void setBaseFolders (std::optional<BaseFolders> replacement);
 /** Where the resource archives and the optional GPU library are installed: kept from the first call, unless a debug
     build finds another on this one. */
 Path getResourcesFolder();
-
-/** A path made from the base folders: worked out on its first use, then kept for the life of the process. */
-class KeptPath
-{
-public:
-    explicit KeptPath (std::function<Path()> workOut) : workOut (std::move (workOut)) {}
-
-    Path get();
-
-private:
-    const std::function<Path()> workOut;
-    std::mutex mutex;
-    std::optional<Path> path;
-    unsigned generation = 0;
-};
-
-/** A test that moves the process to another home calls this, so that every KeptPath is worked out again. */
-void forgetKeptPaths();
 
 /** The folder of the plug-in library, or of the program, that this code is part of. */
 Path getModuleFolder();

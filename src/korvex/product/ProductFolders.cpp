@@ -43,117 +43,113 @@ platform::Path inResources (const char* name)
 
 juce::File getSettingsFile()
 {
-    static platform::KeptPath kept ([] { return inDocuments ("Settings.json"); });
-    return toFile (kept.get());
+    static const auto kept = inDocuments ("Settings.json");
+    return toFile (kept);
 }
 
 juce::File getServiceUrlFile()
 {
-    static platform::KeptPath kept ([] { return inDocuments ("lumen_service_url.txt"); });
-    return toFile (kept.get());
+    static const auto kept = inDocuments ("lumen_service_url.txt");
+    return toFile (kept);
 }
 
 juce::File getAccountFile()
 {
-    static platform::KeptPath kept ([] { return inDocuments (".account"); });
-    return toFile (kept.get());
+    static const auto kept = inDocuments (".account");
+    return toFile (kept);
 }
 
 juce::File getTracerToneV1File()
 {
-    static platform::KeptPath kept ([] { return inDocuments ("Tones/TracerToneV1.wav"); });
-    return toFile (kept.get());
+    static const auto kept = inDocuments ("Tones/TracerToneV1.wav");
+    return toFile (kept);
 }
 
 juce::File getTracerToneV2File()
 {
-    static platform::KeptPath kept ([] { return inDocuments ("Tones/TracerToneV2.wav"); });
-    return toFile (kept.get());
+    static const auto kept = inDocuments ("Tones/TracerToneV2.wav");
+    return toFile (kept);
 }
 
 juce::File getUserPresetsFolder()
 {
-    static platform::KeptPath kept ([]
-                                    { return inDocuments (getProgramTypeEntry (ProgramType::userPreset).folderName); });
-    return toFile (kept.get());
+    static const auto kept = inDocuments (getProgramTypeEntry (ProgramType::userPreset).folderName);
+    return toFile (kept);
 }
 
 juce::File getUserTracesFolder()
 {
-    static platform::KeptPath kept ([]
-                                    { return inDocuments (getProgramTypeEntry (ProgramType::userTrace).folderName); });
-    return toFile (kept.get());
+    static const auto kept = inDocuments (getProgramTypeEntry (ProgramType::userTrace).folderName);
+    return toFile (kept);
 }
 
 juce::File getTracerModelsFolder()
 {
-    static platform::KeptPath kept (
-        [] { return inDocuments (getProgramTypeEntry (ProgramType::tracerModel).folderName); });
-    return toFile (kept.get());
+    static const auto kept = inDocuments (getProgramTypeEntry (ProgramType::tracerModel).folderName);
+    return toFile (kept);
 }
 
 juce::File getBanksFolder()
 {
-    static platform::KeptPath kept ([] { return inDocuments ("Banks"); });
-    return toFile (kept.get());
+    static const auto kept = inDocuments ("Banks");
+    return toFile (kept);
 }
 
 juce::File getUserContentFolder()
 {
-    static platform::KeptPath kept ([] { return inDocuments ("Content"); });
-    return toFile (kept.get());
+    static const auto kept = inDocuments ("Content");
+    return toFile (kept);
 }
 
 juce::File getUserManualFile()
 {
-    static platform::KeptPath kept ([] { return inSharedData ("Manual/Quillon Korvex User Manual.pdf"); });
-    return toFile (kept.get());
+    static const auto kept = inSharedData ("Manual/Quillon Korvex User Manual.pdf");
+    return toFile (kept);
 }
 
 juce::File getSharedContentFolder()
 {
-    static platform::KeptPath kept ([] { return inSharedData ("Content"); });
-    return toFile (kept.get());
+    static const auto kept = inSharedData ("Content");
+    return toFile (kept);
 }
 
 juce::File getDelayArchiveFile()
 {
-    static platform::KeptPath kept ([] { return inResources ("Delay.rsc"); });
-    return toFile (kept.get());
+    static const auto kept = inResources ("Delay.rsc");
+    return toFile (kept);
 }
 
 juce::File getReverbArchiveFile()
 {
-    static platform::KeptPath kept ([] { return inResources ("Reverb.rsc"); });
-    return toFile (kept.get());
+    static const auto kept = inResources ("Reverb.rsc");
+    return toFile (kept);
 }
 
 juce::File getStoredLoginFile()
 {
-    static platform::KeptPath kept ([] { return inPublicDocuments (".lm"); });
-    return toFile (kept.get());
+    static const auto kept = inPublicDocuments (".lm");
+    return toFile (kept);
 }
 
 juce::File getDatabaseFile()
 {
-    static platform::KeptPath kept ([] { return inPublicDocuments (".dblm"); });
-    return toFile (kept.get());
+    static const auto kept = inPublicDocuments (".dblm");
+    return toFile (kept);
 }
 
 juce::File getImageCacheFolder()
 {
-    static platform::KeptPath kept ([] { return inPublicDocuments ("img_cache"); });
-    return toFile (kept.get());
+    static const auto kept = inPublicDocuments ("img_cache");
+    return toFile (kept);
 }
 
 juce::File getTracerCompressorsFolder()
 {
-    static platform::KeptPath keptCurrent (
-        [] { return inDocuments (getProgramTypeEntry (ProgramType::compressorTrace).folderName); });
-    static platform::KeptPath keptLegacy ([] { return inDocuments ("Compressor Traces"); });
+    static const auto keptCurrent = inDocuments (getProgramTypeEntry (ProgramType::compressorTrace).folderName);
+    static const auto keptLegacy = inDocuments ("Compressor Traces");
 
-    const auto current = toFile (keptCurrent.get());
-    const auto legacy = toFile (keptLegacy.get());
+    const auto current = toFile (keptCurrent);
+    const auto legacy = toFile (keptLegacy);
 
     // Keeps a second caller from reading a copy that is half made.
     static std::mutex copying;
