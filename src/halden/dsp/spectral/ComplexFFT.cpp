@@ -3,7 +3,9 @@
 #include "platform/Cpu.h"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <type_traits>
 #include <utility>
 
 namespace Halden
@@ -109,6 +111,65 @@ KORVEX_INLINE void laterStage (Split<T> from, Split<T> to, std::ptrdiff_t quarte
     }
 }
 
+#if ! defined(_MSC_VER) || defined(__clang__)
+#define KORVEX_EIGHT_LANE_STAGE 1
+
+/** Eight floats, one AVX vector: the operators on them are the scalar ones lane by lane, so the bits stay the same. */
+using EightLanes = float __attribute__ ((vector_size (32)));
+
+KORVEX_INLINE Complex<EightLanes> loadEight (Split<float> from, std::ptrdiff_t index)
+{
+    Complex<EightLanes> value;
+    std::memcpy (&value.re, from.re + index, sizeof (EightLanes));
+    std::memcpy (&value.im, from.im + index, sizeof (EightLanes));
+    return value;
+}
+
+/** Stores the first four lanes at index and the last four at index + gap. */
+KORVEX_INLINE void storeFourAndFour (Split<float> to, std::ptrdiff_t index, std::ptrdiff_t gap,
+                                     Complex<EightLanes> value)
+{
+    constexpr auto half = sizeof (EightLanes) / 2;
+    std::memcpy (to.re + index, &value.re, half);
+    std::memcpy (to.im + index, &value.im, half);
+    std::memcpy (to.re + index + gap, reinterpret_cast<const char*> (&value.re) + half, half);
+    std::memcpy (to.im + index + gap, reinterpret_cast<const char*> (&value.im) + half, half);
+}
+
+/** Four lanes of one position's twiddle and four of the next one's. */
+KORVEX_INLINE Complex<EightLanes> pairTwiddle (Complex<float> first, Complex<float> second)
+{
+    return { EightLanes { first.re, first.re, first.re, first.re, second.re, second.re, second.re, second.re },
+             EightLanes { first.im, first.im, first.im, first.im, second.im, second.im, second.im, second.im } };
+}
+
+/** The stage with four interleaved sequences, whose inner loop fills only half of an AVX vector of floats: it takes two
+    twiddle positions at once, with the butterfly's operations in the same order as in the loop. */
+KORVEX_INLINE void fourSequenceStage (Split<float> from, Split<float> to, std::ptrdiff_t quarter, const float* table)
+{
+    constexpr std::ptrdiff_t sequences = 4, outStep = sequences;
+    const auto stride = sequences * quarter;
+
+    for (std::ptrdiff_t p = 0; p < quarter; p += 2)
+    {
+        const auto near = loadTwiddles (table, quarter, p), far = loadTwiddles (table, quarter, p + 1);
+        const auto first = pairTwiddle (near.first, far.first), second = pairTwiddle (near.second, far.second);
+        const auto third = pairTwiddle (near.third, far.third);
+
+        const auto in = sequences * p, out = radix * sequences * p, gap = radix * sequences;
+        const auto a = loadEight (from, in), b = loadEight (from, in + stride);
+        const auto c = loadEight (from, in + 2 * stride), d = loadEight (from, in + 3 * stride);
+        const auto evenSum = a + c, evenDifference = a - c, oddSum = b + d;
+        const Complex<EightLanes> oddDifferenceTimesI { d.im - b.im, b.re - d.re };
+
+        storeFourAndFour (to, out, gap, evenSum + oddSum);
+        storeFourAndFour (to, out + outStep, gap, first * (evenDifference - oddDifferenceTimesI));
+        storeFourAndFour (to, out + 2 * outStep, gap, second * (evenSum - oddSum));
+        storeFourAndFour (to, out + 3 * outStep, gap, third * (evenDifference + oddDifferenceTimesI));
+    }
+}
+#endif
+
 template <typename T>
 KORVEX_INLINE void radixTwoStage (Split<T> from, Split<T> to, std::ptrdiff_t half)
 {
@@ -121,7 +182,24 @@ KORVEX_INLINE void radixTwoStage (Split<T> from, Split<T> to, std::ptrdiff_t hal
     }
 }
 
+template <typename T, bool eightLanes>
+constexpr bool takesEightLanes ([[maybe_unused]] int sequences, [[maybe_unused]] std::ptrdiff_t quarter)
+{
+#ifdef KORVEX_EIGHT_LANE_STAGE
+    if constexpr (eightLanes && std::is_same_v<T, float>)
+        return sequences == 4 && quarter % 2 == 0;
+#endif
+    return false;
+}
+
+/** For the stages of other types, which takesEightLanes never picks. */
 template <typename T>
+void fourSequenceStage (Split<T>, Split<T>, std::ptrdiff_t, const T*)
+{
+}
+
+/** eightLanes: whether the stage of four sequences takes eight floats at once (for the AVX kernel). */
+template <typename T, bool eightLanes = false>
 KORVEX_INLINE Split<T> runStages (Split<T> from, Split<T> to, int size, const T* table)
 {
     int length = size;
@@ -132,6 +210,8 @@ KORVEX_INLINE Split<T> runStages (Split<T> from, Split<T> to, int size, const T*
 
         if (length == size)
             firstStage (from, to, quarter, table);
+        else if (takesEightLanes<T, eightLanes> (size / length, quarter))
+            fourSequenceStage (from, to, quarter, table);
         else
             laterStage (from, to, quarter, size / length, table);
 
@@ -149,7 +229,7 @@ KORVEX_INLINE Split<T> runStages (Split<T> from, Split<T> to, int size, const T*
 template <typename T>
 KORVEX_TARGET_AVX2 Split<T> runStagesAvx2 (Split<T> from, Split<T> to, int size, const T* table)
 {
-    return runStages (from, to, size, table);
+    return runStages<T, true> (from, to, size, table);
 }
 } // namespace
 
