@@ -49,6 +49,15 @@ juce::AlertWindow* waitForAlert (const juce::String& title)
                              { return title.isEmpty() ? alert.getNumButtons() > 0 : alert.getName() == title; });
 }
 
+juce::AlertWindow& getAlert (const juce::String& title)
+{
+    if (auto* alert = waitForAlert (title))
+        return *alert;
+
+    throw std::runtime_error ((title.isEmpty() ? "No alert with a button" : "No alert \"" + title + "\"").toStdString()
+                              + " opened; open is " + describe (findAlert()).toStdString());
+}
+
 juce::String getAlertMessage (const juce::AlertWindow& alert)
 {
     // The window gives its message away only in its description, after the title.

@@ -11,6 +11,9 @@ juce::AlertWindow* findAlert();
     has not). Null when that does not happen. */
 juce::AlertWindow* waitForAlert (const juce::String& title = {});
 
+/** As waitForAlert, for an alert that the test goes on to use: throws, and so fails the test, when none opens. */
+juce::AlertWindow& getAlert (const juce::String& title = {});
+
 juce::String getAlertMessage (const juce::AlertWindow& alert);
 
 /** Waits for an alert with this button, clicks it, lets its callback run, and returns "title: message". The test fails

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <stdexcept>
+#include <typeinfo>
 #include <vector>
 
 namespace support
@@ -56,6 +58,27 @@ Type* findByText (juce::Component& root, const juce::String& text, Search search
             return candidate;
 
     return nullptr;
+}
+
+/** As findChild and findByText, for a descendant that the test goes on to use. When there is none they throw, which
+    fails the test, where using a null pointer would end the whole program. */
+template <typename Type>
+Type& getChild (juce::Component& root, Search search = Search::visibleOnly)
+{
+    if (auto* found = findChild<Type> (root, search))
+        return *found;
+
+    throw std::runtime_error ("No " + std::string (typeid (Type).name()) + " in \"" + root.getName().toStdString()
+                              + "\"");
+}
+
+template <typename Type = juce::Component>
+Type& getByText (juce::Component& root, const juce::String& text, Search search = Search::visibleOnly)
+{
+    if (auto* found = findByText<Type> (root, text, search))
+        return *found;
+
+    throw std::runtime_error ("Nothing shows \"" + text.toStdString() + "\"");
 }
 
 /** The texts that the visible descendants show. */

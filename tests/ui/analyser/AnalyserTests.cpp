@@ -61,7 +61,7 @@ protected:
         return handle (band);
     }
 
-    juce::String getViewName() { return getShownText (*findByText<juce::ComboBox> (panel, "Analyser view")); }
+    juce::String getViewName() { return getShownText (getByText<juce::ComboBox> (panel, "Analyser view")); }
 
     ScratchHome home;
     PlayingProcessor plugin;
@@ -70,9 +70,9 @@ protected:
 
     ViewWindow window { processor };
     AudioAnalyzerComponent panel { processor, {} };
-    SpectrumComponentV2& spectrum = *findChild<SpectrumComponentV2> (panel, Search::includeHidden);
-    WaveformComponentV2& waveform = *findChild<WaveformComponentV2> (panel, Search::includeHidden);
-    EqChannelPopup& popup = *findChild<EqChannelPopup> (panel, Search::includeHidden);
+    SpectrumComponentV2& spectrum = getChild<SpectrumComponentV2> (panel, Search::includeHidden);
+    WaveformComponentV2& waveform = getChild<WaveformComponentV2> (panel, Search::includeHidden);
+    EqChannelPopup& popup = getChild<EqChannelPopup> (panel, Search::includeHidden);
 
 private:
     void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
@@ -260,7 +260,7 @@ TEST_F (Analyser, ThePopupTypesShapesSolosAndClosesABand)
     hover (midHandle);
     renderToPng (panel, "analyser-spectrum");
 
-    doubleClick (*findByText<juce::Slider> (popup, "Q"));
+    doubleClick (getByText<juce::Slider> (popup, "Q"));
     typeText (popup, "Q: 1,5");
     pressKey (popup, juce::KeyPress::returnKey);
     EXPECT_NEAR (Halden::StudioEqModel::qFromNormalised (plugin.get (midBand.bandwidth)), 1.5, 1e-3);
@@ -288,7 +288,7 @@ TEST_F (Analyser, ThePopupTypesShapesSolosAndClosesABand)
 
 TEST_F (Analyser, ADragWidensTheChosenRange)
 {
-    auto& box = *findByText<juce::ComboBox> (spectrum, "EQ range");
+    auto& box = getByText<juce::ComboBox> (spectrum, "EQ range");
     box.setSelectedId (1, juce::sendNotificationSync);
     ASSERT_TRUE (pumpUntil ([this] { return std::abs (spectrum.eqDbToY (3) - 13) < 0.01f; }));
 
@@ -318,7 +318,7 @@ TEST_F (Analyser, TheViewFollowsTheChainAndKeepsAChoiceThatIsOnItsWay)
         EXPECT_EQ (spectrum.isVisible(), getViewName().startsWith ("EQ"));
     }
 
-    findByText<juce::ComboBox> (panel, "Analyser view")->setSelectedId ((int) AnalyserView::gate);
+    getByText<juce::ComboBox> (panel, "Analyser view").setSelectedId ((int) AnalyserView::gate);
     tick();
     EXPECT_EQ (getViewName(), "Gate");
     EXPECT_TRUE (waveform.isVisible());
@@ -373,11 +373,10 @@ TEST_F (Analyser, TheScrollSpeedIsTakenAtTheStartAndOnAChoiceWhileTheTicksOnlySh
     { return (size_t) (seconds * 48000) / view.getHistory().getNumColumns(); };
     const auto caption = [] (WaveformComponentV2& view)
     {
-        return findChild<juce::Label> (*findChild<AnalyserSelector> (view, Search::includeHidden),
-                                       Search::includeHidden)
+        return findChild<juce::Label> (getChild<AnalyserSelector> (view, Search::includeHidden), Search::includeHidden)
             ->getText();
     };
-    auto& box = *findByText<juce::ComboBox> (waveform, "Scroll speed", Search::includeHidden);
+    auto& box = getByText<juce::ComboBox> (waveform, "Scroll speed", Search::includeHidden);
     ASSERT_EQ (waveform.getHistory().getSamplesPerColumn(), samplesPerColumn (waveform, 10));
 
     // Written elsewhere, such as by another window on the same session: shown, but the speed stays.
@@ -439,7 +438,7 @@ TEST_F (Analyser, TheEqsLevelNumbersStayClearOfAHandleOnTheRightEdge)
 {
     // The low-pass handle rests at the top of the axis, at -3 dB; hovered, it draws its widest ring.
     constexpr size_t lowPassHandle = 4;
-    auto& handles = *findChild<EqControlPointComponent> (spectrum);
+    auto& handles = getChild<EqControlPointComponent> (spectrum);
     handles.setHoveredBand (lowPassHandle);
 
     for (const auto scale : { 0.5, 0.75, 1.0 })
@@ -562,7 +561,7 @@ TEST_F (Analyser, ThePopupShowsTheValuesOfTheBandsKindWhereTheyCanBeDragged)
 
     // The arrows light while the mouse is over the slope, and the value follows a drag on its text.
     const auto arrows = findChildren<FilmStripIconButton> (popup);
-    auto& slope = *findByText<juce::Slider> (popup, "Slope");
+    auto& slope = getByText<juce::Slider> (popup, "Slope");
     const auto before = plugin.get (midBand.slope);
     const auto begun = numBegun;
     moveMouse (slope);
@@ -577,7 +576,7 @@ TEST_F (Analyser, ThePopupShowsTheValuesOfTheBandsKindWhereTheyCanBeDragged)
     // The shape menu stays open when the mouse leaves it downwards or just upwards, and closes when the mouse leaves
     // its own ground between two icons further upwards. (Leaving the whole popup is the spectrum's affair.)
     clickButton (popup, "EqShapeButton");
-    auto& menu = *findChild<EqShapeSelectionMenu> (popup);
+    auto& menu = getChild<EqShapeSelectionMenu> (popup);
     ASSERT_TRUE (menu.isVisible());
 
     for (const auto outside : { juce::Point (60, 30), juce::Point (60, -8) })

@@ -58,7 +58,7 @@ struct Assistant : ExchangeFixture
     template <typename Type>
     Type& find()
     {
-        return *support::findChild<Type> (*popup, support::Search::includeHidden);
+        return support::getChild<Type> (*popup, support::Search::includeHidden);
     }
 
     void send (const juce::String& text)
@@ -124,13 +124,13 @@ TEST_F (AssistantInThePlugin, ASuggestedProfileOfAnInstalledPackLoads)
     window.show (panel);
     ASSERT_TRUE (support::pumpUntil ([&] { return panel.getState() == ChatbotComponent::State::Ready; }));
 
-    support::click (*support::findChild<juce::TextEditor> (panel));
+    support::click (support::getChild<juce::TextEditor> (panel));
     support::typeText (panel, "Drums");
     support::clickButton (panel, "Send Message");
     ASSERT_TRUE (support::pumpUntil ([&] { return support::findByText (panel, "Room Drums") != nullptr; }));
 
     MessageLog messages (plugin);
-    support::click (*support::findByText (panel, "Room Drums"));
+    support::click (support::getByText (panel, "Room Drums"));
     EXPECT_TRUE (messages.receive (KorvexProfilerAudioProcessor::profileLoadedMessage));
 }
 
@@ -212,8 +212,8 @@ TEST_F (Assistant, ASuggestionsPackFollowsItsTitleOnTheSameLine)
 
         for (int row = 0; row < 2; ++row)
         {
-            const auto& title = *support::findByText<juce::Label> (bubble, suggestions[(size_t) row].profile);
-            const auto& target = *support::findByText<juce::Label> (bubble, "by " + suggestions[(size_t) row].pack);
+            const auto& title = support::getByText<juce::Label> (bubble, suggestions[(size_t) row].profile);
+            const auto& target = support::getByText<juce::Label> (bubble, "by " + suggestions[(size_t) row].pack);
 
             // The pack's label starts 7 design units past the title label's width, measured in the bold face.
             const auto titleWidth =

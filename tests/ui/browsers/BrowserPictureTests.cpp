@@ -99,7 +99,7 @@ TEST_F (Pictures, OfTheTableBrowsers)
     renderBrowser (presets, "pictures-presets");
 
     clickButton (presets, "Toggle browser filter view");
-    click (*findByText<BrowserFilterListComponent> (presets, "Color"), juce::Point (40, 30));
+    click (getByText<BrowserFilterListComponent> (presets, "Color"), juce::Point (40, 30));
     presets.setSearchFieldText ("lead");
     tick();
     moveMouse (presets, getCell (presets, 1, 1));
@@ -109,7 +109,7 @@ TEST_F (Pictures, OfTheTableBrowsers)
     renderOpenMenu ("pictures-presets-menu");
     rightClick (getTable (presets).getHeader(), getCell (presets, 2, 0).withY (10));
     renderOpenMenu ("pictures-presets-header-menu");
-    rightClick (findByText<BrowserFilterListComponent> (presets, "Folder")->getHeader());
+    rightClick (getByText<BrowserFilterListComponent> (presets, "Folder").getHeader());
     renderOpenMenu ("pictures-presets-filter-menu");
 
     views->showTraceBrowser (true, TraceTypeMode::all, false, true);
@@ -138,8 +138,8 @@ TEST_F (Pictures, OfTheSearchAndThePresetTabs)
         for (const auto scale : scales)
         {
             views->search.setScale (scale);
-            click (*findChild<IconTextEditor> (views->search));
-            typeText (*findChild<IconTextEditor> (views->search), text);
+            click (getChild<IconTextEditor> (views->search));
+            typeText (getChild<IconTextEditor> (views->search), text);
             tick();
             expectApart (views->search);
             renderToPng (views->search, name + describe (scale));
@@ -168,7 +168,7 @@ TEST_F (Pictures, OfTheSearchAndThePresetTabs)
 
     views->tabs.setScale (1.0);
     tick();
-    auto& traceTree = *findChild<UserPresetsTreeView> (views->tabs);
+    auto& traceTree = getChild<UserPresetsTreeView> (views->tabs);
     rightClick (traceTree, traceTree.findFolder ("Gear")->getItemPosition (true).getPosition().translated (300, 25));
     renderOpenMenu ("pictures-tabs-folder-menu");
 }

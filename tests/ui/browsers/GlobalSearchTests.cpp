@@ -7,7 +7,7 @@ namespace
 {
 struct GlobalSearch : BrowserTest
 {
-    IconTextEditor& getField() const { return *findChild<IconTextEditor> (views->search); }
+    IconTextEditor& getField() const { return getChild<IconTextEditor> (views->search); }
     MyTreeView* findTree() const { return findChild<MyTreeView> (views->search); }
 
     void searchFor (const juce::String& text)

@@ -42,7 +42,7 @@ struct PresetPanel : BrowserTest
         tick();
     }
 
-    UserPresetsTreeView& getTree() const { return *findChild<UserPresetsTreeView> (views->tabs); }
+    UserPresetsTreeView& getTree() const { return getChild<UserPresetsTreeView> (views->tabs); }
 
     void clickFolder (const char* name, int flags = leftButton)
     {

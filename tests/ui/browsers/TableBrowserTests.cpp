@@ -30,7 +30,7 @@ struct Browsers : BrowserTest
 
     static BrowserFilterListComponent& getList (TableBrowser& browser, const char* title)
     {
-        return *findByText<BrowserFilterListComponent> (browser, title, Search::includeHidden);
+        return getByText<BrowserFilterListComponent> (browser, title, Search::includeHidden);
     }
 
     static void clickValue (TableBrowser& browser, const char* title, int row, int flags = leftButton)
@@ -75,7 +75,7 @@ TEST_F (Browsers, SearchEveryCellAndBringAResetSearchBack)
 {
     fillLibrary();
     auto& browser = showPresets();
-    auto& field = *findChild<BrowserSearchField> (browser);
+    auto& field = getChild<BrowserSearchField> (browser);
 
     click (field);
     typeText (field, " TAPE");
@@ -109,7 +109,7 @@ TEST_F (Browsers, FilterByAnyValueOfAListAndByAllLists)
     EXPECT_EQ (getColumn (browser), (Texts { "Lead 9", "Lead 10" }));
 
     // Asked at every tick of the editor.
-    const auto& strip = *findChild<BrowserFilterComponent> (browser);
+    const auto& strip = getChild<BrowserFilterComponent> (browser);
     EXPECT_EQ (countHeapOperations ([&] { EXPECT_TRUE (strip.hasAnySelection()); }), 0);
 
     doubleClick (browser, getCell (browser, 1, 1));
@@ -331,7 +331,7 @@ TEST_F (Browsers, StayLiveWhileAPackWaitsForItsDownload)
     EXPECT_EQ (findByText (views->packs, notice), nullptr);
 
     // One frame at each tick, once the first frame's time is over.
-    auto& animation = *findChild<FilmStripAnimation> (views->packs);
+    auto& animation = getChild<FilmStripAnimation> (views->packs);
     juce::Thread::sleep (100);
     tick();
     const auto frame = animation.getCurrentFrame();
@@ -603,7 +603,7 @@ TEST_F (Browsers, PlaceTheirControlsTableAndFilterStripAsTheirLayoutGives)
 
     ASSERT_NE (strip, nullptr);
     const auto boundsOf = [&] (const char* text)
-    { return findByText (browser, text, Search::includeHidden)->getBounds(); };
+    { return getByText (browser, text, Search::includeHidden).getBounds(); };
 
     // At the design size: the derived numbers of the layout.
     browser.setSize (TableBrowser::designWidth, TableBrowser::designHeight);
@@ -611,7 +611,7 @@ TEST_F (Browsers, PlaceTheirControlsTableAndFilterStripAsTheirLayoutGives)
     EXPECT_EQ (boundsOf ("Close browser view"), juce::Rectangle (1131, 3, 18, 18));
     EXPECT_EQ (boundsOf ("Toggle browser filter view"), juce::Rectangle (185, 3, 18, 18));
     EXPECT_EQ (boundsOf ("Reset filter selection"), juce::Rectangle (165, 3, 18, 18));
-    EXPECT_EQ (findChild<IconTextEditor> (browser)->getBounds(), juce::Rectangle (4, 3, 150, 18));
+    EXPECT_EQ (getChild<IconTextEditor> (browser).getBounds(), juce::Rectangle (4, 3, 150, 18));
 
     for (auto* child : browser.getChildren())
     {

@@ -34,11 +34,11 @@ struct CaptureView : ViewTest, ScratchHome, CaptureBench
 
     juce::String getScreen()
     {
-        const auto* screen = findChild<Halden::juce_ext::AudioApplicationEditor> (*view);
-        return screen->getName().fromFirstOccurrenceOf ("TracerComponent", false, false).dropLastCharacters (6);
+        const auto& screen = getChild<Halden::juce_ext::AudioApplicationEditor> (*view);
+        return screen.getName().fromFirstOccurrenceOf ("TracerComponent", false, false).dropLastCharacters (6);
     }
 
-    bool isEnabled (const juce::String& button) { return findByText<juce::Button> (*view, button)->isEnabled(); }
+    bool isEnabled (const juce::String& button) { return getByText<juce::Button> (*view, button).isEnabled(); }
 
     template <typename Device>
     juce::String record (Device device, const std::string& name)
@@ -65,7 +65,7 @@ struct CaptureView : ViewTest, ScratchHome, CaptureBench
     juce::AlertWindow& openSaveDialog()
     {
         clickButton (*view, "Save");
-        return *waitForAlert ("Save your Trace");
+        return getAlert ("Save your Trace");
     }
 
     void expectClosed()
@@ -161,7 +161,7 @@ TEST_F (CaptureView, TheWelcomeButtonsKeepTheProportionsAsTheyWereStored)
 
     for (const auto& [text, topProportion] : faces)
     {
-        const auto& properties = findByText<juce::Button> (*view, text)->getProperties();
+        const auto& properties = getByText<juce::Button> (*view, text).getProperties();
         EXPECT_EQ ((double) properties["TextButtonUseTopProportionOnly"], topProportion) << text;
         EXPECT_EQ ((double) properties["TextButtonBorderRadiusHeightProportion"], (double) 0.11f) << text;
         EXPECT_EQ ((double) properties["TextButtonBorderThicknessHeightProportion"], 0.0187) << text;
@@ -210,10 +210,10 @@ TEST_F (CaptureView, OffersAProcessorOnlyForAModel)
 {
     clickButton (*view, "Individual Model");
     EXPECT_EQ (manager.traceMode, TraceMode::individualModel);
-    EXPECT_EQ (findChild<juce::ComboBox> (*view)->getText(), "GPU");
+    EXPECT_EQ (getChild<juce::ComboBox> (*view).getText(), "GPU");
     EXPECT_EQ (findByText (*view, "Trace Stereo"), nullptr);
-    EXPECT_EQ (findByText (*view, "Back")->getBounds().getCentreX(), 420);
-    EXPECT_EQ (findByText (*view, "Start Tracing")->getBounds().getCentreX(), 738);
+    EXPECT_EQ (getByText (*view, "Back").getBounds().getCentreX(), 420);
+    EXPECT_EQ (getByText (*view, "Start Tracing").getBounds().getCentreX(), 738);
 
     renderToPng (*view, "capture-setup-model");
     view->setSize (866, 329);
@@ -227,7 +227,7 @@ TEST_F (CaptureView, OffersAProcessorOnlyForAModel)
     clickButton (*view, "Back");
     clickButton (*view, "Compressor");
     EXPECT_EQ (findChild<juce::ComboBox> (*view), nullptr);
-    EXPECT_EQ (findByText (*view, "Trace Stereo")->getBounds().getCentreX(), juce::roundToInt (791 * view->getScale()));
+    EXPECT_EQ (getByText (*view, "Trace Stereo").getBounds().getCentreX(), juce::roundToInt (791 * view->getScale()));
 }
 
 TEST_F (CaptureView, ShowsTheStepsReachedAndReportsAFailureOnce)
@@ -237,7 +237,7 @@ TEST_F (CaptureView, ShowsTheStepsReachedAndReportsAFailureOnce)
     EXPECT_EQ (getScreen(), "Tracing");
     EXPECT_EQ (findAlert(), nullptr);
 
-    auto& screen = *findChild<Halden::juce_ext::AudioApplicationEditor> (*view);
+    auto& screen = getChild<Halden::juce_ext::AudioApplicationEditor> (*view);
 
     for (const auto& [stage, trains, numBars] :
          { std::tuple { 0, false, 1u }, { 2, false, 2u }, { 3, false, 1u }, { 3, true, 2u } })
@@ -265,7 +265,7 @@ TEST_F (CaptureView, TheTracingHeadingKeepsToItsBoxAtEveryScale)
     view = std::make_unique<TracerComponent> (window, processor, "TracerComponent");
     manager.result.reset();
     ASSERT_EQ (getScreen(), "Tracing");
-    auto& screen = *findChild<Halden::juce_ext::AudioApplicationEditor> (*view);
+    auto& screen = getChild<Halden::juce_ext::AudioApplicationEditor> (*view);
 
     // Past the standard size the heading no longer fits its box, and gives up its end to an ellipsis.
     for (const double scale : { 0.5, 0.75, 1.0, 1.5 })
@@ -326,7 +326,7 @@ TEST_F (CaptureView, TheSaveDialogComesBackAfterEachRefusal)
     window.setSize (window.getWidth(), 476);
     auto& dialog = openSaveDialog();
     EXPECT_TRUE (window.getLocalBounds().contains (dialog.getBoundsInParent()));
-    EXPECT_GT (findByText (dialog, "Cancel")->getY(), dialog.getTextEditor ("TraceNotes")->getBottom());
+    EXPECT_GT (getByText (dialog, "Cancel").getY(), dialog.getTextEditor ("TraceNotes")->getBottom());
 
     const auto trySaving = [&] (const juce::String& field, const juce::String& text)
     {

@@ -23,7 +23,7 @@ protected:
     ModulesViewportChildComponent& row() { return find<ModulesViewportChildComponent>(); }
     ModuleSelectorComponent& selector() { return find<ModuleSelectorComponent>(); }
     juce::Component& panel (ModuleId module) { return *row().getPanel (module); }
-    ModuleTile& tile (const juce::String& name) { return *findByText<ModuleTile> (selector(), name); }
+    ModuleTile& tile (const juce::String& name) { return getByText<ModuleTile> (selector(), name); }
 
     juce::String getOfferedModules()
     {
@@ -37,7 +37,7 @@ protected:
 
     void search (const juce::String& text)
     {
-        click (*findChild<IconTextEditor> (selector()));
+        click (getChild<IconTextEditor> (selector()));
         typeText (*editor, text);
     }
 
@@ -109,7 +109,7 @@ TEST_F (ChainView, APanelSwapsOnceForEachWholeSlotAndNeverLeavesTheRow)
     drag (panel (eq1), { 470, 0 }, grip);
     expectChain ({ compressor, limiter, eq1 });
 
-    drag (*findChild<FilmStripKnob> (panel (compressor)), { 300, 0 });
+    drag (getChild<FilmStripKnob> (panel (compressor)), { 300, 0 });
     expectChain ({ compressor, limiter, eq1 });
 }
 
@@ -200,7 +200,7 @@ TEST_F (ChainView, TheSelectorOffersWhatIsOutsideTheChainAndMatchesTheSearch)
     EXPECT_EQ (getOfferedModules(), "CASSETTE,CLIPPER,COLOR,COMPRESSOR,COMPRESSOR 2,DEESSER,DELAY,EQ 1,EQ 2,EQ 3,GATE,"
                                     "LIMITER,LOFI,REVERB,SHAPER");
 
-    auto& viewport = *findChild<juce::Viewport> (selector());
+    auto& viewport = getChild<juce::Viewport> (selector());
     EXPECT_EQ (viewport.getViewedComponent()->getHeight(), 2498);
 
     search (" oR ");

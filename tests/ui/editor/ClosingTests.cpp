@@ -64,7 +64,7 @@ struct Session
 
     void clickOnTile (const juce::String& name, const juce::String& button)
     {
-        clickButton (*findByText<LumenItem> (exchange, name), button);
+        clickButton (getByText<LumenItem> (exchange, name), button);
     }
 
     void typeInto (juce::Component& field, const juce::String& text)
@@ -77,7 +77,7 @@ struct Session
     LumenManager& manager = processor.lumenManager;
     std::unique_ptr<juce::AudioProcessorEditor> window { processor.createEditorIfNeeded() };
     KorvexProfilerAudioProcessorEditor& editor = dynamic_cast<KorvexProfilerAudioProcessorEditor&> (*window);
-    LumenMainComponent& exchange = *support::findChild<LumenMainComponent> (editor, support::Search::includeHidden);
+    LumenMainComponent& exchange = support::getChild<LumenMainComponent> (editor, support::Search::includeHidden);
 };
 
 struct RequestCase
@@ -99,14 +99,14 @@ void signInAgain (Session& session)
 void download (Session& session)
 {
     session.clickOnTile ("Warm Vocal", "Download");
-    typeText (*waitForAlert ("Download Trace"), "Finds");
+    typeText (getAlert ("Download Trace"), "Finds");
     pressKey (session.editor, juce::KeyPress::returnKey);
 }
 
 void deleteOwnItem (Session& session)
 {
     session.clickOnTile ("Warm Drums", "Delete");
-    pressKey (*waitForAlert(), juce::KeyPress::returnKey);
+    pressKey (getAlert(), juce::KeyPress::returnKey);
 }
 
 void upload (Session& session)
@@ -120,23 +120,23 @@ void upload (Session& session)
 
 void searchInWindow (Session& session)
 {
-    session.typeInto (*findChild<DiscoverSearchBar> (session.exchange), "warm");
+    session.typeInto (getChild<DiscoverSearchBar> (session.exchange), "warm");
 }
 
 void searchInHeader (Session& session)
 {
-    session.typeInto (*findChild<IconTextEditor> (*findChild<GlobalSearchComponent> (session.editor)), "warm");
+    session.typeInto (getChild<IconTextEditor> (getChild<GlobalSearchComponent> (session.editor)), "warm");
 }
 
 void askAssistant (Session& session)
 {
-    auto& assistant = *findChild<MixAssistantPopup> (session.editor, Search::includeHidden);
+    auto& assistant = getChild<MixAssistantPopup> (session.editor, Search::includeHidden);
     session.editor.setAssistantVisible (true);
 
     const auto* chatbot = findChild<ChatbotComponent> (assistant, Search::includeHidden);
     ASSERT_TRUE (pumpUntil ([&] { return chatbot->getState() == ChatbotComponent::State::Ready; }));
 
-    session.typeInto (*findChild<juce::TextEditor> (assistant), "Hello");
+    session.typeInto (getChild<juce::TextEditor> (assistant), "Hello");
     pressKey (assistant, juce::KeyPress::returnKey);
 }
 
@@ -251,7 +251,7 @@ TEST_F (Closing, AnOpenAlertGoesWithTheEditorAndDoesNothing)
 
 TEST_F (Closing, AnOpenMenuGoesWithThePlugin)
 {
-    clickButton (*findChild<HeaderComponent> (session->editor), "Routing");
+    clickButton (getChild<HeaderComponent> (session->editor), "Routing");
     ASSERT_FALSE (getMenuItems().isEmpty());
 
     session.reset();

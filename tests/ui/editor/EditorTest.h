@@ -63,7 +63,7 @@ protected:
 
     void clickSidebarEntry (const juce::String& title)
     {
-        support::click (*support::findByText<CustomConcertinaPanel::PanelHeader> (find<SidebarComponent>(), title));
+        support::click (support::getByText<CustomConcertinaPanel::PanelHeader> (find<SidebarComponent>(), title));
         tick();
     }
 
@@ -91,7 +91,7 @@ protected:
     template <typename View>
     View& find()
     {
-        return *support::findChild<View> (*editor, support::Search::includeHidden);
+        return support::getChild<View> (*editor, support::Search::includeHidden);
     }
 
     /** The plug-in reads the exchange's address while it is built. */

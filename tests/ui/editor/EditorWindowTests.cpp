@@ -130,7 +130,7 @@ TEST_F (EditorWindow, CoversItsWholeAreaAtBothEndsOfItsRange)
             tick (1);
         }
 
-        auto& tiles = *findChild<juce::Viewport> (find<ModuleSelectorComponent>());
+        auto& tiles = getChild<juce::Viewport> (find<ModuleSelectorComponent>());
         tiles.setViewPositionProportionately (0.0, isLarge ? 0.0 : 0.2);
 
         renderToPng (*editor, isLarge ? "editor-largest" : "editor-smallest");

@@ -41,7 +41,7 @@ protected:
     template <typename View>
     View& find() const
     {
-        return *findChild<View> (*editor, Search::includeHidden);
+        return getChild<View> (*editor, Search::includeHidden);
     }
 
     LumenMainComponent& window() const { return find<LumenMainComponent>(); }
@@ -85,8 +85,8 @@ TEST_F (ExchangeInEditor, MyProfileLeadsThroughTheWholeSignUpAndOutAgain)
     openEntry ("My Profile");
     choose ("OK");
     waitFor ("Sign in");
-    waitForAlert ("Account")->getTextEditor ("Address")->setText ("nora@example.com");
-    waitForAlert ("Account")->getTextEditor ("Password")->setText ("secret");
+    getAlert ("Account").getTextEditor ("Address")->setText ("nora@example.com");
+    getAlert ("Account").getTextEditor ("Password")->setText ("secret");
     choose ("Sign in");
 
     waitFor ("Save username");
@@ -121,7 +121,7 @@ TEST_F (ExchangeInEditor, TheLibrarysMenuUploadsATrace)
 
     editor->togglePresetTabs (1);
     ASSERT_TRUE (pumpUntil ([&] { return findChild<juce::TableListBox> (find<PresetTabsComponent>()) != nullptr; }));
-    auto& table = *findChild<juce::TableListBox> (find<PresetTabsComponent>());
+    auto& table = getChild<juce::TableListBox> (find<PresetTabsComponent>());
     rightClick (table, table.getCellPosition (2, 0, true).getCentre());
     ASSERT_TRUE (chooseMenuItem ("Upload to Discover"));
     EXPECT_EQ (answerAlert ("OK"), "Success: Trace uploaded successfully.");
@@ -157,7 +157,7 @@ TEST_F (ExchangeInEditor, ExitPresetsAlsoClosesTheExchangeWindow)
     ASSERT_TRUE (editor->isPresetTabsVisible());
 
     // The profile page lies over the button, so it is pressed as the keyboard would.
-    findByText<juce::Button> (find<PresetTabsComponent>(), "Exit Presets")->triggerClick();
+    getByText<juce::Button> (find<PresetTabsComponent>(), "Exit Presets").triggerClick();
     pumpPendingMessages();
     EXPECT_FALSE (editor->isPresetTabsVisible());
     EXPECT_FALSE (window().isVisible());

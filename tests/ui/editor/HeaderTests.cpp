@@ -32,7 +32,7 @@ TEST_F (Header, TheRoutingIsOneUndoStep)
 {
     processor.setProgramMetadata (ProgramKeys::routing, ProgramValues::routingMono);
     tick();
-    EXPECT_FALSE (findByText<juce::Button> (header(), "Undo")->isEnabled());
+    EXPECT_FALSE (getByText<juce::Button> (header(), "Undo").isEnabled());
 
     choose ("Routing", "Mono/Stereo");
     EXPECT_EQ (processor.getRoutingMode(), RoutingMode::monoToStereo);
@@ -48,7 +48,7 @@ TEST_F (Header, TheRoutingIsOneUndoStep)
 
 TEST_F (Header, ARoutingChoiceSurvivesATickBeforeItsNotification)
 {
-    findChild<juce::ComboBox> (header())->setSelectedItemIndex (1);
+    getChild<juce::ComboBox> (header()).setSelectedItemIndex (1);
     tick();
     EXPECT_EQ (processor.getRoutingMode(), RoutingMode::monoToStereo);
 }
@@ -115,7 +115,7 @@ TEST_F (Header, ATraceIsSavedAsNewAmongTheTraces)
 TEST_F (Header, StepsThroughTheProfilesOfAnInstalledPack)
 {
     EXPECT_EQ (getProfileTexts(), "Default/Default");
-    EXPECT_FALSE (findByText<juce::Button> (header(), "->")->isEnabled());
+    EXPECT_FALSE (getByText<juce::Button> (header(), "->").isEnabled());
 
     processor.profilesManager->loadPackFile (
         writeInstalledPack ({ makeProgramDocument ("Bright", 0.5), makeProgramDocument ("Dark", 0.5) }));
@@ -153,7 +153,7 @@ TEST_F (Header, APackThatIsStillDownloadingCountsAsNotInstalled)
 
     EXPECT_EQ (pack.getInstallStatus(), PackInstallStatus::installing);
     EXPECT_EQ (getProfileTexts(), "Pack/Bright");
-    EXPECT_FALSE (findByText<juce::Button> (header(), "->")->isEnabled());
+    EXPECT_FALSE (getByText<juce::Button> (header(), "->").isEnabled());
     serverAnswers->signal();
 }
 

@@ -108,11 +108,11 @@ TEST_F (LevelsStrip, AnOverLightsItsOwnLampUntilThePairIsClicked)
 TEST_F (LevelsStrip, FoldsOutTheGlobalControlsForTheSession)
 {
     EXPECT_TRUE (findChildren<FilmStripKnob> (strip()).empty());
-    EXPECT_EQ (findChild<VectorVerticalMeter> (strip())->getHeight(), 340);
+    EXPECT_EQ (getChild<VectorVerticalMeter> (strip()).getHeight(), 340);
 
     clickButton (strip(), "Global Controls");
     open();
-    EXPECT_EQ (findChild<VectorVerticalMeter> (strip())->getHeight(), 248);
+    EXPECT_EQ (getChild<VectorVerticalMeter> (strip()).getHeight(), 248);
 
     const auto expectToMove = [this] (juce::Point<int> place, int index)
     {

@@ -22,7 +22,7 @@ protected:
     {
         EXPECT_EQ (processor.lumenManager.getAccountTokenProvider().signIn (exchange_test::tom, "secret"), "");
         open();
-        click (*findChild<IconTextEditor> (find<GlobalSearchComponent>()));
+        click (getChild<IconTextEditor> (find<GlobalSearchComponent>()));
         typeText (*editor, "warm vocal");
     }
 

@@ -88,7 +88,7 @@ TEST_F (ViewSwitching, ThePresetTabsCloseOnlyForTheTabThatTheyShow)
     library.togglePresetTabs (0);
     EXPECT_TRUE (library.getPresetTabs().getPanel (ProgramType::userPreset).isShowing());
 
-    auto& saveButton = *findByText<juce::Button> (library.getPresetTabs(), "Save current preset");
+    auto& saveButton = getByText<juce::Button> (library.getPresetTabs(), "Save current preset");
     tick();
     EXPECT_FALSE (saveButton.isEnabled());
 
@@ -140,7 +140,7 @@ TEST_F (ViewSwitching, TheTraceBrowsersCloseButtonAndTheEditorsToggleShowEveryTr
 TEST_F (ViewSwitching, ThePackBrowserComesBackOverAllPacksWithItsSearch)
 {
     const auto getSearchText = [this]
-    { return findChild<BrowserSearchField> (editor->getPackBrowser(), Search::includeHidden)->getText(); };
+    { return getChild<BrowserSearchField> (editor->getPackBrowser(), Search::includeHidden).getText(); };
 
     editor->showPackBrowser ("air");
     EXPECT_EQ (getSearchText(), "air");
@@ -156,10 +156,10 @@ TEST_F (ViewSwitching, TheQuickSearchFindsAStoredPreset)
     ASSERT_EQ (presets.saveProgram (processor.currentProgram, "Mine", "Warm Vocal"), "");
 
     auto& search = find<GlobalSearchComponent>();
-    click (*findChild<IconTextEditor> (search));
+    click (getChild<IconTextEditor> (search));
     typeText (*editor, "warm");
 
     EXPECT_TRUE (pumpUntil ([&] { return findChild<juce::TreeView> (search) != nullptr; }));
-    EXPECT_GT (findChild<juce::TreeView> (search)->getNumRowsInTree(), 1);
+    EXPECT_GT (getChild<juce::TreeView> (search).getNumRowsInTree(), 1);
     renderToPng (*editor, "editor-search");
 }

@@ -22,7 +22,7 @@ struct AccountPanels : exchange_test::ExchangeWindowFixture
             return *child;
 
         if (text == "terms")
-            return *support::findChild<MarkupDisplay> (panel);
+            return support::getChild<MarkupDisplay> (panel);
 
         for (auto* field : support::findChildren<juce::TextEditor> (panel))
             if (field->getTextToShowWhenEmpty() == text)

@@ -80,7 +80,9 @@ struct CommunityFixture : ExchangeWindowFixture
     /** The last request to the path must hold that square, at this size. */
     void expectUploadedPicture (int side) const
     {
-        const auto data = server.getRequests ("/v1/user_info").back().getFormValue ("profile_pic");
+        const auto requests = server.getRequests ("/v1/user_info");
+        ASSERT_FALSE (requests.empty());
+        const auto data = requests.back().getFormValue ("profile_pic");
         const auto picture = juce::ImageFileFormat::loadFrom (data.data(), data.size());
 
         EXPECT_TRUE (data.starts_with ("\xff\xd8")) << "not a JPEG";

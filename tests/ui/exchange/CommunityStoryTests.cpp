@@ -14,7 +14,7 @@ struct Community : CommunityFixture
 {
     void registerName (const juce::String& name)
     {
-        typeInto (*findChild<juce::TextEditor> (alertWith ("Save username")), name);
+        typeInto (getChild<juce::TextEditor> (alertWith ("Save username")), name);
         takePicture ("register");
         pressKey (*editor, juce::KeyPress::returnKey);
     }
@@ -128,7 +128,7 @@ TEST_F (Community, OneUserPublishesAndAnotherFindsHearsAndFollows)
     // Tom finds them.
     signInByHand (tom);
     ASSERT_TRUE (pumpUntil ([&] { return shows ("Sign out"); }));
-    typeInto (*findChild<DiscoverSearchBar> (window()), "northern");
+    typeInto (getChild<DiscoverSearchBar> (window()), "northern");
     ASSERT_TRUE (pumpUntil ([&] { return shows ("Northern Glue") && shows ("Northern Rack"); }));
 
     clickAndSettle (tile ("Northern Glue"), "Audition");
@@ -138,7 +138,7 @@ TEST_F (Community, OneUserPublishesAndAnotherFindsHearsAndFollows)
 
     ASSERT_TRUE (pumpUntil ([&] { return shows ("Northern Glue"); }));
     clickButton (tile ("Northern Glue"), "Download");
-    typeText (*waitForAlert ("Download Trace"), "Finds");
+    typeText (getAlert ("Download Trace"), "Finds");
     pressKey (*editor, juce::KeyPress::returnKey);
     answerAlert ("No");
     const auto* saved =
@@ -147,7 +147,7 @@ TEST_F (Community, OneUserPublishesAndAnotherFindsHearsAndFollows)
     EXPECT_EQ (hear (*saved), sound);
 
     ASSERT_TRUE (pumpUntil ([&] { return count<ProfileCard> (window()) == 1; }));
-    click (*findChild<ProfileCard> (window()));
+    click (getChild<ProfileCard> (window()));
     settle();
     EXPECT_TRUE (shows ("New here"));
     clickAndSettle (window(), "Follow");

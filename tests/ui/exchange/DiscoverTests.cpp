@@ -59,7 +59,7 @@ TEST_F (Discover, OneRequestFillsTheCardsAndTheRows)
     ASSERT_NE (typeLine, cardLabels.end());
     EXPECT_EQ ((*typeLine)->getBounds(), juce::Rectangle (8, 271, 210, 14));
     EXPECT_NE (findByText (card ("Mara Vale Essentials"), "Expansion ? 30+ days ago"), nullptr);
-    EXPECT_EQ (findByText (card ("Smooth Guitar"), "Smooth Guitar", Search::visibleOnly)->getBounds(),
+    EXPECT_EQ (getByText (card ("Smooth Guitar"), "Smooth Guitar", Search::visibleOnly).getBounds(),
                juce::Rectangle (8, 212, 210, 17));
 
     for (const auto* title : { "Trending", "Latest", "Following", "Featured" })
@@ -96,7 +96,7 @@ TEST_F (Discover, AFailureShowsTheOfflineLinkUnlessThePageWasFilledBefore)
     takePicture ("offline");
 
     // Hidden and shown again, the page shows its viewport until the next reply decides.
-    auto& page = *findChild<LandingPageViewportWrapper> (window());
+    auto& page = getChild<LandingPageViewportWrapper> (window());
     EXPECT_EQ (findChild<ExchangeViewport> (page), nullptr);
     page.setVisible (false);
     page.setVisible (true);
@@ -126,7 +126,7 @@ TEST_F (Discover, ALoginThatCannotConnectLeadsToTheOfflineLinkToo)
     window().showDiscoverHome();
     answerAlert ("OK");
     EXPECT_TRUE (pumpUntil ([this] { return shows (offlineText); }));
-    EXPECT_FALSE (findChild<DiscoverSearchBar> (window())->hasKeyboardFocus (false));
+    EXPECT_FALSE (getChild<DiscoverSearchBar> (window()).hasKeyboardFocus (false));
 }
 
 TEST_F (Discover, CardsShowWhatTheyCanOfALyingReply)
@@ -196,7 +196,7 @@ TEST_F (Discover, AClickThatDismissesAPopupDoesNothingElse)
 {
     openDiscover();
     auto& opener = card ("Smooth Guitar");
-    auto& author = get (*findChild<LumenItem> (window()), "Author");
+    auto& author = get (getChild<LumenItem> (window()), "Author");
 
     for (auto* target : std::initializer_list<juce::Component*> { &opener, &author })
     {
@@ -266,7 +266,7 @@ TEST_F (Discover, TheExpansionsViewListsEveryPackByNameAndFollowsItsInstallation
 TEST_F (Discover, TheBandOverThePageDarkensAsItScrolls)
 {
     openDiscover();
-    auto& band = *findChild<BrowserHeader> (window());
+    auto& band = getChild<BrowserHeader> (window());
 
     for (const auto& [position, alpha] : { std::pair (0, 0u), std::pair (32, 128u), std::pair (200, 255u) })
     {
@@ -303,7 +303,7 @@ TEST_F (Discover, TilesSizeTheirCountsAndPackRowsAsTheirLayoutGives)
         auto& pack = get<ArtistPackItemV2> (window(), "Tape Room");
         const double s = pack.getWidth() / 880.0;
         expectSize (pack, "12", 135, 43);
-        EXPECT_EQ (findByText<juce::Label> (pack, "Tape Room")->getWidth(),
+        EXPECT_EQ (getByText<juce::Label> (pack, "Tape Room").getWidth(),
                    (int) std::ceil ((115 + 803) * s) - (int) std::floor (115 * s));
         renderToPng (*editor, "exchange-expansions-tiles-" + juce::String (juce::roundToInt (scale * 100)));
     }

@@ -134,14 +134,10 @@ struct ExchangeWindowFixture : support::ViewTest
         window().setArtistPacks (pointers);
     }
 
-    /** Throws, and so ends the test, when nothing of the type is known by the text. */
     template <typename Type = juce::Component>
     static Type& get (juce::Component& root, const juce::String& text)
     {
-        if (auto* found = support::findByText<Type> (root, text))
-            return *found;
-
-        throw std::runtime_error ("Nothing shows \"" + text.toStdString() + "\"");
+        return support::getByText<Type> (root, text);
     }
 
     SingleCollectionFeature& row (const juce::String& title) const
@@ -165,7 +161,7 @@ struct ExchangeWindowFixture : support::ViewTest
         settle();
     }
 
-    void scrollTo (int y) const { support::findChild<ExchangeViewport> (window())->setViewPosition (0, y); }
+    void scrollTo (int y) const { support::getChild<ExchangeViewport> (window()).setViewPosition (0, y); }
 
     /** For a person to look at; the pause lets the pictures of the items arrive. */
     void takePicture (const juce::String& name) const

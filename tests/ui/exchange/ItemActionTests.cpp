@@ -44,7 +44,7 @@ TEST_F (ItemActions, ADownloadFromThePopupIsSavedAndMarksTheTile)
     const int countBefore = warmVocal.getEntity().downloadCount;
 
     click (warmVocal);
-    saveInto (*findChild<LumenItemDetailsView> (window()), "..My: Finds  ");
+    saveInto (getChild<LumenItemDetailsView> (window()), "..My: Finds  ");
     EXPECT_EQ (answerAlert ("Yes"), "Download successful!: Open in My Library?");
     EXPECT_EQ (editor->calls.joinIntoString (","), "library");
 

@@ -15,7 +15,12 @@ struct Navigation : ExchangeWindowFixture
     /** The parameters of the latest request for a list. */
     std::string lastQuery() const
     {
-        const auto request = server.getRequests (listPath).back();
+        const auto requests = server.getRequests (listPath);
+
+        if (requests.empty())
+            return "no request";
+
+        const auto& request = requests.back();
         std::string text;
 
         for (const auto* name : { "page", "sort", "search", "user_name", "entity_type" })
@@ -34,7 +39,7 @@ struct Navigation : ExchangeWindowFixture
 
     void search (const juce::String& text) const
     {
-        click (*findChild<DiscoverSearchBar> (window()));
+        click (getChild<DiscoverSearchBar> (window()));
         typeText (window(), text);
         ASSERT_TRUE (pumpUntil ([this] { return findChild<juce::ProgressBar> (window()) == nullptr; }));
     }
@@ -126,7 +131,7 @@ TEST_F (Navigation, TheListsLayoutAsksForNoPageAndWhatItUncoversIsFetchedAfterIt
 {
     openList (LumenSortOrder::newest);
     ASSERT_EQ (server.getRequests (listPath).size(), 1u);
-    auto& list = *findChild<ItemListViewerWithNav> (window());
+    auto& list = getChild<ItemListViewerWithNav> (window());
     const auto pages = findChildren<SinglePageItemViewer> (list);
     ASSERT_GE (pages.size(), 2u);
 
@@ -175,7 +180,7 @@ TEST_F (Navigation, AnArtistsItemsGoOnInTheRowOfTheLastPack)
 
     ASSERT_EQ (count<ArtistPackItemV2> (window()), 4u);
     auto& lastPack = get<ArtistPackItemV2> (window(), "D");
-    EXPECT_EQ (findChild<LumenItem> (window())->getScreenPosition(), lastPack.getScreenPosition().translated (450, 0));
+    EXPECT_EQ (getChild<LumenItem> (window()).getScreenPosition(), lastPack.getScreenPosition().translated (450, 0));
     takePicture ("artist-profile");
 
     click (lastPack);
@@ -221,7 +226,10 @@ TEST_F (Navigation, FoundItemsAreGroupedByAuthorAndTheirRowsAct)
 
     EXPECT_EQ (names.joinIntoString (" "), "Hit 3 5 7 0 2");
 
-    const auto author = window().getSearchResultsView().getResults ("Discover").front();
+    const auto& found = window().getSearchResultsView().getResults ("Discover");
+    ASSERT_FALSE (found.empty());
+    const auto author = found.front();
+    ASSERT_FALSE (author.children.empty());
     author.children.front().action();
     EXPECT_EQ (answerAlert ("Cancel"), "Download Trace: ");
 
@@ -248,7 +256,7 @@ TEST_F (Navigation, TheTopBarSitsWhereTheLayoutPlacesIt)
     clickAndSettle (row ("Trending"), "Show all");
     ASSERT_EQ (window().getScale(), 1.0);
 
-    auto& searchBar = *findChild<DiscoverSearchBar> (window());
+    auto& searchBar = getChild<DiscoverSearchBar> (window());
     auto& back = get<juce::Button> (window(), "Back");
 
     for (const auto& [text, area] : { std::pair ("Exit Discover", juce::Rectangle (1380, 18, 17, 17)),
@@ -302,11 +310,11 @@ TEST_F (Navigation, TheTopBarFollowsItsLayoutAtEveryScale)
         const auto trace = "at " + juce::String (s);
 
         EXPECT_EQ (get (window(), "Exit Discover").getBounds(), truncated ((int) (1403 - 22.5), 18, 17, 17)) << trace;
-        EXPECT_EQ (findChild<DiscoverSearchBar> (window())->getBounds(), truncated (right - 275, 16, 275, 32)) << trace;
+        EXPECT_EQ (getChild<DiscoverSearchBar> (window()).getBounds(), truncated (right - 275, 16, 275, 32)) << trace;
         EXPECT_EQ (get (window(), "Back").getBounds(), rounded (right - 317, 16, 32, 32)) << trace;
         EXPECT_EQ (get (window(), "Filter").getBounds(), truncated (right - 275, menuTop, 134, 32)) << trace;
         EXPECT_EQ (get (window(), "Sort").getBounds(), truncated (right - 134, menuTop, 134, 32)) << trace;
-        EXPECT_EQ (findChild<ItemListViewerWithNav> (window())->getY(), (int) ((menuTop + 32 + 6 + 2) * s)) << trace;
+        EXPECT_EQ (getChild<ItemListViewerWithNav> (window()).getY(), (int) ((menuTop + 32 + 6 + 2) * s)) << trace;
         EXPECT_EQ (title->getBounds(), rounded (34, 16, 250, 30)) << trace;
 
         renderToPng (*editor, "exchange-top-bar-" + juce::String (juce::roundToInt (s * 100)));
@@ -339,7 +347,7 @@ TEST_F (Navigation, PagesAreCountedInUnfilledPagesFromUnderTheProfile)
     EXPECT_EQ (pages[1]->getHeight(), 12 * 98);
 
     // Counted from 215 in steps of 1176, the view's bottom edge is on page 2 while page 2 itself starts lower.
-    auto& viewport = *findChild<ExchangeViewport> (window());
+    auto& viewport = getChild<ExchangeViewport> (window());
     const int bottom = 215 + 1176 + 20;
     ASSERT_LT (bottom, pages[1]->getY());
     viewport.setViewPosition (0, bottom - viewport.getViewHeight());
@@ -361,7 +369,7 @@ TEST_F (Navigation, ThePauseWaitsForTheTextThatItWasStartedWith)
     const auto answered = [&, &pool = processor->lumenManager.getThreadPool()]
     { return pool.getNumJobs() == 0 && findChild<juce::ProgressBar> (results) == nullptr; };
 
-    auto& searchBar = *findChild<DiscoverSearchBar> (window());
+    auto& searchBar = getChild<DiscoverSearchBar> (window());
     click (searchBar);
     typeText (window(), "warm");
 

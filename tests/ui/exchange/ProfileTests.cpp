@@ -13,7 +13,7 @@ struct Profiles : CommunityFixture
 {
     Profiles() { openDiscover (tom); }
 
-    UserProfileComponent& page() const { return *findChild<UserProfileComponent> (window()); }
+    UserProfileComponent& page() const { return getChild<UserProfileComponent> (window()); }
 
     UserProfileComponent& open (const char* userName = "tom_okafor") const
     {
@@ -66,7 +66,7 @@ TEST_F (Profiles, TheFollowerListFollowsInPlaceAndOpensProfiles)
 TEST_F (Profiles, ACreatorsTileFollowsAndOpensTheProfile)
 {
     scrollTo (700);
-    auto& creator = *findChild<UserProfileItem> (window());
+    auto& creator = getChild<UserProfileItem> (window());
     clickAndSettle (creator, "Following");
     takePicture ("top-artists");
     EXPECT_TRUE (getShownTexts (creator).contains ("3 Followers"));
@@ -83,20 +83,20 @@ TEST_F (Profiles, ACreatorsTileRunsItsRowsPastItsEdge)
         window().setScale (scale);
         settle();
         scrollTo ((int) (700 * scale));
-        auto& creator = *findChild<UserProfileItem> (window());
+        auto& creator = getChild<UserProfileItem> (window());
 
         // A tile is laid out on 880 units of its own width; its rows are 55613 wide, and the tile cuts them.
         const double s = creator.getWidth() / 880.0;
 
         for (const auto* name : { "Followers", "Presets" })
         {
-            const auto& row = *findByText<juce::Label> (creator, name);
+            const auto& row = getByText<juce::Label> (creator, name);
             EXPECT_EQ (row.getWidth(), (int) std::ceil ((115 + 55613) * s) - (int) std::floor (115 * s)) << name;
             EXPECT_GT (row.getRight(), creator.getWidth()) << name;
         }
 
         // The name's row alone ends a little past its text.
-        const auto& author = *findByText<juce::Label> (creator, "Author");
+        const auto& author = getByText<juce::Label> (creator, "Author");
         EXPECT_EQ (author.getWidth(), (int) getTextWidth (author.getFont(), author.getText()) + 10
                                           + (int) (30 * creator.getWidth() / 880.0));
 
@@ -118,10 +118,10 @@ TEST_F (Profiles, TheArtistsRowHasOneCardForEachRunOfAnAuthorUpToSix)
     artists.setCards (items);
     EXPECT_EQ (getShownTexts (artists).joinIntoString (" "), "Artists a b a c d a_name_of_twenty_five_b....");
 
-    typeInto (*findChild<DiscoverSearchBar> (window()), "tracking");
+    typeInto (getChild<DiscoverSearchBar> (window()), "tracking");
     ASSERT_TRUE (pumpUntil ([&] { return count<ProfileCard> (window()) > 0; }));
     takePicture ("artist-cards");
-    click (*findChild<ProfileCard> (window()));
+    click (getChild<ProfileCard> (window()));
     settle();
     EXPECT_EQ (window().getCurrentView(), View::otherProfile);
 }
@@ -201,7 +201,7 @@ TEST_F (Profiles, MonetisationReportsEachFailureAndALongFaqScrolls)
     ASSERT_TRUE (pumpUntil ([&] { return count<juce::CallOutBox> (*editor) == 1; }));
     takePicture ("faq");
 
-    auto& faq = *findChild<juce::Viewport> (*findChild<juce::CallOutBox> (*editor));
+    auto& faq = getChild<juce::Viewport> (getChild<juce::CallOutBox> (*editor));
     EXPECT_TRUE (faq.canScrollVertically());
     EXPECT_TRUE (editor->getScreenBounds().contains (faq.getScreenBounds()));
     // The box takes no Escape in its first 200 ms while the mouse is over what it points at.
@@ -212,7 +212,7 @@ TEST_F (Profiles, MonetisationReportsEachFailureAndALongFaqScrolls)
     auto& terms = alertWith ("Scroll to Bottom");
     moveMouse (terms);
     EXPECT_EQ (findByText (terms, "Accept & Continue"), nullptr);
-    findChild<juce::Viewport> (terms)->setViewPositionProportionately (0.0, 1.0);
+    getChild<juce::Viewport> (terms).setViewPositionProportionately (0.0, 1.0);
     moveMouse (get (terms, "Terms of Service Agreement"));
     takePicture ("terms");
 
@@ -273,8 +273,8 @@ TEST_F (Profiles, TheFollowerListShowsEveryRowInASmallWindow)
         window().setScale (scale);
         clickAndSettle (open ("mara_vale"), "4 Followers");
         auto& alert = alertWith ("Followers");
-        auto& list = *findChild<UserProfilesList> (alert);
-        auto& viewport = *findChild<juce::Viewport> (list);
+        auto& list = getChild<UserProfilesList> (alert);
+        auto& viewport = getChild<juce::Viewport> (list);
         const auto rows = findChildren<UserProfileListItem> (list);
         ASSERT_EQ (rows.size(), 10u);
 

@@ -132,7 +132,7 @@ TEST_F (Uploads, TheUserSearchNeedsThreeCharactersAndOffersTheChosenId)
     pressKey (form, juce::KeyPress::returnKey);
     ASSERT_TRUE (pumpUntil ([&] { return form.getNumRows() == 1; }));
 
-    click (*findChild<juce::ListBox> (form), juce::Point (30, 10));
+    click (getChild<juce::ListBox> (form), juce::Point (30, 10));
     clickButton (form, "Hide trace");
     takePicture ("user-search");
     EXPECT_TRUE (form.getSelectedUserId().has_value() && form.isHideTraceSelected());
