@@ -1,3 +1,4 @@
+#include "halden/juce_ext/Conversions.h"
 #include "korvex/product/ParameterIndex.h"
 #include "korvex/product/ProductFolders.h"
 #include "platform/Opener.h"
@@ -94,8 +95,10 @@ TEST_F (CaptureView, LeadsFromTheExportedSignalToASavedTraceThatReloads)
     clickButton (*view, "Locate");
     EXPECT_TRUE (revealed.starts_with (getTracerToneV2File().getParentDirectory().getFullPathName().toStdString()));
 
-    const auto exported = platform::readAudioFile<float> (getTracerToneV2File().getFullPathName().toStdString());
-    auto played = resampleAudioFile (exported.value(), lowRate).samples.front();
+    // The path is UTF-8, which a path made of a narrow string does not assume on Windows.
+    const auto exported = platform::readAudioFile<float> (Halden::juce_ext::toPath (getTracerToneV2File()));
+    ASSERT_TRUE (exported);
+    auto played = resampleAudioFile (*exported, lowRate).samples.front();
     const auto file = writeRecording (
         { recordThrough (PeakHoldingCompressor ({ -20, 3, -4, 1, 80 }, lowRate), played, 300) }, lowRate);
 
