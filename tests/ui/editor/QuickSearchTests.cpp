@@ -41,6 +41,9 @@ protected:
     {
         ASSERT_TRUE (pumpUntil ([&] { return findLine (text) != nullptr; })) << text;
 
+        // The tree places its rows in a message of its own, after the results that move them have arrived.
+        pumpPendingMessages();
+        ASSERT_NE (findLine (text), nullptr) << text;
         auto& line = *findLine (text);
         click (*line.getOwnerView(), line.getItemPosition (true).getPosition().translated (50, 10));
     }
