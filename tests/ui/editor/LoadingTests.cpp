@@ -73,13 +73,14 @@ TEST_F (Loading, WhatIsMissingOrCannotBeReferredToChangesNothing)
     editor->loadPreset ({ ProgramType::userPreset, "Mine", "Gone" });
     EXPECT_EQ (findAlert(), nullptr);
 
-    // Such a name can only come from outside, and only where the file system allows it.
+#ifndef _WIN32 // Such a name can only come from outside, and only where the file system allows it: Windows' does not.
     auto& models = processor.bankStore->getTracerModelsManager();
     store (ProgramType::tracerModel, "A|B");
     ASSERT_TRUE (models.containsProgram ("Mine", "A|B"));
 
     editor->loadPreset ({ ProgramType::tracerModel, "Mine", "A|B" });
     EXPECT_TRUE (answerAlert ("OK").contains ("\"|\""));
+#endif
     EXPECT_FALSE (processor.undoRedoHandler.canUndo());
 }
 
