@@ -66,8 +66,17 @@ juce::String getAlertMessage (const juce::AlertWindow& alert)
 
 juce::String answerAlert (const juce::String& buttonText)
 {
-    auto* alert = waitForAlertThat ([&] (juce::AlertWindow& candidate)
-                                    { return findByText<juce::Button> (candidate, buttonText) != nullptr; });
+    const auto hasButton = [&] (juce::AlertWindow& candidate)
+    { return findByText<juce::Button> (candidate, buttonText) != nullptr; };
+    auto* alert = waitForAlertThat (hasButton);
+
+    // What was posted as the alert opened runs first: a request that it starts puts its progress window in front,
+    // which takes the click until the reply has come.
+    if (alert != nullptr)
+    {
+        pumpPendingMessages();
+        alert = waitForAlertThat (hasButton);
+    }
 
     if (alert == nullptr)
     {
