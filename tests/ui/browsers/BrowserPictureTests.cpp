@@ -169,6 +169,6 @@ TEST_F (Pictures, OfTheSearchAndThePresetTabs)
     views->tabs.setScale (1.0);
     tick();
     auto& traceTree = getChild<UserPresetsTreeView> (views->tabs);
-    rightClick (traceTree, traceTree.findFolder ("Gear")->getItemPosition (true).getPosition().translated (300, 25));
+    rightClick (traceTree, getFolder (traceTree, "Gear").getItemPosition (true).getPosition().translated (300, 25));
     renderOpenMenu ("pictures-tabs-folder-menu");
 }

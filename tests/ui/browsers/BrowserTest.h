@@ -38,6 +38,15 @@ protected:
         const auto found = std::ranges::find_if (tables, [] (auto* table) { return table->getNumRows() > 0; });
         return found != tables.end() ? **found : *tables.at (0);
     }
+    /** Throws, and so fails the test, when the tree shows no such folder. */
+    static UserPresetsTreeViewItem& getFolder (const UserPresetsTreeView& tree, const std::string& name)
+    {
+        if (auto* folder = tree.findFolder (name))
+            return *folder;
+
+        throw std::runtime_error ("No folder \"" + name + "\"");
+    }
+
     static Texts getColumn (const TableBrowser&, int columnId = 1);
     static juce::Point<int> getCell (juce::Component& view, int columnId, int row);
     static void clickHeart (juce::Component& view, int columnId, int row);

@@ -29,7 +29,9 @@ struct GlobalSearch : BrowserTest
 
     void clickLine (int row)
     {
-        click (*findTree(), findTree()->getItemOnRow (row)->getItemPosition (true).getPosition().translated (50, 10));
+        auto* tree = findTree();
+        ASSERT_TRUE (tree != nullptr && tree->getItemOnRow (row) != nullptr) << "No line " << row;
+        click (*tree, tree->getItemOnRow (row)->getItemPosition (true).getPosition().translated (50, 10));
         tick();
     }
 

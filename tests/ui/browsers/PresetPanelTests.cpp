@@ -46,8 +46,7 @@ struct PresetPanel : BrowserTest
 
     void clickFolder (const char* name, int flags = leftButton)
     {
-        click (getTree(), getTree().findFolder (name)->getItemPosition (true).getPosition().translated (300, 25),
-               flags);
+        click (getTree(), getFolder (getTree(), name).getItemPosition (true).getPosition().translated (300, 25), flags);
         tick();
     }
 
@@ -277,8 +276,8 @@ TEST_F (PresetPanel, ListsOneTypesFoldersInByteOrderAndMergedOnesWithoutRegardTo
     showTab (0);
 
     const auto getY = [this] (const char* folder)
-    { return getTree().findFolder (folder)->getItemPosition (true).getY(); };
-    EXPECT_EQ (getTree().findFolder ("drums")->getNumSubItems(), 1) << "An empty folder has its table too";
+    { return getFolder (getTree(), folder).getItemPosition (true).getY(); };
+    EXPECT_EQ (getFolder (getTree(), "drums").getNumSubItems(), 1) << "An empty folder has its table too";
     EXPECT_LT (getY ("Bass"), getY ("Keys"));
     EXPECT_LT (getY ("Keys"), getY ("_Old"));
     EXPECT_LT (getY ("_Old"), getY ("drums"));
@@ -361,10 +360,10 @@ TEST_F (PresetPanel, OpensAFolderByItsBarOrReturnOnlyAndKeepsItOpenOverARebuild)
     tree.closeAllFolders();
     tick();
 
-    const auto isOpen = [&tree] (const char* folder) { return tree.findFolder (folder)->isOpen(); };
+    const auto isOpen = [&tree] (const char* folder) { return getFolder (tree, folder).isOpen(); };
     const auto getOptionsMark = [&tree] (const char* folder)
     {
-        const auto row = tree.findFolder (folder)->getItemPosition (true);
+        const auto row = getFolder (tree, folder).getItemPosition (true);
         const auto margin = UserPresetsTreeViewItem::sideMargin * (float) row.getWidth();
         return juce::Point ((float) row.getRight() - margin - 0.27f * (float) row.getHeight(),
                             (float) row.getCentreY());
