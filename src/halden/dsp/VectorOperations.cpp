@@ -37,9 +37,10 @@ void multiplyAccumulateFastest (Arguments... arguments)
 // The run keeps each stretch of bins' sums in registers while it goes through the spectra. Every sum takes the same
 // operations in the same order as above: the portable form rounds each product and sum, the AVX2 form fuses as the
 // compiler does there, (acc + ar * br) - ai * bi and (acc + ar * bi) + ai * br, each step rounded once.
+// The sums start from fromRe and fromIm, which may be accRe and accIm themselves.
 template <typename T>
-void multiplyAccumulateRun (T* accRe, T* accIm, const T* aRe, const T* bRe, int n, int count, std::ptrdiff_t imagOffset,
-                            std::ptrdiff_t stride)
+void multiplyAccumulateRun (T* accRe, T* accIm, const T* fromRe, const T* fromIm, const T* aRe, const T* bRe, int n,
+                            int count, std::ptrdiff_t imagOffset, std::ptrdiff_t stride)
 {
     constexpr int width = 8;
     int bin = 0;
@@ -47,8 +48,8 @@ void multiplyAccumulateRun (T* accRe, T* accIm, const T* aRe, const T* bRe, int 
     for (; bin + width <= n; bin += width)
     {
         T re[width], im[width];
-        std::copy_n (accRe + bin, width, re);
-        std::copy_n (accIm + bin, width, im);
+        std::copy_n (fromRe + bin, width, re);
+        std::copy_n (fromIm + bin, width, im);
 
         for (int k = 0; k < count; ++k)
         {
@@ -66,6 +67,12 @@ void multiplyAccumulateRun (T* accRe, T* accIm, const T* aRe, const T* bRe, int 
 
         std::copy_n (re, width, accRe + bin);
         std::copy_n (im, width, accIm + bin);
+    }
+
+    if (fromRe != accRe)
+    {
+        std::copy (fromRe + bin, fromRe + n, accRe + bin);
+        std::copy (fromIm + bin, fromIm + n, accIm + bin);
     }
 
     for (int k = 0; k < count; ++k)
@@ -115,8 +122,9 @@ KORVEX_TARGET_AVX2 inline __m256d fusedSubtract (__m256d a, __m256d b, __m256d c
 
 /** The sums of some vectors of bins, over the whole run. */
 template <int vectors, typename T>
-KORVEX_TARGET_AVX2 void multiplyAccumulateVectorsAvx2 (T* accRe, T* accIm, const T* aRe, const T* bRe, int count,
-                                                       std::ptrdiff_t imagOffset, std::ptrdiff_t stride)
+KORVEX_TARGET_AVX2 void multiplyAccumulateVectorsAvx2 (T* accRe, T* accIm, const T* fromRe, const T* fromIm,
+                                                       const T* aRe, const T* bRe, int count, std::ptrdiff_t imagOffset,
+                                                       std::ptrdiff_t stride)
 {
     constexpr int lanes = 32 / static_cast<int> (sizeof (T));
     using Vector = decltype (loadVector (accRe));
@@ -124,8 +132,8 @@ KORVEX_TARGET_AVX2 void multiplyAccumulateVectorsAvx2 (T* accRe, T* accIm, const
 
     for (int v = 0; v < vectors; ++v)
     {
-        re[v] = loadVector (accRe + v * lanes);
-        im[v] = loadVector (accIm + v * lanes);
+        re[v] = loadVector (fromRe + v * lanes);
+        im[v] = loadVector (fromIm + v * lanes);
     }
 
     for (int k = 0; k < count; ++k)
@@ -150,20 +158,26 @@ KORVEX_TARGET_AVX2 void multiplyAccumulateVectorsAvx2 (T* accRe, T* accIm, const
 }
 
 template <typename T>
-KORVEX_TARGET_AVX2 void multiplyAccumulateRunAvx2 (T* accRe, T* accIm, const T* aRe, const T* bRe, int n, int count,
-                                                   std::ptrdiff_t imagOffset, std::ptrdiff_t stride)
+KORVEX_TARGET_AVX2 void multiplyAccumulateRunAvx2 (T* accRe, T* accIm, const T* fromRe, const T* fromIm, const T* aRe,
+                                                   const T* bRe, int n, int count, std::ptrdiff_t imagOffset,
+                                                   std::ptrdiff_t stride)
 {
     constexpr int lanes = 32 / static_cast<int> (sizeof (T)), wide = 4;
     int bin = 0;
 
     for (; bin + wide * lanes <= n; bin += wide * lanes)
-        multiplyAccumulateVectorsAvx2<wide> (accRe + bin, accIm + bin, aRe + bin, bRe + bin, count, imagOffset, stride);
+        multiplyAccumulateVectorsAvx2<wide> (accRe + bin, accIm + bin, fromRe + bin, fromIm + bin, aRe + bin, bRe + bin,
+                                             count, imagOffset, stride);
 
     for (; bin + lanes <= n; bin += lanes)
-        multiplyAccumulateVectorsAvx2<1> (accRe + bin, accIm + bin, aRe + bin, bRe + bin, count, imagOffset, stride);
+        multiplyAccumulateVectorsAvx2<1> (accRe + bin, accIm + bin, fromRe + bin, fromIm + bin, aRe + bin, bRe + bin,
+                                          count, imagOffset, stride);
 
     for (; bin < n; ++bin)
     {
+        accRe[bin] = fromRe[bin];
+        accIm[bin] = fromIm[bin];
+
         for (int k = 0; k < count; ++k)
         {
             const T* a = aRe + k * stride + bin;
@@ -174,14 +188,13 @@ KORVEX_TARGET_AVX2 void multiplyAccumulateRunAvx2 (T* accRe, T* accIm, const T* 
     }
 }
 
-template <typename T>
-void multiplyAccumulateRunFastest (T* accRe, T* accIm, const T* aRe, const T* bRe, int n, int count,
-                                   std::ptrdiff_t imagOffset, std::ptrdiff_t stride)
+template <typename... Arguments>
+void multiplyAccumulateRunFastest (Arguments... arguments)
 {
     if (platform::hasAvx2())
-        multiplyAccumulateRunAvx2 (accRe, accIm, aRe, bRe, n, count, imagOffset, stride);
+        multiplyAccumulateRunAvx2 (arguments...);
     else
-        multiplyAccumulateRun (accRe, accIm, aRe, bRe, n, count, imagOffset, stride);
+        multiplyAccumulateRun (arguments...);
 }
 } // namespace
 
@@ -200,11 +213,23 @@ void complexMultiplyAccumulate (double* accRe, double* accIm, const double* aRe,
 void complexMultiplyAccumulateRun (float* accRe, float* accIm, const float* aRe, const float* bRe, int n, int count,
                                    std::ptrdiff_t imagOffset, std::ptrdiff_t stride)
 {
-    multiplyAccumulateRunFastest (accRe, accIm, aRe, bRe, n, count, imagOffset, stride);
+    multiplyAccumulateRunFastest (accRe, accIm, accRe, accIm, aRe, bRe, n, count, imagOffset, stride);
+}
+
+void complexMultiplyAddRun (float* outRe, float* outIm, const float* fromRe, const float* fromIm, const float* aRe,
+                            const float* bRe, int n, int count, std::ptrdiff_t imagOffset, std::ptrdiff_t stride)
+{
+    multiplyAccumulateRunFastest (outRe, outIm, fromRe, fromIm, aRe, bRe, n, count, imagOffset, stride);
 }
 
 void complexMultiplyAccumulateRun (double* accRe, double* accIm, const double* aRe, const double* bRe, int n, int count,
                                    std::ptrdiff_t imagOffset, std::ptrdiff_t stride)
 {
-    multiplyAccumulateRunFastest (accRe, accIm, aRe, bRe, n, count, imagOffset, stride);
+    multiplyAccumulateRunFastest (accRe, accIm, accRe, accIm, aRe, bRe, n, count, imagOffset, stride);
+}
+
+void complexMultiplyAddRun (double* outRe, double* outIm, const double* fromRe, const double* fromIm, const double* aRe,
+                            const double* bRe, int n, int count, std::ptrdiff_t imagOffset, std::ptrdiff_t stride)
+{
+    multiplyAccumulateRunFastest (outRe, outIm, fromRe, fromIm, aRe, bRe, n, count, imagOffset, stride);
 }

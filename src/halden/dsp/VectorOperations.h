@@ -100,3 +100,10 @@ void complexMultiplyAccumulateRun (float* accRe, float* accIm, const float* aRe,
                                    std::ptrdiff_t imagOffset, std::ptrdiff_t stride);
 void complexMultiplyAccumulateRun (double* accRe, double* accIm, const double* aRe, const double* bRe, int n, int count,
                                    std::ptrdiff_t imagOffset, std::ptrdiff_t stride);
+
+/** As complexMultiplyAccumulateRun, the sums starting from fromRe and fromIm and ending in outRe and outIm: the same
+   bits as a copy followed by that call, in one pass. */
+void complexMultiplyAddRun (float* outRe, float* outIm, const float* fromRe, const float* fromIm, const float* aRe,
+                            const float* bRe, int n, int count, std::ptrdiff_t imagOffset, std::ptrdiff_t stride);
+void complexMultiplyAddRun (double* outRe, double* outIm, const double* fromRe, const double* fromIm, const double* aRe,
+                            const double* bRe, int n, int count, std::ptrdiff_t imagOffset, std::ptrdiff_t stride);

@@ -137,10 +137,10 @@ void FFTConvolver<T, channels, Precision>::accumulateUpTo (int endSegment)
     const int wrap = segmentCount - currentSegment;
 
     if (nextToAccumulate < std::min (end, wrap))
-        addProducts (accumulator, nextToAccumulate, std::min (end, wrap));
+        addProducts (accumulator, accumulator, nextToAccumulate, std::min (end, wrap));
 
     if (std::max (nextToAccumulate, wrap) < end)
-        addProducts (accumulator, std::max (nextToAccumulate, wrap), end);
+        addProducts (accumulator, accumulator, std::max (nextToAccumulate, wrap), end);
 
     nextToAccumulate = std::max (nextToAccumulate, end);
 }
@@ -183,7 +183,8 @@ void FFTConvolver<T, channels, Precision>::transformKernelSegment (int segment)
 }
 
 template <typename T, int channels, typename Precision>
-void FFTConvolver<T, channels, Precision>::addProducts (SplitComplexBuffer<T>& sum, int firstSegment, int endSegment)
+void FFTConvolver<T, channels, Precision>::addProducts (SplitComplexBuffer<T>& sum, const SplitComplexBuffer<T>& start,
+                                                        int firstSegment, int endSegment)
 {
     int past = currentSegment + firstSegment;
 
@@ -191,8 +192,9 @@ void FFTConvolver<T, channels, Precision>::addProducts (SplitComplexBuffer<T>& s
         past -= segmentCount;
 
     const int bins = sum.getPaddedBinCount();
-    complexMultiplyAccumulateRun (sum.re(), sum.im(), kernelSpectra.re (firstSegment), inputSpectra.re (past), bins,
-                                  endSegment - firstSegment, bins, 2 * static_cast<std::ptrdiff_t> (bins));
+    complexMultiplyAddRun (sum.re(), sum.im(), start.re(), start.im(), kernelSpectra.re (firstSegment),
+                           inputSpectra.re (past), bins, endSegment - firstSegment, bins,
+                           2 * static_cast<std::ptrdiff_t> (bins));
 }
 
 template <typename T, int channels, typename Precision>
@@ -207,8 +209,7 @@ template <typename T, int channels, typename Precision>
 void FFTConvolver<T, channels, Precision>::giveOutput (T* output, int count)
 {
     accumulateUpTo (segmentCount);
-    product = accumulator;
-    addProducts (product, 0, 1);
+    addProducts (product, accumulator, 0, 1);
     fft.inverseSplit (staging.data(), product.re(), product.im());
     addVectors (output, staging.data() + fillPosition, overlap.data() + fillPosition, count);
     fillPosition += count;

@@ -86,8 +86,9 @@ public:
 
 private:
     void transformKernelSegment (int segment);
-    /** The products of these kernel segments, whose inputs must not wrap around the ring. */
-    void addProducts (SplitComplexBuffer<T>& sum, int firstSegment, int endSegment);
+    /** Start's sums with the products of these kernel segments, whose inputs must not wrap around the ring, into sum
+        (which may be start). */
+    void addProducts (SplitComplexBuffer<T>& sum, const SplitComplexBuffer<T>& start, int firstSegment, int endSegment);
     void takeInput (const T* input, int count);
     void giveOutput (T* output, int count);
 

@@ -25,6 +25,7 @@ public:
     T* re (int spectrum = 0) { return values.data() + offsetOf (spectrum); }
     T* im (int spectrum = 0) { return re (spectrum) + paddedBins; }
     const T* re (int spectrum = 0) const { return values.data() + offsetOf (spectrum); }
+    const T* im (int spectrum = 0) const { return re (spectrum) + paddedBins; }
 
 private:
     static constexpr int binsPerVector = 8;

@@ -68,6 +68,13 @@ void expectRunsSumAsSingleProducts()
                                            &a[k * stride + imagOffset], &b[k * stride], &b[k * stride + imagOffset],
                                            bins);
 
+            // From sums kept elsewhere, as the last product of a block is added to a copy of the others.
+            std::vector<T> outRe (re.size(), T (7)), outIm (im.size(), T (7));
+            complexMultiplyAddRun (outRe.data(), outIm.data(), re.data(), im.data(), a.data(), b.data(), bins, count,
+                                   imagOffset, stride);
+            EXPECT_EQ (outRe, expectedRe);
+            EXPECT_EQ (outIm, expectedIm);
+
             complexMultiplyAccumulateRun (re.data(), im.data(), a.data(), b.data(), bins, count, imagOffset, stride);
             EXPECT_EQ (re, expectedRe);
             EXPECT_EQ (im, expectedIm);
