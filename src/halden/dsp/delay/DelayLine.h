@@ -252,24 +252,23 @@ public:
     void readInterpolatedRun (int age, double fraction, T* output, int n) const
     {
         const auto weight = static_cast<T> (fraction);
-        const int size = getRingSize();
+        interpolateRun (indexBehind (age + n - 1), output, n, [weight] (int) { return weight; });
+    }
 
-        // The newest sample of each pair runs from here on, across the ring's end.
-        for (int done = 0, newest = indexBehind (age + n - 1); done < n;)
+    /** The same as readInterpolated (ages[i] + n - 1 - i) for each i from 0 up, with ages of at least 1: the taps of
+        moving ages after n pushes, oldest first. Each stretch of taps at one whole age reads a run of the ring. The
+        ages plus n must stay below the ring's size. */
+    void readInterpolatedRun (const double* ages, T* output, int n) const
+    {
+        for (int done = 0; done < n;)
         {
-            const int run = std::min (n - done, size - newest);
-            const T* newer = ring.data() + newest;
-            T* out = output + done;
+            const int whole = static_cast<int> (ages[done]);
+            const int end = findEndOfWholeAge (ages, done, n, whole);
 
-            // The first pair's older sample may lie at the ring's end.
-            out[0] =
-                interpolate (newer[0], ring[static_cast<std::size_t> (newest == 0 ? size - 1 : newest - 1)], weight);
-
-            for (int i = 1; i < run; ++i)
-                out[i] = interpolate (newer[i], newer[i - 1], weight);
-
-            done += run;
-            newest = 0;
+            const double* runAges = ages + done;
+            interpolateRun (indexBehind (whole + n - 1 - done), output + done, end - done,
+                            [runAges, whole] (int i) { return static_cast<T> (runAges[i] - whole); });
+            done = end;
         }
     }
 
@@ -309,6 +308,55 @@ public:
 
 private:
     static T interpolate (T newer, T older, T weight) { return (older - newer) * weight + newer; }
+
+    /** Where the ages from start on first leave this whole age, or n. Checks a few at once, with no branch among them:
+        a modulation's whole age lasts for many samples. */
+    static int findEndOfWholeAge (const double* ages, int start, int n, int whole)
+    {
+        constexpr int group = 8;
+        int end = start + 1;
+
+        for (; end + group <= n; end += group)
+        {
+            bool same = true;
+
+            for (int i = 0; i < group; ++i)
+                same &= static_cast<int> (ages[end + i]) == whole;
+
+            if (! same)
+                break;
+        }
+
+        while (end < n && static_cast<int> (ages[end]) == whole)
+            ++end;
+
+        return end;
+    }
+
+    /** Interpolates n pairs whose newer samples run on from this index, across the ring's end, with the weight that
+        the function gives for each pair's place in the run. */
+    template <typename Weight>
+    void interpolateRun (int newest, T* output, int n, Weight weightAt) const
+    {
+        const int size = getRingSize();
+
+        for (int done = 0; done < n;)
+        {
+            const int run = std::min (n - done, size - newest);
+            const T* newer = ring.data() + newest;
+            T* out = output + done;
+
+            // The first pair's older sample may lie at the ring's end.
+            out[0] = interpolate (newer[0], ring[static_cast<std::size_t> (newest == 0 ? size - 1 : newest - 1)],
+                                  weightAt (done));
+
+            for (int i = 1; i < run; ++i)
+                out[i] = interpolate (newer[i], newer[i - 1], weightAt (done + i));
+
+            done += run;
+            newest = 0;
+        }
+    }
 
     int indexBehind (int age) const { return writeIndex >= age ? writeIndex - age : writeIndex - age + getRingSize(); }
 

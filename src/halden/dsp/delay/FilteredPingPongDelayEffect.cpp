@@ -83,8 +83,22 @@ void FilteredPingPongDelayEffect<T>::renderMono (const T* input, T* output, int 
         const int count = std::min (stretchLength, n - done);
         const T* in = input + done;
         std::array<T, stretchLength> taps;
+        std::array<Ages, 2> ages;
+        const auto stretch = planStretch<1> (count, ages);
 
-        if (const auto stillAge = findWholeStillAge (line, wetPaths[0].modulator, count))
+        if (stretch.shape == Shape::sampleBySample)
+        {
+            auto cursor = line.getCursor();
+
+            for (int i = 0; i < count; ++i)
+            {
+                cursor.push (in[i] + feedback * cursor.read (delay));
+                taps[(std::size_t) i] = cursor.readInterpolated (stretch.tapAges[0][i]);
+            }
+
+            line.moveTo (cursor);
+        }
+        else
         {
             // The repeats come from before the stretch: the line takes it in runs.
             std::array<T, stretchLength> inputs;
@@ -94,22 +108,11 @@ void FilteredPingPongDelayEffect<T>::renderMono (const T* input, T* output, int 
                 inputs[(std::size_t) i] = in[i] + feedback * inputs[(std::size_t) i];
 
             line.push (inputs.data(), count);
-            line.readInterpolatedRun (*stillAge, 0, taps.data(), count);
-            wetPaths[0].modulator.skip (count);
-        }
-        else
-        {
-            std::array<double, stretchLength> ages;
-            findTapAges (line, wetPaths[0].modulator, ages.data(), count);
-            auto cursor = line.getCursor();
 
-            for (int i = 0; i < count; ++i)
-            {
-                cursor.push (in[i] + feedback * cursor.read (delay));
-                taps[(std::size_t) i] = cursor.readInterpolated (ages[(std::size_t) i]);
-            }
-
-            line.moveTo (cursor);
+            if (stretch.shape == Shape::stillInRuns)
+                line.readInterpolatedRun (stretch.stillAges[0], 0, taps.data(), count);
+            else
+                line.readInterpolatedRun (stretch.tapAges[0], taps.data(), count);
         }
 
         wetPaths[0].filters.process (taps.data(), taps.data(), count);
@@ -137,33 +140,94 @@ void FilteredPingPongDelayEffect<T>::renderPair (const T* inLeft, const T* inRig
 {
     this->beginBlock();
     auto &leftLine = this->delayLines[0], &rightLine = this->delayLines[1];
-    auto &leftModulator = wetPaths[0].modulator, &rightModulator = wetPaths[1].modulator;
 
     // In stretches: first the lines, whose repeats feed back, and the taps that the modulation puts on them; then the
     // filters of both sides together, and last the mix. Each sample takes the same operations as in one pass.
     for (int done = 0; done < n; done += stretchLength)
     {
         const int count = std::min (stretchLength, n - done);
+        const T *left = inLeft + done, *right = inRight + done;
         std::array<std::array<T, stretchLength>, 2> taps;
-        const auto leftStill = findWholeStillAge (leftLine, leftModulator, count);
-        const auto rightStill = findWholeStillAge (rightLine, rightModulator, count);
+        std::array<Ages, 2> ages;
+        const auto stretch = planStretch<2> (count, ages);
 
-        if (leftStill && rightStill)
-            tapLinesInRuns (inLeft + done, inRight + done, taps[0].data(), taps[1].data(), count, rightShare,
-                            { *leftStill, *rightStill });
-        else
-            tapLinesSampleBySample (inLeft + done, inRight + done, taps[0].data(), taps[1].data(), count, rightShare);
+        switch (stretch.shape)
+        {
+            case Shape::stillInRuns:
+                pushPairInRuns (left, right, count, rightShare);
+                leftLine.readInterpolatedRun (stretch.stillAges[0], 0, taps[0].data(), count);
+                rightLine.readInterpolatedRun (stretch.stillAges[1], 0, taps[1].data(), count);
+                break;
+
+            case Shape::movingInRuns:
+                pushPairInRuns (left, right, count, rightShare);
+                leftLine.readInterpolatedRun (stretch.tapAges[0], taps[0].data(), count);
+                rightLine.readInterpolatedRun (stretch.tapAges[1], taps[1].data(), count);
+                break;
+
+            case Shape::sampleBySample:
+                pushPairSampleBySample (left, right, taps[0].data(), taps[1].data(), count, rightShare, stretch);
+                break;
+        }
 
         ToneFilters::processPair (wetPaths[0].filters, wetPaths[1].filters, taps[0].data(), taps[1].data(),
                                   taps[0].data(), taps[1].data(), count);
 
         for (int i = 0; i < count; ++i)
         {
-            const T left = inLeft[done + i], right = inRight[done + i];
-            outLeft[done + i] = mix (taps[0][(std::size_t) i], left);
-            outRight[done + i] = mix (taps[1][(std::size_t) i], right);
+            outLeft[done + i] = mix (taps[0][(std::size_t) i], left[i]);
+            outRight[done + i] = mix (taps[1][(std::size_t) i], right[i]);
         }
     }
+}
+
+template <typename T>
+template <int sides>
+auto FilteredPingPongDelayEffect<T>::planStretch (int count, std::array<Ages, 2>& ages) -> Stretch
+{
+    auto& lines = this->delayLines;
+    const int delay = lines[0].getDelay();
+    const bool repeatsComeFromBefore = count <= delay;
+    Stretch stretch { Shape::stillInRuns, {} };
+
+    for (int side = 0; side < sides; ++side)
+    {
+        const auto still = findWholeStillAge (lines[(std::size_t) side], wetPaths[(std::size_t) side].modulator, count);
+        stretch.stillAges[(std::size_t) side] = still.value_or (0);
+
+        if (! still)
+            stretch.shape = Shape::movingInRuns;
+    }
+
+    if (repeatsComeFromBefore && stretch.shape == Shape::stillInRuns)
+    {
+        for (int side = 0; side < sides; ++side)
+            wetPaths[(std::size_t) side].modulator.skip (count);
+
+        return stretch;
+    }
+
+    // Modulators in step give both sides the same ages, where the lines have the same delay.
+    auto& first = wetPaths[0].modulator;
+    const bool inStep = sides == 2 && wetPaths[1].modulator == first && lines[1].getDelay() == delay;
+    findTapAges (lines[0], first, ages[0].data(), count);
+    stretch.tapAges = { ages[0].data(), ages[inStep ? 0 : 1].data() };
+
+    if (inStep)
+        wetPaths[1].modulator = first;
+    else if (sides == 2)
+        findTapAges (lines[1], wetPaths[1].modulator, ages[1].data(), count);
+
+    // The stretch's own inputs must not overwrite what its oldest taps read.
+    bool fits = repeatsComeFromBefore;
+
+    for (int side = 0; side < sides; ++side)
+        fits = fits
+               && count + findOldestTapAge (lines[(std::size_t) side], wetPaths[(std::size_t) side].modulator)
+                      < lines[(std::size_t) side].getRingSize();
+
+    stretch.shape = fits ? Shape::movingInRuns : Shape::sampleBySample;
+    return stretch;
 }
 
 template <typename T>
@@ -178,14 +242,12 @@ std::optional<int> FilteredPingPongDelayEffect<T>::findWholeStillAge (const Dela
     findStillTapAges (line, modulator, &age, 1);
     const int whole = static_cast<int> (age);
 
-    // The stretch's own inputs must neither feed back within it nor overwrite what its taps read.
-    const bool fits = count <= line.getDelay() && count + whole < line.getRingSize();
-    return fits && age == whole ? std::optional (whole) : std::nullopt;
+    // The stretch's own inputs must not overwrite what its taps read.
+    return count + whole < line.getRingSize() && age == whole ? std::optional (whole) : std::nullopt;
 }
 
 template <typename T>
-void FilteredPingPongDelayEffect<T>::tapLinesInRuns (const T* inLeft, const T* inRight, T* leftTaps, T* rightTaps,
-                                                     int count, T rightShare, std::array<int, 2> stillAges)
+void FilteredPingPongDelayEffect<T>::pushPairInRuns (const T* inLeft, const T* inRight, int count, T rightShare)
 {
     auto &leftLine = this->delayLines[0], &rightLine = this->delayLines[1];
     const int delay = leftLine.getDelay();
@@ -207,34 +269,16 @@ void FilteredPingPongDelayEffect<T>::tapLinesInRuns (const T* inLeft, const T* i
 
     leftLine.push (leftInputs.data(), count);
     rightLine.push (rightInputs.data(), count);
-    leftLine.readInterpolatedRun (stillAges[0], 0, leftTaps, count);
-    rightLine.readInterpolatedRun (stillAges[1], 0, rightTaps, count);
-    LowFrequencyOscillator::skipBoth (wetPaths[0].modulator, wetPaths[1].modulator, count);
 }
 
 template <typename T>
-void FilteredPingPongDelayEffect<T>::tapLinesSampleBySample (const T* inLeft, const T* inRight, T* leftTaps,
-                                                             T* rightTaps, int count, T rightShare)
+void FilteredPingPongDelayEffect<T>::pushPairSampleBySample (const T* inLeft, const T* inRight, T* leftTaps,
+                                                             T* rightTaps, int count, T rightShare,
+                                                             const Stretch& stretch)
 {
     auto &leftLine = this->delayLines[0], &rightLine = this->delayLines[1];
-    auto &leftModulator = wetPaths[0].modulator, &rightModulator = wetPaths[1].modulator;
     const int delay = leftLine.getDelay();
     const T feedback = this->feedback;
-    std::array<std::array<double, stretchLength>, 2> ages;
-
-    if (leftModulator.isFlat() && rightModulator.isFlat())
-    {
-        // Still taps: their ages stay, and only the phases move on.
-        findStillTapAges (leftLine, leftModulator, ages[0].data(), count);
-        findStillTapAges (rightLine, rightModulator, ages[1].data(), count);
-        LowFrequencyOscillator::skipBoth (leftModulator, rightModulator, count);
-    }
-    else
-    {
-        findTapAges (leftLine, leftModulator, ages[0].data(), count);
-        findTapAges (rightLine, rightModulator, ages[1].data(), count);
-    }
-
     auto leftCursor = leftLine.getCursor(), rightCursor = rightLine.getCursor();
 
     for (int i = 0; i < count; ++i)
@@ -246,8 +290,8 @@ void FilteredPingPongDelayEffect<T>::tapLinesSampleBySample (const T* inLeft, co
         leftCursor.push (pingPong ? left + rightShare * right + rightRepeat : left + leftRepeat);
         rightCursor.push (pingPong ? leftRepeat : right + rightRepeat);
 
-        leftTaps[i] = leftCursor.readInterpolated (ages[0][(std::size_t) i]);
-        rightTaps[i] = rightCursor.readInterpolated (ages[1][(std::size_t) i]);
+        leftTaps[i] = leftCursor.readInterpolated (stretch.tapAges[0][i]);
+        rightTaps[i] = rightCursor.readInterpolated (stretch.tapAges[1][i]);
     }
 
     leftLine.moveTo (leftCursor);
@@ -268,15 +312,24 @@ void FilteredPingPongDelayEffect<T>::findTapAges (const DelayLine<T>& line, LowF
         return;
     }
 
-    auto oscillator = modulator;
+    std::array<float, stretchLength> values;
+    modulator.render (values.data(), n);
+    const double span = modulationSpan;
 
     for (int i = 0; i < n; ++i)
     {
-        const double age = delay - modulationSpan * static_cast<double> (oscillator.next());
+        const double age = delay - span * static_cast<double> (values[(std::size_t) i]);
         ages[i] = age > 0 ? std::max (age, 1.0) : delay;
     }
+}
 
-    modulator = oscillator;
+template <typename T>
+int FilteredPingPongDelayEffect<T>::findOldestTapAge (const DelayLine<T>& line,
+                                                      const LowFrequencyOscillator& modulator) const
+{
+    // The ages fall as the modulator's values rise, and stay below the delay unless its values go below 0.
+    const double delay = line.getDelay();
+    return static_cast<int> (std::max (delay, delay - modulationSpan * static_cast<double> (modulator.getLeast())));
 }
 
 template <typename T>

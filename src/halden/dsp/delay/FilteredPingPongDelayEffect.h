@@ -35,12 +35,39 @@ private:
     /** In ping-pong, the left line takes the left input and this much of the right one. */
     void renderPair (const T* inLeft, const T* inRight, T* outLeft, T* outRight, int n, T rightShare);
 
-    /** A stretch takes one of two ways through the lines, with the same samples. Where the taps stay at a whole age,
-        and the stretch is no longer than the delay, its repeats come from before it: the lines take it in runs.
-        Otherwise each sample pushes and taps in turn. */
-    void tapLinesInRuns (const T* inLeft, const T* inRight, T* leftTaps, T* rightTaps, int count, T rightShare,
-                         std::array<int, 2> stillAges);
-    void tapLinesSampleBySample (const T* inLeft, const T* inRight, T* leftTaps, T* rightTaps, int count, T rightShare);
+    /** The most samples that a render routine takes in one go, with its scratch on the stack. */
+    static constexpr int stretchLength = 256;
+
+    using Ages = std::array<double, stretchLength>;
+
+    /** The ways a stretch goes through the lines, each with the same samples as the others, chosen once a stretch.
+        Where it is no longer than the delay, its repeats come from before it: the lines take it in runs, and its taps
+        are read off the rings in runs, at a whole age that stays (stillInRuns) or at the ages that the modulation
+        gives (movingInRuns). A shorter delay feeds back within the stretch, which then pushes and taps sample by
+        sample (sampleBySample). */
+    enum class Shape
+    {
+        stillInRuns,
+        movingInRuns,
+        sampleBySample
+    };
+
+    struct Stretch
+    {
+        Shape shape;
+        std::array<int, 2> stillAges;         // for stillInRuns
+        std::array<const double*, 2> tapAges; // for the others, of each side
+    };
+
+    /** Chooses the shape of the next count samples on the first sides, moves their modulators on, and gives the ages
+        of their taps, unless they stay at a whole age. Sides whose modulators are in step share their ages. */
+    template <int sides>
+    Stretch planStretch (int count, std::array<Ages, 2>& ages);
+
+    /** The lines' inputs for a stretch whose repeats come from before it, from its inputs and those repeats. */
+    void pushPairInRuns (const T* inLeft, const T* inRight, int count, T rightShare);
+    void pushPairSampleBySample (const T* inLeft, const T* inRight, T* leftTaps, T* rightTaps, int count, T rightShare,
+                                 const Stretch& stretch);
 
     /** The whole age of a line's taps through a stretch that can go in runs, or none. */
     std::optional<int> findWholeStillAge (const DelayLine<T>& line, const LowFrequencyOscillator& modulator,
@@ -48,13 +75,13 @@ private:
 
     void findTapAges (const DelayLine<T>& line, LowFrequencyOscillator& modulator, double* ages, int n) const;
 
+    /** The whole part of the oldest age that findTapAges can give. */
+    int findOldestTapAge (const DelayLine<T>& line, const LowFrequencyOscillator& modulator) const;
+
     /** Where a flat modulator's taps lie: the same ages as findTapAges gives, without moving its phase. */
     void findStillTapAges (const DelayLine<T>& line, const LowFrequencyOscillator& modulator, double* ages,
                            int n) const;
     T mix (T filteredTap, T dry) const;
-
-    /** The most samples that a render routine takes in one go, with its scratch on the stack. */
-    static constexpr int stretchLength = 256;
 
     const float constructionRate;
     const int spanAtConstructionRate;

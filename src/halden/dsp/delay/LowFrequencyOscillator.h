@@ -54,6 +54,50 @@ public:
         return value;
     }
 
+    /** The same as n calls of next, into values: the phases first, in the order that next takes them, and then the
+        waveform over all of them, in a loop of its own that needs no branch on the waveform. */
+    void render (float* values, int n)
+    {
+        if (isFlat())
+        {
+            std::fill_n (values, n, offset);
+            return skip (n);
+        }
+
+        for (int i = 0; i < n;)
+        {
+            values[i++] = static_cast<float> (phase);
+            const double before = phase;
+            advancePhase();
+
+            // The sums that add the same step give their phases from their count alone.
+            const auto [count, step] = findEqualSteps (before, n - i);
+            const double first = phase;
+
+            for (int j = 0; j < count; ++j)
+                values[i + j] = static_cast<float> (first + j * step);
+
+            phase = first + count * step;
+            i += count;
+        }
+
+        switch (waveform)
+        {
+            case Waveform::sine: return shapeRun<Waveform::sine> (values, n);
+            case Waveform::square: return shapeRun<Waveform::square> (values, n);
+            case Waveform::risingSaw: return shapeRun<Waveform::risingSaw> (values, n);
+            case Waveform::fallingSaw: return shapeRun<Waveform::fallingSaw> (values, n);
+            case Waveform::triangle: return shapeRun<Waveform::triangle> (values, n);
+        }
+
+        std::fill_n (values, n, 0 * depth + offset);
+    }
+
+    bool operator== (const LowFrequencyOscillator&) const = default;
+
+    /** The least value that next can give: every waveform stays within -1 and 1, and rounding keeps the order. */
+    float getLeast() const { return isFlat() ? offset : offset - std::abs (depth); }
+
     /** Whether every value is the offset. */
     bool isFlat() const { return depth == 0; }
     float getOffset() const { return offset; }
@@ -88,11 +132,17 @@ private:
             phase -= std::floor (phase);
     }
 
-    /** After the sum that took the phase from before, makes up to n more at once, as long as the phase stays between
-        the same two powers of two: there every sum rounds to the same step, a whole number of the binade's units,
-        unless the increment lies halfway between two of them, where the rounding follows the phase's last bit.
-        Returns how many it made. */
-    int jumpWithinBinade (double before, int n)
+    struct EqualSteps
+    {
+        int count;
+        double step;
+    };
+
+    /** After the sum that took the phase from before, how many of up to n more add the same step, as long as the phase
+        stays between the same two powers of two: there every sum rounds to the same step, a whole number of the
+        binade's units, unless the increment lies halfway between two of them, where the rounding follows the phase's
+        last bit. Any multiple of the step up to that count is exact, and so is the phase plus it. */
+    EqualSteps findEqualSteps (double before, int n) const
     {
         int binade = 0, binadeBefore = 0;
         std::frexp (phase, &binade);
@@ -100,32 +150,63 @@ private:
         const double step = phase - before; // exact, within one binade
 
         if (n == 0 || before <= 0 || binade != binadeBefore || step <= 0)
-            return 0;
+            return { 0, step };
 
         const double unit = std::ldexp (1.0, binade - 53);
 
         if (std::abs (increment - step) == unit / 2)
-            return 0;
+            return { 0, step };
 
         const auto stepUnits = static_cast<std::int64_t> (step / unit);
         const auto roomUnits = static_cast<std::int64_t> ((std::ldexp (1.0, binade) - phase) / unit);
-        const auto count = std::min<std::int64_t> (n, (roomUnits - 1) / stepUnits);
-        phase += static_cast<double> (count * stepUnits) * unit;
-        return static_cast<int> (count);
+        return { static_cast<int> (std::min<std::int64_t> (n, (roomUnits - 1) / stepUnits)), step };
+    }
+
+    /** Makes the sums that findEqualSteps counts at once, and returns how many. */
+    int jumpWithinBinade (double before, int n)
+    {
+        const auto [count, step] = findEqualSteps (before, n);
+        phase += count * step;
+        return count;
+    }
+
+    template <Waveform shape>
+    static float shapeOf (float p)
+    {
+        if constexpr (shape == Waveform::sine)
+            return std::sin (2 * std::numbers::pi_v<float> * p);
+        else if constexpr (shape == Waveform::square)
+            return p < 0.5f ? 1.0f : -1.0f;
+        else if constexpr (shape == Waveform::risingSaw)
+            return 2 * p - 1;
+        else if constexpr (shape == Waveform::fallingSaw)
+            return 1 - 2 * p;
+        else
+            return p < 0.5f ? 4 * p - 1 : 3 - 4 * p;
     }
 
     float shapeAt (float p) const
     {
         switch (waveform)
         {
-            case Waveform::sine: return std::sin (2 * std::numbers::pi_v<float> * p);
-            case Waveform::square: return p < 0.5f ? 1.0f : -1.0f;
-            case Waveform::risingSaw: return 2 * p - 1;
-            case Waveform::fallingSaw: return 1 - 2 * p;
-            case Waveform::triangle: return p < 0.5f ? 4 * p - 1 : 3 - 4 * p;
+            case Waveform::sine: return shapeOf<Waveform::sine> (p);
+            case Waveform::square: return shapeOf<Waveform::square> (p);
+            case Waveform::risingSaw: return shapeOf<Waveform::risingSaw> (p);
+            case Waveform::fallingSaw: return shapeOf<Waveform::fallingSaw> (p);
+            case Waveform::triangle: return shapeOf<Waveform::triangle> (p);
         }
 
         return 0;
+    }
+
+    /** Turns phases into values in place, as next does. */
+    template <Waveform shape>
+    void shapeRun (float* values, int n) const
+    {
+        const float localDepth = depth, localOffset = offset;
+
+        for (int i = 0; i < n; ++i)
+            values[i] = shapeOf<shape> (values[i]) * localDepth + localOffset;
     }
 
     Waveform waveform = Waveform::sine;

@@ -318,3 +318,60 @@ TEST (DelayMixer, ReadingAfterWritingTakesABlockAsItTakesEachOfItsSamples)
         }
     }
 }
+
+// The taps of a stretch, read in runs once it is pushed, are those that a plain history gives as each sample comes:
+// ages that stay, that sweep up and down across whole ages, that jump, and that reach across the ring's end, with a
+// not-a-number and an infinity among the samples.
+TEST (DelayLine, ReadsTheTapsOfAStretchAsEachSampleWouldHaveThem)
+{
+    constexpr int ringDelay = 32, length = 3000; // a ring of 64
+    auto signal = support::makeNoise<float> (length);
+    signal[700] = std::numeric_limits<float>::quiet_NaN();
+    signal[1500] = -std::numeric_limits<float>::infinity();
+
+    const auto sweep = [] (double from, double swing, double period)
+    { return [=] (int i) { return from + swing * std::sin (i / period); }; };
+    const struct
+    {
+        const char* name;
+        std::function<double (int)> age;
+        int stretch;
+    } cases[] {
+        { "a still age", [] (int) { return 5.25; }, 50 },
+        { "a slow sweep", sweep (12, 3.5, 40), 40 },
+        { "a fast sweep", sweep (8, 6.9, 2), 17 },
+        { "jumps", [] (int i) { return i % 30 < 15 ? 1.0 : 13.75; }, 33 },
+        { "one at a time", sweep (20, 10, 9), 1 },
+        { "the oldest that fits", sweep (20, 2.5, 11), 40 },
+    };
+
+    for (const auto& [name, ageAt, stretch] : cases)
+    {
+        SCOPED_TRACE (name);
+        Halden::DelayLine<float> line (ringDelay, 48000);
+        std::vector<float> history (64); // zeros before the first push, as in the ring
+
+        for (int start = 0; start + stretch <= length; start += stretch)
+        {
+            std::vector<double> ages (stretch);
+            std::vector<float> taps (stretch);
+
+            for (int i = 0; i < stretch; ++i)
+                ages[(size_t) i] = ageAt (start + i);
+
+            line.push (&signal[(size_t) start], stretch);
+            line.readInterpolatedRun (ages.data(), taps.data(), stretch);
+
+            for (int i = 0; i < stretch; ++i)
+            {
+                history.push_back (signal[(size_t) (start + i)]);
+                const double age = ages[(size_t) i];
+                const auto whole = (size_t) age;
+                const float newer = history[history.size() - whole], older = history[history.size() - whole - 1];
+                const float expected = (older - newer) * (float) (age - (double) whole) + newer;
+                ASSERT_EQ (std::bit_cast<std::uint32_t> (taps[(size_t) i]), std::bit_cast<std::uint32_t> (expected))
+                    << start + i;
+            }
+        }
+    }
+}

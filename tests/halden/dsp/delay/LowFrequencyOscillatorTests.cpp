@@ -1,6 +1,7 @@
 #include "halden/dsp/InPieces.h"
 #include "halden/dsp/delay/LowFrequencyOscillator.h"
 
+#include <bit>
 #include <gtest/gtest.h>
 
 // A skip leaves the phase where as many steps of next leave it, to the bit: slow and fast rates, whose sums round
@@ -28,6 +29,49 @@ TEST (LowFrequencyOscillator, SkipsToThePhaseThatItsStepsReach)
                               skipped.skip (count);
                               ASSERT_EQ (skipped.getPhase(), stepped.getPhase());
                           });
+        }
+    }
+}
+
+// A run of values is the same as as many calls of next, to the bit, for every waveform and a flat one, at rates whose
+// steps stay the same for long and that wrap every few samples; and none is below the least that it promises.
+TEST (LowFrequencyOscillator, RendersARunAsItsStepsGiveIt)
+{
+    constexpr size_t length = 200'000;
+    const std::vector<int> pieces { 1, 7, 256, 0, 255, 3, 100, 2 };
+
+    for (int waveform = 0; waveform < LowFrequencyOscillator::waveformCount; ++waveform)
+    {
+        for (const float rate : { 0.1f, 1.2575f, 10.0f, 4800.0f, 96000.0f / 3 })
+        {
+            for (const float depth : { 0.0f, 0.15f, 0.5f })
+            {
+                SCOPED_TRACE (testing::Message() << "waveform " << waveform << ", " << rate << " Hz, depth " << depth);
+                LowFrequencyOscillator stepped (rate, 96000), rendered (rate, 96000);
+
+                for (auto* oscillator : { &stepped, &rendered })
+                {
+                    oscillator->setWaveform ((LowFrequencyOscillator::Waveform) waveform);
+                    oscillator->setDepthAndOffset (depth, depth);
+                }
+
+                forEachPiece (length, pieces,
+                              [&] (size_t, int count)
+                              {
+                                  std::vector<float> values ((size_t) count);
+                                  rendered.render (values.data(), count);
+
+                                  for (const float value : values)
+                                  {
+                                      const float expected = stepped.next();
+                                      ASSERT_EQ (std::bit_cast<std::uint32_t> (value),
+                                                 std::bit_cast<std::uint32_t> (expected));
+                                      ASSERT_GE (value, rendered.getLeast());
+                                  }
+
+                                  ASSERT_EQ (rendered.getPhase(), stepped.getPhase());
+                              });
+            }
         }
     }
 }

@@ -4,10 +4,11 @@
 
 #include <bit>
 #include <gtest/gtest.h>
+#include <numbers>
 
 // The ping-pong delay against a plain form of its sums, one sample at a time: a ring per side, the repeats read
-// before the push, the modulated tap after it, the filters and the mix. Every sample must have the same bits (any NaN
-// counts as any other).
+// before the push, the modulator's phase and waveform, the modulated tap after the push, the filters and the mix.
+// Every sample must have the same bits (any NaN counts as any other).
 namespace
 {
 using Halden::DelayParameter;
@@ -21,7 +22,8 @@ enum class Routing
 {
     mono,
     monoToStereo,
-    stereo
+    stereo,
+    monoThenStereo // pieces in turn, which puts the two sides' modulators out of step
 };
 
 struct Settings
@@ -29,6 +31,49 @@ struct Settings
     int delay;
     bool pingPong;
     float depth;
+    float type = 0; // the normalised "Modulation Type"
+};
+
+/** The modulator's sums as they stand: a phase in double precision, and each waveform in single. */
+class PlainOscillator
+{
+public:
+    PlainOscillator (int waveformIndex, float rateHz, float depthValue, float offsetValue)
+        : waveform (waveformIndex),
+          increment ((double) rateHz / sampleRate),
+          depth (depthValue),
+          offset (offsetValue)
+    {
+    }
+
+    float next()
+    {
+        const auto p = (float) phase;
+        float shape = 0;
+
+        if (waveform == 0)
+            shape = std::sin (2 * std::numbers::pi_v<float> * p);
+        else if (waveform == 1)
+            shape = p < 0.5f ? 1.0f : -1.0f;
+        else if (waveform == 2)
+            shape = 2 * p - 1;
+        else if (waveform == 3)
+            shape = 1 - 2 * p;
+        else
+            shape = p < 0.5f ? 4 * p - 1 : 3 - 4 * p;
+
+        phase += increment;
+
+        if (phase >= 1)
+            phase -= std::floor (phase);
+
+        return depth == 0 ? offset : shape * depth + offset;
+    }
+
+private:
+    int waveform;
+    double phase = 0, increment;
+    float depth, offset;
 };
 
 class PlainPingPong
@@ -42,12 +87,13 @@ public:
           wet (wetValue),
           dry (dryValue)
     {
+        const int waveform = std::min ((int) (5 * settings.type), 4);
+
         for (auto& side : sides)
         {
             side.filters.setHighPassFrequency (highPassHz);
             side.filters.setLowPassFrequency (lowPassHz);
-            side.modulator.setRate (rateHz);
-            side.modulator.setDepthAndOffset (settings.depth / 2, settings.depth / 2);
+            side.modulator = PlainOscillator (waveform, rateHz, settings.depth / 2, settings.depth / 2);
         }
     }
 
@@ -94,7 +140,7 @@ private:
         std::vector<float> ring = std::vector<float> (1 << 16);
         size_t position = ring.size(); // far from 0, so that reads back never go below it
         Halden::ToneFilters filters { sampleRate };
-        LowFrequencyOscillator modulator { 1, sampleRate };
+        PlainOscillator modulator { 0, 1, 0, 0 };
     };
 
     int delay;
@@ -107,6 +153,20 @@ bool isSameSample (float a, float b)
 {
     return std::bit_cast<std::uint32_t> (a) == std::bit_cast<std::uint32_t> (b) || (std::isnan (a) && std::isnan (b));
 }
+
+/** The routing of each piece: monoThenStereo takes mono and stereo in turn. */
+std::vector<Routing> routePieces (size_t length, Routing routing)
+{
+    std::vector<Routing> routings (length, routing);
+    size_t piece = 0;
+
+    if (routing == Routing::monoThenStereo)
+        forEachPiece (length, pieces,
+                      [&] (size_t start, int count)
+                      { std::fill_n (&routings[start], count, piece++ % 2 == 0 ? Routing::mono : Routing::stereo); });
+
+    return routings;
+}
 } // namespace
 
 TEST (PingPongDelayPlainForm, IsPlayedToTheBitInAnyBlocks)
@@ -114,18 +174,23 @@ TEST (PingPongDelayPlainForm, IsPlayedToTheBitInAnyBlocks)
     constexpr size_t length = 24000;
     auto [left, right] = support::makeNoiseAndBurstsWithNanAndInfinity<float> (length);
 
-    // Short delays that feed back within a stretch, and long ones that do not; taps that stay and that sweep.
+    // Short delays that feed back within a stretch, and long ones that do not; taps that stay, at a whole age or
+    // between two, and that sweep with each waveform, by less than a sample or by many.
     const Settings table[] {
-        { 1, false, 0 },  { 5, true, 0 },     { 255, false, 0 },   { 256, true, 0 },   { 300, false, 0 },
-        { 700, true, 0 }, { 5000, false, 0 }, { 300, true, 0.5f }, { 5000, false, 1 }, { 12, true, 1 },
+        { 1, false, 0 },         { 5, true, 0 },           { 255, false, 0 },         { 256, true, 0 },
+        { 300, false, 0 },       { 700, true, 0 },         { 5000, false, 0 },        { 300, true, 0.5f },
+        { 5000, false, 1 },      { 12, true, 1 },          { 700, true, 0.05f },      { 300, false, 0.5f, 0.2f },
+        { 5000, true, 1, 0.4f }, { 700, false, 1, 0.6f },  { 300, true, 0.8f, 0.8f }, { 12, false, 0.8f, 1 },
+        { 257, true, 1, 1 },     { 4000, false, 0.5f, 1 },
     };
 
     for (const auto& settings : table)
     {
-        for (const auto routing : { Routing::mono, Routing::monoToStereo, Routing::stereo })
+        for (const auto routing : { Routing::mono, Routing::monoToStereo, Routing::stereo, Routing::monoThenStereo })
         {
-            SCOPED_TRACE (testing::Message() << "delay " << settings.delay << ", ping-pong " << settings.pingPong
-                                             << ", depth " << settings.depth << ", routing " << (int) routing);
+            SCOPED_TRACE (testing::Message()
+                          << "delay " << settings.delay << ", ping-pong " << settings.pingPong << ", depth "
+                          << settings.depth << ", type " << settings.type << ", routing " << (int) routing);
             Halden::FilteredPingPongDelayEffect<float> effect ("Delay", 0.01f, 1000, sampleRate);
             effect.setMaximumBlockSize (512);
             effect.setParameterPlainValue (DelayParameter::delayTime, (float) settings.delay / 48);
@@ -137,6 +202,7 @@ TEST (PingPongDelayPlainForm, IsPlayedToTheBitInAnyBlocks)
             effect.setParameterValue (DelayParameter::pingPong, settings.pingPong ? 1.0f : 0.0f);
             effect.setParameterPlainValue (DelayParameter::modulationRate, 3);
             effect.setParameterValue (DelayParameter::modulationDepth, settings.depth);
+            effect.setParameterValue (DelayParameter::modulationType, settings.type);
 
             // The settings as the effect holds them, through its parameters' curves.
             const auto plainValue = [&] (int index) { return effect.getParameterPlainValue (index); };
@@ -145,17 +211,19 @@ TEST (PingPongDelayPlainForm, IsPlayedToTheBitInAnyBlocks)
                 plainValue (DelayParameter::dryLevel), plainValue (DelayParameter::highPassFrequency),
                 plainValue (DelayParameter::lowPassFrequency), plainValue (DelayParameter::modulationRate));
             Signal outLeft (length), outRight (length), expectedLeft (length), expectedRight (length);
-            const float* inRight = routing == Routing::stereo ? right.data() : left.data();
+            const auto routings = routePieces (length, routing);
+            const auto rightOf = [&] (Routing sampleRouting)
+            { return sampleRouting == Routing::stereo ? right.data() : left.data(); };
 
             for (size_t i = 0; i < length; ++i)
-                plain.process (left[i], inRight[i], expectedLeft[i], expectedRight[i], routing);
+                plain.process (left[i], rightOf (routings[i])[i], expectedLeft[i], expectedRight[i], routings[i]);
 
             forEachPiece (length, pieces,
                           [&] (size_t start, int count)
                           {
-                              if (routing == Routing::mono)
+                              if (routings[start] == Routing::mono)
                                   effect.processMono (&left[start], &outLeft[start], count);
-                              else if (routing == Routing::monoToStereo)
+                              else if (routings[start] == Routing::monoToStereo)
                                   effect.processMonoToStereo (&left[start], &outLeft[start], &outRight[start], count);
                               else
                                   effect.processStereo (&left[start], &right[start], &outLeft[start], &outRight[start],
@@ -168,7 +236,7 @@ TEST (PingPongDelayPlainForm, IsPlayedToTheBitInAnyBlocks)
             for (size_t i = 0; i < length; ++i)
             {
                 const bool same = isSameSample (outLeft[i], expectedLeft[i])
-                                  && (routing == Routing::mono || isSameSample (outRight[i], expectedRight[i]));
+                                  && (routings[i] == Routing::mono || isSameSample (outRight[i], expectedRight[i]));
 
                 if (! same && differing++ == 0)
                     first = i;
