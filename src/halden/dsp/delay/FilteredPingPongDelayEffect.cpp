@@ -75,8 +75,6 @@ void FilteredPingPongDelayEffect<T>::renderMono (const T* input, T* output, int 
 {
     this->beginBlock();
     auto& line = this->delayLines[0];
-    const int delay = line.getDelay();
-    const T feedback = this->feedback;
 
     for (int done = 0; done < n; done += stretchLength)
     {
@@ -86,33 +84,19 @@ void FilteredPingPongDelayEffect<T>::renderMono (const T* input, T* output, int 
         std::array<Ages, 2> ages;
         const auto stretch = planStretch<1> (count, ages);
 
-        if (stretch.shape == Shape::sampleBySample)
+        switch (stretch.shape)
         {
-            auto cursor = line.getCursor();
-
-            for (int i = 0; i < count; ++i)
-            {
-                cursor.push (in[i] + feedback * cursor.read (delay));
-                taps[(std::size_t) i] = cursor.readInterpolated (stretch.tapAges[0][i]);
-            }
-
-            line.moveTo (cursor);
-        }
-        else
-        {
-            // The repeats come from before the stretch: the line takes it in runs.
-            std::array<T, stretchLength> inputs;
-            line.copyOut (delay, inputs.data(), count);
-
-            for (int i = 0; i < count; ++i)
-                inputs[(std::size_t) i] = in[i] + feedback * inputs[(std::size_t) i];
-
-            line.push (inputs.data(), count);
-
-            if (stretch.shape == Shape::stillInRuns)
+            case Shape::stillInRuns:
+                pushMonoInRuns (in, count);
                 line.readInterpolatedRun (stretch.stillAges[0], 0, taps.data(), count);
-            else
+                break;
+
+            case Shape::movingInRuns:
+                pushMonoInRuns (in, count);
                 line.readInterpolatedRun (stretch.tapAges[0], taps.data(), count);
+                break;
+
+            case Shape::sampleBySample: pushMonoSampleBySample (in, taps.data(), count, stretch); break;
         }
 
         wetPaths[0].filters.process (taps.data(), taps.data(), count);
@@ -244,6 +228,39 @@ std::optional<int> FilteredPingPongDelayEffect<T>::findWholeStillAge (const Dela
 
     // The stretch's own inputs must not overwrite what its taps read.
     return count + whole < line.getRingSize() && age == whole ? std::optional (whole) : std::nullopt;
+}
+
+template <typename T>
+void FilteredPingPongDelayEffect<T>::pushMonoInRuns (const T* input, int count)
+{
+    auto& line = this->delayLines[0];
+    const T feedback = this->feedback;
+    std::array<T, stretchLength> inputs;
+
+    // The repeats, as the line's reads before each push give them.
+    line.copyOut (line.getDelay(), inputs.data(), count);
+
+    for (int i = 0; i < count; ++i)
+        inputs[(std::size_t) i] = input[i] + feedback * inputs[(std::size_t) i];
+
+    line.push (inputs.data(), count);
+}
+
+template <typename T>
+void FilteredPingPongDelayEffect<T>::pushMonoSampleBySample (const T* input, T* taps, int count, const Stretch& stretch)
+{
+    auto& line = this->delayLines[0];
+    const int delay = line.getDelay();
+    const T feedback = this->feedback;
+    auto cursor = line.getCursor();
+
+    for (int i = 0; i < count; ++i)
+    {
+        cursor.push (input[i] + feedback * cursor.read (delay));
+        taps[i] = cursor.readInterpolated (stretch.tapAges[0][i]);
+    }
+
+    line.moveTo (cursor);
 }
 
 template <typename T>

@@ -65,7 +65,11 @@ private:
     Stretch planStretch (int count, std::array<Ages, 2>& ages);
 
     /** The lines' inputs for a stretch whose repeats come from before it, from its inputs and those repeats. */
+    void pushMonoInRuns (const T* input, int count);
     void pushPairInRuns (const T* inLeft, const T* inRight, int count, T rightShare);
+
+    /** The same for a stretch whose repeats may come from within it, with each sample's taps in turn. */
+    void pushMonoSampleBySample (const T* input, T* taps, int count, const Stretch& stretch);
     void pushPairSampleBySample (const T* inLeft, const T* inRight, T* leftTaps, T* rightTaps, int count, T rightShare,
                                  const Stretch& stretch);
 
