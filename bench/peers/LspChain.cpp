@@ -6,6 +6,7 @@
 #include "support/PlayingProcessor.h"
 
 #include <map>
+#include <sstream>
 #include <thread>
 
 // Our modules against LSP's VST2 plug-ins, in one run: each alone, and EQ, compressor, gate and limiter in a row. Ours
@@ -509,12 +510,32 @@ void checkRepeats (Contestant& ours, Contestant& lsp, const std::string& row)
     check (std::abs (our - their) < toleranceMs, "the two delays repeat " + std::to_string (our - their) + " ms apart");
 }
 
+/** Whether a row is played: each one, or those that LSP_CHAIN_ROWS names (as "reverb,delay"), and always the empty
+    one that the others are read against. */
+bool isChosen (const Row& row)
+{
+    const char* const chosen = std::getenv ("LSP_CHAIN_ROWS");
+
+    if (chosen == nullptr || row.name == "empty")
+        return true;
+
+    std::istringstream names (chosen);
+
+    for (std::string name; std::getline (names, name, ',');)
+        if (name == row.name)
+            return true;
+
+    return false;
+}
+
 void measureAgainstLsp()
 {
     const auto input = makeBursts();
     std::map<std::string, std::unique_ptr<Contestant>> contestants;
+    std::vector<Row> chosenRows;
+    std::ranges::copy_if (rows, std::back_inserter (chosenRows), isChosen);
 
-    for (const auto& row : rows)
+    for (const auto& row : chosenRows)
     {
         contestants[row.name + ".ours"] = std::make_unique<Ours> (row.ours, row.ourValues);
 
@@ -522,10 +543,12 @@ void measureAgainstLsp()
             contestants[row.name + ".lsp"] = std::make_unique<Lsp> (row.lsp);
     }
 
-    checkEqResponses (*contestants.at ("eq.ours"), *contestants.at ("eq.lsp"));
+    if (contestants.contains ("eq.ours"))
+        checkEqResponses (*contestants.at ("eq.ours"), *contestants.at ("eq.lsp"));
 
     for (const std::string row : { "delay", "delay-modulated" })
-        checkRepeats (*contestants.at (row + ".ours"), *contestants.at (row + ".lsp"), row);
+        if (contestants.contains (row + ".ours"))
+            checkRepeats (*contestants.at (row + ".ours"), *contestants.at (row + ".lsp"), row);
 
     // The first round warms the caches and the plug-ins, and is what the checks read.
     for (auto& [name, contestant] : contestants)
@@ -533,7 +556,7 @@ void measureAgainstLsp()
         auto output = input;
         contestant->play (output);
 
-        for (const auto& row : rows)
+        for (const auto& row : chosenRows)
             if (name.starts_with (row.name + "."))
                 checkWork (row, name.substr (row.name.size() + 1), input, output);
     }
@@ -555,7 +578,7 @@ void measureAgainstLsp()
     const auto empty = perSecond ("empty.ours");
     bench::report ("lsp-chain.empty.ours", empty, "ms/s");
 
-    for (const auto& row : rows)
+    for (const auto& row : chosenRows)
     {
         if (row.lsp.empty())
             continue;
