@@ -1,3 +1,4 @@
+#include "halden/dsp/delay/ToneFilters.h"
 #include "halden/dsp/filters/ButterworthFilter.h"
 #include "halden/dsp/filters/MatchedBiquad.h"
 #include "halden/dsp/filters/PreampEqFilter.h"
@@ -119,6 +120,77 @@ TEST (MatchedBiquad, FiltersTwoSidesAtOnceAsEachAlone)
                 ASSERT_EQ (std::bit_cast<std::uint64_t> (output[side][i]),
                            std::bit_cast<std::uint64_t> (alone[side].processSample (signal[side][i])))
                     << "side " << side << " at " << i << ", mix " << rightMix;
+    }
+}
+
+/** One side's tone filters written out: the low-pass and then the high-pass, each sum in double in the sections' own
+    order, and the result rounded once. */
+class PlainToneFilters
+{
+public:
+    PlainToneFilters (float highPassHz, float lowPassHz)
+    {
+        lowPass.init (Matched::lowPass, lowPassHz, MatchedBiquad::butterworthQ, rate);
+        highPass.init (Matched::highPass, highPassHz, MatchedBiquad::butterworthQ, rate);
+    }
+
+    float process (float input) { return (float) step (highPass, highState, step (lowPass, lowState, input)); }
+
+private:
+    struct State
+    {
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    };
+
+    static double step (const MatchedBiquad& section, State& state, double x)
+    {
+        const double y = section.b0 * x + section.b1 * state.x1 + section.b2 * state.x2 - section.a2 * state.y2
+                         - section.a1 * state.y1;
+        state = { x, state.x1, y, state.y1 };
+        return y;
+    }
+
+    MatchedBiquad lowPass, highPass;
+    State lowState, highState;
+};
+
+// Both sides' tone filters at once give each side what the plain form gives, to the bit: in blocks of any length, in
+// place and not, across the stretches that the pair takes at a time, and into a NaN and an infinity, which stay in
+// the sections.
+TEST (ToneFilters, FilterTwoSidesAtOnceAsThePlainFormOfEach)
+{
+    const std::vector<int> lengths { 1, 0, 127, 128, 129, 3, 1000, 256, 2049, 2 };
+    auto signal = makeNoiseAndBursts<float> (15000);
+    signal[0][12000] = std::numeric_limits<float>::quiet_NaN();
+    signal[1][12000] = -std::numeric_limits<float>::infinity();
+
+    for (const bool inPlace : { true, false })
+    {
+        std::array filters { Halden::ToneFilters (rate), Halden::ToneFilters (rate) };
+        std::array plain { PlainToneFilters (150, 6000), PlainToneFilters (40, 12000) };
+        filters[0].setHighPassFrequency (150);
+        filters[0].setLowPassFrequency (6000);
+        filters[1].setHighPassFrequency (40);
+        filters[1].setLowPassFrequency (12000);
+        auto output = inPlace ? signal : std::array { std::vector<float> (15000), std::vector<float> (15000) };
+
+        for (size_t at = 0, turn = 0; at < signal[0].size(); ++turn)
+        {
+            const auto n = std::min ((size_t) lengths[turn % lengths.size()], signal[0].size() - at);
+            const auto& input = inPlace ? output : signal;
+            Halden::ToneFilters::processPair (filters[0], filters[1], &input[0][at], &input[1][at], &output[0][at],
+                                              &output[1][at], (int) n);
+            at += n;
+        }
+
+        for (size_t side = 0; side < 2; ++side)
+            for (size_t i = 0; i < signal[side].size(); ++i)
+            {
+                const float expected = plain[side].process (signal[side][i]);
+                ASSERT_TRUE (std::bit_cast<std::uint32_t> (output[side][i]) == std::bit_cast<std::uint32_t> (expected)
+                             || (std::isnan (output[side][i]) && std::isnan (expected)))
+                    << "side " << side << " at " << i << ", in place " << inPlace;
+            }
     }
 }
 
