@@ -200,13 +200,10 @@ void ConvolutionReverb<T, kernelChannels>::render (std::span<const T* const> inp
 {
     auto& response = takeResponse();
     const auto sides = outputs.size();
-
-    // Every input is saved before any output is written, because they may be the same arrays.
-    for (std::size_t side = 0; side < sides; ++side)
-        std::copy_n (inputs[side], n, channels[side].dry.begin());
+    const auto dry = takeDrySignal (inputs, outputs, n);
 
     for (std::size_t side = 0; side < sides; ++side)
-        channels[side].start (outputs[side], inputGain, n);
+        channels[side].start (dry[side], outputs[side], inputGain, n);
 
     if (canConvolveSideAfterSide (response))
         convolveSideAfterSide (response, outputs, n);
@@ -216,9 +213,35 @@ void ConvolutionReverb<T, kernelChannels>::render (std::span<const T* const> inp
     const T wetGain = wetLevel * outputGain * response.makeUpGain;
 
     if (sides == 2)
-        ReverbChannel::finishPair (channels[0], channels[1], outputs[0], outputs[1], wetGain, dryLevel, n);
+        ReverbChannel::finishPair (channels[0], channels[1], outputs[0], outputs[1], dry[0], dry[1], wetGain, dryLevel,
+                                   n);
     else
-        channels[0].finish (outputs[0], wetGain, dryLevel, n);
+        channels[0].finish (outputs[0], dry[0], wetGain, dryLevel, n);
+}
+
+template <typename T, int kernelChannels>
+auto ConvolutionReverb<T, kernelChannels>::takeDrySignal (std::span<const T* const> inputs, std::span<T* const> outputs,
+                                                          int n) -> std::array<const T*, 2>
+{
+    const auto overlaps = [n] (const T* a, const T* b) { return std::less<> {}(a, b + n) && std::less<> {}(b, a + n); };
+    const bool isInPlace = std::ranges::any_of (
+        outputs, [&] (const T* output)
+        { return std::ranges::any_of (inputs, [&] (const T* input) { return overlaps (input, output); }); });
+
+    std::array<const T*, 2> dry {};
+
+    for (std::size_t side = 0; side < inputs.size(); ++side)
+    {
+        dry[side] = inputs[side];
+
+        if (isInPlace)
+        {
+            std::copy_n (inputs[side], n, channels[side].savedInput.begin());
+            dry[side] = channels[side].savedInput.data();
+        }
+    }
+
+    return dry;
 }
 
 template <typename T, int kernelChannels>

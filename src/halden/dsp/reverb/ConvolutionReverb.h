@@ -93,6 +93,10 @@ private:
     void advanceReshaping (Response& response, int n);
     void render (std::span<const T* const> inputs, std::span<T* const> outputs, int n);
 
+    /** Where each side's dry signal is read: in its input, or, where an output overwrites an input, in a copy that
+        is made of every input before anything is written. */
+    std::array<const T*, 2> takeDrySignal (std::span<const T* const> inputs, std::span<T* const> outputs, int n);
+
     /** A block goes through the convolvers in chunks, in one of two orders chosen once per block:
         - side after side: with no shimmer path and the response in its shape, one side's convolver takes all of the
           block's chunks, which keeps it in the cache, and then the other one's;

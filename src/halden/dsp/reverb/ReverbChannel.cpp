@@ -113,7 +113,7 @@ void ReverbChannel::setMaximumBlockSize (int n)
     if (shimmer)
         shimmer->setMaximumBlockSize (n);
 
-    dry.resize (static_cast<std::size_t> (n));
+    savedInput.resize (static_cast<std::size_t> (n));
 }
 
 void ReverbChannel::reset()
@@ -128,35 +128,33 @@ void ReverbChannel::reset()
     modulation.reset();
 }
 
-void ReverbChannel::start (float* samples, float inputGain, int n)
+void ReverbChannel::start (const float* drySamples, float* samples, float inputGain, int n)
 {
     if (preDelay)
-        preDelay->process (dry.data(), samples, n);
+        preDelay->process (drySamples, samples, n);
 
-    vectorScaleCopy (inputGain, preDelay ? samples : dry.data(), samples, n);
+    vectorScaleCopy (inputGain, preDelay ? samples : drySamples, samples, n);
 }
 
-void ReverbChannel::finish (float* samples, float wetGain, float dryGain, int n)
+void ReverbChannel::finish (float* samples, const float* drySamples, float wetGain, float dryGain, int n)
 {
     filters.process (samples, samples, n);
     modulation.process (samples, n);
-    mix (samples, wetGain, dryGain, n);
+    mix (samples, drySamples, wetGain, dryGain, n);
 }
 
 void ReverbChannel::finishPair (ReverbChannel& left, ReverbChannel& right, float* leftSamples, float* rightSamples,
-                                float wetGain, float dryGain, int n)
+                                const float* leftDry, const float* rightDry, float wetGain, float dryGain, int n)
 {
     ToneFilters::processPair (left.filters, right.filters, leftSamples, rightSamples, leftSamples, rightSamples, n);
     ModulatedDelay::processPair (left.modulation, right.modulation, leftSamples, rightSamples, n);
-    left.mix (leftSamples, wetGain, dryGain, n);
-    right.mix (rightSamples, wetGain, dryGain, n);
+    mix (leftSamples, leftDry, wetGain, dryGain, n);
+    mix (rightSamples, rightDry, wetGain, dryGain, n);
 }
 
-void ReverbChannel::mix (float* samples, float wetGain, float dryGain, int n) const
+void ReverbChannel::mix (float* samples, const float* drySamples, float wetGain, float dryGain, int n)
 {
-    const float* input = dry.data();
-
     for (int i = 0; i < n; ++i)
-        samples[i] = wetGain * samples[i] + dryGain * input[i];
+        samples[i] = wetGain * samples[i] + dryGain * drySamples[i];
 }
 } // namespace Halden

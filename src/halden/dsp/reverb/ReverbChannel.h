@@ -63,24 +63,24 @@ struct ReverbChannel
     void setMaximumBlockSize (int n);
     void reset();
 
-    /** Turns the saved dry signal into the convolver's input. */
-    void start (float* samples, float inputGain, int n);
+    /** Turns the dry signal into the convolver's input. The two must not overlap. */
+    void start (const float* drySamples, float* samples, float inputGain, int n);
 
-    /** Turns the convolver's output, in place, into the channel's output. */
-    void finish (float* samples, float wetGain, float dryGain, int n);
+    /** Turns the convolver's output, in place, into the channel's output, with the dry signal that start took. */
+    void finish (float* samples, const float* drySamples, float wetGain, float dryGain, int n);
 
     /** finish on both sides, their tone filters together. */
     static void finishPair (ReverbChannel& left, ReverbChannel& right, float* leftSamples, float* rightSamples,
-                            float wetGain, float dryGain, int n);
+                            const float* leftDry, const float* rightDry, float wetGain, float dryGain, int n);
 
     std::optional<ReverbDelay> preDelay;
     std::optional<ShimmerPath> shimmer;
     ToneFilters filters;
     ModulatedDelay modulation;
-    std::vector<float> dry;
+    std::vector<float> savedInput; ///< the dry signal of a block whose output overwrites its input
 
 private:
-    /** Adds the saved dry signal to the wet one, each at its gain. */
-    void mix (float* samples, float wetGain, float dryGain, int n) const;
+    /** Adds the dry signal to the wet one, each at its gain. */
+    static void mix (float* samples, const float* drySamples, float wetGain, float dryGain, int n);
 };
 } // namespace Halden

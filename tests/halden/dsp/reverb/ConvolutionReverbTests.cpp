@@ -237,3 +237,160 @@ TEST (ConvolutionReverb, TakesABlockAsItTakesItsChunks)
 
     platform::setPortableKernelsOnly (false);
 }
+
+namespace
+{
+/** The reverb's paths around its convolvers, one sample at a time in double: the pre-delay as its fade from the
+    longest delay's silence to a delay one sample short, the input gain, a direct convolution with the normalised
+    response, each side's tone filters and vibrato, and the mix of the wet signal with the input. */
+class PlainReverb
+{
+public:
+    struct Settings
+    {
+        int preDelay, fadeLength;
+        float inputGain, outputGain, dry, wet, depth;
+        double kernelGain;
+    };
+
+    PlainReverb (const Settings& settingsToUse, const std::array<Signal, 2>& kernelsToUse)
+        : settings (settingsToUse),
+          kernels (kernelsToUse)
+    {
+        for (auto& side : sides)
+        {
+            side.filters.setHighPassFrequency (150);
+            side.filters.setLowPassFrequency (6000);
+            side.vibrato.setRate (3);
+            side.vibrato.setDepth (settings.depth);
+        }
+    }
+
+    /** After a reset the pre-delay has no fade to make. */
+    void reset() { *this = PlainReverb (settings, kernels, false); }
+
+    /** The next sample of one side; the dry signal is that side's input. */
+    double process (size_t side, float input)
+    {
+        auto& [inputs, convolverInputs, filters, vibrato] = sides[side];
+        const auto age = (size_t) settings.preDelay;
+        inputs.push_back (input);
+
+        // Both delay mixers are fully wet: they mix in the input at 0, which lets its NaN through.
+        const double delayed = inputs.size() >= age ? inputs[inputs.size() - age] : 0.0;
+        const double share = isFading ? std::min (1.0, (double) (inputs.size() - 1) / settings.fadeLength) : 1;
+        const double mixedIn = 0 * (double) input;
+        convolverInputs.push_back (settings.inputGain * (share * (mixedIn + delayed) + (1 - share) * mixedIn));
+
+        double convolved = 0;
+        const auto& kernel = kernels[side];
+
+        for (size_t tap = 0; tap < std::min (kernel.size(), convolverInputs.size()); ++tap)
+            convolved += settings.kernelGain * kernel[tap] * convolverInputs[convolverInputs.size() - 1 - tap];
+
+        const double wet = vibrato.processSample (filters.processSample ((float) convolved));
+        return settings.wet * settings.outputGain * Reverb::wetMakeUpGain * wet + settings.dry * input;
+    }
+
+private:
+    PlainReverb (const Settings& settingsToUse, const std::array<Signal, 2>& kernelsToUse, bool fading)
+        : PlainReverb (settingsToUse, kernelsToUse)
+    {
+        isFading = fading;
+    }
+
+    struct Side
+    {
+        std::vector<double> inputs, convolverInputs;
+        Halden::ToneFilters filters { rate };
+        ModulatedDelay vibrato { rate };
+    };
+
+    Settings settings;
+    std::array<Signal, 2> kernels;
+    std::array<Side, 2> sides;
+    bool isFading = true;
+};
+} // namespace
+
+// In blocks of any length, in place and apart, in every routing, with a still and a sweeping vibrato, and through a
+// NaN and an infinity and a reset, the reverb stays within -100 dB of its plain form, which its single precision
+// allows (any NaN counts as any other).
+TEST (ConvolutionReverb, PlaysThePlainFormOfItsPaths)
+{
+    constexpr size_t length = 9000, resetAt = 6000;
+    const std::vector<int> blocks { 512, 1, 63, 64, 65, 700, 0, 3, 1500, 129 };
+    const std::array kernels { support::makeNoise<float> (1500, 1, 4), support::makeNoise<float> (1500, 1, 5) };
+    auto input = support::makeNoiseAndBursts<float> (length);
+    input[0][resetAt - 100] = std::numeric_limits<float>::quiet_NaN();
+    input[1][resetAt - 100] = -std::numeric_limits<float>::infinity();
+    double leftSum = 0;
+
+    for (const float tap : kernels[0])
+        leftSum += std::abs (tap);
+
+    for (const float depth : { 0.0f, 0.4f })
+        for (const auto routing : { Routing::mono, Routing::monoToStereo, Routing::stereo })
+            for (const bool inPlace : { true, false })
+                for (const bool portable : { false, true })
+                {
+                    SCOPED_TRACE (testing::Message() << "depth " << depth << ", routing " << (int) routing
+                                                     << ", in place " << inPlace << ", portable " << portable);
+                    platform::setPortableKernelsOnly (portable);
+                    Reverb reverb (rate);
+                    reverb.setMaximumBlockSize (512);
+                    reverb.setImpulseResponse (kernels[0].data(), 1500, kernels[1].data(), 1500);
+                    reverb.setPreDelay (3);
+                    reverb.setInputGain (0.7f);
+                    reverb.setOutputGain (1.3f);
+                    reverb.setDryLevel (0.4f);
+                    reverb.setWetLevel (0.6f);
+                    reverb.setHighPassFrequency (150);
+                    reverb.setLowPassFrequency (6000);
+                    reverb.setModulationRate (3);
+                    reverb.setModulationDepth (depth);
+                    PlainReverb plain ({ 132, 441, 0.7f, 1.3f, 0.4f, 0.6f, depth, 1 / leftSum }, kernels);
+
+                    const size_t sides = routing == Routing::mono ? 1 : 2;
+                    const auto source = [&] (size_t side) -> const Signal&
+                    { return input[routing == Routing::stereo ? side : 0]; };
+                    std::array<Signal, 2> output { source (0), sides == 2 ? source (1) : Signal (length) };
+                    std::array<Signal, 2> expected { Signal (length), Signal (length) };
+
+                    forEachPiece (length, blocks,
+                                  [&] (size_t at, int n)
+                                  {
+                                      if (at == resetAt)
+                                      {
+                                          reverb.reset();
+                                          plain.reset();
+                                      }
+
+                                      const auto& from = inPlace ? output : input;
+                                      support::processRouted (reverb, routing, &from[0][at],
+                                                              &from[routing == Routing::stereo][at], &output[0][at],
+                                                              &output[1][at], n);
+
+                                      for (size_t side = 0; side < sides; ++side)
+                                          for (size_t i = at; i < at + (size_t) n; ++i)
+                                              expected[side][i] = (float) plain.process (side, source (side)[i]);
+                                  });
+
+                    // Where a NaN or an infinity comes in, a call's stretch of the convolution is lost before it.
+                    const size_t lostFrom = resetAt - 100 - 64;
+                    const double tolerance = 1e-5 * support::getPeak (std::span (expected[0]).first (lostFrom));
+
+                    const auto matches = [&] (float sample, float plainSample) {
+                        return std::abs (sample - plainSample) <= tolerance
+                               || (std::isnan (sample) && std::isnan (plainSample));
+                    };
+
+                    for (size_t side = 0; side < sides; ++side)
+                        for (size_t i = 0; i < length; ++i)
+                            ASSERT_TRUE ((i >= lostFrom && i < resetAt) || matches (output[side][i], expected[side][i]))
+                                << "side " << side << " at " << i << ": " << output[side][i] << " for "
+                                << expected[side][i];
+                }
+
+    platform::setPortableKernelsOnly (false);
+}
