@@ -3,7 +3,8 @@
 #include "halden/dsp/delay/DelayLine.h"
 #include "halden/dsp/delay/LowFrequencyOscillator.h"
 
-/** A vibrato: a delay of about 1 ms that a sine shortens, at full depth to nothing. At depth 0 the delay stays. */
+/** A vibrato: a delay of about 1 ms that a sine shortens, at full depth to nothing. At depth 0 the delay stays.
+    Allocates only for a new rate or block size. */
 class ModulatedDelay
 {
 public:
@@ -20,7 +21,27 @@ public:
     void setSampleRate (float rate)
     {
         oscillator.setSampleRate (rate);
-        line.setDelaySamples (std::max (1, Halden::roundToSamples (delayAtReferenceRate * rate / referenceRate)));
+        const int delay = std::max (1, Halden::roundToSamples (delayAtReferenceRate * rate / referenceRate));
+
+        // A delay that the ring of twice the first one's length would have had to grow for starts on silence, as that
+        // ring would, whatever room the line has for blocks.
+        const int grownSize = getSizeThatHolds (delay, tapRingSize);
+
+        if (grownSize != tapRingSize)
+        {
+            tapRingSize = grownSize;
+            line.clear();
+        }
+
+        line.setDelaySamples (delay);
+        makeRoomForBlocks();
+    }
+
+    /** Gives the line room for a block beside the taps, so that a still tap takes it in one run. */
+    void setMaximumBlockSize (int n)
+    {
+        longestBlock = n;
+        makeRoomForBlocks();
     }
 
     void reset()
@@ -105,9 +126,21 @@ private:
         oscillator = swept;
     }
 
+    void makeRoomForBlocks() { line.makeRoomForBlocks (longestBlock, line.getDelay() + 1); }
+
+    /** The size that a ring doubles to until it holds a delay. */
+    static int getSizeThatHolds (int delay, int size)
+    {
+        while (size <= delay)
+            size *= 2;
+
+        return size;
+    }
+
     static constexpr float referenceRate = 44100;
     static constexpr int delayAtReferenceRate = 45;
 
     LowFrequencyOscillator oscillator { 1, referenceRate };
     Halden::DelayLine<float> line { delayAtReferenceRate, referenceRate };
+    int tapRingSize = line.getRingSize(), longestBlock = 0;
 };

@@ -113,6 +113,7 @@ void ReverbChannel::setMaximumBlockSize (int n)
     if (shimmer)
         shimmer->setMaximumBlockSize (n);
 
+    modulation.setMaximumBlockSize (n);
     savedInput.resize (static_cast<std::size_t> (n));
 }
 

@@ -34,7 +34,8 @@ size_t countDifferences (const std::vector<float>& output, const std::vector<flo
 } // namespace
 
 // A block goes through the vibrato as its samples go one by one, still or swept, in any blocks, NaN and infinity
-// included (any NaN counts as any other).
+// included (any NaN counts as any other), with room in its line for blocks or without, and across changes of rate
+// that lengthen its delay beyond its first ring and shorten it again.
 TEST (ModulatedDelay, TakesABlockAsItTakesEachOfItsSamples)
 {
     const auto input = makeInput (0);
@@ -43,24 +44,35 @@ TEST (ModulatedDelay, TakesABlockAsItTakesEachOfItsSamples)
     {
         for (const float depth : { 0.0f, 0.3f, 1.0f })
         {
-            SCOPED_TRACE (testing::Message() << rate << " Hz, depth " << depth);
-            ModulatedDelay one (rate), block (rate);
-
-            for (auto* delay : { &one, &block })
+            for (const int room : { 0, 512 })
             {
-                delay->setDepth (depth);
-                delay->setRate (2.5f);
+                SCOPED_TRACE (testing::Message() << rate << " Hz, depth " << depth << ", room " << room);
+                ModulatedDelay one (rate), block (rate);
+                block.setMaximumBlockSize (room);
+
+                for (auto* delay : { &one, &block })
+                {
+                    delay->setDepth (depth);
+                    delay->setRate (2.5f);
+                }
+
+                auto expected = input, output = input;
+
+                for (const auto& [start, end, newRate] :
+                     { std::tuple (0ul, 7000ul, rate), { 7000ul, 14000ul, 2.5f * rate }, { 14000ul, length, rate } })
+                {
+                    for (auto* delay : { &one, &block })
+                        delay->setSampleRate (newRate);
+
+                    for (size_t i = start; i < end; ++i)
+                        expected[i] = one.processSample (expected[i]);
+
+                    forEachPiece (end - start, pieces,
+                                  [&] (size_t at, int count) { block.process (&output[start + at], count); });
+                }
+
+                EXPECT_EQ (countDifferences (output, expected), 0u);
             }
-
-            auto expected = input;
-
-            for (auto& sample : expected)
-                sample = one.processSample (sample);
-
-            auto output = input;
-            forEachPiece (length, pieces, [&] (size_t start, int count) { block.process (&output[start], count); });
-
-            EXPECT_EQ (countDifferences (output, expected), 0u);
         }
     }
 }
