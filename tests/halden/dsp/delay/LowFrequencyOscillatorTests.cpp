@@ -1,5 +1,6 @@
 #include "halden/dsp/InPieces.h"
 #include "halden/dsp/delay/LowFrequencyOscillator.h"
+#include "support/PlainOscillator.h"
 
 #include <bit>
 #include <gtest/gtest.h>
@@ -33,21 +34,24 @@ TEST (LowFrequencyOscillator, SkipsToThePhaseThatItsStepsReach)
     }
 }
 
-// A run of values is the same as as many calls of next, to the bit, for every waveform and a flat one, at rates whose
-// steps stay the same for long and that wrap every few samples; and none is below the least that it promises.
-TEST (LowFrequencyOscillator, RendersARunAsItsStepsGiveIt)
+// A run of values is what the oscillator's plain sums give, to the bit, and so is each value of next: for every
+// waveform and a flat one, at rates whose steps stay the same for long and that wrap every few samples. None is below
+// the least that the oscillator promises.
+TEST (LowFrequencyOscillator, RendersARunAsItsPlainSumsGiveIt)
 {
     constexpr size_t length = 200'000;
+    constexpr float sampleRate = 96000;
     const std::vector<int> pieces { 1, 7, 256, 0, 255, 3, 100, 2 };
 
     for (int waveform = 0; waveform < LowFrequencyOscillator::waveformCount; ++waveform)
     {
-        for (const float rate : { 0.1f, 1.2575f, 10.0f, 4800.0f, 96000.0f / 3 })
+        for (const float rate : { 0.1f, 1.2575f, 10.0f, 4800.0f, sampleRate / 3 })
         {
             for (const float depth : { 0.0f, 0.15f, 0.5f })
             {
                 SCOPED_TRACE (testing::Message() << "waveform " << waveform << ", " << rate << " Hz, depth " << depth);
-                LowFrequencyOscillator stepped (rate, 96000), rendered (rate, 96000);
+                support::PlainOscillator plain (waveform, rate, sampleRate, depth, depth);
+                LowFrequencyOscillator stepped (rate, sampleRate), rendered (rate, sampleRate);
 
                 for (auto* oscillator : { &stepped, &rendered })
                 {
@@ -63,13 +67,13 @@ TEST (LowFrequencyOscillator, RendersARunAsItsStepsGiveIt)
 
                                   for (const float value : values)
                                   {
-                                      const float expected = stepped.next();
-                                      ASSERT_EQ (std::bit_cast<std::uint32_t> (value),
-                                                 std::bit_cast<std::uint32_t> (expected));
+                                      const auto expected = std::bit_cast<std::uint32_t> (plain.next());
+                                      ASSERT_EQ (std::bit_cast<std::uint32_t> (value), expected);
+                                      ASSERT_EQ (std::bit_cast<std::uint32_t> (stepped.next()), expected);
                                       ASSERT_GE (value, rendered.getLeast());
                                   }
 
-                                  ASSERT_EQ (rendered.getPhase(), stepped.getPhase());
+                                  ASSERT_EQ (rendered.getPhase(), plain.getPhase());
                               });
             }
         }

@@ -1,5 +1,6 @@
 #include "halden/dsp/InPieces.h"
 #include "halden/dsp/delay/FilteredPingPongDelayEffect.h"
+#include "support/PlainOscillator.h"
 #include "support/Signals.h"
 
 #include <bit>
@@ -34,48 +35,6 @@ struct Settings
     float type = 0; // the normalised "Modulation Type"
 };
 
-/** The modulator's sums as they stand: a phase in double precision, and each waveform in single. */
-class PlainOscillator
-{
-public:
-    PlainOscillator (int waveformIndex, float rateHz, float depthValue, float offsetValue)
-        : waveform (waveformIndex),
-          increment ((double) rateHz / sampleRate),
-          depth (depthValue),
-          offset (offsetValue)
-    {
-    }
-
-    float next()
-    {
-        const auto p = (float) phase;
-        float shape = 0;
-
-        if (waveform == 0)
-            shape = std::sin (2 * std::numbers::pi_v<float> * p);
-        else if (waveform == 1)
-            shape = p < 0.5f ? 1.0f : -1.0f;
-        else if (waveform == 2)
-            shape = 2 * p - 1;
-        else if (waveform == 3)
-            shape = 1 - 2 * p;
-        else
-            shape = p < 0.5f ? 4 * p - 1 : 3 - 4 * p;
-
-        phase += increment;
-
-        if (phase >= 1)
-            phase -= std::floor (phase);
-
-        return depth == 0 ? offset : shape * depth + offset;
-    }
-
-private:
-    int waveform;
-    double phase = 0, increment;
-    float depth, offset;
-};
-
 class PlainPingPong
 {
 public:
@@ -93,7 +52,8 @@ public:
         {
             side.filters.setHighPassFrequency (highPassHz);
             side.filters.setLowPassFrequency (lowPassHz);
-            side.modulator = PlainOscillator (waveform, rateHz, settings.depth / 2, settings.depth / 2);
+            side.modulator =
+                support::PlainOscillator (waveform, rateHz, sampleRate, settings.depth / 2, settings.depth / 2);
         }
     }
 
@@ -140,7 +100,7 @@ private:
         std::vector<float> ring = std::vector<float> (1 << 16);
         size_t position = ring.size(); // far from 0, so that reads back never go below it
         Halden::ToneFilters filters { sampleRate };
-        PlainOscillator modulator { 0, 1, 0, 0 };
+        support::PlainOscillator modulator { 0, 1, sampleRate, 0, 0 };
     };
 
     int delay;
