@@ -4,10 +4,13 @@
 // only after the matching question below. KORVEX_INLINE lets one body be compiled into both forms of a kernel.
 #if defined(_MSC_VER) && ! defined(__clang__)
 #define KORVEX_TARGET_AVX2
+#define KORVEX_TARGET_AVX_ONLY
 #define KORVEX_TARGET_AES
 #define KORVEX_INLINE __forceinline
 #else
 #define KORVEX_TARGET_AVX2 __attribute__ ((target ("avx2,fma,f16c")))
+// Without fused multiply-adds, so that each product is rounded before its sum; every processor that hasAvx2 has it.
+#define KORVEX_TARGET_AVX_ONLY __attribute__ ((target ("avx")))
 #define KORVEX_TARGET_AES __attribute__ ((target ("aes,sse4.1")))
 #define KORVEX_INLINE inline __attribute__ ((always_inline))
 #endif

@@ -9,14 +9,6 @@ namespace Halden
 {
 namespace
 {
-// The wider form is compiled without fused multiply-adds, so that no product is left unrounded before its sum. Every
-// processor that has the extensions of the other kernels has this one.
-#if defined(_MSC_VER) && ! defined(__clang__)
-#define KORVEX_TARGET_AVX_ONLY
-#else
-#define KORVEX_TARGET_AVX_ONLY __attribute__ ((target ("avx")))
-#endif
-
 KORVEX_TARGET_AVX_ONLY int mixFours (double wetGain, double dryGain, const double* wet, const double* dry, double* out,
                                      int numSamples)
 {

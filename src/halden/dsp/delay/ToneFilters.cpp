@@ -1,8 +1,10 @@
 #include "halden/dsp/delay/ToneFilters.h"
 
+#include "platform/Cpu.h"
+
 #include <algorithm>
 #include <array>
-#include <emmintrin.h>
+#include <immintrin.h>
 
 namespace Halden
 {
@@ -53,22 +55,126 @@ void roundFromPairs (const double* pairs, float* left, float* right, int n)
         right[i] = static_cast<float> (pairs[2 * i + 1]);
     }
 }
-} // namespace
 
-void ToneFilters::processPair (ToneFilters& left, ToneFilters& right, const float* inLeft, const float* inRight,
-                               float* outLeft, float* outRight, int n)
+/** How many samples the high-pass lanes run behind the low-pass lanes. A high-pass step then takes an output that its
+    low-pass made three recursions earlier, so that the four recursions overlap and none waits for another. */
+constexpr int highPassLag = 3;
+
+/** The left low-pass, right low-pass, left high-pass and right high-pass, in the lanes of a vector from low to high. */
+using FourSections = std::array<MatchedBiquad*, 4>;
+using FourStates = std::array<MatchedBiquad::State, 4>;
+
+__m128d loadSides (const float* left, const float* right, int i)
 {
-    for (const auto* filter : { &left.highPass, &left.lowPass, &right.highPass, &right.lowPass })
+    return _mm_cvtps_pd (_mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i)));
+}
+
+void storeSides (__m128d sides, float* left, float* right, int i)
+{
+    const __m128 rounded = _mm_cvtpd_ps (sides);
+    left[i] = _mm_cvtss_f32 (rounded);
+    right[i] = _mm_cvtss_f32 (_mm_shuffle_ps (rounded, rounded, 1));
+}
+
+template <typename Record>
+KORVEX_TARGET_AVX_ONLY __m256d gatherLanes (const std::array<Record, 4>& records, double Record::*field)
+{
+    return _mm256_set_pd (records[3].*field, records[2].*field, records[1].*field, records[0].*field);
+}
+
+KORVEX_TARGET_AVX_ONLY __m256d gatherLanes (const FourSections& sections, double MatchedBiquad::*field)
+{
+    return _mm256_set_pd (sections[3]->*field, sections[2]->*field, sections[1]->*field, sections[0]->*field);
+}
+
+KORVEX_TARGET_AVX_ONLY void scatterLanes (__m256d lanes, FourStates& states, double MatchedBiquad::State::*field)
+{
+    std::array<double, 4> values;
+    _mm256_storeu_pd (values.data(), lanes);
+
+    for (std::size_t lane = 0; lane < states.size(); ++lane)
+        states[lane].*field = values[lane];
+}
+
+KORVEX_TARGET_AVX_ONLY __m256d joinLanes (__m128d low, __m128d high)
+{
+    return _mm256_insertf128_pd (_mm256_castpd128_pd256 (low), high, 1);
+}
+
+KORVEX_TARGET_AVX_ONLY __m128d lowLanes (__m256d lanes)
+{
+    return _mm256_castpd256_pd128 (lanes);
+}
+
+KORVEX_TARGET_AVX_ONLY __m128d highLanes (__m256d lanes)
+{
+    return _mm256_extractf128_pd (lanes, 1);
+}
+
+/** A block longer than the lag: the low-passes take its first samples alone, then all four sections run in one
+    vector, each lane with the same operations as its section's own step, and last the high-passes take the low-pass
+    outputs that are left. */
+KORVEX_TARGET_AVX_ONLY void filterInFourLanes (const FourSections& sections, const float* inLeft, const float* inRight,
+                                               float* outLeft, float* outRight, int n)
+{
+    __m128d lowPassed[highPassLag];
     {
-        if (! filter->isFullyWet())
-        {
-            left.process (inLeft, outLeft, n);
-            right.process (inRight, outRight, n);
-            return;
-        }
+        MatchedBiquad::Pair lowPasses (*sections[0], *sections[1]);
+
+        for (int i = 0; i < highPassLag; ++i)
+            lowPassed[i] = lowPasses.step (loadSides (inLeft, inRight, i));
     }
 
-    MatchedBiquad::Pair lowPasses (left.lowPass, right.lowPass), highPasses (left.highPass, right.highPass);
+    const __m256d b0 = gatherLanes (sections, &MatchedBiquad::b0), b1 = gatherLanes (sections, &MatchedBiquad::b1),
+                  b2 = gatherLanes (sections, &MatchedBiquad::b2), a1 = gatherLanes (sections, &MatchedBiquad::a1),
+                  a2 = gatherLanes (sections, &MatchedBiquad::a2);
+
+    FourStates states;
+    std::ranges::transform (sections, states.begin(),
+                            [] (const MatchedBiquad* section) { return section->getState(); });
+    __m256d x1 = gatherLanes (states, &MatchedBiquad::State::x1), x2 = gatherLanes (states, &MatchedBiquad::State::x2),
+            y1 = gatherLanes (states, &MatchedBiquad::State::y1), y2 = gatherLanes (states, &MatchedBiquad::State::y2);
+
+    // The low lanes of the last three outputs hold the low-pass outputs that wait for their high-pass.
+    __m256d y3 = _mm256_castpd128_pd256 (lowPassed[0]);
+
+    for (int i = highPassLag; i < n; ++i)
+    {
+        const __m256d x = joinLanes (loadSides (inLeft, inRight, i), lowLanes (y3));
+        const __m256d y =
+            _mm256_sub_pd (_mm256_sub_pd (_mm256_add_pd (_mm256_add_pd (_mm256_mul_pd (b0, x), _mm256_mul_pd (b1, x1)),
+                                                         _mm256_mul_pd (b2, x2)),
+                                          _mm256_mul_pd (a2, y2)),
+                           _mm256_mul_pd (a1, y1));
+        x2 = x1;
+        x1 = x;
+        y3 = y2;
+        y2 = y1;
+        y1 = y;
+        storeSides (highLanes (y), outLeft, outRight, i - highPassLag);
+    }
+
+    scatterLanes (x1, states, &MatchedBiquad::State::x1);
+    scatterLanes (x2, states, &MatchedBiquad::State::x2);
+    scatterLanes (y1, states, &MatchedBiquad::State::y1);
+    scatterLanes (y2, states, &MatchedBiquad::State::y2);
+
+    for (std::size_t lane = 0; lane < sections.size(); ++lane)
+        sections[lane]->setState (states[lane]);
+
+    const __m128d waiting[] { lowLanes (y3), lowLanes (y2), lowLanes (y1) };
+    MatchedBiquad::Pair highPasses (*sections[2], *sections[3]);
+
+    for (int k = 0; k < highPassLag; ++k)
+        storeSides (highPasses.step (waiting[k]), outLeft, outRight, n - highPassLag + k);
+}
+
+/** In stretches: both sides widened to pairs, each pair through both low-passes and then both high-passes in two
+    lanes, and the pairs rounded back. */
+void filterInTwoLanes (const FourSections& sections, const float* inLeft, const float* inRight, float* outLeft,
+                       float* outRight, int n)
+{
+    MatchedBiquad::Pair lowPasses (*sections[0], *sections[1]), highPasses (*sections[2], *sections[3]);
     alignas (16) Pairs pairs;
 
     for (int done = 0; done < n; done += stretchLength)
@@ -82,5 +188,17 @@ void ToneFilters::processPair (ToneFilters& left, ToneFilters& right, const floa
 
         roundFromPairs (pairs.data(), outLeft + done, outRight + done, count);
     }
+}
+} // namespace
+
+void ToneFilters::processPair (ToneFilters& left, ToneFilters& right, const float* inLeft, const float* inRight,
+                               float* outLeft, float* outRight, int n)
+{
+    const FourSections sections { &left.lowPass, &right.lowPass, &left.highPass, &right.highPass };
+
+    if (platform::hasAvx2() && n > highPassLag)
+        filterInFourLanes (sections, inLeft, inRight, outLeft, outRight, n);
+    else
+        filterInTwoLanes (sections, inLeft, inRight, outLeft, outRight, n);
 }
 } // namespace Halden

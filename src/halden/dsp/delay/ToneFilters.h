@@ -5,7 +5,8 @@
 
 namespace Halden
 {
-/** The high-pass and low-pass in one channel's wet path of the delay or the reverb. They start wide open. */
+/** The high-pass and low-pass in one channel's wet path of the delay or the reverb. They start wide open, and give
+    their own output alone: nothing blends in the input. */
 class ToneFilters
 {
 public:
@@ -40,8 +41,8 @@ public:
         return static_cast<float> (highPass.processSample (lowPass.processSample (input)));
     }
 
-    /** process on two channels' filters, in the two lanes of a vector when all four filter alone. The inputs may be
-        the outputs. */
+    /** process on two channels' filters with the same bits, their four sections' recursions side by side in a
+        vector. The inputs may be the outputs. */
     static void processPair (ToneFilters& left, ToneFilters& right, const float* inLeft, const float* inRight,
                              float* outLeft, float* outRight, int n);
 

@@ -3,6 +3,7 @@
 #include "halden/dsp/filters/MatchedBiquad.h"
 #include "halden/dsp/filters/PreampEqFilter.h"
 #include "halden/dsp/filters/StudioEqBand.h"
+#include "platform/Cpu.h"
 #include "support/AllocationCounter.h"
 #include "support/Signals.h"
 
@@ -154,44 +155,52 @@ private:
     State lowState, highState;
 };
 
-// Both sides' tone filters at once give each side what the plain form gives, to the bit: in blocks of any length, in
-// place and not, across the stretches that the pair takes at a time, and into a NaN and an infinity, which stay in
-// the sections.
+// Both sides' tone filters at once give each side what the plain form gives, to the bit, with either kernel: in blocks
+// of any length, as short as the lag between the vector's lanes and longer, in place and not, across the stretches that
+// the pair takes at a time, and into a NaN and an infinity, which stay in the sections.
 TEST (ToneFilters, FilterTwoSidesAtOnceAsThePlainFormOfEach)
 {
-    const std::vector<int> lengths { 1, 0, 127, 128, 129, 3, 1000, 256, 2049, 2 };
+    const std::vector<int> lengths { 1, 0, 127, 128, 129, 3, 1000, 256, 2049, 2, 4 };
     auto signal = makeNoiseAndBursts<float> (15000);
     signal[0][12000] = std::numeric_limits<float>::quiet_NaN();
     signal[1][12000] = -std::numeric_limits<float>::infinity();
 
-    for (const bool inPlace : { true, false })
+    for (const bool isPortable : { false, true })
     {
-        std::array filters { Halden::ToneFilters (rate), Halden::ToneFilters (rate) };
-        std::array plain { PlainToneFilters (150, 6000), PlainToneFilters (40, 12000) };
-        filters[0].setHighPassFrequency (150);
-        filters[0].setLowPassFrequency (6000);
-        filters[1].setHighPassFrequency (40);
-        filters[1].setLowPassFrequency (12000);
-        auto output = inPlace ? signal : std::array { std::vector<float> (15000), std::vector<float> (15000) };
+        platform::setPortableKernelsOnly (isPortable);
 
-        for (size_t at = 0, turn = 0; at < signal[0].size(); ++turn)
+        for (const bool inPlace : { true, false })
         {
-            const auto n = std::min ((size_t) lengths[turn % lengths.size()], signal[0].size() - at);
-            const auto& input = inPlace ? output : signal;
-            Halden::ToneFilters::processPair (filters[0], filters[1], &input[0][at], &input[1][at], &output[0][at],
-                                              &output[1][at], (int) n);
-            at += n;
-        }
+            std::array filters { Halden::ToneFilters (rate), Halden::ToneFilters (rate) };
+            std::array plain { PlainToneFilters (150, 6000), PlainToneFilters (40, 12000) };
+            filters[0].setHighPassFrequency (150);
+            filters[0].setLowPassFrequency (6000);
+            filters[1].setHighPassFrequency (40);
+            filters[1].setLowPassFrequency (12000);
+            auto output = inPlace ? signal : std::array { std::vector<float> (15000), std::vector<float> (15000) };
 
-        for (size_t side = 0; side < 2; ++side)
-            for (size_t i = 0; i < signal[side].size(); ++i)
+            for (size_t at = 0, turn = 0; at < signal[0].size(); ++turn)
             {
-                const float expected = plain[side].process (signal[side][i]);
-                ASSERT_TRUE (std::bit_cast<std::uint32_t> (output[side][i]) == std::bit_cast<std::uint32_t> (expected)
-                             || (std::isnan (output[side][i]) && std::isnan (expected)))
-                    << "side " << side << " at " << i << ", in place " << inPlace;
+                const auto n = std::min ((size_t) lengths[turn % lengths.size()], signal[0].size() - at);
+                const auto& input = inPlace ? output : signal;
+                Halden::ToneFilters::processPair (filters[0], filters[1], &input[0][at], &input[1][at], &output[0][at],
+                                                  &output[1][at], (int) n);
+                at += n;
             }
+
+            for (size_t side = 0; side < 2; ++side)
+                for (size_t i = 0; i < signal[side].size(); ++i)
+                {
+                    const float expected = plain[side].process (signal[side][i]);
+                    ASSERT_TRUE (std::bit_cast<std::uint32_t> (output[side][i])
+                                     == std::bit_cast<std::uint32_t> (expected)
+                                 || (std::isnan (output[side][i]) && std::isnan (expected)))
+                        << "side " << side << " at " << i << ", in place " << inPlace << ", portable " << isPortable;
+                }
+        }
     }
+
+    platform::setPortableKernelsOnly (false);
 }
 
 TEST (ButterworthFilter, FollowsTheClosedFormAtEveryOrder)
