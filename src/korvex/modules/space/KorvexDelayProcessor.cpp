@@ -88,14 +88,14 @@ void KorvexDelayProcessor::sampleRateChanged (float rate)
 
 void KorvexDelayProcessor::maximumBlockSizeChanged (int n)
 {
-    dryCopy.setSize (n);
+    wetRepeats.setSize (n);
     delayStage.setMaximumBlockSize (n);
     modelStage.setMaximumBlockSize (n);
 }
 
 void KorvexDelayProcessor::resetState()
 {
-    dryCopy.clear();
+    wetRepeats.clear();
     delayStage.reset();
     rightOffset.clear();
     modelStage.reset();
@@ -106,39 +106,42 @@ void KorvexDelayProcessor::tempoChanged (float beatsPerMinute)
     delayStage.setTempo (beatsPerMinute);
 }
 
+// Each shape plays the repeats into the scratch buffers, so that the input stays as it came for the mix, also where the
+// output is the input: no dry copy is needed.
 void KorvexDelayProcessor::renderMono (const float* input, float* output, int n)
 {
     applyPendingParameters();
-    const float* dry = saveDry (0, input, n);
+    float* repeats = wetRepeats.getBuffer (0);
 
-    delayStage.processMono (dry, output, n);
-    modelStage.processMono (output, output, n);
-    vectorMix (wetGain, dryGain, output, dry, output, n);
+    delayStage.processMono (input, repeats, n);
+    modelStage.processMono (repeats, repeats, n);
+    vectorMix (wetGain, dryGain, repeats, input, output, n);
 }
 
 void KorvexDelayProcessor::renderMonoToStereo (const float* input, float* left, float* right, int n)
 {
     applyPendingParameters();
-    const float* dry = saveDry (0, input, n);
+    float *leftRepeats = wetRepeats.getBuffer (0), *rightRepeats = wetRepeats.getBuffer (1);
 
-    delayStage.processMonoToStereo (dry, left, right, n);
-    rightOffset.process (right, right, n);
-    modelStage.processStereo (left, right, left, right, n);
-    vectorMix (wetGain, dryGain, left, dry, left, n);
-    vectorMix (wetGain, dryGain, right, dry, right, n);
+    delayStage.processMonoToStereo (input, leftRepeats, rightRepeats, n);
+    rightOffset.process (rightRepeats, rightRepeats, n);
+    modelStage.processStereo (leftRepeats, rightRepeats, leftRepeats, rightRepeats, n);
+
+    // The right side first: the left output may be the input.
+    vectorMix (wetGain, dryGain, rightRepeats, input, right, n);
+    vectorMix (wetGain, dryGain, leftRepeats, input, left, n);
 }
 
 void KorvexDelayProcessor::renderStereo (const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                                          int n)
 {
     applyPendingParameters();
-    const float* dryLeft = saveDry (0, inLeft, n);
-    const float* dryRight = saveDry (1, inRight, n);
+    float *leftRepeats = wetRepeats.getBuffer (0), *rightRepeats = wetRepeats.getBuffer (1);
 
-    delayStage.processStereo (dryLeft, dryRight, outLeft, outRight, n);
-    modelStage.processStereo (outLeft, outRight, outLeft, outRight, n);
-    vectorMix (wetGain, dryGain, outLeft, dryLeft, outLeft, n);
-    vectorMix (wetGain, dryGain, outRight, dryRight, outRight, n);
+    delayStage.processStereo (inLeft, inRight, leftRepeats, rightRepeats, n);
+    modelStage.processStereo (leftRepeats, rightRepeats, leftRepeats, rightRepeats, n);
+    vectorMix (wetGain, dryGain, leftRepeats, inLeft, outLeft, n);
+    vectorMix (wetGain, dryGain, rightRepeats, inRight, outRight, n);
 }
 
 Result KorvexDelayProcessor::validateProgramEntry (const std::string& key, const Json& value)
@@ -161,11 +164,5 @@ void KorvexDelayProcessor::applyParameter (int index)
         wetGain = value;
     else
         delayStage.setParameterValue (index, value);
-}
-
-const float* KorvexDelayProcessor::saveDry (int channel, const float* input, int n)
-{
-    std::copy_n (input, n, dryCopy.getBuffer (channel));
-    return dryCopy.getBuffer (channel);
 }
 } // namespace Halden

@@ -46,13 +46,11 @@ private:
     void programEntryChanged (const std::string& key, const Json& value) override;
     void applyParameter (int index) override;
 
-    const float* saveDry (int channel, const float* input, int n);
-
     FilteredPingPongDelayEffect<float> delayStage;
     DelayLine<float> rightOffset;
     ConvolutionReverb<float, 1> modelStage;
     ImpulseResponseEntry model;
-    TemporaryBufferHolder<float, 2> dryCopy;
+    TemporaryBufferHolder<float, 2> wetRepeats; // the delay stage's and then the model stage's output
     float dryGain = 0, wetGain = 0;
 };
 } // namespace Halden

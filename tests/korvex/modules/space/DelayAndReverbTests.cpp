@@ -110,6 +110,45 @@ TEST_F (SpaceModules, DelayRepeatsAreAtTheirOwnLevelUntilAModelLoads)
     EXPECT_NEAR (measureRepeat(), 0.5 * 100 * 0.05, 0.02);
 }
 
+TEST_F (SpaceModules, DelayPlaysTheSameBitsInPlaceAsBetweenBuffers)
+{
+    support::writePack (getDelayArchiveFile(),
+                        { { Delay::defaultModel, support::makeWav ({ { 0, 0.3f, -0.2f } }, rate) } });
+    constexpr size_t length = 6000;
+    const auto [left, right] = support::makeNoiseAndBurstsWithNanAndInfinity<float> (length);
+
+    for (const auto routing : { support::Routing::mono, support::Routing::monoToStereo, support::Routing::stereo })
+    {
+        const auto apart = prepare<Delay>(), inPlace = prepare<Delay>();
+        Signal apartLeft (length), apartRight (length), inPlaceLeft = left, inPlaceRight = right;
+
+        for (auto* module : { apart.get(), inPlace.get() })
+        {
+            module->setParameterPlainValue (DelayParameter::delayTime, 5);
+            module->setParameterValue (DelayParameter::pingPong, 1);
+        }
+
+        for (size_t start = 0; start < length; start += 500)
+        {
+            support::processRouted (*apart, routing, &left[start], &right[start], &apartLeft[start], &apartRight[start],
+                                    500);
+            support::processRouted (*inPlace, routing, &inPlaceLeft[start], &inPlaceRight[start], &inPlaceLeft[start],
+                                    &inPlaceRight[start], 500);
+        }
+
+        const auto isSame = [] (const Signal& a, const Signal& b)
+        {
+            return std::ranges::equal (
+                a, b,
+                [] (float x, float y) { return std::bit_cast<std::uint32_t> (x) == std::bit_cast<std::uint32_t> (y); });
+        };
+
+        EXPECT_TRUE (isSame (inPlaceLeft, apartLeft)) << (int) routing;
+
+        EXPECT_TRUE (routing == support::Routing::mono || isSame (inPlaceRight, apartRight)) << (int) routing;
+    }
+}
+
 TEST_F (SpaceModules, ReverbMatchesDirectConvolutionWithEachSidesNormalisedResponse)
 {
     const auto left = support::makeNoise<float> (6000, 0.5, 2), right = support::makeNoise<float> (6000, 0.1, 3);
