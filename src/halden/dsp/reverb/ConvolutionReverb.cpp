@@ -232,13 +232,10 @@ auto ConvolutionReverb<T, kernelChannels>::takeDrySignal (std::span<const T* con
 
     for (std::size_t side = 0; side < inputs.size(); ++side)
     {
-        dry[side] = inputs[side];
-
         if (isInPlace)
-        {
             std::copy_n (inputs[side], n, channels[side].savedInput.begin());
-            dry[side] = channels[side].savedInput.data();
-        }
+
+        dry[side] = isInPlace ? channels[side].savedInput.data() : inputs[side];
     }
 
     return dry;

@@ -91,6 +91,9 @@ private:
     void publish (std::vector<T> left, std::vector<T> right, T makeUpGain);
     Response& takeResponse();
     void advanceReshaping (Response& response, int n);
+    /** Every block takes the same steps: its dry signal is found, each side's pre-delay and input gain make the
+        convolvers' input, the convolvers take it in one of the two orders below, and the tone filters, the vibrato and
+        the mix turn their output into the block's, both sides' at once. */
     void render (std::span<const T* const> inputs, std::span<T* const> outputs, int n);
 
     /** Where each side's dry signal is read: in its input, or, where an output overwrites an input, in a copy that
