@@ -2,13 +2,69 @@
 
 #include "halden/dsp/SampleCounts.h"
 #include "halden/dsp/VectorOperations.h"
+#include "platform/Cpu.h"
+
+#include <bit>
+#include <cstdint>
 
 namespace Halden
 {
 namespace
 {
 constexpr int shortestTrimmedKernel = 64;
+
+// A forward and an inverse transform of twice the block size cost about as much as this many products in the time
+// domain for each sample of the block and each doubling of its size (measured with AVX2).
+constexpr std::int64_t productsPerTransformedSample = 3;
+
+/** Output i is the sum of input[0 .. first + i] times the taps counted back from first + i, which reversed holds from
+    its last element down; the taps lie at most reach back. Each dot product keeps 32 running sums. */
+template <typename T>
+KORVEX_INLINE void sumFirstTaps (const T* input, const T* reversed, int size, int reach, int first, int count,
+                                 T* output)
+{
+    constexpr int width = 32;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const int newest = first + i, oldest = std::max (0, newest - reach + 1), n = newest - oldest + 1;
+        const T* x = input + oldest;
+        const T* h = reversed + (size - 1 - newest) + oldest;
+        T sums[width] {};
+        int k = 0;
+
+        for (; k + width <= n; k += width)
+            for (int j = 0; j < width; ++j)
+                sums[j] += x[k + j] * h[k + j];
+
+        for (int j = 0; k < n; ++k, ++j)
+            sums[j] += x[k] * h[k];
+
+        T sum = 0;
+
+        for (const T part : sums)
+            sum += part;
+
+        output[i] += sum;
+    }
 }
+
+template <typename T>
+KORVEX_TARGET_AVX2 void sumFirstTapsAvx2 (const T* input, const T* reversed, int size, int reach, int first, int count,
+                                          T* output)
+{
+    sumFirstTaps (input, reversed, size, reach, first, count, output);
+}
+
+template <typename T>
+void sumFirstTapsFastest (const T* input, const T* reversed, int size, int reach, int first, int count, T* output)
+{
+    if (platform::hasAvx2())
+        sumFirstTapsAvx2 (input, reversed, size, reach, first, count, output);
+    else
+        sumFirstTaps (input, reversed, size, reach, first, count, output);
+}
+} // namespace
 
 template <typename T, int channels, typename Precision>
 FFTConvolver<T, channels, Precision>::FFTConvolver()
@@ -85,6 +141,8 @@ void FFTConvolver<T, channels, Precision>::partitionKernel()
     paddedInput.resize (fftSize);
     staging.resize (fftSize);
     overlap.resize (fftSize / 2);
+    pastSum.resize (fftSize / 2);
+    reversedFirstTaps.resize (fftSize / 2);
 
     for (int segment = 0; segment < segmentCount; ++segment)
         transformKernelSegment (segment);
@@ -116,8 +174,17 @@ void FFTConvolver<T, channels, Precision>::process (const T* input, T* output, i
     for (int done = 0; done < n;)
     {
         const int count = std::min (n - done, blockSize - fillPosition);
-        takeInput (input + done, count);
-        giveOutput (output + done, count);
+
+        if (isCheaperInTimeDomain (count))
+        {
+            processInTimeDomain (input + done, output + done, count);
+        }
+        else
+        {
+            takeInput (input + done, count);
+            giveOutput (output + done, count);
+        }
+
         done += count;
     }
 }
@@ -171,6 +238,7 @@ void FFTConvolver<T, channels, Precision>::reset()
     currentSegment = 0;
     nextToAccumulate = 1;
     fillPosition = 0;
+    isPastSumReady = false;
 }
 
 template <typename T, int channels, typename Precision>
@@ -180,6 +248,9 @@ void FFTConvolver<T, channels, Precision>::transformKernelSegment (int segment)
     const int count = std::min (blockSize, getKernelLength() - start);
     std::fill (std::copy_n (kernel.begin() + start, count, staging.begin()), staging.end(), T {});
     fft.forwardSplit (staging.data(), kernelSpectra.re (segment), kernelSpectra.im (segment));
+
+    if (segment == 0)
+        std::reverse_copy (staging.begin(), staging.begin() + blockSize, reversedFirstTaps.begin());
 }
 
 template <typename T, int channels, typename Precision>
@@ -214,15 +285,62 @@ void FFTConvolver<T, channels, Precision>::giveOutput (T* output, int count)
     addVectors (output, staging.data() + fillPosition, overlap.data() + fillPosition, count);
     fillPosition += count;
 
-    if (fillPosition < blockSize)
-        return;
+    if (fillPosition == blockSize)
+        completeBlock();
+}
 
+template <typename T, int channels, typename Precision>
+void FFTConvolver<T, channels, Precision>::completeBlock()
+{
     std::copy_n (staging.begin() + blockSize, blockSize, overlap.begin());
     std::fill_n (paddedInput.begin(), blockSize, T {});
     accumulator.clear();
     currentSegment = (currentSegment == 0 ? segmentCount : currentSegment) - 1;
     nextToAccumulate = 1;
     fillPosition = 0;
+    isPastSumReady = false;
+}
+
+template <typename T, int channels, typename Precision>
+bool FFTConvolver<T, channels, Precision>::isCheaperInTimeDomain (int count) const
+{
+    if (! shortCallsInTimeDomain || count == blockSize)
+        return false;
+
+    // Each output sums as many products as the block has samples up to it, or the first segment taps.
+    const std::int64_t firstTaps = std::min (blockSize, getKernelLength());
+    const std::int64_t products = count * std::min<std::int64_t> (fillPosition + (count + 1) / 2, firstTaps);
+    const std::int64_t doublings = std::bit_width (static_cast<unsigned> (blockSize));
+    return products < productsPerTransformedSample * blockSize * doublings;
+}
+
+template <typename T, int channels, typename Precision>
+void FFTConvolver<T, channels, Precision>::processInTimeDomain (const T* input, T* output, int count)
+{
+    std::copy_n (input, count, paddedInput.begin() + fillPosition);
+
+    // What the earlier blocks give this one, once for the block.
+    if (! isPastSumReady)
+    {
+        accumulateUpTo (segmentCount);
+        fft.inverseSplit (staging.data(), accumulator.re(), accumulator.im());
+        addVectors (pastSum.data(), staging.data(), overlap.data(), blockSize);
+        isPastSumReady = true;
+    }
+
+    std::copy_n (pastSum.begin() + fillPosition, count, output);
+    sumFirstTapsFastest (paddedInput.data(), reversedFirstTaps.data(), blockSize,
+                         std::min (blockSize, getKernelLength()), fillPosition, count, output);
+    fillPosition += count;
+
+    // The complete block is transformed once, for the later blocks and for its part of the next one.
+    if (fillPosition == blockSize)
+    {
+        fft.forwardSplit (paddedInput.data(), inputSpectra.re (currentSegment), inputSpectra.im (currentSegment));
+        addProducts (product, accumulator, 0, 1);
+        fft.inverseSplit (staging.data(), product.re(), product.im());
+        completeBlock();
+    }
 }
 
 template class FFTConvolver<float, 1>;

@@ -22,8 +22,10 @@ enum class Repartition
 /** Convolves one channel without latency, for any call length, by uniformly partitioned overlap-add.
 
     A call costs two transforms of twice the block size for each block it touches, and every new block one spectral
-    product for each segment of the kernel. The transforms compute in Precision: double by default, or the samples'
-    own precision, which takes twice as many floats to a vector. Setting a kernel or block size allocates;
+    product for each segment of the kernel. With short calls in the time domain, a call that fills only part of a
+    block may instead sum the block's newest samples with the first taps directly, where that costs less; the block
+    is then transformed once, as it completes. The transforms compute in Precision: double by default, or the
+    samples' own precision, which takes twice as many floats to a vector. Setting a kernel or block size allocates;
     processing, updating the kernel's values and resetting do not.
 */
 template <typename T, int channels = 1, typename Precision = double>
@@ -53,6 +55,9 @@ public:
 
     /** Rebuilds everything for the stored kernel and block size, with an empty history. */
     void partitionKernel();
+
+    /** Whether a call that fills part of a block may take the block's own taps in the time domain. Off at first. */
+    void setShortCallsInTimeDomain (bool shouldUseTimeDomain) { shortCallsInTimeDomain = shouldUseTimeDomain; }
 
     /** Replaces the values of the kernel, not its length, without a break in the convolution. */
     void updateKernelValues (const T* values);
@@ -91,6 +96,10 @@ private:
     void addProducts (SplitComplexBuffer<T>& sum, const SplitComplexBuffer<T>& start, int firstSegment, int endSegment);
     void takeInput (const T* input, int count);
     void giveOutput (T* output, int count);
+    void completeBlock();
+
+    bool isCheaperInTimeDomain (int count) const;
+    void processInTimeDomain (const T* input, T* output, int count);
 
     std::vector<T> kernel;
     int blockSize = defaultBlockSize, segmentCount = 0;
@@ -99,9 +108,13 @@ private:
     int nextToAccumulate = 1; // the first kernel segment that the accumulator lacks
     int fillPosition = 0;
 
+    bool shortCallsInTimeDomain = false;
+    bool isPastSumReady = false; // the current block's output from earlier blocks alone, in pastSum
+
     RealTransform<Precision> fft;
     SplitComplexBuffer<T> inputSpectra, kernelSpectra, accumulator, product;
     AlignedVector<T> paddedInput, staging, overlap;
+    AlignedVector<T> pastSum, reversedFirstTaps; // the first segment's taps, last first, zeros before them
 };
 
 extern template class FFTConvolver<float, 1>;

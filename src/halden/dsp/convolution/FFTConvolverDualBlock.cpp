@@ -54,6 +54,7 @@ void FFTConvolverDualBlock<T, channels>::init (int headBlock, int tailBlock, con
         const int lateEnd = hasFarTail ? 2 * farBlockSize : length;
 
         headConvolver.setKernelAndBlockSize (kernel, headEnd, headBlockSize);
+        headConvolver.setShortCallsInTimeDomain (headBlockSize > defaultHeadBlockSize);
         middle.init (kernel + headEnd, earlyEnd - headEnd, middleBlockSize);
         lateTail.init (kernel + earlyEnd, lateEnd - earlyEnd, tailBlockSize);
         farTail.init (kernel + lateEnd, length - lateEnd, farBlockSize);

@@ -12,10 +12,12 @@ namespace Halden
     short blocks, the middle stage those below 2T in blocks of M, the late tail stage those below 2F in blocks of T,
     and the far tail stage the rest in blocks of F, once there are at least eight of them; a shorter kernel leaves the
     rest to the late tail. A stage in blocks of B has its output due two of its blocks after its input starts: it
-    takes each block whole, and spreads its products over the next short blocks. The early taps, below 2T, are the
-    head's and the middle's; the late and far tail's are updated in pieces of T. Only init and setBlockSizes
-    allocate. The transforms compute in the samples' own precision (see FFTConvolver), and the output stays 120 dB
-    below the exact convolution's peak for responses of a few seconds.
+    takes each block whole, and spreads its products over the next short blocks. A head in blocks longer than the
+    default is meant for calls of its block: a call that fills only part of one may take the head's first taps in the
+    time domain (see FFTConvolver). The early taps, below 2T, are the head's and the middle's; the late and far
+    tail's are updated in pieces of T. Only init and setBlockSizes allocate. The transforms compute in the samples'
+    own precision (see FFTConvolver), and the output stays 120 dB below the exact convolution's peak for responses of
+    a few seconds.
 */
 template <typename T, int channels = 1>
 class FFTConvolverDualBlock

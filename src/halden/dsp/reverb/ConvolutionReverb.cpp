@@ -9,6 +9,10 @@ namespace
 constexpr int chunkSize = 64;
 constexpr float longestFadeInMs = 250;
 
+// A prepared block's partition takes longer calls as several blocks of this: its head's shorter calls sum this many
+// taps in the time domain at most.
+constexpr int longestHeadBlock = 1024;
+
 /** One segment of the late tail is reshaped per channel in this time. */
 int reshapeIntervalAt (float sampleRate)
 {
@@ -26,10 +30,13 @@ void ConvolutionReverb<T, kernelChannels>::DefaultKernelNormalizer::normalize (T
 }
 
 template <typename T, int kernelChannels>
-ConvolutionReverb<T, kernelChannels>::ConvolutionReverb (float sampleRate, ReverbPaths paths)
+ConvolutionReverb<T, kernelChannels>::ConvolutionReverb (float sampleRate, ReverbPaths paths,
+                                                         Partition convolverPartition)
     : SpecializedAudioProcessor<T> (2, 2, sampleRate),
       channels { ReverbChannel (sampleRate, paths), ReverbChannel (sampleRate, paths) },
-      reshapeInterval (reshapeIntervalAt (sampleRate))
+      reshapeInterval (reshapeIntervalAt (sampleRate)),
+      partition (convolverPartition),
+      preparedBlockSize (this->getMaximumBlockSize())
 {
     const auto length = static_cast<int> (unitImpulse<T>.size());
     setImpulseResponse (unitImpulse<T>.data(), length, unitImpulse<T>.data(), length);
@@ -47,7 +54,7 @@ void ConvolutionReverb<T, kernelChannels>::setImpulseResponse (const T* left, in
 
     const std::scoped_lock lock (impulseResponseLock);
     kernelNormalizer->normalize (leftKernel.data(), leftLength, rightKernel.data(), rightLength, this->getSampleRate());
-    publish (std::move (leftKernel), std::move (rightKernel), wetMakeUpGain);
+    publish ({ std::move (leftKernel), std::move (rightKernel), wetMakeUpGain });
 }
 
 template <typename T, int kernelChannels>
@@ -56,7 +63,7 @@ void ConvolutionReverb<T, kernelChannels>::setNeutralResponse()
     const std::vector<T> kernel (unitImpulse<T>.begin(), unitImpulse<T>.end());
 
     const std::scoped_lock lock (impulseResponseLock);
-    publish (kernel, kernel, 1);
+    publish ({ kernel, kernel, 1 });
 }
 
 template <typename T, int kernelChannels>
@@ -135,6 +142,13 @@ void ConvolutionReverb<T, kernelChannels>::maximumBlockSizeChanged (int n)
 
     for (auto& convolver : responses.read()->convolvers)
         convolver.reset();
+
+    // The newest response, not the one playing, which a response set since the last block may replace.
+    const std::scoped_lock lock (impulseResponseLock);
+    preparedBlockSize = n;
+
+    if (! newestKernels.left.empty() && getHeadBlockSize() != newestHeadBlockSize)
+        publish (newestKernels);
 }
 
 template <typename T, int kernelChannels>
@@ -169,9 +183,21 @@ void ConvolutionReverb<T, kernelChannels>::renderStereo (const T* inLeft, const 
 }
 
 template <typename T, int kernelChannels>
-void ConvolutionReverb<T, kernelChannels>::publish (std::vector<T> left, std::vector<T> right, T makeUpGain)
+int ConvolutionReverb<T, kernelChannels>::getHeadBlockSize() const
 {
-    responses.publish (std::make_unique<Response> (std::move (left), std::move (right), makeUpGain));
+    if (partition == Partition::shortBlocks)
+        return chunkSize;
+
+    return std::clamp (powerOfTwoAtLeast (preparedBlockSize), chunkSize, longestHeadBlock);
+}
+
+template <typename T, int kernelChannels>
+void ConvolutionReverb<T, kernelChannels>::publish (Kernels kernels)
+{
+    newestHeadBlockSize = getHeadBlockSize();
+    newestKernels = partition == Partition::preparedBlock ? kernels : Kernels {};
+    responses.publish (std::make_unique<Response> (std::move (kernels.left), std::move (kernels.right),
+                                                   kernels.makeUpGain, newestHeadBlockSize));
 }
 
 template <typename T, int kernelChannels>
@@ -251,9 +277,11 @@ template <typename T, int kernelChannels>
 void ConvolutionReverb<T, kernelChannels>::convolveSideAfterSide (Response& response, std::span<T* const> outputs,
                                                                   int n)
 {
+    const int chunk = response.headBlockSize > chunkSize ? n : chunkSize;
+
     for (std::size_t side = 0; side < outputs.size(); ++side)
-        for (int start = 0; start < n; start += chunkSize)
-            response.convolvers[side].process (outputs[side] + start, std::min (chunkSize, n - start));
+        for (int start = 0; start < n; start += chunk)
+            response.convolvers[side].process (outputs[side] + start, std::min (chunk, n - start));
 
     // Nothing is left to reshape: only the count moves on.
     advanceReshaping (response, n);

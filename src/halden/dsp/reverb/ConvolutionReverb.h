@@ -31,11 +31,19 @@ public:
         void normalize (T* left, int leftLength, T* right, int rightLength, float sampleRate) override;
     };
 
+    /** How the convolvers take a block. */
+    enum class Partition
+    {
+        shortBlocks,  ///< in chunks of 64 samples, as cheap in calls of any length
+        preparedBlock ///< the response's first taps in blocks of the prepared size, cheapest in calls of that size
+    };
+
     /** A normalised response is very quiet, so the wet and shimmer paths are raised by this. */
     static constexpr T wetMakeUpGain = 100;
 
-    /** Starts with a unit impulse as its response. */
-    explicit ConvolutionReverb (float sampleRate, ReverbPaths paths = {});
+    /** Starts with a unit impulse as its response. A prepared-block partition builds the convolvers again, on the
+        calling thread, for each new maximum block size. */
+    explicit ConvolutionReverb (float sampleRate, ReverbPaths paths = {}, Partition partition = Partition::shortBlocks);
 
     /** The kernels must be at the processor's rate. */
     void setImpulseResponse (const T* left, int leftLength, const T* right, int rightLength);
@@ -70,14 +78,17 @@ private:
     /** What crosses to the audio thread in one piece. */
     struct Response
     {
-        Response (std::vector<T> left, std::vector<T> right, T gain)
-            : convolvers { ReshapableConvolver (std::move (left)), ReshapableConvolver (std::move (right)) },
-              makeUpGain (gain)
+        Response (std::vector<T> left, std::vector<T> right, T gain, int headBlock)
+            : convolvers { ReshapableConvolver (std::move (left), headBlock),
+                           ReshapableConvolver (std::move (right), headBlock) },
+              makeUpGain (gain),
+              headBlockSize (headBlock)
         {
         }
 
         std::array<ReshapableConvolver, 2> convolvers;
         T makeUpGain;
+        int headBlockSize;
     };
 
     void sampleRateChanged (float rate) override;
@@ -88,7 +99,15 @@ private:
     void renderMonoToStereo (const T* input, T* left, T* right, int n) override;
     void renderStereo (const T* inLeft, const T* inRight, T* outLeft, T* outRight, int n) override;
 
-    void publish (std::vector<T> left, std::vector<T> right, T makeUpGain);
+    /** The normalised kernels of the newest response, which a new partition rebuilds. */
+    struct Kernels
+    {
+        std::vector<T> left, right;
+        T makeUpGain = 1;
+    };
+
+    void publish (Kernels kernels);
+    int getHeadBlockSize() const;
     Response& takeResponse();
     void advanceReshaping (Response& response, int n);
     /** Every block takes the same steps: its dry signal is found, each side's pre-delay and input gain make the
@@ -102,10 +121,11 @@ private:
 
     /** A block goes through the convolvers in chunks, in one of two orders chosen once per block:
         - side after side: with no shimmer path and the response in its shape, one side's convolver takes all of the
-          block's chunks, which keeps it in the cache, and then the other one's;
+          block's chunks (in a prepared-block partition the block at once), which keeps it in the cache, and then the
+          other one's;
         - sides together: where a shimmer crosses the sides, or segments of the response are still to be reshaped
           between chunks, the sides take turns chunk by chunk.
-        Each convolver is given the same chunks both ways, so the samples are the same. */
+        In short blocks each convolver is given the same chunks both ways, so the samples are the same. */
     bool canConvolveSideAfterSide (const Response& response) const;
     void convolveSideAfterSide (Response& response, std::span<T* const> outputs, int n);
     void convolveSidesTogether (Response& response, std::span<T* const> outputs, int n);
@@ -117,6 +137,10 @@ private:
 
     ConcurrentObject<std::unique_ptr<Response>> responses;
     std::unique_ptr<KernelNormalizer> kernelNormalizer = std::make_unique<DefaultKernelNormalizer>();
+    // The writers' side, under the lock. The kernels are kept only for a prepared-block partition.
+    const Partition partition;
+    int preparedBlockSize, newestHeadBlockSize = 0;
+    Kernels newestKernels;
     std::mutex impulseResponseLock;
 };
 

@@ -11,12 +11,11 @@ namespace
 constexpr float fadeInCurveShape = 4.5f;
 }
 
-ReshapableConvolver::ReshapableConvolver (std::vector<float> response)
+ReshapableConvolver::ReshapableConvolver (std::vector<float> response, int headBlockSize)
     : unshaped (std::move (response)),
       shaped (unshaped)
 {
-    convolver.init (convolver.getHeadBlockSize(), convolver.getTailBlockSize(), unshaped.data(),
-                    static_cast<int> (unshaped.size()));
+    convolver.init (headBlockSize, convolver.getTailBlockSize(), unshaped.data(), static_cast<int> (unshaped.size()));
 }
 
 void ReshapableConvolver::setShape (const ResponseShape& newShape)

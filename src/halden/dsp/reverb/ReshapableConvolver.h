@@ -19,7 +19,8 @@ struct ResponseShape
 class ReshapableConvolver
 {
 public:
-    explicit ReshapableConvolver (std::vector<float> response);
+    /** The head takes the response's first taps in blocks of this size (see FFTConvolverDualBlock). */
+    ReshapableConvolver (std::vector<float> response, int headBlockSize);
 
     /** Does nothing when the shape is the one in use. */
     void setShape (const ResponseShape& newShape);

@@ -25,7 +25,8 @@ KorvexDelayProcessor::KorvexDelayProcessor (std::string processorName, float sam
     : ModuleProcessor (std::move (processorName), DelayParameter::count, 2, 2, sampleRate),
       delayStage ("Filtered Ping Pong Delay", stageMinimumDelayMs, stageMaximumDelayMs, stageConstructionRate),
       rightOffset (millisecondsToSamples (rightOffsetMs, sampleRate), sampleRate),
-      modelStage (stageConstructionRate, { .preDelay = false, .shimmer = false }),
+      modelStage (stageConstructionRate, { .preDelay = false, .shimmer = false },
+                  ConvolutionReverb<float, 1>::Partition::preparedBlock),
       model (modelKey, getDelayIRDescriptor(), modelStage, loading)
 {
     if (loading == Loading::onDemand)

@@ -31,16 +31,20 @@ TEST (Convolvers, MatchDirectConvolutionInPlaceForAnySplit)
         const auto expected = support::convolve (signal, kernel);
 
         Convolver uniform (kernel.data(), length, 100);
-        DualBlock dual;
+        DualBlock dual, wholeBlocks;
         dual.init (64, 2048, kernel.data(), length);
+        wholeBlocks.init (1024, 2048, kernel.data(), length);
 
         // The second round also shows that a reset leaves nothing of the first.
-        for (const auto& pieces : { unevenPieces, std::vector { 64 } })
+        for (const auto& pieces : { unevenPieces, std::vector { 64 }, std::vector { 1024 } })
         {
             EXPECT_LT (support::getLargestDifference (processInPieces (uniform, signal, pieces), expected), tolerance);
             EXPECT_LT (support::getLargestDifference (processInPieces (dual, signal, pieces), expected), tolerance);
+            EXPECT_LT (support::getLargestDifference (processInPieces (wholeBlocks, signal, pieces), expected),
+                       tolerance);
             uniform.reset();
             dual.reset();
+            wholeBlocks.reset();
         }
     }
 }
@@ -93,7 +97,8 @@ TEST (Convolvers, RunsOfProductsSumAsOneProductAtATime)
 // The long convolvers transform in single precision. Against a plain convolution in double precision: for the delay's
 // colour response and a decaying one that fills all three stages, a sum over every tap; for a reverb's three seconds,
 // the double-precision convolver, which is exact to its rounding. In calls of one sample and in calls of any length,
-// longer than the long blocks too, with the fastest and the portable kernels.
+// longer than the long blocks too, with the fastest and the portable kernels; with the short head, and with a head in
+// the blocks of a host's calls, whose shorter calls sum its first taps in the time domain.
 TEST (Convolvers, LongKernelsStayWithin120DecibelsOfAPlainDoubleConvolution)
 {
     for (const bool isPortable : { false, true })
@@ -122,16 +127,19 @@ TEST (Convolvers, LongKernelsStayWithin120DecibelsOfAPlainDoubleConvolution)
                 expected = support::convolve (signal, kernel);
             }
 
-            DualBlock dual;
-            dual.init (64, 2048, kernel.data(), length);
-
-            for (const auto& pieces : { std::vector { 1 }, unevenPieces })
+            for (const int headBlock : { 64, 1024 })
             {
-                SCOPED_TRACE (testing::Message()
-                              << length << " taps, portable " << isPortable << ", pieces of " << pieces.front());
-                const auto output = processInPieces (dual, signal, pieces);
-                EXPECT_LT (support::getLargestDifference (output, expected), 1e-6 * support::getPeak (expected));
-                dual.reset();
+                DualBlock dual;
+                dual.init (headBlock, 2048, kernel.data(), length);
+
+                for (const auto& pieces : { std::vector { 1 }, unevenPieces, std::vector { 1024 } })
+                {
+                    SCOPED_TRACE (testing::Message() << length << " taps, head block " << headBlock << ", portable "
+                                                     << isPortable << ", pieces of " << pieces.front());
+                    const auto output = processInPieces (dual, signal, pieces);
+                    EXPECT_LT (support::getLargestDifference (output, expected), 1e-6 * support::getPeak (expected));
+                    dual.reset();
+                }
             }
         }
     }
@@ -140,10 +148,10 @@ TEST (Convolvers, LongKernelsStayWithin120DecibelsOfAPlainDoubleConvolution)
 }
 
 // A sample that is not finite spoils the blocks that hear it, as it does the plain sum, and then passes. Short blocks
-// give the kernel all four stages.
+// give the kernel all four stages; a head in long blocks takes the short calls in the time domain.
 TEST (Convolvers, LongKernelsPassOnWhatIsNotFiniteAndRecover)
 {
-    constexpr int length = 6000, tailBlock = 128, farBlock = 4 * tailBlock, longestPiece = 2500;
+    constexpr int length = 6000, longestPiece = 2500;
     const auto kernel = makeKernel (length);
     auto signal = support::makeNoise<float> (40000, 0.5, 8);
     constexpr size_t nanAt = 8000, infinityAt = 24000;
@@ -151,31 +159,34 @@ TEST (Convolvers, LongKernelsPassOnWhatIsNotFiniteAndRecover)
     signal[infinityAt] = -std::numeric_limits<float>::infinity();
     const auto expected = support::convolve (signal, kernel);
 
-    for (const bool isPortable : { false, true })
-    {
-        platform::setPortableKernelsOnly (isPortable);
-        DualBlock dual;
-        dual.init (16, tailBlock, kernel.data(), length);
-        const auto output = processInPieces (dual, signal, unevenPieces);
-        const auto peak = support::getPeak (std::span (expected).first (nanAt));
-
-        for (size_t i = 0; i < output.size(); ++i)
+    // The longest block of the four stages.
+    for (const auto& [headBlock, tailBlock, longestBlock] : { std::tuple (16, 128, 512), { 1024, 2048, 2048 } })
+        for (const bool isPortable : { false, true })
         {
-            if (! std::isfinite (expected[i]))
-            {
-                ASSERT_FALSE (std::isfinite (output[i])) << i;
-            }
+            platform::setPortableKernelsOnly (isPortable);
+            DualBlock dual;
+            dual.init (headBlock, tailBlock, kernel.data(), length);
+            const auto output = processInPieces (dual, signal, unevenPieces);
+            const auto peak = support::getPeak (std::span (expected).first (nanAt));
+            const size_t heard = (size_t) (length + 2 * longestBlock);
 
-            const bool isClear = i + longestPiece < nanAt
-                                 || (i >= nanAt + length + 2 * farBlock && i + longestPiece < infinityAt)
-                                 || i >= infinityAt + length + 2 * farBlock;
-
-            if (isClear)
+            for (size_t i = 0; i < output.size(); ++i)
             {
-                ASSERT_NEAR (output[i], expected[i], 1e-6 * peak) << i << ", portable " << isPortable;
+                if (! std::isfinite (expected[i]))
+                {
+                    ASSERT_FALSE (std::isfinite (output[i])) << i << ", head block " << headBlock;
+                }
+
+                const bool isClear = i + longestPiece < nanAt || (i >= nanAt + heard && i + longestPiece < infinityAt)
+                                     || i >= infinityAt + heard;
+
+                if (isClear)
+                {
+                    ASSERT_NEAR (output[i], expected[i], 1e-6 * peak)
+                        << i << ", head block " << headBlock << ", portable " << isPortable;
+                }
             }
         }
-    }
 
     platform::setPortableKernelsOnly (false);
 }

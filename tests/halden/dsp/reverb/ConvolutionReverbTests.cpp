@@ -80,6 +80,67 @@ TEST (ConvolutionReverb, MatchesDirectConvolutionWithTheShapedResponse)
     EXPECT_LT (support::getLargestDifference (run (*reverb, signal).second, expected), 1e-5);
 }
 
+// Against a plain convolution in double precision through the same wet path: in calls of the prepared block, in ragged
+// calls shorter and longer than it, after a new block size that builds the convolvers again (with the response set
+// last, not the one playing), and after a NaN and an infinity; with the fastest and the portable kernels.
+TEST (ConvolutionReverb, APreparedBlockPartitionMatchesDirectConvolution)
+{
+    constexpr int length = 4096;
+    const auto first = support::makeNoise<float> (length, 1, 6), kernel = support::makeNoise<float> (length, 1, 7),
+               other = support::makeNoise<float> (length, 1, 8);
+    const auto signal = support::makeNoise<float> (20000);
+    double sum = 0;
+
+    for (const float tap : kernel)
+        sum += std::abs (tap);
+
+    std::vector<double> left, right;
+
+    for (int i = 0; i < length; ++i)
+    {
+        left.push_back (kernel[(size_t) i] / sum);
+        right.push_back (other[(size_t) i] / sum);
+    }
+
+    const auto expectedLeft = throughWetPath (support::convolve (signal, left)),
+               expectedRight = throughWetPath (support::convolve (signal, right));
+    const auto tolerance = 1e-6 * support::getPeak (expectedLeft);
+
+    for (const bool portable : { false, true })
+    {
+        SCOPED_TRACE (testing::Message() << "portable kernels " << portable);
+        platform::setPortableKernelsOnly (portable);
+        Reverb reverb (rate, { .preDelay = false, .shimmer = false }, Reverb::Partition::preparedBlock);
+        reverb.setMaximumBlockSize (512);
+        reverb.setDryLevel (0);
+        reverb.setImpulseResponse (first.data(), length, first.data(), length);
+        run (reverb, signal);
+        reverb.setImpulseResponse (kernel.data(), length, other.data(), length);
+        reverb.setMaximumBlockSize (1024);
+        reverb.reset();
+
+        // Each round ends with a sample that is not finite, and the next one shows that a reset clears it.
+        for (const auto& [pieces, spoiler] :
+             { std::pair (std::vector { 1024 }, std::numeric_limits<float>::quiet_NaN()),
+               { std::vector { 1, 1023, 77, 2500, 1024, 64, 0, 300 }, -std::numeric_limits<float>::infinity() },
+               { std::vector { 1024 }, 0.0f } })
+        {
+            const auto [outLeft, outRight] = run (reverb, signal, pieces);
+            EXPECT_LT (support::getLargestDifference (outLeft, expectedLeft), tolerance) << pieces.size();
+            EXPECT_LT (support::getLargestDifference (outRight, expectedRight), tolerance) << pieces.size();
+
+            auto spoiled = signal;
+            spoiled[5000] = spoiler;
+            const auto [spoiledLeft, spoiledRight] = run (reverb, spoiled, pieces);
+            EXPECT_EQ (std::isfinite (spoiler), std::isfinite (spoiledLeft[5000 + vibratoDelay]));
+            EXPECT_EQ (std::isfinite (spoiler), std::isfinite (spoiledRight[5000 + vibratoDelay]));
+            reverb.reset();
+        }
+    }
+
+    platform::setPortableKernelsOnly (false);
+}
+
 TEST (ConvolutionReverb, PreDelayIsOneSampleShortOnBothSides)
 {
     const auto reverb = makeWetReverb();
