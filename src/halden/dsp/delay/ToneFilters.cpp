@@ -189,7 +189,46 @@ void filterInTwoLanes (const FourSections& sections, const float* inLeft, const 
         roundFromPairs (pairs.data(), outLeft + done, outRight + done, count);
     }
 }
+/** One side in place of two: its low-pass in the low lane and its high-pass in the high lane, which runs the lag
+    behind, each with the same operations as the section's own step. For a block longer than the lag. */
+void filterOneSideInTwoLanes (MatchedBiquad& lowPass, MatchedBiquad& highPass, const float* input, float* output, int n)
+{
+    double lowPassed[highPassLag];
+
+    for (int i = 0; i < highPassLag; ++i)
+        lowPassed[i] = lowPass.processSample (static_cast<double> (input[i]));
+
+    // The low lanes of the last three outputs hold the low-pass outputs that wait for the high-pass.
+    __m128d waiting[] { _mm_set_sd (lowPassed[0]), _mm_set_sd (lowPassed[1]), _mm_set_sd (lowPassed[2]) };
+    {
+        MatchedBiquad::Pair sections (lowPass, highPass);
+
+        for (int i = highPassLag; i < n; ++i)
+        {
+            const __m128d y = sections.step (_mm_unpacklo_pd (_mm_set_sd (static_cast<double> (input[i])), waiting[0]));
+            waiting[0] = waiting[1];
+            waiting[1] = waiting[2];
+            waiting[2] = y;
+            output[i - highPassLag] = static_cast<float> (_mm_cvtsd_f64 (_mm_unpackhi_pd (y, y)));
+        }
+    }
+
+    for (int k = 0; k < highPassLag; ++k)
+        output[n - highPassLag + k] = static_cast<float> (highPass.processSample (_mm_cvtsd_f64 (waiting[k])));
+}
 } // namespace
+
+void ToneFilters::process (const float* input, float* output, int n)
+{
+    if (n > highPassLag)
+    {
+        filterOneSideInTwoLanes (lowPass, highPass, input, output, n);
+        return;
+    }
+
+    for (int i = 0; i < n; ++i)
+        output[i] = processSample (input[i]);
+}
 
 void ToneFilters::processPair (ToneFilters& left, ToneFilters& right, const float* inLeft, const float* inRight,
                                float* outLeft, float* outRight, int n)

@@ -46,16 +46,9 @@ public:
     static void processPair (ToneFilters& left, ToneFilters& right, const float* inLeft, const float* inRight,
                              float* outLeft, float* outRight, int n);
 
-    /** The same as processSample for each sample in turn. The input may be the output. */
-    void process (const float* input, float* output, int n)
-    {
-        auto local = *this; // the output cannot alias a local, so the states stay in registers
-
-        for (int i = 0; i < n; ++i)
-            output[i] = local.processSample (input[i]);
-
-        *this = local;
-    }
+    /** The same as processSample for each sample in turn, with the two sections' recursions side by side in a
+        vector. The input may be the output. */
+    void process (const float* input, float* output, int n);
 
 private:
     static void design (MatchedBiquad& filter, MatchedBiquad::Type type, float hertz, float rate)

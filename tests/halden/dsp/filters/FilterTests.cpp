@@ -203,6 +203,39 @@ TEST (ToneFilters, FilterTwoSidesAtOnceAsThePlainFormOfEach)
     platform::setPortableKernelsOnly (false);
 }
 
+// One side's tone filters give what the plain form gives, to the bit, in the same blocks, in place and not, and into a
+// NaN, which stays in the sections.
+TEST (ToneFilters, FilterOneSideAsThePlainForm)
+{
+    const std::vector<int> lengths { 1, 0, 3, 4, 127, 2, 1000, 5, 2049 };
+    auto signal = makeNoiseAndBursts<float> (15000)[0];
+    signal[12000] = std::numeric_limits<float>::quiet_NaN();
+
+    for (const bool inPlace : { true, false })
+    {
+        Halden::ToneFilters filters (rate);
+        PlainToneFilters plain (150, 6000);
+        filters.setHighPassFrequency (150);
+        filters.setLowPassFrequency (6000);
+        auto output = inPlace ? signal : std::vector<float> (signal.size());
+
+        for (size_t at = 0, turn = 0; at < signal.size(); ++turn)
+        {
+            const auto n = std::min ((size_t) lengths[turn % lengths.size()], signal.size() - at);
+            filters.process (inPlace ? &output[at] : &signal[at], &output[at], (int) n);
+            at += n;
+        }
+
+        for (size_t i = 0; i < signal.size(); ++i)
+        {
+            const float expected = plain.process (signal[i]);
+            ASSERT_TRUE (std::bit_cast<std::uint32_t> (output[i]) == std::bit_cast<std::uint32_t> (expected)
+                         || (std::isnan (output[i]) && std::isnan (expected)))
+                << "at " << i << ", in place " << inPlace;
+        }
+    }
+}
+
 TEST (ButterworthFilter, FollowsTheClosedFormAtEveryOrder)
 {
     ButterworthFilter<16> low (ButterworthType::lowPass, rate), high (ButterworthType::highPass, rate);
