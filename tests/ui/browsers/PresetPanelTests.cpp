@@ -450,13 +450,15 @@ DrawnText recordPainting (int width, int height, const std::function<void (juce:
 
 TEST_F (PresetPanel, AFoldersNameIsSqueezedOntoOneLineBetweenIconAndOptionsMarkAndNeverCut)
 {
-    // Wider than the whole row: a folder's name may take most of the 255 bytes that a file name has.
+    // Wider than the whole row, in wide capitals: a folder's whole path on Windows has at most 247 characters, which
+    // leave a name under a home as deep as a test's fewer than the 255 bytes that a file name may have elsewhere.
     const std::string shortName = "Jazz",
-                      longName = juce::String::repeatedString ("Orchestral Textures and Cinematic Swells at Night ", 4)
+                      longName = juce::String::repeatedString (
+                                     "WOMBAT MEMORY WARM MOODY MOMENTS MUTED HORNS WOODWINDS MAMMOTH WAVES ", 2)
                                      .trimEnd()
                                      .toStdString();
-    getManager (ProgramType::userPreset).createFolder (shortName);
-    getManager (ProgramType::userPreset).createFolder (longName);
+    ASSERT_EQ (getManager (ProgramType::userPreset).createFolder (shortName), "");
+    ASSERT_EQ (getManager (ProgramType::userPreset).createFolder (longName), "");
     showTab (0);
 
     for (const auto scale : { 0.5, 0.75, 1.0 })
