@@ -49,7 +49,7 @@ const ProcessHome& getProcessHome()
 }
 
 // Each file is linked by itself, so that a test can replace or remove one. Where links need rights that a user
-// lacks, as on Windows, the file is copied.
+// lacks, as on Windows, the file is copied, with the time of the built one, by which a clean start knows it again.
 void linkResources()
 {
     if (! homeHoldsTheBaseFolders)
@@ -62,12 +62,35 @@ void linkResources()
 
     for (const auto& entry : fs::directory_iterator (getBuildFolder() / "resources", error))
     {
+        const auto installed = resources / entry.path().filename();
         std::error_code noLinks;
-        fs::create_symlink (entry.path(), resources / entry.path().filename(), noLinks);
 
-        if (noLinks)
-            fs::copy_file (entry.path(), resources / entry.path().filename(), error);
+        if (fs::exists (fs::symlink_status (installed, error)))
+            continue; // kept by the clean start
+
+        fs::create_symlink (entry.path(), installed, noLinks);
+
+        if (noLinks && fs::copy_file (entry.path(), installed, error))
+            fs::last_write_time (installed, fs::last_write_time (entry.path(), error), error);
     }
+}
+
+/** Whether an entry of the home is an archive as linkResources installed it, unchanged: a clean start keeps those, as
+    copying them again took most of its time on Windows. */
+bool isInstalledArchive (const fs::path& entry)
+{
+    if (! homeHoldsTheBaseFolders || entry.parent_path() != platform::getResourcesFolder())
+        return false;
+
+    const auto built = getBuildFolder() / "resources" / entry.filename();
+    std::error_code error, builtError;
+
+    if (fs::is_symlink (fs::symlink_status (entry, error)))
+        return fs::read_symlink (entry, error) == built;
+
+    return fs::is_regular_file (fs::symlink_status (entry, error))
+           && fs::file_size (entry, error) == fs::file_size (built, builtError) && ! builtError
+           && fs::last_write_time (entry, error) == fs::last_write_time (built, builtError) && ! error && ! builtError;
 }
 
 /** Installs the archives in a home that has just become the base folders' own. */
@@ -82,19 +105,48 @@ void moveIn (const platform::Path& home)
     linkResources();
 }
 
-/** The entries of the home that could not be removed. */
-std::vector<fs::path> removeEverythingInTheHome()
+/** Removes a folder's contents but the installed archives, and notes the entries deepest down that could not be
+    removed, with why. Gives whether the folder is empty now. */
+bool removeContents (const fs::path& folder, std::vector<std::string>& left)
 {
-    std::vector<fs::path> entries, left;
+    std::vector<fs::path> entries;
     std::error_code error;
 
-    for (const auto& entry : fs::directory_iterator (getProcessHome().getPath(), error))
+    for (const auto& entry : fs::directory_iterator (folder, error))
         entries.push_back (entry.path());
 
-    for (const auto& entry : entries)
-        if (fs::remove_all (entry, error); error)
-            left.push_back (entry);
+    if (error)
+    {
+        left.push_back (platform::toUtf8 (folder) + " (" + error.message() + ")");
+        return false;
+    }
 
+    bool isEmpty = true;
+
+    for (const auto& entry : entries)
+    {
+        if (isInstalledArchive (entry)
+            || (fs::is_directory (fs::symlink_status (entry, error)) && ! removeContents (entry, left)))
+        {
+            isEmpty = false;
+            continue;
+        }
+
+        if (fs::remove (entry, error); error)
+        {
+            left.push_back (platform::toUtf8 (entry) + " (" + error.message() + ")");
+            isEmpty = false;
+        }
+    }
+
+    return isEmpty;
+}
+
+/** The entries of the home that could not be removed. */
+std::vector<std::string> removeEverythingInTheHome()
+{
+    std::vector<std::string> left;
+    removeContents (getProcessHome().getPath(), left);
     return left;
 }
 } // namespace
@@ -263,7 +315,7 @@ ScratchHome::ScratchHome()
     {
         if (attempt == 200)
             throw std::runtime_error ("What a test before left open stays in the home folder: "
-                                      + platform::toUtf8 (removeEverythingInTheHome().front()));
+                                      + removeEverythingInTheHome().front());
 
         std::this_thread::sleep_for (10ms);
     }

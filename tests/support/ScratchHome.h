@@ -37,7 +37,8 @@ public:
 };
 
 /** A clean start in the program's home: as this comes and as it goes, everything in the home is removed and the
-    built resource archives are put back. A test makes one when it must not see what the tests before it left.
+    built resource archives are put back (those still as they were installed stay). A test makes one when it must not
+    see what the tests before it left.
 */
 class ScratchHome
 {
