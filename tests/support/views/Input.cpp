@@ -201,6 +201,25 @@ void typeText (juce::Component& anyInWindow, const juce::String& text)
         pressKey (window, juce::KeyPress ((int) character, {}, character));
 }
 
+bool waitForKeyboardFocus (juce::Component& component)
+{
+    // The window that a closed one handed the focus back to may get it from the system only after a new one has
+    // asked for it: the new one asks again now and then, as a user would click into it.
+    int numPolls = 0;
+
+    return pumpUntil (
+        [&]
+        {
+            if (component.hasKeyboardFocus (true))
+                return true;
+
+            if (++numPolls % 250 == 0)
+                component.grabKeyboardFocus();
+
+            return false;
+        });
+}
+
 juce::StringArray getMenuItems()
 {
     juce::StringArray texts;

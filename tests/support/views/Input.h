@@ -36,6 +36,10 @@ void pressKey (juce::Component& anyInWindow, const juce::KeyPress& key);
 void pressKey (juce::Component& anyInWindow, int keyCode);
 void typeText (juce::Component& anyInWindow, const juce::String& text);
 
+/** Delivers messages until the keyboard focus is inside the component. A new window gets it once the system has made
+    that window the active one, on a busy machine a while after it opened: keys pressed before that go elsewhere. */
+[[nodiscard]] bool waitForKeyboardFocus (juce::Component& component);
+
 /** Picks an item of the open popup menu, a combo box's included, without its sub-menus. False when there is no such
     enabled item; the menu then stays open. */
 [[nodiscard]] bool chooseMenuItem (const juce::String& text);

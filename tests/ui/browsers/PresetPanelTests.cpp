@@ -60,6 +60,7 @@ struct PresetPanel : BrowserTest
     {
         auto* alert = waitForAlert();
         ASSERT_NE (alert, nullptr);
+        ASSERT_TRUE (waitForKeyboardFocus (*alert)) << "the name field never had the keyboard focus";
         typeText (*alert, name);
         answerAlert ("OK");
         tick();
