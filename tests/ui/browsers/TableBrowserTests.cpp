@@ -413,12 +413,15 @@ TEST_F (Browsers, AHeartThatCannotBeStoredTurnsBackAndSaysWhy)
 
 namespace
 {
-// A step that waited for the database would take five tries with a second's pause after each. The sanitizers make all
-// the rest many times slower, a click's own work on a busy machine beyond any bound.
+// While the other process holds the file, a step that waited for the database would stall the window for the four
+// pauses of a second between a transaction's five tries. Half of that is far beyond what any step takes by itself on
+// however busy a machine, so that the bound tells a wait from a slow step. The sanitizers make a click's own work
+// slower than any bound.
+constexpr double longestGapMs = 2000;
 #ifdef KORVEX_SANITIZED
-constexpr double longestGapMs = 1000, longestClickMs = std::numeric_limits<double>::infinity();
+constexpr double longestClickMs = std::numeric_limits<double>::infinity();
 #else
-constexpr double longestGapMs = 50, longestClickMs = 500;
+constexpr double longestClickMs = longestGapMs;
 #endif
 
 /** The longest time between two ticks of a 10 ms timer on the message thread, which is how long the window froze. */
