@@ -10,8 +10,8 @@ constexpr int chunkSize = 64;
 constexpr float longestFadeInMs = 250;
 
 // A prepared block's partition takes longer calls as several blocks of this: its head's shorter calls sum this many
-// taps in the time domain at most.
-constexpr int longestHeadBlock = 1024;
+// taps in the time domain at most, and two of its transforms cost less than one twice as long (measured with AVX2).
+constexpr int longestHeadBlock = 512;
 
 /** One segment of the late tail is reshaped per channel in this time. */
 int reshapeIntervalAt (float sampleRate)

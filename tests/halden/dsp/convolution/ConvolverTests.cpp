@@ -33,7 +33,7 @@ TEST (Convolvers, MatchDirectConvolutionInPlaceForAnySplit)
         Convolver uniform (kernel.data(), length, 100);
         DualBlock dual, wholeBlocks;
         dual.init (64, 2048, kernel.data(), length);
-        wholeBlocks.init (1024, 2048, kernel.data(), length);
+        wholeBlocks.init (512, 2048, kernel.data(), length);
 
         // The second round also shows that a reset leaves nothing of the first.
         for (const auto& pieces : { unevenPieces, std::vector { 64 }, std::vector { 1024 } })
@@ -127,7 +127,7 @@ TEST (Convolvers, LongKernelsStayWithin120DecibelsOfAPlainDoubleConvolution)
                 expected = support::convolve (signal, kernel);
             }
 
-            for (const int headBlock : { 64, 1024 })
+            for (const int headBlock : { 64, 512 })
             {
                 DualBlock dual;
                 dual.init (headBlock, 2048, kernel.data(), length);
@@ -160,7 +160,7 @@ TEST (Convolvers, LongKernelsPassOnWhatIsNotFiniteAndRecover)
     const auto expected = support::convolve (signal, kernel);
 
     // The longest block of the four stages.
-    for (const auto& [headBlock, tailBlock, longestBlock] : { std::tuple (16, 128, 512), { 1024, 2048, 2048 } })
+    for (const auto& [headBlock, tailBlock, longestBlock] : { std::tuple (16, 128, 512), { 512, 2048, 2048 } })
         for (const bool isPortable : { false, true })
         {
             platform::setPortableKernelsOnly (isPortable);

@@ -111,7 +111,7 @@ TEST (ConvolutionReverb, APreparedBlockPartitionMatchesDirectConvolution)
         SCOPED_TRACE (testing::Message() << "portable kernels " << portable);
         platform::setPortableKernelsOnly (portable);
         Reverb reverb (rate, { .preDelay = false, .shimmer = false }, Reverb::Partition::preparedBlock);
-        reverb.setMaximumBlockSize (512);
+        reverb.setMaximumBlockSize (128);
         reverb.setDryLevel (0);
         reverb.setImpulseResponse (first.data(), length, first.data(), length);
         run (reverb, signal);
