@@ -1,6 +1,8 @@
 #include "Benchmark.h"
+#include "halden/dsp/resampling/OfflineResampler.h"
 #include "korvex/modules/space/IRDescriptor.h"
 #include "korvex/modules/space/KorvexConvolutionReverbProcessor.h"
+#include "korvex/modules/space/KorvexDelayProcessor.h"
 #include "korvex/product/ProductFolders.h"
 #include "peers/Vst2Plugin.h"
 #include "support/PlayingProcessor.h"
@@ -16,33 +18,45 @@
 // moves; the compressor reduces above -30 dB by 4:1, the gate shuts fully on the quiet between bursts, the limiter
 // drives by 24 dB into 0 dB, the delay echoes after a second with feedback through a 100 Hz low cut and an 8 kHz high
 // cut, and both repeat at the same time (ours also colours its repeats by its model, which LSP's has not), and both
-// reverbs play the reverb module's default response, which LSP's loads from a file.
+// reverbs play the reverb module's default response, which LSP's loads from a file. Beside the two delay rows, which
+// measure the repeats alone, one peer does the whole of our delay's work: LSP's delay, wet only, into LSP's convolver
+// playing our delay's model kernel, both at the rate that ours works at inside the engine's oversampler, over the
+// same seconds of sound, with the dry signal mixed in by the host. Its repeats come at the same time as ours, differ
+// from those of LSP's delay alone by the model's own response, and are as loud as ours.
 namespace
 {
 using support::Stereo;
 
 constexpr double sampleRate = 48000, seconds = 4, burstSeconds = 0.5;
+constexpr double oversampledRate = 2 * sampleRate; // where the engine runs our chain
 constexpr int blockSize = 512, rounds = 15;
 constexpr auto length = (size_t) (sampleRate * seconds);
 constexpr double quietDecibels = -50, limiterDrive = 24;
+constexpr float delayDryLevel = 0.5f; // our delay's default "Dry Level", as LSP's delay's "dry" below
 const std::string lspFolder = "/usr/lib/vst/lsp-plugins/";
 
-/** Noise in bursts: half a second at 6 dB below full scale, half a second 50 dB lower, by turns. */
-Stereo makeBursts()
+size_t getLength (double rate)
 {
-    auto signal = support::makeStereoNoise (length, 0.5);
+    return (size_t) (rate * seconds);
+}
+
+bool isQuietPart (size_t i, double rate = sampleRate)
+{
+    return ((size_t) ((double) i / (rate * burstSeconds)) & 1) != 0;
+}
+
+/** Noise in bursts: half a second at 6 dB below full scale, half a second 50 dB lower, by turns. */
+Stereo makeBursts (double rate = sampleRate)
+{
+    const auto samples = getLength (rate);
+    auto signal = support::makeStereoNoise (samples, 0.5);
 
     for (auto* channel : { &signal.left, &signal.right })
-        for (size_t i = 0; i < length; ++i)
-            if (((size_t) ((double) i / (sampleRate * burstSeconds)) & 1) != 0)
+        for (size_t i = 0; i < samples; ++i)
+            if (isQuietPart (i, rate))
                 (*channel)[i] *= (float) support::fromDecibels (quietDecibels);
 
     return signal;
-}
-
-bool isQuietPart (size_t i)
-{
-    return ((size_t) ((double) i / (sampleRate * burstSeconds)) & 1) != 0;
 }
 
 /** Levels of a played signal, read where its detectors have settled: in the second half of each burst or pause. */
@@ -50,13 +64,13 @@ struct Levels
 {
     double loud = 0, quiet = 0, peak = 0;
 
-    explicit Levels (const Stereo& signal)
+    explicit Levels (const Stereo& signal, double rate = sampleRate)
     {
         double loudSum = 0, quietSum = 0;
         size_t loudCount = 0, quietCount = 0;
-        const auto part = (size_t) (sampleRate * burstSeconds);
+        const auto part = (size_t) (rate * burstSeconds);
 
-        for (size_t i = part * 2; i < length; ++i)
+        for (size_t i = part * 2; i < signal.left.size(); ++i)
         {
             for (const auto* channel : { &signal.left, &signal.right })
             {
@@ -66,8 +80,8 @@ struct Levels
                 if (i % part < part / 2)
                     continue;
 
-                (isQuietPart (i) ? quietSum : loudSum) += sample * sample;
-                ++(isQuietPart (i) ? quietCount : loudCount);
+                (isQuietPart (i, rate) ? quietSum : loudSum) += sample * sample;
+                ++(isQuietPart (i, rate) ? quietCount : loudCount);
             }
         }
 
@@ -81,7 +95,7 @@ double getDifferenceDecibels (const Stereo& a, const Stereo& b)
 {
     double difference = 0, energy = 0;
 
-    for (size_t i = 0; i < length; ++i)
+    for (size_t i = 0; i < a.left.size(); ++i)
     {
         difference += std::pow ((double) a.left[i] - b.left[i], 2) + std::pow ((double) a.right[i] - b.right[i], 2);
         energy += std::pow ((double) b.left[i], 2) + std::pow ((double) b.right[i], 2);
@@ -166,20 +180,76 @@ const LspSetting lspSettings[] {
     { "impulse-reverb", "cst0", "Track 1" },
     { "impulse-reverb", "csf1", "File 1" },
     { "impulse-reverb", "cim1", "100" },
+    { "impulse-responses", "dry", "-inf" },
+    { "impulse-responses", "wet", "0" },
+    { "impulse-responses", "cs_l", "File 1" },
+    { "impulse-responses", "cs_r", "File 2" },
 };
+
+/** Writes a response where LSP's plug-ins can read it, as floating point. */
+std::string writeResponse (const platform::AudioFile<float>& response, const std::string& name)
+{
+    const auto file = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (name);
+
+    if (! platform::writeWavFile (platform::toPath (file.getFullPathName().toStdString()), response))
+        throw std::runtime_error ("A response cannot be written for LSP");
+
+    return file.getFullPathName().toStdString();
+}
 
 /** Our reverb's default response, written where LSP's reverb can read it. Returns the file and its channel count. */
 std::pair<std::string, int> writeDefaultResponse()
 {
     const IRDescriptor pack (getReverbArchiveFile());
     const auto response = pack.loadImpulseResponse (Halden::KorvexConvolutionReverbProcessor::defaultResponse);
-    const auto file = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("response.wav");
 
-    if (! response.has_value()
-        || ! platform::writeWavFile (platform::toPath (file.getFullPathName().toStdString()), *response))
+    if (! response.has_value())
         throw std::runtime_error ("Our default response cannot be written for LSP");
 
-    return { file.getFullPathName().toStdString(), response->getNumChannels() };
+    return { writeResponse (*response, "response.wav"), response->getNumChannels() };
+}
+
+/** Our delay's default model as its model stage plays it at a rate: each side's kernel resampled as the module does,
+    through the module's own normaliser and the stage's wet gain. */
+std::array<std::vector<float>, 2> makeModelKernels (double rate)
+{
+    const IRDescriptor pack (getDelayArchiveFile());
+    const auto model = pack.loadImpulseResponse (Halden::KorvexDelayProcessor::defaultModel);
+
+    if (! model.has_value())
+        throw std::runtime_error ("Our delay's model cannot be read");
+
+    std::array<std::vector<float>, 2> kernels;
+
+    for (int side = 0; side < 2; ++side)
+    {
+        const auto& samples = model->samples[(size_t) std::min (side, model->getNumChannels() - 1)];
+        const auto converted = (size_t) std::ceil ((double) samples.size() * rate / model->sampleRate);
+        kernels[(size_t) side] = Halden::resampleOffline (samples, model->sampleRate, rate, converted);
+    }
+
+    auto& [left, right] = kernels;
+    Halden::KorvexDelayProcessor::KernelNormalizer().normalize (left.data(), (int) left.size(), right.data(),
+                                                                (int) right.size(), (float) rate);
+
+    for (auto& kernel : kernels)
+        for (auto& tap : kernel)
+            tap *= Halden::ConvolutionReverb<float, 1>::wetMakeUpGain;
+
+    return kernels;
+}
+
+/** The model's kernels written one file for each side. Returns both files. */
+std::array<std::string, 2> writeModelKernels (double rate)
+{
+    const auto kernels = makeModelKernels (rate);
+    std::array<std::string, 2> paths;
+
+    for (size_t side = 0; side < 2; ++side)
+        paths[side] =
+            writeResponse ({ { kernels[side] }, (int) rate, 32 }, side == 0 ? "model-left.wav" : "model-right.wav");
+
+    return paths;
 }
 
 std::uint32_t readBigEndian (const std::vector<char>& bytes, size_t at)
@@ -199,18 +269,16 @@ void writeBigEndian (std::vector<char>& bytes, size_t at, std::uint32_t value)
 }
 
 /** LSP keeps a file's path only in its stored state: a bank of the VST2 format around a list of entries, each its
-    length, its name and its value, which for a path is a text. This puts the path into the entry of the first file. */
-void setFirstFile (bench::Vst2Plugin& plugin, const std::string& path)
+    length, its name and its value, which for a path is a text. This puts the path into the entry of one file. */
+void setFile (std::vector<char>& state, const std::string& name, const std::string& path)
 {
     // Where the bank's, its chunk's and the list's lengths stand, each counting the entries.
     constexpr size_t lengthFields[] { 4, 156, 164 };
-    const std::string key ("ifn0", 5);
-
-    auto state = plugin.getState();
+    const std::string key (name.c_str(), name.size() + 1);
     const auto found = std::search (state.begin(), state.end(), key.begin(), key.end());
 
     if (found == state.end() || found - state.begin() < 4 + (std::ptrdiff_t) lengthFields[2])
-        throw std::runtime_error ("LSP's reverb keeps no file in its state");
+        throw std::runtime_error ("LSP's plug-in keeps no file " + name + " in its state");
 
     const auto entry = (size_t) (found - state.begin()) - 4, value = entry + 4 + key.size();
     const auto oldLength = readBigEndian (state, entry);
@@ -222,25 +290,50 @@ void setFirstFile (bench::Vst2Plugin& plugin, const std::string& path)
 
     for (const auto field : lengthFields)
         writeBigEndian (state, field, readBigEndian (state, field) + growth);
+}
+
+/** Puts each path into the entry of its file, the first ("ifn0") and on. */
+void setFiles (bench::Vst2Plugin& plugin, const std::vector<std::string>& paths)
+{
+    auto state = plugin.getState();
+
+    for (size_t file = 0; file < paths.size(); ++file)
+        setFile (state, "ifn" + std::to_string (file), paths[file]);
 
     plugin.setState (state);
 }
 
-/** One of the contestants: plays a whole signal in place, in blocks. */
+/** A normalised value of one of our parameters that one row sets beside ourSettings. */
+using OurValue = std::pair<int, float>;
+
+struct Row
+{
+    std::string name;
+    std::vector<ModuleId> ours;
+    std::vector<std::string> lsp;
+    std::vector<OurValue> ourValues = {};
+    std::vector<LspSetting> lspValues = {}; ///< set after lspSettings
+    double lspRate = sampleRate;
+    float lspDryLevel = 0; ///< of the input, mixed by the host into the output of LSP's plug-ins, which play wet only
+};
+
+/** One of the contestants: plays a whole signal in place, in blocks, at its rate. */
 class Contestant
 {
 public:
+    explicit Contestant (double playingRate) : rate (playingRate) {}
     virtual ~Contestant() = default;
     virtual void play (Stereo& signal) = 0;
-};
 
-/** A normalised value of one of our parameters that one row sets beside ourSettings. */
-using OurValue = std::pair<int, float>;
+    const double rate;
+};
 
 class Ours final : public Contestant
 {
 public:
-    Ours (const std::vector<ModuleId>& chain, const std::vector<OurValue>& values) : plugin (sampleRate, blockSize)
+    Ours (const std::vector<ModuleId>& chain, const std::vector<OurValue>& values)
+        : Contestant (sampleRate),
+          plugin (sampleRate, blockSize)
     {
         plugin.setChain (chain);
         plugin.processor.setProgramMetadata (ProgramKeys::compressorModel, ProgramValues::model1176);
@@ -266,20 +359,27 @@ private:
     support::PlayingProcessor plugin;
 };
 
-/** LSP's plug-ins in a row, each fed the last one's output. */
+/** LSP's plug-ins in a row, each fed the last one's output, in blocks as long in time as ours. */
 class Lsp final : public Contestant
 {
 public:
-    explicit Lsp (const std::vector<std::string>& names)
+    explicit Lsp (const Row& row)
+        : Contestant (row.lspRate),
+          block ((int) (blockSize * row.lspRate / sampleRate)),
+          dryLevel (row.lspDryLevel),
+          scratches { { { std::vector<float> ((size_t) block), std::vector<float> ((size_t) block) },
+                        { std::vector<float> ((size_t) block), std::vector<float> ((size_t) block) } } }
     {
-        for (const auto& name : names)
+        for (const auto& name : row.lsp)
         {
-            auto plugin = std::make_unique<bench::Vst2Plugin> (lspFolder + name + "-stereo.so", sampleRate, blockSize);
+            auto plugin = std::make_unique<bench::Vst2Plugin> (lspFolder + name + "-stereo.so", rate, block);
 
             if (name == "impulse-reverb")
                 loadDefaultResponse (*plugin);
+            else if (name == "impulse-responses")
+                loadModelKernels (*plugin);
 
-            configure (name, *plugin);
+            configure (name, *plugin, row);
 
             if (name == "art-delay")
                 letLinesBeBuilt (*plugin);
@@ -290,9 +390,11 @@ public:
 
     void play (Stereo& signal) override
     {
-        for (size_t start = 0; start < length; start += blockSize)
+        const auto samples = signal.left.size();
+
+        for (size_t start = 0; start < samples; start += (size_t) block)
         {
-            const int count = (int) std::min ((size_t) blockSize, length - start);
+            const int count = (int) std::min ((size_t) block, samples - start);
             float* ends[] { signal.left.data() + start, signal.right.data() + start };
             const float* from[] { ends[0], ends[1] };
 
@@ -305,47 +407,67 @@ public:
                 from[1] = to[1];
             }
 
-            std::copy_n (from[0], count, ends[0]);
-            std::copy_n (from[1], count, ends[1]);
+            if (dryLevel == 0)
+            {
+                std::copy_n (from[0], count, ends[0]);
+                std::copy_n (from[1], count, ends[1]);
+                continue;
+            }
+
+            for (size_t channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < count; ++i)
+                    ends[channel][i] = from[channel][i] + dryLevel * ends[channel][i];
         }
     }
 
 private:
-    /** The reverb loads its file on a thread of its own: this plays impulses until the response sounds, and then
-        lets it die away. */
     void loadDefaultResponse (bench::Vst2Plugin& plugin)
     {
         const auto [path, channels] = writeDefaultResponse();
-        setFirstFile (plugin, path);
+        setFiles (plugin, { path });
         configure ("impulse-reverb", plugin);
         plugin.set ("cst1", channels > 1 ? "Track 2" : "Track 1");
+        waitForResponse (plugin);
+    }
 
+    void loadModelKernels (bench::Vst2Plugin& plugin)
+    {
+        const auto [left, right] = writeModelKernels (rate);
+        setFiles (plugin, { left, right });
+        configure ("impulse-responses", plugin);
+        waitForResponse (plugin);
+    }
+
+    /** LSP's convolvers load their files on a thread of their own: this plays impulses until the response sounds, and
+        then lets it die away. */
+    void waitForResponse (bench::Vst2Plugin& plugin)
+    {
         auto& [left, right] = scratches[0];
         auto& [outLeft, outRight] = scratches[1];
         const float* from[] { left.data(), right.data() };
         float* to[] { outLeft.data(), outRight.data() };
 
-        // The dry impulse comes out at once; anything after it is the response.
+        // A dry impulse comes out at once; anything after it is the response.
         for (int attempt = 0;; ++attempt)
         {
             left[0] = right[0] = 1.0f;
-            plugin.process (from, to, blockSize);
+            plugin.process (from, to, block);
             const bool sounds =
                 std::any_of (outLeft.begin() + 1, outLeft.end(), [] (float sample) { return sample != 0; });
             left[0] = right[0] = 0.0f;
-            plugin.process (from, to, blockSize);
+            plugin.process (from, to, block);
 
             if (sounds || std::ranges::any_of (outLeft, [] (float sample) { return sample != 0; }))
                 break;
 
             if (attempt == 500)
-                throw std::runtime_error ("LSP's reverb does not load our response");
+                throw std::runtime_error ("LSP's convolver does not load our response");
 
             std::this_thread::sleep_for (std::chrono::milliseconds (10));
         }
 
-        for (int block = 0; block < (int) (10 * sampleRate / blockSize); ++block)
-            plugin.process (from, to, blockSize);
+        for (int i = 0; i < (int) (10 * rate / block); ++i)
+            plugin.process (from, to, block);
     }
 
     /** The delay builds its lines on a thread of its own, and passes only the dry signal until they are there. */
@@ -356,33 +478,26 @@ private:
         const float* from[] { left.data(), right.data() };
         float* to[] { outLeft.data(), outRight.data() };
 
-        for (int block = 0; block < 100; ++block)
+        for (int i = 0; i < 100; ++i)
         {
-            plugin.process (from, to, blockSize);
+            plugin.process (from, to, block);
             std::this_thread::sleep_for (std::chrono::milliseconds (10));
         }
     }
 
-    static void configure (const std::string& name, bench::Vst2Plugin& plugin)
+    static void configure (const std::string& name, bench::Vst2Plugin& plugin, const Row& row = {})
     {
-        for (const auto& setting : lspSettings)
-            if (name == setting.plugin)
-                plugin.set (setting.parameter, setting.text);
+        for (const auto settings :
+             { std::span<const LspSetting> (lspSettings), std::span<const LspSetting> (row.lspValues) })
+            for (const auto& setting : settings)
+                if (name == setting.plugin)
+                    plugin.set (setting.parameter, setting.text);
     }
 
+    const int block;
+    const float dryLevel;
     std::vector<std::unique_ptr<bench::Vst2Plugin>> plugins;
-    std::array<std::array<std::vector<float>, 2>, 2> scratches {
-        { { std::vector<float> (blockSize), std::vector<float> (blockSize) },
-          { std::vector<float> (blockSize), std::vector<float> (blockSize) } }
-    };
-};
-
-struct Row
-{
-    std::string name;
-    std::vector<ModuleId> ours;
-    std::vector<std::string> lsp;
-    std::vector<OurValue> ourValues = {};
+    std::array<std::array<std::vector<float>, 2>, 2> scratches;
 };
 
 const Row rows[] {
@@ -394,10 +509,24 @@ const Row rows[] {
     { "delay", { ModuleId::delay }, { "art-delay" } },
     // LSP's delay has no modulation: its row is the same as above.
     { "delay-modulated", { ModuleId::delay }, { "art-delay" }, { { ParameterIndex::delayModulationFactor, 0.5f } } },
+    // Not the repeats alone but the whole of our delay's work: ours also colours its repeats by its model, inside the
+    // engine's oversampler, and so does this peer, at that rate.
+    { "delay-with-model",
+      { ModuleId::delay },
+      { "art-delay", "impulse-responses" },
+      {},
+      { { "art-delay", "dry", "-inf" } },
+      oversampledRate,
+      delayDryLevel },
     { "reverb", { ModuleId::reverb }, { "impulse-reverb" } },
     { "chain",
       { ModuleId::eq1, ModuleId::compressor, ModuleId::gate, ModuleId::limiter },
       { "para-equalizer-x16", "compressor", "gate", "limiter" } },
+};
+
+/** The whole work's peer without its convolver: what the convolver adds is the colour. */
+const Row lspDelayAlone {
+    "delay-alone", {}, { "art-delay" }, {}, { { "art-delay", "dry", "-inf" } }, oversampledRate, delayDryLevel,
 };
 
 void check (bool done, const std::string& what)
@@ -407,9 +536,9 @@ void check (bool done, const std::string& what)
 }
 
 /** That each contestant did its row's work, shown by its levels against the input's. */
-void checkWork (const Row& row, const std::string& who, const Stereo& input, const Stereo& output)
+void checkWork (const Row& row, const std::string& who, const Stereo& input, const Stereo& output, double rate)
 {
-    const Levels in (input), out (output);
+    const Levels in (input, rate), out (output, rate);
     const auto prefix = "lsp-chain." + row.name + "." + who;
 
     if (row.name == "eq" || row.name.starts_with ("delay"))
@@ -446,6 +575,7 @@ void checkWork (const Row& row, const std::string& who, const Stereo& input, con
     there LSP's, designed at half our rate, falls faster towards its zero at its Nyquist frequency. */
 constexpr double responseFrequencies[] { 40, 80, 160, 250, 500, 1000, 2000, 4000, 8000, 12000 };
 constexpr double responseToleranceDecibels = 0.3;
+constexpr double colourToleranceDecibels = 0.5, levelToleranceDecibels = 1;
 
 /** The gain in dB that a contestant gives a sine once it has settled. */
 double measureGainDecibels (Contestant& contestant, double frequency)
@@ -481,23 +611,40 @@ void checkEqResponses (Contestant& ours, Contestant& lsp)
     check (worst < responseToleranceDecibels, "the two EQs' responses differ by " + std::to_string (worst) + " dB");
 }
 
+/** A contestant's left output for an impulse at a tenth of a second, and where that impulse and half a second lie. */
+struct ImpulsePlayed
+{
+    std::vector<float> output;
+    size_t impulseAt, half;
+
+    explicit ImpulsePlayed (Contestant& contestant)
+        : impulseAt ((size_t) (contestant.rate / 10)),
+          half ((size_t) (contestant.rate / 2))
+    {
+        const auto samples = getLength (contestant.rate);
+        Stereo signal { std::vector<float> (samples), std::vector<float> (samples) };
+        signal.left[impulseAt] = signal.right[impulseAt] = 0.5f;
+        contestant.play (signal);
+        output = std::move (signal.left);
+    }
+};
+
 /** Where a contestant's first repeat of an impulse lies, in ms after the impulse itself comes out (ours comes out
     after the plug-in's latency): the loudest sample from half a second on, against the loudest before. */
 double measureRepeatMs (Contestant& contestant)
 {
-    constexpr auto impulseAt = (size_t) (sampleRate / 10), half = (size_t) (sampleRate / 2);
-    Stereo signal { std::vector<float> (length), std::vector<float> (length) };
-    signal.left[impulseAt] = signal.right[impulseAt] = 0.5f;
-    contestant.play (signal);
+    const ImpulsePlayed played (contestant);
+    const auto& signal = played.output;
+    const auto impulseAt = played.impulseAt, half = played.half;
 
     const auto loudest = [&] (size_t from, size_t to)
     {
-        return std::max_element (signal.left.begin() + (std::ptrdiff_t) from, signal.left.begin() + (std::ptrdiff_t) to,
+        return std::max_element (signal.begin() + (std::ptrdiff_t) from, signal.begin() + (std::ptrdiff_t) to,
                                  [] (float a, float b) { return std::abs (a) < std::abs (b); });
     };
 
     const auto dry = loudest (impulseAt, impulseAt + half / 5);
-    return 1000 * (double) (loudest (impulseAt + half, length) - dry) / sampleRate;
+    return 1000 * (double) (loudest (impulseAt + half, signal.size()) - dry) / contestant.rate;
 }
 
 /** That both delays repeat at the same time. */
@@ -508,6 +655,76 @@ void checkRepeats (Contestant& ours, Contestant& lsp, const std::string& row)
     bench::report ("lsp-chain." + row + ".ours.repeat", our, "ms");
     bench::report ("lsp-chain." + row + ".lsp.repeat", their, "ms");
     check (std::abs (our - their) < toleranceMs, "the two delays repeat " + std::to_string (our - their) + " ms apart");
+}
+
+/** Where the colour of the repeats is compared: across the band, and above LSP's delay's high cut, where the model's
+   own falls and a kernel made for another rate does not. */
+constexpr double colourFrequencies[] { 150, 300, 600, 1000, 2000, 4000, 6000, 8000, 10000, 12000, 15000 };
+
+/** Where both delays' own filters pass the repeats alike, so that their levels show the model's alone. */
+constexpr double passedFrequencies[] { 600, 1000 };
+
+/** The levels in dB of a contestant's first repeat of an impulse against its dry impulse, at some frequencies. */
+std::vector<double> measureRepeatLevels (Contestant& contestant, std::span<const double> frequencies)
+{
+    // The repeats of what was played before fall where this impulse and its repeat do: they die away first.
+    for (int time = 0; time < 6; ++time)
+    {
+        Stereo silence { std::vector<float> (getLength (contestant.rate)),
+                         std::vector<float> (getLength (contestant.rate)) };
+        contestant.play (silence);
+    }
+
+    const ImpulsePlayed played (contestant);
+    const auto signal = std::span (played.output);
+    const auto dry = signal.subspan (played.impulseAt, played.half);
+    const auto repeat = signal.subspan (played.impulseAt + played.half, 2 * played.half);
+    std::vector<double> levels;
+
+    for (const auto frequency : frequencies)
+        levels.push_back (support::toDecibels (std::abs (support::getSpectrumAt (repeat, frequency, contestant.rate))
+                                               / std::abs (support::getSpectrumAt (dry, frequency, contestant.rate))));
+
+    return levels;
+}
+
+/** That both delays colour their repeats by our model: LSP's repeats differ from those of its delay alone by the
+    model kernel's own response, at its level, and ours are as loud as LSP's where both delays' filters pass. */
+void checkColour (Contestant& ours, Contestant& lsp, Contestant& lspDelayAlone, const std::string& row)
+{
+    const auto kernel = makeModelKernels (lsp.rate)[0];
+    const auto their = measureRepeatLevels (lsp, colourFrequencies);
+    const auto alone = measureRepeatLevels (lspDelayAlone, colourFrequencies);
+    double worst = 0;
+
+    for (size_t i = 0; i < std::size (colourFrequencies); ++i)
+    {
+        const auto model =
+            support::toDecibels (std::abs (support::getSpectrumAt (kernel, colourFrequencies[i], lsp.rate)));
+        const auto name = "lsp-chain." + row + ".colour." + std::to_string ((int) colourFrequencies[i]);
+        bench::report (name + ".model", model, "dB");
+        bench::report (name + ".lsp", their[i] - alone[i], "dB");
+        worst = std::max (worst, std::abs (their[i] - alone[i] - model));
+    }
+
+    bench::report ("lsp-chain." + row + ".colour.difference", worst, "dB");
+    check (worst < colourToleranceDecibels, "LSP's repeats differ from our model by " + std::to_string (worst) + " dB");
+
+    const auto our = measureRepeatLevels (ours, passedFrequencies),
+               lspPassed = measureRepeatLevels (lsp, passedFrequencies);
+    worst = 0;
+
+    for (size_t i = 0; i < std::size (passedFrequencies); ++i)
+    {
+        const auto name = "lsp-chain." + row + ".level." + std::to_string ((int) passedFrequencies[i]);
+        bench::report (name + ".ours", our[i], "dB");
+        bench::report (name + ".lsp", lspPassed[i], "dB");
+        worst = std::max (worst, std::abs (our[i] - lspPassed[i]));
+    }
+
+    bench::report ("lsp-chain." + row + ".level.difference", worst, "dB");
+    check (worst < levelToleranceDecibels,
+           "the two delays' repeats differ in level by " + std::to_string (worst) + " dB");
 }
 
 /** Whether a row is played: each one, or those that LSP_CHAIN_ROWS names (as "reverb,delay"), and always the empty
@@ -530,7 +747,8 @@ bool isChosen (const Row& row)
 
 void measureAgainstLsp()
 {
-    const auto input = makeBursts();
+    const std::map<double, Stereo> inputs { { sampleRate, makeBursts() },
+                                            { oversampledRate, makeBursts (oversampledRate) } };
     std::map<std::string, std::unique_ptr<Contestant>> contestants;
     std::vector<Row> chosenRows;
     std::ranges::copy_if (rows, std::back_inserter (chosenRows), isChosen);
@@ -540,35 +758,45 @@ void measureAgainstLsp()
         contestants[row.name + ".ours"] = std::make_unique<Ours> (row.ours, row.ourValues);
 
         if (! row.lsp.empty())
-            contestants[row.name + ".lsp"] = std::make_unique<Lsp> (row.lsp);
+            contestants[row.name + ".lsp"] = std::make_unique<Lsp> (row);
     }
 
     if (contestants.contains ("eq.ours"))
         checkEqResponses (*contestants.at ("eq.ours"), *contestants.at ("eq.lsp"));
 
-    for (const std::string row : { "delay", "delay-modulated" })
+    for (const std::string row : { "delay", "delay-modulated", "delay-with-model" })
         if (contestants.contains (row + ".ours"))
             checkRepeats (*contestants.at (row + ".ours"), *contestants.at (row + ".lsp"), row);
+
+    // The other delay rows leave the colour out of LSP's side: only the row of the whole work is checked for it.
+    if (contestants.contains ("delay-with-model.ours"))
+    {
+        Lsp delayAlone (lspDelayAlone);
+        checkColour (*contestants.at ("delay-with-model.ours"), *contestants.at ("delay-with-model.lsp"), delayAlone,
+                     "delay-with-model");
+    }
 
     // The first round warms the caches and the plug-ins, and is what the checks read.
     for (auto& [name, contestant] : contestants)
     {
+        const auto& input = inputs.at (contestant->rate);
         auto output = input;
         contestant->play (output);
 
         for (const auto& row : chosenRows)
             if (name.starts_with (row.name + "."))
-                checkWork (row, name.substr (row.name.size() + 1), input, output);
+                checkWork (row, name.substr (row.name.size() + 1), input, output, contestant->rate);
     }
 
     std::map<std::string, double> least;
-    auto work = input;
+    std::map<double, Stereo> works = inputs;
 
     for (int round = 0; round < rounds; ++round)
     {
         for (auto& [name, contestant] : contestants)
         {
-            work = input;
+            auto& work = works.at (contestant->rate);
+            work = inputs.at (contestant->rate);
             const auto time = bench::measureCpuSeconds ([&] { contestant->play (work); }, 1);
             least[name] = least.contains (name) ? std::min (least[name], time) : time;
         }
