@@ -10,6 +10,7 @@
 windows_tests=(platform halden_core halden_dsp ml_lib_runtime ml_lib_tensor ml_lib_training korvex_product lumen
     korvex_modules korvex_engine korvex_presets korvex_settings korvex_tracing korvex_processor ui_look ui_widgets
     ui_markup ui_panels ui_settings ui_analyser ui_capture ui_assistant ui_exchange ui_browsers)
+windows_tests+=(wine_script) # scripts/wine's own: a crash fails, an exit code comes through
 
 # The Linux test programs that scripts/test --windows runs after them, which hold the Windows build against this one:
 # the renders of both plug-ins, and the editor in a window.
