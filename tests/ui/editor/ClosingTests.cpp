@@ -225,7 +225,10 @@ TEST_P (ClosingDuringARequest, TheReplyFindsTheEditorGone)
 
 TEST_P (ClosingDuringARequest, ThePluginGoesWithoutWaitingForAStalledReply)
 {
-    service.getServer().route ("", GetParam().path, Reply::stalled());
+    // Under Wine, which cannot cancel a request, the plug-in goes once the stall gives up: a second is well after the
+    // close has started, and keeps the cases from waiting three seconds each.
+    constexpr int stallUnderWineMs = 1000;
+    service.getServer().route ("", GetParam().path, Reply::stalled (stallUnderWineMs));
     start();
     session.reset();
     expectNothingLeftOnScreen();

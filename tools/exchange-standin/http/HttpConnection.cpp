@@ -22,13 +22,11 @@ constexpr size_t chunkBytes = 1 << 14;
 /** When a stalled reply gives up and closes its connection: never, except under Wine. Its WinINet applies no
     time-out that was given to the session, and a request whose handle another thread closes waits on, so a client
     there would wait for ever. */
-double getStallDeadline()
+double getStallDeadline ([[maybe_unused]] const Reply& reply)
 {
 #ifdef _WIN32
-    constexpr double longestStallUnderWineMs = 3000;
-
     if (GetProcAddress (GetModuleHandleW (L"ntdll.dll"), "wine_get_version") != nullptr)
-        return juce::Time::getMillisecondCounterHiRes() + longestStallUnderWineMs;
+        return juce::Time::getMillisecondCounterHiRes() + reply.stallUnderWineMs;
 #endif
     return std::numeric_limits<double>::infinity();
 }
@@ -86,7 +84,7 @@ void HttpConnection::writeReply (const Reply& reply)
 {
     if (reply.delivery == Reply::Delivery::stall)
     {
-        for (const auto deadline = getStallDeadline(); receiveMore (deadline);)
+        for (const auto deadline = getStallDeadline (reply); receiveMore (deadline);)
             received.clear();
 
         return;

@@ -52,8 +52,15 @@ struct Reply
     // Content-Length and Connection, the rest after them.
     size_t headersBeforeFraming = 0;
 
+    // Under Wine, whose web requests cannot be cancelled, a stall gives up after this long and closes the connection,
+    // or its client would wait for ever. Elsewhere it lasts until the client hangs up.
+    int stallUnderWineMs = 3000;
+
     static Reply file (std::string content) { return { 200, std::move (content), "application/octet-stream" }; }
-    static Reply stalled() { return { .delivery = Delivery::stall }; }
+    static Reply stalled (int underWineMs = 3000)
+    {
+        return { .delivery = Delivery::stall, .stallUnderWineMs = underWineMs };
+    }
 };
 
 /** Resolves the percent escapes of a path segment or query value. */
