@@ -216,6 +216,51 @@ TEST (ChainEditing, ChangesTheSoundAndIsUndoneInOneStep)
 
 // Each stepped parameter plays in its own module, switched on, what its text shows: at every edge between two steps
 // and one and two floats to either side, as a host sets it and as a session restores it.
+TEST (HostParameters, TheDelaysToneFiltersCutWhereTheirTextsSay)
+{
+    constexpr double rate = 48000;
+
+    const auto playRepeat = [] (const char* highPass, const char* lowPass)
+    {
+        PlayingProcessor plugin (rate);
+        plugin.setChain ({ ModuleId::delay });
+
+        const std::pair<int, const char*> texts[] {
+            { ParameterIndex::delayMix, "100" },       { ParameterIndex::delayFeedback, "0" },
+            { ParameterIndex::delayTime, "100" },      { ParameterIndex::delayHighPass, highPass },
+            { ParameterIndex::delayLowPass, lowPass },
+        };
+
+        for (const auto& [index, text] : texts)
+            plugin.set (index, plugin.processor.getParameters()[index]->getValueForText (text));
+
+        plugin.playSine (0, 0, 1);
+        const auto impulse = makeImpulse<float> ((size_t) (2 * rate));
+        return plugin.play ({ impulse, impulse }).left;
+    };
+
+    // The one repeat with the filters where the texts put them, over the repeat with them wide open: what else colours
+    // the repeat cancels.
+    const auto open = playRepeat ("10", "22000"), cut = playRepeat ("100", "8000");
+
+    // The tone filters match the magnitude of second-order Butterworth sections.
+    const auto butterworth = [] (double frequency, double corner, bool highPass)
+    {
+        const auto ratio = highPass ? corner / frequency : frequency / corner;
+        return 1 / std::sqrt (1 + std::pow (ratio, 4));
+    };
+
+    for (const double frequency : { 50.0, 100.0, 200.0, 1000.0, 3000.0, 6000.0, 12000.0 })
+    {
+        const auto expected = butterworth (frequency, 100, true) * butterworth (frequency, 8000, false)
+                              / (butterworth (frequency, 10, true) * butterworth (frequency, 22000, false));
+        const auto measured =
+            std::abs (getSpectrumAt (cut, frequency, rate)) / std::abs (getSpectrumAt (open, frequency, rate));
+
+        EXPECT_NEAR (toDecibels (measured), toDecibels (expected), 0.5) << frequency << " Hz";
+    }
+}
+
 TEST (HostParameters, EveryStepSoundsAsItsTextShows)
 {
     const auto noise = makeStereoNoise (1024); // longer than the latency

@@ -10,6 +10,8 @@ namespace
 constexpr float stageConstructionRate = 44100;
 constexpr float stageMinimumDelayMs = 0.01f, stageMaximumDelayMs = 1000; // the maximum also sets the modulation's reach
 constexpr ParameterRange delayTimeRangeMs { 1, 2000 };
+// The host and the panel show the tone filters on these straight ranges: the cut must be where their texts say.
+constexpr ParameterRange highPassRangeHz { 10, 5000 }, lowPassRangeHz { 500, 22000 };
 constexpr float rightOffsetMs = 29;
 constexpr float modelLevel = 0.05f;
 } // namespace
@@ -33,6 +35,8 @@ KorvexDelayProcessor::KorvexDelayProcessor (std::string processorName, float sam
         delayStage.deferRings();
 
     delayStage.setParameterRange (DelayParameter::delayTime, delayTimeRangeMs);
+    delayStage.setParameterRange (DelayParameter::highPassFrequency, highPassRangeHz);
+    delayStage.setParameterRange (DelayParameter::lowPassFrequency, lowPassRangeHz);
     delayStage.setParameterValue (DelayParameter::dryLevel, 0);
     delayStage.setParameterValue (DelayParameter::wetLevel, 1);
 
