@@ -56,6 +56,19 @@ void roundFromPairs (const double* pairs, float* left, float* right, int n)
     }
 }
 
+/** What a low-pass output becomes on its way to the high-pass: itself, or rounded to float and back. */
+template <bool roundsBetween>
+double handOn (double lowPassed)
+{
+    return roundsBetween ? static_cast<double> (static_cast<float> (lowPassed)) : lowPassed;
+}
+
+template <bool roundsBetween>
+__m128d handOn (__m128d lowPassed)
+{
+    return roundsBetween ? _mm_cvtps_pd (_mm_cvtpd_ps (lowPassed)) : lowPassed;
+}
+
 /** How many samples the high-pass lanes run behind the low-pass lanes. A high-pass step then takes an output that its
     low-pass made three recursions earlier, so that the four recursions overlap and none waits for another. */
 constexpr int highPassLag = 3;
@@ -114,6 +127,7 @@ KORVEX_TARGET_AVX_ONLY __m128d highLanes (__m256d lanes)
 /** A block longer than the lag: the low-passes take its first samples alone, then all four sections run in one
     vector, each lane with the same operations as its section's own step, and last the high-passes take the low-pass
     outputs that are left. */
+template <bool roundsBetween>
 KORVEX_TARGET_AVX_ONLY void filterInFourLanes (const FourSections& sections, const float* inLeft, const float* inRight,
                                                float* outLeft, float* outRight, int n)
 {
@@ -140,7 +154,7 @@ KORVEX_TARGET_AVX_ONLY void filterInFourLanes (const FourSections& sections, con
 
     for (int i = highPassLag; i < n; ++i)
     {
-        const __m256d x = joinLanes (loadSides (inLeft, inRight, i), lowLanes (y3));
+        const __m256d x = joinLanes (loadSides (inLeft, inRight, i), handOn<roundsBetween> (lowLanes (y3)));
         const __m256d y =
             _mm256_sub_pd (_mm256_sub_pd (_mm256_add_pd (_mm256_add_pd (_mm256_mul_pd (b0, x), _mm256_mul_pd (b1, x1)),
                                                          _mm256_mul_pd (b2, x2)),
@@ -166,11 +180,12 @@ KORVEX_TARGET_AVX_ONLY void filterInFourLanes (const FourSections& sections, con
     MatchedBiquad::Pair highPasses (*sections[2], *sections[3]);
 
     for (int k = 0; k < highPassLag; ++k)
-        storeSides (highPasses.step (waiting[k]), outLeft, outRight, n - highPassLag + k);
+        storeSides (highPasses.step (handOn<roundsBetween> (waiting[k])), outLeft, outRight, n - highPassLag + k);
 }
 
 /** In stretches: both sides widened to pairs, each pair through both low-passes and then both high-passes in two
     lanes, and the pairs rounded back. */
+template <bool roundsBetween>
 void filterInTwoLanes (const FourSections& sections, const float* inLeft, const float* inRight, float* outLeft,
                        float* outRight, int n)
 {
@@ -183,14 +198,16 @@ void filterInTwoLanes (const FourSections& sections, const float* inLeft, const 
         widenToPairs (inLeft + done, inRight + done, pairs.data(), count);
 
         for (int i = 0; i < count; ++i)
-            _mm_store_pd (&pairs[2 * (std::size_t) i],
-                          highPasses.step (lowPasses.step (_mm_load_pd (&pairs[2 * (std::size_t) i]))));
+            _mm_store_pd (
+                &pairs[2 * (std::size_t) i],
+                highPasses.step (handOn<roundsBetween> (lowPasses.step (_mm_load_pd (&pairs[2 * (std::size_t) i])))));
 
         roundFromPairs (pairs.data(), outLeft + done, outRight + done, count);
     }
 }
 /** One side in place of two: its low-pass in the low lane and its high-pass in the high lane, which runs the lag
     behind, each with the same operations as the section's own step. For a block longer than the lag. */
+template <bool roundsBetween>
 void filterOneSideInTwoLanes (MatchedBiquad& lowPass, MatchedBiquad& highPass, const float* input, float* output, int n)
 {
     double lowPassed[highPassLag];
@@ -205,7 +222,8 @@ void filterOneSideInTwoLanes (MatchedBiquad& lowPass, MatchedBiquad& highPass, c
 
         for (int i = highPassLag; i < n; ++i)
         {
-            const __m128d y = sections.step (_mm_unpacklo_pd (_mm_set_sd (static_cast<double> (input[i])), waiting[0]));
+            const __m128d y = sections.step (
+                _mm_unpacklo_pd (_mm_set_sd (static_cast<double> (input[i])), handOn<roundsBetween> (waiting[0])));
             waiting[0] = waiting[1];
             waiting[1] = waiting[2];
             waiting[2] = y;
@@ -214,7 +232,8 @@ void filterOneSideInTwoLanes (MatchedBiquad& lowPass, MatchedBiquad& highPass, c
     }
 
     for (int k = 0; k < highPassLag; ++k)
-        output[n - highPassLag + k] = static_cast<float> (highPass.processSample (_mm_cvtsd_f64 (waiting[k])));
+        output[n - highPassLag + k] =
+            static_cast<float> (highPass.processSample (handOn<roundsBetween> (_mm_cvtsd_f64 (waiting[k]))));
 }
 } // namespace
 
@@ -222,7 +241,8 @@ void ToneFilters::process (const float* input, float* output, int n)
 {
     if (n > highPassLag)
     {
-        filterOneSideInTwoLanes (lowPass, highPass, input, output, n);
+        (roundsBetween ? filterOneSideInTwoLanes<true> : filterOneSideInTwoLanes<false>) (lowPass, highPass, input,
+                                                                                          output, n);
         return;
     }
 
@@ -234,10 +254,11 @@ void ToneFilters::processPair (ToneFilters& left, ToneFilters& right, const floa
                                float* outLeft, float* outRight, int n)
 {
     const FourSections sections { &left.lowPass, &right.lowPass, &left.highPass, &right.highPass };
+    const bool rounds = left.roundsBetween; // the right hands on alike
 
     if (platform::hasAvx2() && n > highPassLag)
-        filterInFourLanes (sections, inLeft, inRight, outLeft, outRight, n);
+        (rounds ? filterInFourLanes<true> : filterInFourLanes<false>) (sections, inLeft, inRight, outLeft, outRight, n);
     else
-        filterInTwoLanes (sections, inLeft, inRight, outLeft, outRight, n);
+        (rounds ? filterInTwoLanes<true> : filterInTwoLanes<false>) (sections, inLeft, inRight, outLeft, outRight, n);
 }
 } // namespace Halden

@@ -10,7 +10,18 @@ namespace Halden
 class ToneFilters
 {
 public:
-    explicit ToneFilters (float sampleRate) { setSampleRate (sampleRate); }
+    /** What the low-pass hands on to the high-pass: its output in double, or rounded to float (as the delay does). */
+    enum class Between
+    {
+        inDouble,
+        inFloat
+    };
+
+    explicit ToneFilters (float sampleRate, Between between = Between::inDouble)
+        : roundsBetween (between == Between::inFloat)
+    {
+        setSampleRate (sampleRate);
+    }
 
     void setSampleRate (float rate)
     {
@@ -38,11 +49,13 @@ public:
 
     float processSample (float input)
     {
-        return static_cast<float> (highPass.processSample (lowPass.processSample (input)));
+        const double lowPassed = lowPass.processSample (input);
+        return static_cast<float> (
+            highPass.processSample (roundsBetween ? static_cast<double> (static_cast<float> (lowPassed)) : lowPassed));
     }
 
     /** process on two channels' filters with the same bits, their four sections' recursions side by side in a
-        vector. The inputs may be the outputs. */
+        vector. Both hand on between their sections alike. The inputs may be the outputs. */
     static void processPair (ToneFilters& left, ToneFilters& right, const float* inLeft, const float* inRight,
                              float* outLeft, float* outRight, int n);
 
@@ -59,6 +72,7 @@ private:
         filter.computeCoefficients();
     }
 
+    bool roundsBetween;
     float highPassHz = 10, lowPassHz = 22000;
     MatchedBiquad highPass, lowPass;
 };

@@ -1,6 +1,7 @@
 #include "halden/dsp/InPieces.h"
 #include "halden/dsp/delay/FilteredPingPongDelayEffect.h"
 #include "support/PlainOscillator.h"
+#include "support/PlainToneFilters.h"
 #include "support/Signals.h"
 
 #include <bit>
@@ -8,7 +9,8 @@
 #include <numbers>
 
 // The ping-pong delay against a plain form of its sums, one sample at a time: a ring per side, the repeats read
-// before the push, the modulator's phase and waveform, the modulated tap after the push, the filters and the mix.
+// before the push, the modulator's phase and waveform, the modulated tap after the push, the filters (the low-pass
+// output rounded to float on its way to the high-pass) and the mix.
 // Every sample must have the same bits (any NaN counts as any other).
 namespace
 {
@@ -50,8 +52,7 @@ public:
 
         for (auto& side : sides)
         {
-            side.filters.setHighPassFrequency (highPassHz);
-            side.filters.setLowPassFrequency (lowPassHz);
+            side.filters = support::PlainToneFilters (sampleRate, highPassHz, lowPassHz, true);
             side.modulator =
                 support::PlainOscillator (waveform, rateHz, sampleRate, settings.depth / 2, settings.depth / 2);
         }
@@ -94,12 +95,12 @@ private:
             const int whole = (int) age;
             const float newer = read (whole), older = read (whole + 1);
             const float tapped = (older - newer) * (float) (age - whole) + newer;
-            return filters.processSample (tapped) * wet + input * dry;
+            return filters.process (tapped) * wet + input * dry;
         }
 
         std::vector<float> ring = std::vector<float> (1 << 16);
         size_t position = ring.size(); // far from 0, so that reads back never go below it
-        Halden::ToneFilters filters { sampleRate };
+        support::PlainToneFilters filters { sampleRate, 10, 22000, true };
         support::PlainOscillator modulator { 0, 1, sampleRate, 0, 0 };
     };
 

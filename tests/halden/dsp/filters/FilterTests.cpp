@@ -5,6 +5,7 @@
 #include "halden/dsp/filters/StudioEqBand.h"
 #include "platform/Cpu.h"
 #include "support/AllocationCounter.h"
+#include "support/PlainToneFilters.h"
 #include "support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -124,40 +125,12 @@ TEST (MatchedBiquad, FiltersTwoSidesAtOnceAsEachAlone)
     }
 }
 
-/** One side's tone filters written out: the low-pass and then the high-pass, each sum in double in the sections' own
-    order, and the result rounded once. */
-class PlainToneFilters
-{
-public:
-    PlainToneFilters (float highPassHz, float lowPassHz)
-    {
-        lowPass.init (Matched::lowPass, lowPassHz, MatchedBiquad::butterworthQ, rate);
-        highPass.init (Matched::highPass, highPassHz, MatchedBiquad::butterworthQ, rate);
-    }
+using Between = Halden::ToneFilters::Between;
 
-    float process (float input) { return (float) step (highPass, highState, step (lowPass, lowState, input)); }
-
-private:
-    struct State
-    {
-        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    };
-
-    static double step (const MatchedBiquad& section, State& state, double x)
-    {
-        const double y = section.b0 * x + section.b1 * state.x1 + section.b2 * state.x2 - section.a2 * state.y2
-                         - section.a1 * state.y1;
-        state = { x, state.x1, y, state.y1 };
-        return y;
-    }
-
-    MatchedBiquad lowPass, highPass;
-    State lowState, highState;
-};
-
-// Both sides' tone filters at once give each side what the plain form gives, to the bit, with either kernel: in blocks
-// of any length, as short as the lag between the vector's lanes and longer, in place and not, across the stretches that
-// the pair takes at a time, and into a NaN and an infinity, which stay in the sections.
+// Both sides' tone filters at once give each side what the plain form gives, to the bit, with either kernel and with
+// the low-pass output handed on in double or in float: in blocks of any length, as short as the lag between the
+// vector's lanes and longer, in place and not, across the stretches that the pair takes at a time, and into a NaN and
+// an infinity, which stay in the sections.
 TEST (ToneFilters, FilterTwoSidesAtOnceAsThePlainFormOfEach)
 {
     const std::vector<int> lengths { 1, 0, 127, 128, 129, 3, 1000, 256, 2049, 2, 4 };
@@ -165,75 +138,80 @@ TEST (ToneFilters, FilterTwoSidesAtOnceAsThePlainFormOfEach)
     signal[0][12000] = std::numeric_limits<float>::quiet_NaN();
     signal[1][12000] = -std::numeric_limits<float>::infinity();
 
-    for (const bool isPortable : { false, true })
-    {
-        platform::setPortableKernelsOnly (isPortable);
-
-        for (const bool inPlace : { true, false })
+    for (const auto between : { Between::inDouble, Between::inFloat })
+        for (const bool isPortable : { false, true })
         {
-            std::array filters { Halden::ToneFilters (rate), Halden::ToneFilters (rate) };
-            std::array plain { PlainToneFilters (150, 6000), PlainToneFilters (40, 12000) };
-            filters[0].setHighPassFrequency (150);
-            filters[0].setLowPassFrequency (6000);
-            filters[1].setHighPassFrequency (40);
-            filters[1].setLowPassFrequency (12000);
-            auto output = inPlace ? signal : std::array { std::vector<float> (15000), std::vector<float> (15000) };
+            platform::setPortableKernelsOnly (isPortable);
+            const bool rounds = between == Between::inFloat;
 
-            for (size_t at = 0, turn = 0; at < signal[0].size(); ++turn)
+            for (const bool inPlace : { true, false })
             {
-                const auto n = std::min ((size_t) lengths[turn % lengths.size()], signal[0].size() - at);
-                const auto& input = inPlace ? output : signal;
-                Halden::ToneFilters::processPair (filters[0], filters[1], &input[0][at], &input[1][at], &output[0][at],
-                                                  &output[1][at], (int) n);
-                at += n;
-            }
+                std::array filters { Halden::ToneFilters (rate, between), Halden::ToneFilters (rate, between) };
+                std::array plain { PlainToneFilters (rate, 150, 6000, rounds),
+                                   PlainToneFilters (rate, 40, 12000, rounds) };
+                filters[0].setHighPassFrequency (150);
+                filters[0].setLowPassFrequency (6000);
+                filters[1].setHighPassFrequency (40);
+                filters[1].setLowPassFrequency (12000);
+                auto output = inPlace ? signal : std::array { std::vector<float> (15000), std::vector<float> (15000) };
 
-            for (size_t side = 0; side < 2; ++side)
-                for (size_t i = 0; i < signal[side].size(); ++i)
+                for (size_t at = 0, turn = 0; at < signal[0].size(); ++turn)
                 {
-                    const float expected = plain[side].process (signal[side][i]);
-                    ASSERT_TRUE (std::bit_cast<std::uint32_t> (output[side][i])
-                                     == std::bit_cast<std::uint32_t> (expected)
-                                 || (std::isnan (output[side][i]) && std::isnan (expected)))
-                        << "side " << side << " at " << i << ", in place " << inPlace << ", portable " << isPortable;
+                    const auto n = std::min ((size_t) lengths[turn % lengths.size()], signal[0].size() - at);
+                    const auto& input = inPlace ? output : signal;
+                    Halden::ToneFilters::processPair (filters[0], filters[1], &input[0][at], &input[1][at],
+                                                      &output[0][at], &output[1][at], (int) n);
+                    at += n;
                 }
+
+                for (size_t side = 0; side < 2; ++side)
+                    for (size_t i = 0; i < signal[side].size(); ++i)
+                    {
+                        const float expected = plain[side].process (signal[side][i]);
+                        ASSERT_TRUE (std::bit_cast<std::uint32_t> (output[side][i])
+                                         == std::bit_cast<std::uint32_t> (expected)
+                                     || (std::isnan (output[side][i]) && std::isnan (expected)))
+                            << "side " << side << " at " << i << ", in place " << inPlace << ", portable " << isPortable
+                            << ", in float " << rounds;
+                    }
+            }
         }
-    }
 
     platform::setPortableKernelsOnly (false);
 }
 
-// One side's tone filters give what the plain form gives, to the bit, in the same blocks, in place and not, and into a
-// NaN, which stays in the sections.
+// One side's tone filters give what the plain form gives, to the bit, with the low-pass output handed on in double or
+// in float, in the same blocks, in place and not, and into a NaN, which stays in the sections.
 TEST (ToneFilters, FilterOneSideAsThePlainForm)
 {
     const std::vector<int> lengths { 1, 0, 3, 4, 127, 2, 1000, 5, 2049 };
     auto signal = makeNoiseAndBursts<float> (15000)[0];
     signal[12000] = std::numeric_limits<float>::quiet_NaN();
 
-    for (const bool inPlace : { true, false })
-    {
-        Halden::ToneFilters filters (rate);
-        PlainToneFilters plain (150, 6000);
-        filters.setHighPassFrequency (150);
-        filters.setLowPassFrequency (6000);
-        auto output = inPlace ? signal : std::vector<float> (signal.size());
-
-        for (size_t at = 0, turn = 0; at < signal.size(); ++turn)
+    for (const auto between : { Between::inDouble, Between::inFloat })
+        for (const bool inPlace : { true, false })
         {
-            const auto n = std::min ((size_t) lengths[turn % lengths.size()], signal.size() - at);
-            filters.process (inPlace ? &output[at] : &signal[at], &output[at], (int) n);
-            at += n;
-        }
+            Halden::ToneFilters filters (rate, between);
+            PlainToneFilters plain (rate, 150, 6000, between == Between::inFloat);
+            filters.setHighPassFrequency (150);
+            filters.setLowPassFrequency (6000);
+            auto output = inPlace ? signal : std::vector<float> (signal.size());
 
-        for (size_t i = 0; i < signal.size(); ++i)
-        {
-            const float expected = plain.process (signal[i]);
-            ASSERT_TRUE (std::bit_cast<std::uint32_t> (output[i]) == std::bit_cast<std::uint32_t> (expected)
-                         || (std::isnan (output[i]) && std::isnan (expected)))
-                << "at " << i << ", in place " << inPlace;
+            for (size_t at = 0, turn = 0; at < signal.size(); ++turn)
+            {
+                const auto n = std::min ((size_t) lengths[turn % lengths.size()], signal.size() - at);
+                filters.process (inPlace ? &output[at] : &signal[at], &output[at], (int) n);
+                at += n;
+            }
+
+            for (size_t i = 0; i < signal.size(); ++i)
+            {
+                const float expected = plain.process (signal[i]);
+                ASSERT_TRUE (std::bit_cast<std::uint32_t> (output[i]) == std::bit_cast<std::uint32_t> (expected)
+                             || (std::isnan (output[i]) && std::isnan (expected)))
+                    << "at " << i << ", in place " << inPlace << ", in float " << (between == Between::inFloat);
+            }
         }
-    }
 }
 
 TEST (ButterworthFilter, FollowsTheClosedFormAtEveryOrder)

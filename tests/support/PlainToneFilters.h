@@ -1,0 +1,44 @@
+#pragma once
+
+#include "halden/dsp/filters/MatchedBiquad.h"
+
+namespace support
+{
+/** One side's tone filters written out: the low-pass and then the high-pass, each sum in double in the sections' own
+    order, and the result rounded to float; where the low-pass output is rounded on its way to the high-pass (as the
+    delay hands it on), that too. */
+class PlainToneFilters
+{
+public:
+    PlainToneFilters (float sampleRate, float highPassHz, float lowPassHz, bool roundsBetweenToUse)
+        : roundsBetween (roundsBetweenToUse)
+    {
+        lowPass.init (MatchedBiquad::Type::lowPass, lowPassHz, MatchedBiquad::butterworthQ, sampleRate);
+        highPass.init (MatchedBiquad::Type::highPass, highPassHz, MatchedBiquad::butterworthQ, sampleRate);
+    }
+
+    float process (float input)
+    {
+        const double lowPassed = step (lowPass, lowState, input);
+        return (float) step (highPass, highState, roundsBetween ? (double) (float) lowPassed : lowPassed);
+    }
+
+private:
+    struct State
+    {
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    };
+
+    static double step (const MatchedBiquad& section, State& state, double x)
+    {
+        const double y = section.b0 * x + section.b1 * state.x1 + section.b2 * state.x2 - section.a2 * state.y2
+                         - section.a1 * state.y1;
+        state = { x, state.x1, y, state.y1 };
+        return y;
+    }
+
+    bool roundsBetween;
+    MatchedBiquad lowPass, highPass;
+    State lowState, highState;
+};
+} // namespace support
