@@ -46,7 +46,11 @@ TEST_P (Hosted, ShowsEveryParameterWithItsNameDefaultAndText)
         { 12, "Limiter Status", 1, "On" },
         { 15, "PreEq HPFrequency", 0, "20 Hz" },
         { 20, "PreEq Band1Gain", 0.5f, "0.0 dB" },
-        { 110, "Parameter 110", 0.5f, "0.50" },
+        { 49, "Compressor SideChainFilter", 0, "10.00 Hz" },
+        { 107, "Reverb Modulation Rate", 0.5f, "2.50 Hz" },
+        { 109, "Limiter Release", 0.5f, "275.00 ms" },
+        { 110, "Parameter 110", 0.5f, "3.05 ms" }, // reserved, but the limiter's look-ahead
+
         { 116, "Mix Level", 1, "100 %" },
         { 127, "CompressorTracer Attack", 0.5f, "200.25 ms" },
         { 232, "Gate In Sidechain HP Cutoff", 0, "0 Hz" },

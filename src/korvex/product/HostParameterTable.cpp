@@ -1,6 +1,7 @@
 #include "korvex/product/HostParameterTable.h"
 
 #include "korvex/product/ParameterBlocks.h"
+#include "korvex/product/StageRanges.h"
 
 #include <span>
 #include <string>
@@ -31,6 +32,11 @@ constexpr Form linear (float min, float max, const char* units, int decimals)
     return { Form::Kind::number, { min, max }, units, decimals };
 }
 
+constexpr Form linear (const Halden::ParameterRange& range, const char* units, int decimals)
+{
+    return linear (range.min, range.max, units, decimals);
+}
+
 constexpr Form skewed (float min, float max, const char* units, int decimals)
 {
     return { Form::Kind::number, { min, max, CurveType::slowStart }, units, decimals };
@@ -47,6 +53,7 @@ constexpr Form cutSlope { .kind = Form::Kind::slopeChoice };
 constexpr Form percent = linear (0, 100, "%", 0);
 constexpr Form eqFrequency = skewed (20, 22000, "Hz", 0);
 constexpr Form eqBandwidth { .range = eqBandwidthRange };
+constexpr Form sideChainHighPass = linear (StageRanges::sideChainHighPassHz, "Hz", 2);
 
 constexpr float off = 0.0f;
 constexpr float on = 1.0f;
@@ -110,10 +117,13 @@ constexpr Row singleParameters[] {
     { ParameterIndex::reverbHighPass, "Reverb HPF", 0, linear (10, 5000, "Hz", 0) },
     { ParameterIndex::reverbLowPass, "Reverb LPF", 1, linear (500, 22000, "Hz", 0) },
     { ParameterIndex::reverbModulationFactor, "Reverb Modulation Factor", 0, percent },
-    { ParameterIndex::reverbModulationRate, "Reverb Modulation Rate", 0.5f, linear (0.1f, 10, "Hz", 0) },
+    { ParameterIndex::reverbModulationRate, "Reverb Modulation Rate", 0.5f,
+      linear (StageRanges::reverbModulationRateHz, "Hz", 2) },
 
     { ParameterIndex::limiterThreshold, "Limiter Threshold", 1, decibels (-30, 0) },
-    { ParameterIndex::limiterRelease, "Limiter Release", 0.5f, linear (5, 500, "ms", 2) },
+    { ParameterIndex::limiterRelease, "Limiter Release", 0.5f, linear (StageRanges::limiterReleaseMs, "ms", 2) },
+    // Reserved, and known to hosts and presets by its placeholder's name, but it sets the limiter's look-ahead.
+    { ParameterIndex::limiterLookAhead, "Parameter 110", 0.5f, linear (StageRanges::limiterLookAheadMs, "ms", 2) },
     { ParameterIndex::limiterCeiling, "Limiter Ceiling", 1, decibels (-30, 0) },
 
     { ParameterIndex::mixLevel, "Mix Level", 1, percent },
@@ -166,7 +176,7 @@ constexpr Row compressorControls[] {
     { 4, "Release", 0.5f, linear (1, 2000, "ms", 2) },
     { 5, "Knee", 0, linear (0, 30, "dB", 2) },
     { 6, "AutoRelease", 0, plain },
-    { 7, "SideChainFilter", 0, linear (0, 500, "Hz", 2) },
+    { 7, "SideChainFilter", 0, sideChainHighPass },
     { 8, "OutputLevel", 0.5f, decibels (-18, 18) },
     { 9, "AutoMakeupGain", off, onOff },
     { 10, "AutoMakeupOffset", 1, decibels (-18, 0) },
@@ -261,7 +271,7 @@ void defineTracedCompressor (Program& program, const TracedCompressor& compresso
         { 1, "Attack", 0.5f, linear (0.5f, 400, "ms", 2) },
         { 2, "Release", 0.5f, linear (1, 2000, "ms", 2) },
         { 3, "Knee", 0, linear (0, 30, "dB", 2) },
-        { 4, compressor.sideChainName, 0, linear (0, 500, "Hz", 2) },
+        { 4, compressor.sideChainName, 0, sideChainHighPass }, // each name cut short in its own way
         { 5, "Mix", 1, percent },
     };
 

@@ -39,11 +39,14 @@ TEST (ParameterLayout, DefaultsStandForTheirPlainValues)
         { 19, "PreEq Band1Frequency", 6000, "Hz" },
         { 58, "TransientDesigner SidechainFreq", 600, "Hz" },
         { 76, "MasterEq Band1Bandwidth", 2.18f, "" },
-        { 136, "CompressorTraceModel SideChainF", 0, "Hz" },
+        { 107, "Reverb Modulation Rate", 2.505f, "Hz" },
+        { 109, "Limiter Release", 275, "ms" },
+        { 110, "Parameter 110", 3.05f, "ms" }, // the limiter's look-ahead
+        { 136, "CompressorTraceModel SideChainF", 10, "Hz" },
         { 143, "Clipper OutputGain", 0, "dB" },
         { 161, "Eq3 Band3Frequency", 200, "Hz" },
         { 171, "Compressor2 Ratio", 3.35f, ": 1" },
-        { 191, "Compressor2TraceModel SideChain", 0, "Hz" },
+        { 191, "Compressor2TraceModel SideChain", 10, "Hz" },
         { 209, "Eq3 Band2Slope", 0, "" },
         { 229, "Gate Release", 250, "ms" },
     };

@@ -159,6 +159,32 @@ TEST_F (Panels, TheLimitersLinkKeepsThresholdAndCeilingApart)
     EXPECT_EQ (decibels (limiterThreshold), -30.0f);
 }
 
+TEST_F (Panels, KnobsTakeAndShowTheValuesThatTheHostsTextsSay)
+{
+    const struct
+    {
+        ModuleId module;
+        int x, y, parameter;
+        const char *typed, *hostText, *lowest;
+    } knobs[] {
+        { ModuleId::limiter, 193, 356, limiterRelease, "100", "100.00 ms", "50 ms" },
+        { ModuleId::reverb, 45, 356, reverbModulationRate, "1", "1.00 Hz", "0.01 Hz" },
+        { ModuleId::compressor, 184, 271, compressorSideChainFilter, "100", "100.00 Hz", "10 Hz" },
+    };
+
+    for (const auto& [module, x, y, parameter, typed, hostText, lowest] : knobs)
+    {
+        open (module);
+        typeIntoKnobAt (x, y, typed);
+        EXPECT_EQ (processor.getParameters()[parameter]->getCurrentValueAsText(), hostText);
+
+        set (parameter, 0.0f);
+        auto& label = *getKnobAt (x, y).getValueLabel();
+        label.refresh();
+        EXPECT_EQ (label.getText(), lowest);
+    }
+}
+
 TEST_F (Panels, TheDriveLinkStartsFromWhereTheKnobsAreNow)
 {
     set (preampDriveLevelLink, 1.0f);

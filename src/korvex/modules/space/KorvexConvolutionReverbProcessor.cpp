@@ -3,6 +3,7 @@
 #include "halden/dsp/Decibels.h"
 #include "halden/dsp/convolution/KernelAnalysis.h"
 #include "korvex/product/ProductFolders.h"
+#include "korvex/product/StageRanges.h"
 
 namespace Halden
 {
@@ -44,7 +45,7 @@ KorvexConvolutionReverbProcessor::KorvexConvolutionReverbProcessor (std::string 
         { shimmerDelay, "Shimmer Delay", 0.25f, { 0, 2000 } },
         { shimmerMode, "Shimmer Mode", 0 },
         { modulationFactor, "Modulation Factor", 0 },
-        { modulationRate, "Modulation Rate", 0.25f, { 0.01f, 5 } },
+        { modulationRate, "Modulation Rate", 0.25f, StageRanges::reverbModulationRateHz },
         { highPassFrequency, "HPF", 0, { 10, 5000 } },
         { lowPassFrequency, "LPF", 1, { 500, 22000 } },
         { dry, "Dry", 1 },

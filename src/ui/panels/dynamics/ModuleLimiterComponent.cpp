@@ -2,6 +2,7 @@
 
 #include "korvex/processor/KorvexProfilerAudioProcessor.h"
 #include "korvex/product/ParameterIndex.h"
+#include "korvex/product/StageRanges.h"
 #include "korvex/product/keys/ProgramKeys.h"
 #include "korvex/product/keys/SessionKeys.h"
 #include "ui/look/Fonts.h"
@@ -14,7 +15,8 @@ using namespace ParameterIndex;
 constexpr ValueRange levelRange { -30.0f, 0.0f, 1, "dB" };
 constexpr Knob thresholdKnob { limiterThreshold, nullptr, 4, 35, 356, 308, levelRange };
 constexpr Knob ceilingKnob { limiterCeiling, "CEILING", 4, centreColumn, 356, 308, levelRange };
-constexpr Knob releaseKnob { limiterRelease, "RELEASE", 4, 193, 356, 308, ValueRange { 5.0f, 500.0f, 0, "ms" } };
+constexpr ValueRange releaseRange { StageRanges::limiterReleaseMs.min, StageRanges::limiterReleaseMs.max, 0, "ms" };
+constexpr Knob releaseKnob { limiterRelease, "RELEASE", 4, 193, 356, 308, releaseRange };
 
 constexpr Meters inputRow { 35, 185, 207, Fill::upwards };
 constexpr Meters outputRow { centreColumn, 185, 207, Fill::upwards };

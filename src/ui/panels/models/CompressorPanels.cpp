@@ -1,6 +1,7 @@
 #include "ui/panels/models/CompressorPanels.h"
 
 #include "korvex/processor/KorvexProfilerAudioProcessor.h"
+#include "korvex/product/StageRanges.h"
 #include "ui/panels/controls/PanelColours.h"
 
 namespace
@@ -9,6 +10,8 @@ using namespace PanelLayout;
 using namespace ParameterIndex;
 
 constexpr ValueRange levelRange { -18.0f, 18.0f, 1, "dB" };
+constexpr ValueRange sideChainRange { StageRanges::sideChainHighPassHz.min, StageRanges::sideChainHighPassHz.max, 0,
+                                      "Hz" };
 constexpr ValueRange fetRatioRange { 1.5f, 20.0f, 1, "", Halden::CurveType::slowStart };
 
 // The rows name the first compressor's built-in parameters; each panel puts its own in their place.
@@ -23,9 +26,7 @@ constexpr Knob attackRow {
 constexpr Knob releaseRow {
     compressorRelease, "RELEASE", 2, rightColumn, 185, 141, ValueRange { 1.0f, 2000.0f, 0, "ms" }, 68
 };
-constexpr Knob sideChainRow {
-    compressorSideChainFilter, "SIDECHAIN", 3, rightColumn, 271, 227, ValueRange { 0.0f, 500.0f, 0, "Hz" }, 78
-};
+constexpr Knob sideChainRow { compressorSideChainFilter, "SIDECHAIN", 3, rightColumn, 271, 227, sideChainRange, 78 };
 constexpr Knob mixRow { compressorMix, "MIX", 4, rightColumn, 356, 312, finePercent, 64 };
 constexpr Knob kneeRow { compressorKnee, "KNEE", 4, centreColumn, 356, 312, ValueRange { 0.0f, 30.0f, 1, "dB" }, 64 };
 constexpr Knob makeupRow { compressorOutputLevel, "MAKEUP", 1, rightColumn, 105, 73, levelRange, 66 };

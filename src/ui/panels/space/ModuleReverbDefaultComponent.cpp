@@ -2,6 +2,7 @@
 
 #include "korvex/modules/space/KorvexConvolutionReverbProcessor.h"
 #include "korvex/product/ParameterIndex.h"
+#include "korvex/product/StageRanges.h"
 #include "korvex/product/keys/ProgramKeys.h"
 
 namespace
@@ -10,6 +11,8 @@ using namespace PanelLayout;
 using namespace ParameterIndex;
 
 constexpr int knobCaptionWidth = 72;
+constexpr ValueRange rateRange { StageRanges::reverbModulationRateHz.min, StageRanges::reverbModulationRateHz.max, 2,
+                                 "Hz" };
 
 constexpr Knob knobs[] {
     { reverbMix, "MIX", 2, leftColumn, 185, 141, wholePercent, knobCaptionWidth },
@@ -18,7 +21,7 @@ constexpr Knob knobs[] {
     { reverbHighPass, "HIPASS", 3, rightColumn, 271, 227, ValueRange { 10.0f, 5000.0f, 0, "Hz" }, knobCaptionWidth },
     { reverbLowPass, "LOPASS", 4, rightColumn, 356, 312, ValueRange { 0.5f, 22.0f, 1, "KHz" }, knobCaptionWidth },
     { reverbModulationFactor, "DEPTH", 3, leftColumn, 271, 227, finePercent, knobCaptionWidth },
-    { reverbModulationRate, "RATE", 4, leftColumn, 356, 312, ValueRange { 0.1f, 10.0f, 1, "Hz" }, knobCaptionWidth },
+    { reverbModulationRate, "RATE", 4, leftColumn, 356, 312, rateRange, knobCaptionWidth },
 };
 
 ResponseCatalogue getResponses()

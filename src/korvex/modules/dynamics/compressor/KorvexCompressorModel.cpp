@@ -2,6 +2,7 @@
 
 #include "halden/dsp/Decibels.h"
 #include "halden/dsp/VectorOperations.h"
+#include "korvex/product/StageRanges.h"
 
 namespace Halden
 {
@@ -29,7 +30,7 @@ KorvexCompressorModel::KorvexCompressorModel (std::string processorName, float s
         { Index::attack, "Attack", 1.0f, { 0.5f, 400.0f } },
         { Index::release, "Release", 1.0f, { 1.0f, 2000.0f } },
         { Index::knee, "Knee", 0.0f, { 0.0f, 30.0f } },
-        { Index::sideChainFrequency, "SideChain HP Frequency", 0.0f, { 10.0f, 500.0f } },
+        { Index::sideChainFrequency, "SideChain HP Frequency", 0.0f, StageRanges::sideChainHighPassHz },
         { Index::outputLevel, "Output Level", 0.5f, { -18.0f, 18.0f } },
         { Index::dryLevel, "Dry Level", 0.0f },
         { Index::wetLevel, "Wet Level", 1.0f },

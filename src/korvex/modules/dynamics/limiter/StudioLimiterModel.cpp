@@ -1,6 +1,7 @@
 #include "korvex/modules/dynamics/limiter/StudioLimiterModel.h"
 
 #include "halden/dsp/VectorOperations.h"
+#include "korvex/product/StageRanges.h"
 
 #include <bit>
 #include <cstdint>
@@ -48,8 +49,8 @@ StudioLimiterModel::StudioLimiterModel (float sampleRate) : KorvexLimiterModel (
     defineParameters ({
         { Index::status, "Status", 1.0f },
         { Index::threshold, "Threshold", 1.0f, { -30.0f, 0.0f } },
-        { Index::release, "Release", 1.0f, { 50.0f, 500.0f } },
-        { Index::lookAhead, "Look Ahead", 0.0f, { 1.2f, 4.9f } },
+        { Index::release, "Release", 1.0f, StageRanges::limiterReleaseMs },
+        { Index::lookAhead, "Look Ahead", 0.0f, StageRanges::limiterLookAheadMs },
         { Index::ceiling, "Ceiling", 1.0f, { -30.0f, 0.0f } },
         { Index::stereoLink, "Stereo Link", 0.0f },
     });

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "halden/core/parameters/ParameterRange.h"
+
+/** The ranges on which the stages read some of the host's parameters. The host's texts and the panels show the same
+    ranges, so that a text says what is played; presets store positions, so these ranges also keep their sound. */
+namespace StageRanges
+{
+inline constexpr Halden::ParameterRange limiterReleaseMs { 50.0f, 500.0f };
+inline constexpr Halden::ParameterRange limiterLookAheadMs { 1.2f, 4.9f };
+inline constexpr Halden::ParameterRange reverbModulationRateHz { 0.01f, 5.0f };
+inline constexpr Halden::ParameterRange sideChainHighPassHz { 10.0f, 500.0f }; ///< every compressor model's
+} // namespace StageRanges
