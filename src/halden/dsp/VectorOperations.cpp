@@ -39,8 +39,8 @@ void multiplyAccumulateFastest (Arguments... arguments)
 // compiler does there, (acc + ar * br) - ai * bi and (acc + ar * bi) + ai * br, each step rounded once.
 // The sums start from fromRe and fromIm, which may be accRe and accIm themselves.
 template <typename T>
-void multiplyAccumulateRun (T* accRe, T* accIm, const T* fromRe, const T* fromIm, const T* aRe, const T* bRe, int n,
-                            int count, std::ptrdiff_t imagOffset, std::ptrdiff_t stride)
+void multiplyAccumulateRuns (T* accRe, T* accIm, const T* fromRe, const T* fromIm, std::span<const ProductRun<T>> runs,
+                             int n, std::ptrdiff_t imagOffset, std::ptrdiff_t stride)
 {
     constexpr int width = 8;
     int bin = 0;
@@ -51,17 +51,20 @@ void multiplyAccumulateRun (T* accRe, T* accIm, const T* fromRe, const T* fromIm
         std::copy_n (fromRe + bin, width, re);
         std::copy_n (fromIm + bin, width, im);
 
-        for (int k = 0; k < count; ++k)
+        for (const auto& run : runs)
         {
-            const T* ar = aRe + k * stride + bin;
-            const T* br = bRe + k * stride + bin;
-            const T* ai = ar + imagOffset;
-            const T* bi = br + imagOffset;
-
-            for (int j = 0; j < width; ++j)
+            for (int k = 0; k < run.count; ++k)
             {
-                re[j] = re[j] + ar[j] * br[j] - ai[j] * bi[j];
-                im[j] = im[j] + ar[j] * bi[j] + ai[j] * br[j];
+                const T* ar = run.a + k * stride + bin;
+                const T* br = run.b + k * stride + bin;
+                const T* ai = ar + imagOffset;
+                const T* bi = br + imagOffset;
+
+                for (int j = 0; j < width; ++j)
+                {
+                    re[j] = re[j] + ar[j] * br[j] - ai[j] * bi[j];
+                    im[j] = im[j] + ar[j] * bi[j] + ai[j] * br[j];
+                }
             }
         }
 
@@ -75,9 +78,11 @@ void multiplyAccumulateRun (T* accRe, T* accIm, const T* fromRe, const T* fromIm
         std::copy (fromIm + bin, fromIm + n, accIm + bin);
     }
 
-    for (int k = 0; k < count; ++k)
-        multiplyAccumulate (accRe + bin, accIm + bin, aRe + k * stride + bin, aRe + k * stride + imagOffset + bin,
-                            bRe + k * stride + bin, bRe + k * stride + imagOffset + bin, n - bin);
+    for (const auto& run : runs)
+        for (int k = 0; k < run.count; ++k)
+            multiplyAccumulate (accRe + bin, accIm + bin, run.a + k * stride + bin,
+                                run.a + k * stride + imagOffset + bin, run.b + k * stride + bin,
+                                run.b + k * stride + imagOffset + bin, n - bin);
 }
 
 KORVEX_TARGET_AVX2 inline __m256 loadVector (const float* p)
@@ -120,11 +125,11 @@ KORVEX_TARGET_AVX2 inline __m256d fusedSubtract (__m256d a, __m256d b, __m256d c
     return _mm256_fnmadd_pd (a, b, c);
 }
 
-/** The sums of some vectors of bins, over the whole run. */
+/** The sums of some vectors of bins, over all the runs. */
 template <int vectors, typename T>
 KORVEX_TARGET_AVX2 void multiplyAccumulateVectorsAvx2 (T* accRe, T* accIm, const T* fromRe, const T* fromIm,
-                                                       const T* aRe, const T* bRe, int count, std::ptrdiff_t imagOffset,
-                                                       std::ptrdiff_t stride)
+                                                       std::span<const ProductRun<T>> runs, std::ptrdiff_t offset,
+                                                       std::ptrdiff_t imagOffset, std::ptrdiff_t stride)
 {
     constexpr int lanes = 32 / static_cast<int> (sizeof (T));
     using Vector = decltype (loadVector (accRe));
@@ -136,17 +141,20 @@ KORVEX_TARGET_AVX2 void multiplyAccumulateVectorsAvx2 (T* accRe, T* accIm, const
         im[v] = loadVector (fromIm + v * lanes);
     }
 
-    for (int k = 0; k < count; ++k)
+    for (const auto& run : runs)
     {
-        const T* ar = aRe + k * stride;
-        const T* br = bRe + k * stride;
-
-        for (int v = 0; v < vectors; ++v)
+        for (int k = 0; k < run.count; ++k)
         {
-            const auto xr = loadVector (ar + v * lanes), xi = loadVector (ar + imagOffset + v * lanes);
-            const auto yr = loadVector (br + v * lanes), yi = loadVector (br + imagOffset + v * lanes);
-            re[v] = fusedSubtract (xi, yi, fusedAdd (xr, yr, re[v]));
-            im[v] = fusedAdd (xi, yr, fusedAdd (xr, yi, im[v]));
+            const T* ar = run.a + k * stride + offset;
+            const T* br = run.b + k * stride + offset;
+
+            for (int v = 0; v < vectors; ++v)
+            {
+                const auto xr = loadVector (ar + v * lanes), xi = loadVector (ar + imagOffset + v * lanes);
+                const auto yr = loadVector (br + v * lanes), yi = loadVector (br + imagOffset + v * lanes);
+                re[v] = fusedSubtract (xi, yi, fusedAdd (xr, yr, re[v]));
+                im[v] = fusedAdd (xi, yr, fusedAdd (xr, yi, im[v]));
+            }
         }
     }
 
@@ -158,43 +166,55 @@ KORVEX_TARGET_AVX2 void multiplyAccumulateVectorsAvx2 (T* accRe, T* accIm, const
 }
 
 template <typename T>
-KORVEX_TARGET_AVX2 void multiplyAccumulateRunAvx2 (T* accRe, T* accIm, const T* fromRe, const T* fromIm, const T* aRe,
-                                                   const T* bRe, int n, int count, std::ptrdiff_t imagOffset,
-                                                   std::ptrdiff_t stride)
+KORVEX_TARGET_AVX2 void multiplyAccumulateRunsAvx2 (T* accRe, T* accIm, const T* fromRe, const T* fromIm,
+                                                    std::span<const ProductRun<T>> runs, int n,
+                                                    std::ptrdiff_t imagOffset, std::ptrdiff_t stride)
 {
     constexpr int lanes = 32 / static_cast<int> (sizeof (T)), wide = 4;
     int bin = 0;
 
     for (; bin + wide * lanes <= n; bin += wide * lanes)
-        multiplyAccumulateVectorsAvx2<wide> (accRe + bin, accIm + bin, fromRe + bin, fromIm + bin, aRe + bin, bRe + bin,
-                                             count, imagOffset, stride);
+        multiplyAccumulateVectorsAvx2<wide> (accRe + bin, accIm + bin, fromRe + bin, fromIm + bin, runs, bin,
+                                             imagOffset, stride);
 
     for (; bin + lanes <= n; bin += lanes)
-        multiplyAccumulateVectorsAvx2<1> (accRe + bin, accIm + bin, fromRe + bin, fromIm + bin, aRe + bin, bRe + bin,
-                                          count, imagOffset, stride);
+        multiplyAccumulateVectorsAvx2<1> (accRe + bin, accIm + bin, fromRe + bin, fromIm + bin, runs, bin, imagOffset,
+                                          stride);
 
     for (; bin < n; ++bin)
     {
         accRe[bin] = fromRe[bin];
         accIm[bin] = fromIm[bin];
 
-        for (int k = 0; k < count; ++k)
+        for (const auto& run : runs)
         {
-            const T* a = aRe + k * stride + bin;
-            const T* b = bRe + k * stride + bin;
-            accRe[bin] = std::fma (-a[imagOffset], b[imagOffset], std::fma (a[0], b[0], accRe[bin]));
-            accIm[bin] = std::fma (a[imagOffset], b[0], std::fma (a[0], b[imagOffset], accIm[bin]));
+            for (int k = 0; k < run.count; ++k)
+            {
+                const T* a = run.a + k * stride + bin;
+                const T* b = run.b + k * stride + bin;
+                accRe[bin] = std::fma (-a[imagOffset], b[imagOffset], std::fma (a[0], b[0], accRe[bin]));
+                accIm[bin] = std::fma (a[imagOffset], b[0], std::fma (a[0], b[imagOffset], accIm[bin]));
+            }
         }
     }
 }
 
 template <typename... Arguments>
-void multiplyAccumulateRunFastest (Arguments... arguments)
+void multiplyAccumulateRunsFastest (Arguments... arguments)
 {
     if (platform::hasAvx2())
-        multiplyAccumulateRunAvx2 (arguments...);
+        multiplyAccumulateRunsAvx2 (arguments...);
     else
-        multiplyAccumulateRun (arguments...);
+        multiplyAccumulateRuns (arguments...);
+}
+
+template <typename T>
+void multiplyAddRun (T* outRe, T* outIm, const T* fromRe, const T* fromIm, const T* aRe, const T* bRe, int n, int count,
+                     std::ptrdiff_t imagOffset, std::ptrdiff_t stride)
+{
+    const ProductRun<T> run[] { { aRe, bRe, count } };
+    multiplyAccumulateRunsFastest (outRe, outIm, fromRe, fromIm, std::span<const ProductRun<T>> (run), n, imagOffset,
+                                   stride);
 }
 } // namespace
 
@@ -213,23 +233,37 @@ void complexMultiplyAccumulate (double* accRe, double* accIm, const double* aRe,
 void complexMultiplyAccumulateRun (float* accRe, float* accIm, const float* aRe, const float* bRe, int n, int count,
                                    std::ptrdiff_t imagOffset, std::ptrdiff_t stride)
 {
-    multiplyAccumulateRunFastest (accRe, accIm, accRe, accIm, aRe, bRe, n, count, imagOffset, stride);
+    multiplyAddRun (accRe, accIm, accRe, accIm, aRe, bRe, n, count, imagOffset, stride);
 }
 
 void complexMultiplyAddRun (float* outRe, float* outIm, const float* fromRe, const float* fromIm, const float* aRe,
                             const float* bRe, int n, int count, std::ptrdiff_t imagOffset, std::ptrdiff_t stride)
 {
-    multiplyAccumulateRunFastest (outRe, outIm, fromRe, fromIm, aRe, bRe, n, count, imagOffset, stride);
+    multiplyAddRun (outRe, outIm, fromRe, fromIm, aRe, bRe, n, count, imagOffset, stride);
 }
 
 void complexMultiplyAccumulateRun (double* accRe, double* accIm, const double* aRe, const double* bRe, int n, int count,
                                    std::ptrdiff_t imagOffset, std::ptrdiff_t stride)
 {
-    multiplyAccumulateRunFastest (accRe, accIm, accRe, accIm, aRe, bRe, n, count, imagOffset, stride);
+    multiplyAddRun (accRe, accIm, accRe, accIm, aRe, bRe, n, count, imagOffset, stride);
 }
 
 void complexMultiplyAddRun (double* outRe, double* outIm, const double* fromRe, const double* fromIm, const double* aRe,
                             const double* bRe, int n, int count, std::ptrdiff_t imagOffset, std::ptrdiff_t stride)
 {
-    multiplyAccumulateRunFastest (outRe, outIm, fromRe, fromIm, aRe, bRe, n, count, imagOffset, stride);
+    multiplyAddRun (outRe, outIm, fromRe, fromIm, aRe, bRe, n, count, imagOffset, stride);
+}
+
+void complexMultiplyAddRuns (float* outRe, float* outIm, const float* fromRe, const float* fromIm,
+                             std::span<const ProductRun<float>> runs, int n, std::ptrdiff_t imagOffset,
+                             std::ptrdiff_t stride)
+{
+    multiplyAccumulateRunsFastest (outRe, outIm, fromRe, fromIm, runs, n, imagOffset, stride);
+}
+
+void complexMultiplyAddRuns (double* outRe, double* outIm, const double* fromRe, const double* fromIm,
+                             std::span<const ProductRun<double>> runs, int n, std::ptrdiff_t imagOffset,
+                             std::ptrdiff_t stride)
+{
+    multiplyAccumulateRunsFastest (outRe, outIm, fromRe, fromIm, runs, n, imagOffset, stride);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <span>
 #include <type_traits>
 
 // Arithmetic on whole sample arrays. Nothing allocates, and an output may be the same array as an input.
@@ -107,3 +108,20 @@ void complexMultiplyAddRun (float* outRe, float* outIm, const float* fromRe, con
                             const float* bRe, int n, int count, std::ptrdiff_t imagOffset, std::ptrdiff_t stride);
 void complexMultiplyAddRun (double* outRe, double* outIm, const double* fromRe, const double* fromIm, const double* aRe,
                             const double* bRe, int n, int count, std::ptrdiff_t imagOffset, std::ptrdiff_t stride);
+
+/** count spectra of each factor, from a and b on, each the stride after the one before. */
+template <typename T>
+struct ProductRun
+{
+    const T* a;
+    const T* b;
+    int count;
+};
+
+/** As complexMultiplyAddRun, through several runs one after the other, in one pass. */
+void complexMultiplyAddRuns (float* outRe, float* outIm, const float* fromRe, const float* fromIm,
+                             std::span<const ProductRun<float>> runs, int n, std::ptrdiff_t imagOffset,
+                             std::ptrdiff_t stride);
+void complexMultiplyAddRuns (double* outRe, double* outIm, const double* fromRe, const double* fromIm,
+                             std::span<const ProductRun<double>> runs, int n, std::ptrdiff_t imagOffset,
+                             std::ptrdiff_t stride);

@@ -141,13 +141,42 @@ void FFTConvolver<T, channels, Precision>::partitionKernel()
     paddedInput.resize (fftSize);
     staging.resize (fftSize);
     overlap.resize (fftSize / 2);
-    pastSum.resize (fftSize / 2);
-    reversedFirstTaps.resize (fftSize / 2);
+    sizeTimeDomainBuffers();
 
     for (int segment = 0; segment < segmentCount; ++segment)
         transformKernelSegment (segment);
 
     reset();
+}
+
+template <typename T, int channels, typename Precision>
+void FFTConvolver<T, channels, Precision>::setShortCallsInTimeDomain (bool shouldUseTimeDomain)
+{
+    if (shouldUseTimeDomain == shortCallsInTimeDomain)
+        return;
+
+    shortCallsInTimeDomain = shouldUseTimeDomain;
+    sizeTimeDomainBuffers();
+    isPastSumReady = false;
+
+    if (shortCallsInTimeDomain)
+        reverseFirstTaps();
+}
+
+template <typename T, int channels, typename Precision>
+void FFTConvolver<T, channels, Precision>::sizeTimeDomainBuffers()
+{
+    const auto size = shortCallsInTimeDomain ? static_cast<std::size_t> (blockSize) : 0;
+    pastSum.resize (size);
+    reversedFirstTaps.resize (size);
+}
+
+template <typename T, int channels, typename Precision>
+void FFTConvolver<T, channels, Precision>::reverseFirstTaps()
+{
+    const int count = std::min (blockSize, getKernelLength());
+    const auto taps = std::fill_n (reversedFirstTaps.begin(), blockSize - count, T {});
+    std::reverse_copy (kernel.begin(), kernel.begin() + count, taps);
 }
 
 template <typename T, int channels, typename Precision>
@@ -179,6 +208,11 @@ void FFTConvolver<T, channels, Precision>::process (const T* input, T* output, i
         {
             processInTimeDomain (input + done, output + done, count);
         }
+        else if (count == blockSize)
+        {
+            takeWholeBlock (input + done);
+            giveWholeBlock (output + done);
+        }
         else
         {
             takeInput (input + done, count);
@@ -192,7 +226,7 @@ void FFTConvolver<T, channels, Precision>::process (const T* input, T* output, i
 template <typename T, int channels, typename Precision>
 void FFTConvolver<T, channels, Precision>::beginBlock (const T* input)
 {
-    takeInput (input, blockSize);
+    takeWholeBlock (input);
 }
 
 template <typename T, int channels, typename Precision>
@@ -215,17 +249,7 @@ void FFTConvolver<T, channels, Precision>::accumulateUpTo (int endSegment)
 template <typename T, int channels, typename Precision>
 void FFTConvolver<T, channels, Precision>::finishBlock (T* output)
 {
-    giveOutput (output, blockSize);
-}
-
-template <typename T, int channels, typename Precision>
-void FFTConvolver<T, channels, Precision>::processBlockTransformedBy (const FFTConvolver& other, T* output)
-{
-    // The other one has moved on to its next segment of the ring: the completed block's is the one before.
-    const int completed = other.currentSegment + 1 == other.segmentCount ? 0 : other.currentSegment + 1;
-    const T* spectrum = other.inputSpectra.re (completed);
-    std::copy_n (spectrum, 2 * inputSpectra.getPaddedBinCount(), inputSpectra.re (currentSegment));
-    giveOutput (output, blockSize);
+    giveWholeBlock (output);
 }
 
 template <typename T, int channels, typename Precision>
@@ -249,8 +273,8 @@ void FFTConvolver<T, channels, Precision>::transformKernelSegment (int segment)
     std::fill (std::copy_n (kernel.begin() + start, count, staging.begin()), staging.end(), T {});
     fft.forwardSplit (staging.data(), kernelSpectra.re (segment), kernelSpectra.im (segment));
 
-    if (segment == 0)
-        std::reverse_copy (staging.begin(), staging.begin() + blockSize, reversedFirstTaps.begin());
+    if (segment == 0 && shortCallsInTimeDomain)
+        reverseFirstTaps();
 }
 
 template <typename T, int channels, typename Precision>
@@ -266,6 +290,49 @@ void FFTConvolver<T, channels, Precision>::addProducts (SplitComplexBuffer<T>& s
     complexMultiplyAddRun (sum.re(), sum.im(), start.re(), start.im(), kernelSpectra.re (firstSegment),
                            inputSpectra.re (past), bins, endSegment - firstSegment, bins,
                            2 * static_cast<std::ptrdiff_t> (bins));
+}
+
+template <typename T, int channels, typename Precision>
+void FFTConvolver<T, channels, Precision>::addAllProducts()
+{
+    // From the accumulator's zeros, in the order that accumulateUpTo and then giveOutput add them: the same sums, with
+    // no stop in the accumulator between them.
+    const int wrap = segmentCount - currentSegment;
+    const int bins = product.getPaddedBinCount();
+    const auto stride = 2 * static_cast<std::ptrdiff_t> (bins);
+    const auto runOf = [&] (int first, int end)
+    {
+        const int past = first < wrap ? currentSegment + first : first - wrap;
+        return ProductRun<T> { kernelSpectra.re (first), inputSpectra.re (past), std::max (0, end - first) };
+    };
+
+    const ProductRun<T> runs[] { runOf (1, std::min (segmentCount, wrap)), runOf (std::max (1, wrap), segmentCount),
+                                 runOf (0, 1) };
+    complexMultiplyAddRuns (product.re(), product.im(), accumulator.re(), accumulator.im(), runs, bins, bins, stride);
+}
+
+template <typename T, int channels, typename Precision>
+void FFTConvolver<T, channels, Precision>::takeWholeBlock (const T* input)
+{
+    // The input block is all zeros at a block's start, so the samples go to the transform at once.
+    fft.forwardSplitPadded (input, blockSize, inputSpectra.re (currentSegment), inputSpectra.im (currentSegment));
+}
+
+template <typename T, int channels, typename Precision>
+void FFTConvolver<T, channels, Precision>::giveWholeBlock (T* output)
+{
+    if (nextToAccumulate == 1)
+    {
+        addAllProducts();
+    }
+    else
+    {
+        accumulateUpTo (segmentCount);
+        addProducts (product, accumulator, 0, 1);
+    }
+
+    fft.inverseSplitOverlapping (output, overlap.data(), overlap.data(), product.re(), product.im());
+    startNextBlock();
 }
 
 template <typename T, int channels, typename Precision>
@@ -294,7 +361,16 @@ void FFTConvolver<T, channels, Precision>::completeBlock()
 {
     std::copy_n (staging.begin() + blockSize, blockSize, overlap.begin());
     std::fill_n (paddedInput.begin(), blockSize, T {});
-    accumulator.clear();
+    startNextBlock();
+}
+
+template <typename T, int channels, typename Precision>
+void FFTConvolver<T, channels, Precision>::startNextBlock()
+{
+    // Only a sum that has begun leaves anything in the accumulator.
+    if (nextToAccumulate > 1)
+        accumulator.clear();
+
     currentSegment = (currentSegment == 0 ? segmentCount : currentSegment) - 1;
     nextToAccumulate = 1;
     fillPosition = 0;

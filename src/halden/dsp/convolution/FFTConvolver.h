@@ -25,8 +25,8 @@ enum class Repartition
     product for each segment of the kernel. With short calls in the time domain, a call that fills only part of a
     block may instead sum the block's newest samples with the first taps directly, where that costs less; the block
     is then transformed once, as it completes. The transforms compute in Precision: double by default, or the
-    samples' own precision, which takes twice as many floats to a vector. Setting a kernel or block size allocates;
-    processing, updating the kernel's values and resetting do not.
+    samples' own precision, which takes twice as many floats to a vector. Setting a kernel, a block size or the short
+    calls allocates; processing, updating the kernel's values and resetting do not.
 */
 template <typename T, int channels = 1, typename Precision = double>
 class FFTConvolver
@@ -57,7 +57,7 @@ public:
     void partitionKernel();
 
     /** Whether a call that fills part of a block may take the block's own taps in the time domain. Off at first. */
-    void setShortCallsInTimeDomain (bool shouldUseTimeDomain) { shortCallsInTimeDomain = shouldUseTimeDomain; }
+    void setShortCallsInTimeDomain (bool shouldUseTimeDomain);
 
     /** Replaces the values of the kernel, not its length, without a break in the convolution. */
     void updateKernelValues (const T* values);
@@ -75,12 +75,6 @@ public:
     void accumulateUpTo (int endSegment);
     void finishBlock (T* output);
 
-    /** process for one whole block, at a block's start, with the transform of the input that another convolver of
-        the same block size made for the block that it has just completed, which must be the same input: the same
-        output, one transform fewer.
-    */
-    void processBlockTransformedBy (const FFTConvolver& other, T* output);
-
     /** Forgets all input. */
     void reset();
 
@@ -94,9 +88,19 @@ private:
     /** Start's sums with the products of these kernel segments, whose inputs must not wrap around the ring, into sum
         (which may be start). */
     void addProducts (SplitComplexBuffer<T>& sum, const SplitComplexBuffer<T>& start, int firstSegment, int endSegment);
+    /** All the products of a block whose accumulator has none yet, into product. */
+    void addAllProducts();
     void takeInput (const T* input, int count);
     void giveOutput (T* output, int count);
     void completeBlock();
+
+    /** takeInput and giveOutput for a whole block from its start, without the input block and staging. */
+    void takeWholeBlock (const T* input);
+    void giveWholeBlock (T* output);
+    void startNextBlock();
+
+    void sizeTimeDomainBuffers();
+    void reverseFirstTaps();
 
     bool isCheaperInTimeDomain (int count) const;
     void processInTimeDomain (const T* input, T* output, int count);
@@ -114,7 +118,8 @@ private:
     RealTransform<Precision> fft;
     SplitComplexBuffer<T> inputSpectra, kernelSpectra, accumulator, product;
     AlignedVector<T> paddedInput, staging, overlap;
-    AlignedVector<T> pastSum, reversedFirstTaps; // the first segment's taps, last first, zeros before them
+    // Only with short calls in the time domain: the first segment's taps, last first, zeros before them.
+    AlignedVector<T> pastSum, reversedFirstTaps;
 };
 
 extern template class FFTConvolver<float, 1>;

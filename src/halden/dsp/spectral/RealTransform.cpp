@@ -2,6 +2,7 @@
 
 #include "platform/Cpu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -31,19 +32,32 @@ struct Plan
     const AlignedVector<C>&cosines, &sines;
 };
 
+/** The first count samples come from input, and zeros after them. */
 template <typename Form, typename C, typename T>
-KORVEX_INLINE void forward (Plan<C> plan, const T* input, T* re, T* im)
+KORVEX_INLINE void forward (Plan<C> plan, const T* input, std::ptrdiff_t count, T* re, T* im)
 {
     const auto half = std::ssize (plan.cosines);
     const C *cosines = plan.cosines.data(), *sines = plan.sines.data();
     const auto pairs = plan.transform.getInput();
+    const auto wholePairs = count / 2;
 
     KORVEX_INDEPENDENT_ITERATIONS
-    for (std::ptrdiff_t i = 0; i < half; ++i)
+    for (std::ptrdiff_t i = 0; i < wholePairs; ++i)
     {
         pairs.re[i] = input[2 * i];
         pairs.im[i] = input[2 * i + 1];
     }
+
+    auto zerosFrom = wholePairs;
+
+    if (count % 2 != 0)
+    {
+        pairs.re[zerosFrom] = input[count - 1];
+        pairs.im[zerosFrom++] = 0;
+    }
+
+    std::fill (pairs.re + zerosFrom, pairs.re + half, C {});
+    std::fill (pairs.im + zerosFrom, pairs.im + half, C {});
 
     const auto z = plan.transform.forward();
     z.re[half] = z.re[0];
@@ -66,8 +80,10 @@ KORVEX_INLINE void forward (Plan<C> plan, const T* input, T* re, T* im)
     im[0] = im[half * Form::binStride] = 0;
 }
 
-template <typename Form, typename C, typename T>
-KORVEX_INLINE void inverse (Plan<C> plan, T* output, const T* re, const T* im)
+/** The signal goes to output, or with overlap: its first half plus previous to output, its second half to overlap
+    (which may be previous). */
+template <typename Form, bool overlapping, typename C, typename T>
+KORVEX_INLINE void inverse (Plan<C> plan, T* output, const T* previous, T* overlap, const T* re, const T* im)
 {
     const auto half = std::ssize (plan.cosines);
     const C *cosines = plan.cosines.data(), *sines = plan.sines.data();
@@ -93,42 +109,69 @@ KORVEX_INLINE void inverse (Plan<C> plan, T* output, const T* re, const T* im)
     const auto pairs = plan.transform.inverse();
     const auto scale = static_cast<C> (0.5 / static_cast<double> (half));
 
-    KORVEX_INDEPENDENT_ITERATIONS
-    for (std::ptrdiff_t i = 0; i < half; ++i)
+    if constexpr (! overlapping)
     {
-        output[2 * i] = static_cast<T> (scale * pairs.re[i]);
-        output[2 * i + 1] = static_cast<T> (scale * pairs.im[i]);
+        KORVEX_INDEPENDENT_ITERATIONS
+        for (std::ptrdiff_t i = 0; i < half; ++i)
+        {
+            output[2 * i] = static_cast<T> (scale * pairs.re[i]);
+            output[2 * i + 1] = static_cast<T> (scale * pairs.im[i]);
+        }
+    }
+    else if (half == 1)
+    {
+        output[0] = static_cast<T> (scale * pairs.re[0]) + previous[0];
+        overlap[0] = static_cast<T> (scale * pairs.im[0]);
+    }
+    else
+    {
+        // All of previous is read before overlap is written.
+        const auto firstHalf = half / 2;
+
+        KORVEX_INDEPENDENT_ITERATIONS
+        for (std::ptrdiff_t i = 0; i < firstHalf; ++i)
+        {
+            output[2 * i] = static_cast<T> (scale * pairs.re[i]) + previous[2 * i];
+            output[2 * i + 1] = static_cast<T> (scale * pairs.im[i]) + previous[2 * i + 1];
+        }
+
+        KORVEX_INDEPENDENT_ITERATIONS
+        for (std::ptrdiff_t i = 0; i < firstHalf; ++i)
+        {
+            overlap[2 * i] = static_cast<T> (scale * pairs.re[firstHalf + i]);
+            overlap[2 * i + 1] = static_cast<T> (scale * pairs.im[firstHalf + i]);
+        }
     }
 }
 
 template <typename Form, typename C, typename T>
-KORVEX_TARGET_AVX2 void forwardAvx2 (Plan<C> plan, const T* input, T* re, T* im)
+KORVEX_TARGET_AVX2 void forwardAvx2 (Plan<C> plan, const T* input, std::ptrdiff_t count, T* re, T* im)
 {
-    forward<Form> (plan, input, re, im);
+    forward<Form> (plan, input, count, re, im);
+}
+
+template <typename Form, bool overlapping, typename C, typename T>
+KORVEX_TARGET_AVX2 void inverseAvx2 (Plan<C> plan, T* output, const T* previous, T* overlap, const T* re, const T* im)
+{
+    inverse<Form, overlapping> (plan, output, previous, overlap, re, im);
 }
 
 template <typename Form, typename C, typename T>
-KORVEX_TARGET_AVX2 void inverseAvx2 (Plan<C> plan, T* output, const T* re, const T* im)
-{
-    inverse<Form> (plan, output, re, im);
-}
-
-template <typename Form, typename C, typename T>
-void runForward (Plan<C> plan, const T* input, T* re, T* im)
+void runForward (Plan<C> plan, const T* input, std::ptrdiff_t count, T* re, T* im)
 {
     if (platform::hasAvx2())
-        forwardAvx2<Form> (plan, input, re, im);
+        forwardAvx2<Form> (plan, input, count, re, im);
     else
-        forward<Form> (plan, input, re, im);
+        forward<Form> (plan, input, count, re, im);
 }
 
-template <typename Form, typename C, typename T>
-void runInverse (Plan<C> plan, T* output, const T* re, const T* im)
+template <typename Form, bool overlapping = false, typename C, typename T>
+void runInverse (Plan<C> plan, T* output, const T* previous, T* overlap, const T* re, const T* im)
 {
     if (platform::hasAvx2())
-        inverseAvx2<Form> (plan, output, re, im);
+        inverseAvx2<Form, overlapping> (plan, output, previous, overlap, re, im);
     else
-        inverse<Form> (plan, output, re, im);
+        inverse<Form, overlapping> (plan, output, previous, overlap, re, im);
 }
 } // namespace
 
@@ -155,28 +198,45 @@ template <typename C>
 template <typename T>
 void RealTransform<C>::forwardSplit (const T* input, T* re, T* im)
 {
-    runForward<SplitForm> (Plan<C> { halfSizeTransform, cosines, sines }, input, re, im);
+    forwardSplitPadded (input, static_cast<int> (size), re, im);
+}
+
+template <typename C>
+template <typename T>
+void RealTransform<C>::forwardSplitPadded (const T* input, int count, T* re, T* im)
+{
+    runForward<SplitForm> (Plan<C> { halfSizeTransform, cosines, sines }, input, count, re, im);
 }
 
 template <typename C>
 template <typename T>
 void RealTransform<C>::forwardPacked (const T* input, T* packed)
 {
-    runForward<PackedForm> (Plan<C> { halfSizeTransform, cosines, sines }, input, packed, packed + 1);
+    runForward<PackedForm> (Plan<C> { halfSizeTransform, cosines, sines }, input, std::ssize (cosines) * 2, packed,
+                            packed + 1);
 }
 
 template <typename C>
 template <typename T>
 void RealTransform<C>::inverseSplit (T* output, const T* re, const T* im)
 {
-    runInverse<SplitForm> (Plan<C> { halfSizeTransform, cosines, sines }, output, re, im);
+    runInverse<SplitForm, false, C, T> (Plan<C> { halfSizeTransform, cosines, sines }, output, nullptr, nullptr, re,
+                                        im);
+}
+
+template <typename C>
+template <typename T>
+void RealTransform<C>::inverseSplitOverlapping (T* output, const T* previous, T* overlap, const T* re, const T* im)
+{
+    runInverse<SplitForm, true> (Plan<C> { halfSizeTransform, cosines, sines }, output, previous, overlap, re, im);
 }
 
 template <typename C>
 template <typename T>
 void RealTransform<C>::inversePacked (T* output, const T* packed)
 {
-    runInverse<PackedForm> (Plan<C> { halfSizeTransform, cosines, sines }, output, packed, packed + 1);
+    runInverse<PackedForm, false, C, T> (Plan<C> { halfSizeTransform, cosines, sines }, output, nullptr, nullptr,
+                                         packed, packed + 1);
 }
 
 template class RealTransform<float>;
@@ -188,8 +248,15 @@ template void RealTransform<double>::forwardPacked (const double*, double*);
 template void RealTransform<double>::forwardPacked (const float*, float*);
 template void RealTransform<double>::inverseSplit (double*, const double*, const double*);
 template void RealTransform<double>::inverseSplit (float*, const float*, const float*);
+template void RealTransform<double>::forwardSplitPadded (const double*, int, double*, double*);
+template void RealTransform<double>::forwardSplitPadded (const float*, int, float*, float*);
+template void RealTransform<double>::inverseSplitOverlapping (double*, const double*, double*, const double*,
+                                                              const double*);
+template void RealTransform<double>::inverseSplitOverlapping (float*, const float*, float*, const float*, const float*);
 template void RealTransform<double>::inversePacked (float*, const float*);
 
 template void RealTransform<float>::forwardSplit (const float*, float*, float*);
 template void RealTransform<float>::inverseSplit (float*, const float*, const float*);
+template void RealTransform<float>::forwardSplitPadded (const float*, int, float*, float*);
+template void RealTransform<float>::inverseSplitOverlapping (float*, const float*, float*, const float*, const float*);
 } // namespace Halden

@@ -21,11 +21,20 @@ public:
     template <typename T>
     void forwardSplit (const T* input, T* re, T* im);
 
+    /** forwardSplit of the first count samples of input followed by zeros, which input need not hold. */
+    template <typename T>
+    void forwardSplitPadded (const T* input, int count, T* re, T* im);
+
     template <typename T>
     void forwardPacked (const T* input, T* packed);
 
     template <typename T>
     void inverseSplit (T* output, const T* re, const T* im);
+
+    /** inverseSplit for overlap-add in one pass: the signal's first half plus previous goes to output, and its second
+        half to overlap, which may be previous itself. Each half has getSize() / 2 samples. */
+    template <typename T>
+    void inverseSplitOverlapping (T* output, const T* previous, T* overlap, const T* re, const T* im);
 
     template <typename T>
     void inversePacked (T* output, const T* packed);

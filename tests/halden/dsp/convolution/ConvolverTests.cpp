@@ -79,6 +79,21 @@ void expectRunsSumAsSingleProducts()
             EXPECT_EQ (outRe, expectedRe);
             EXPECT_EQ (outIm, expectedIm);
 
+            // The same spectra in runs that do not lie one stride after the other, as a ring's ends.
+            const int split = count / 3;
+            const ProductRun<T> runs[] { { &a[split * stride], &b[split * stride], count - split },
+                                         { a.data(), b.data(), split } };
+            std::vector<T> rotatedRe (re.size(), T (7)), rotatedIm (im.size(), T (7)), rotatedExpectedRe (re),
+                rotatedExpectedIm (im);
+            complexMultiplyAccumulateRun (rotatedExpectedRe.data(), rotatedExpectedIm.data(), runs[0].a, runs[0].b,
+                                          bins, runs[0].count, imagOffset, stride);
+            complexMultiplyAccumulateRun (rotatedExpectedRe.data(), rotatedExpectedIm.data(), a.data(), b.data(), bins,
+                                          split, imagOffset, stride);
+            complexMultiplyAddRuns (rotatedRe.data(), rotatedIm.data(), re.data(), im.data(), runs, bins, imagOffset,
+                                    stride);
+            EXPECT_EQ (rotatedRe, rotatedExpectedRe);
+            EXPECT_EQ (rotatedIm, rotatedExpectedIm);
+
             complexMultiplyAccumulateRun (re.data(), im.data(), a.data(), b.data(), bins, count, imagOffset, stride);
             EXPECT_EQ (re, expectedRe);
             EXPECT_EQ (im, expectedIm);
@@ -197,6 +212,29 @@ TEST (Convolvers, DoublePrecisionIsExactToItsRounding)
     Halden::FFTConvolver<double, 1> convolver (kernel.data(), 300, 1);
     const auto output = processInPieces (convolver, signal, unevenPieces);
     EXPECT_LT (support::getLargestDifference (output, support::convolve (signal, kernel)), 1e-12);
+}
+
+// A head in the blocks of a host's calls takes short calls in the time domain, with its new first taps too; whole
+// blocks, in the same call and in calls that start them, and calls of one sample.
+TEST (Convolvers, AHeadInLongBlocksPlaysItsNewTapsInCallsOfAnyLength)
+{
+    constexpr int length = 3000, half = 20000, settled = 3 * 512;
+    const auto first = makeKernel (length), second = makeKernel (length, 3);
+    const auto signal = support::makeNoise<float> ((size_t) (2 * half));
+    const auto expected = support::convolve (signal, second);
+
+    for (const auto& pieces : { std::vector { 1 }, unevenPieces, std::vector { 512, 1, 511, 1024 } })
+    {
+        SCOPED_TRACE (pieces.size());
+        DualBlock dual;
+        dual.init (512, 2048, first.data(), length);
+        processInPieces (dual, std::vector (signal.begin(), signal.begin() + half), pieces);
+        dual.updateEarlyValues (second.data());
+        const auto later = processInPieces (dual, std::vector (signal.begin() + half, signal.end()), pieces);
+        EXPECT_LT (support::getLargestDifference (std::span (later).subspan ((size_t) settled),
+                                                  std::span (expected).subspan ((size_t) (half + settled))),
+                   tolerance);
+    }
 }
 
 // With short blocks, the longer kernel has a far tail stage too.

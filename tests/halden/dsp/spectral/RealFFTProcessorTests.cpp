@@ -4,8 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace
 {
+template <typename T>
+bool haveTheSameBits (const std::vector<T>& a, const std::vector<T>& b)
+{
+    return a.size() == b.size() && std::memcmp (a.data(), b.data(), a.size() * sizeof (T)) == 0;
+}
+
 template <typename T>
 void checkAgainstPlainTransform (size_t n, double tolerance)
 {
@@ -83,4 +91,61 @@ TEST (RealTransform, InSinglePrecisionMatchesAPlainTransformAndInvertsIt)
     }
 
     platform::setPortableKernelsOnly (false);
+}
+
+// The overlap-add forms give the bits of the plain ones: a forward transform of samples followed by zeros that the
+// input does not hold, and an inverse one whose first half is added to the previous block's second half, which it
+// replaces. With infinities in, for every size and both kernels, and in the precision of the samples and in double.
+template <typename C, typename T>
+void expectOverlapFormsToMatchThePlainOnes()
+{
+    for (const bool portable : { true, false })
+    {
+        platform::setPortableKernelsOnly (portable);
+
+        for (int n = 2; n <= 16384; n *= 2)
+        {
+            Halden::RealTransform<C> fft;
+            fft.setSize ((size_t) n);
+            const int bins = n / 2 + 1;
+
+            for (const int count : { n / 2, n / 2 + 1, 1, n - 1, n })
+            {
+                SCOPED_TRACE (testing::Message() << n << ", " << count << " samples, portable " << portable);
+                auto samples = support::makeNoise<T> ((size_t) count, 1, 3);
+                samples[(size_t) count / 2] = std::numeric_limits<T>::infinity();
+                auto padded = samples;
+                padded.resize ((size_t) n);
+                std::vector<T> re ((size_t) bins), im (re.size()), expectedRe (re.size()), expectedIm (re.size());
+
+                fft.forwardSplit (padded.data(), expectedRe.data(), expectedIm.data());
+                fft.forwardSplitPadded (samples.data(), count, re.data(), im.data());
+                EXPECT_TRUE (haveTheSameBits (re, expectedRe) && haveTheSameBits (im, expectedIm));
+            }
+
+            SCOPED_TRACE (testing::Message() << n << ", portable " << portable);
+            auto re = support::makeNoise<T> ((size_t) bins, 1, 4), im = support::makeNoise<T> ((size_t) bins, 1, 5);
+            re[1 % (size_t) bins] = -std::numeric_limits<T>::infinity();
+            const auto previous = support::makeNoise<T> ((size_t) n / 2, 1, 6);
+            std::vector<T> signal ((size_t) n), expected ((size_t) n / 2), output ((size_t) n / 2, T (7));
+            fft.inverseSplit (signal.data(), re.data(), im.data());
+
+            for (size_t i = 0; i < expected.size(); ++i)
+                expected[i] = signal[i] + previous[i];
+
+            auto overlap = previous;
+            fft.inverseSplitOverlapping (output.data(), overlap.data(), overlap.data(), re.data(), im.data());
+            EXPECT_TRUE (haveTheSameBits (output, expected));
+            EXPECT_TRUE (haveTheSameBits (overlap, std::vector<T> (signal.begin() + n / 2, signal.end())));
+        }
+    }
+
+    platform::setPortableKernelsOnly (false);
+}
+
+TEST (RealTransform, OverlapAddFormsGiveThePlainFormsBits)
+{
+    expectOverlapFormsToMatchThePlainOnes<float, float>();
+    expectOverlapFormsToMatchThePlainOnes<double, float>();
+    expectOverlapFormsToMatchThePlainOnes<double, double>();
 }
