@@ -133,10 +133,15 @@ TEST (HostParameters, TheLimitersLookAheadIsTheTimeThatItsReservedParameterSays)
             const auto stepAtOutput = latency + (size_t) (quietSeconds * rate);
 
             const auto gains = getLimiterGains (tone, output, latency);
-            const auto tenDbDown = std::ranges::find_if (gains, [] (const auto& gain) { return gain.second < -10; });
-            ASSERT_NE (tenDbDown, gains.end());
+            const auto below = std::ranges::find_if (gains, [] (const auto& gain) { return gain.second < -10; });
+            ASSERT_TRUE (below != gains.begin() && below != gains.end());
 
-            const double lookAheadMs = 1 + 1000 * ((double) stepAtOutput - (double) tenDbDown->first) / rate;
+            // Between the samples on either side, the gain falls on a straight line in dB.
+            const auto& [before, gainBefore] = *std::prev (below);
+            const auto& [after, gainAfter] = *below;
+            const double tenDbDown =
+                (double) before + (gainBefore + 10) / (gainBefore - gainAfter) * (double) (after - before);
+            const double lookAheadMs = 1 + 1000 * ((double) stepAtOutput - tenDbDown) / rate;
             EXPECT_NEAR (lookAheadMs, expectedMs, 0.1)
                 << (text ? text : "default") << ", " << chain.size() << " modules";
         }
