@@ -443,6 +443,57 @@ TEST_F (ModelChoice, TheScreensDiagonalSegmentsShowAtEverySize)
     }
 }
 
+TEST_F (ModelChoice, TheScreensArrowsPointTheirWayAsBoldAsItsLetters)
+{
+    open (ModuleId::reverb);
+
+    for (const double scale : { 0.5, 0.75, 1.0 })
+    {
+        panel->setSize ((int) (229 * scale), (int) (415 * scale));
+        settle();
+        const auto valueInk = findInk (*findValue (140, 76, scale));
+
+        for (const auto* name : { "UNIT <", "UNIT >", "TIME <", "TIME >" })
+        {
+            auto& arrow = *support::findByText (*panel, name);
+            const auto trace = juce::String (name) + " at " + juce::String (scale);
+            const auto picture = support::render (arrow);
+            const auto ink = findInk (arrow) - arrow.getPosition();
+            ASSERT_FALSE (ink.isEmpty()) << trace;
+
+            // The tip is the middle of the column nearest the way it points; the far column is inked at both ends.
+            const bool pointsLeft = juce::String (name).endsWith ("<");
+            const int tipX = pointsLeft ? ink.getX() : ink.getRight() - 1,
+                      endsX = pointsLeft ? ink.getRight() - 1 : ink.getX();
+            const auto inkedRows = [&] (int x)
+            {
+                juce::Range<int> rows;
+
+                for (int y = ink.getY(); y < ink.getBottom(); ++y)
+                    if (picture.getPixelAt (x, y).getAlpha() > 96)
+                        rows = rows.isEmpty() ? juce::Range (y, y + 1) : rows.getUnionWith (y);
+
+                return rows;
+            };
+            const auto tip = inkedRows (tipX), ends = inkedRows (endsX);
+            EXPECT_NEAR (tip.getStart() + tip.getLength() / 2.0, ink.getCentreY(), ink.getHeight() / 6.0) << trace;
+            EXPECT_LE (tip.getLength(), ink.getHeight() / 2) << trace;
+            EXPECT_LE (ends.getStart() - ink.getY(), ink.getHeight() / 4) << trace;
+            EXPECT_GE (ends.getEnd() - ink.getY(), ink.getHeight() * 3 / 4) << trace;
+
+            // As tall and as strong as the letters beside it.
+            EXPECT_GE (ink.getHeight(), valueInk.getHeight() * 3 / 4) << trace;
+            int strongest = 0;
+
+            for (int y = 0; y < picture.getHeight(); ++y)
+                for (int x = 0; x < picture.getWidth(); ++x)
+                    strongest = std::max (strongest, (int) picture.getPixelAt (x, y).getAlpha());
+
+            EXPECT_GE (strongest, 240) << trace;
+        }
+    }
+}
+
 TEST_F (ModelChoice, EveryModelHasAPictureAtThreeSizes)
 {
     struct Face

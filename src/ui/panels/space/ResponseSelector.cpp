@@ -42,6 +42,27 @@ constexpr float segmentThickening = 0.08f; // of the font's height
 constexpr float unavailableAlpha = 0.6f;
 constexpr int textIndent = 5; // a label's own border, in pixels at every size
 
+/** Lays a line of the screen out where a label draws its text, as the face's segments. */
+juce::Path makeSegments (const juce::Label& label, const juce::String& text, float squeezeLimit)
+{
+    const auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds()).toFloat();
+    juce::GlyphArrangement glyphs;
+    glyphs.addFittedText (label.getFont(), text, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                          label.getJustificationType(), 1, squeezeLimit);
+    juce::Path segments;
+    glyphs.createPath (segments);
+    return segments;
+}
+
+void paintSegments (juce::Graphics& g, const juce::Label& label, const juce::Path& segments)
+{
+    // Drawn as text, the diagonal segments are thinner than a pixel below full size, and "R" reads as "P".
+    g.setColour (Drawing::fadedIfDisabled (label.findColour (juce::Label::textColourId), label));
+    g.fillPath (segments);
+    g.strokePath (segments, juce::PathStrokeType (segmentThickening * label.getFont().getHeight(),
+                                                  juce::PathStrokeType::beveled));
+}
+
 /** A text of the screen, which lets clicks through to the value's button below it. */
 class ScreenLabel final : public juce::Label
 {
@@ -54,20 +75,10 @@ public:
 
     void paint (juce::Graphics& g) override
     {
-        // Where a label draws its text, with the face's own blanks between the words.
-        const auto area = getBorderSize().subtractedFrom (getLocalBounds()).toFloat();
-        juce::GlyphArrangement glyphs;
+        // With the face's own blanks between the words.
         const auto text = toSegmentText (getText());
-        glyphs.addFittedText (getFont(), text, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
-                              getJustificationType(), 1, getSqueezeLimit (text, area.getWidth()));
-
-        // Drawn as text, the diagonal segments are thinner than a pixel below full size, and "R" reads as "P".
-        juce::Path segments;
-        glyphs.createPath (segments);
-        g.setColour (Drawing::fadedIfDisabled (findColour (textColourId), *this));
-        g.fillPath (segments);
-        g.strokePath (segments,
-                      juce::PathStrokeType (segmentThickening * getFont().getHeight(), juce::PathStrokeType::beveled));
+        const auto area = getBorderSize().subtractedFrom (getLocalBounds()).toFloat();
+        paintSegments (g, *this, makeSegments (*this, text, getSqueezeLimit (text, area.getWidth())));
     }
 
 private:
@@ -84,6 +95,34 @@ private:
         // Just below the fitting squeeze, which the layout then takes exactly.
         return std::max (juce::Font::getDefaultMinimumHorizontalScaleFactor(), 0.99f * width / lineWidth);
     }
+};
+
+/** An arrow of the screen, in the cell where the face's "<" or ">" would stand. The face draws those as corner marks,
+    so the arrow is a chevron across the cell, as thick as the face's segments. */
+class ScreenArrow final : public LabelWithClickCallback
+{
+public:
+    using LabelWithClickCallback::LabelWithClickCallback;
+
+    void paint (juce::Graphics& g) override
+    {
+        const auto cell = makeSegments (*this, "8", getMinimumHorizontalScale()).getBounds();
+        const auto thickness = segmentShare * cell.getHeight() + segmentThickening * getFont().getHeight();
+        const auto area = cell.reduced (thickness / 2, thickness / 4);
+        const bool pointsLeft = getText() == "<";
+        const auto tip = pointsLeft ? area.getX() : area.getRight(), ends = pointsLeft ? area.getRight() : area.getX();
+
+        juce::Path chevron;
+        chevron.startNewSubPath (ends, area.getY());
+        chevron.lineTo (tip, area.getCentreY());
+        chevron.lineTo (ends, area.getBottom());
+
+        g.setColour (Drawing::fadedIfDisabled (findColour (textColourId), *this));
+        g.strokePath (chevron, juce::PathStrokeType (thickness, juce::PathStrokeType::mitered));
+    }
+
+private:
+    static constexpr float segmentShare = 0.13f; // of a character's height, as the face draws its segments
 };
 } // namespace
 
@@ -162,8 +201,8 @@ std::array<juce::Label*, 2> ResponseSelector::addArrows (const juce::String& nam
 {
     const auto addArrow = [&] (const char* text, Column column, int direction)
     {
-        auto& arrow = add (std::make_unique<LabelWithClickCallback> (name + " " + text, text), column.x, y,
-                           column.width, arrowHeight);
+        auto& arrow =
+            add (std::make_unique<ScreenArrow> (name + " " + text, text), column.x, y, column.width, arrowHeight);
         addScreenText (arrow);
         arrow.onClick = [this, step, direction]
         { writeModel ((catalogue.*step) (getEntryText (modelKey), direction)); };
