@@ -105,6 +105,59 @@ bool renameOver (const Path& source, const Path& target)
         Sleep (pauseMs);
     }
 }
+
+/** The form of a path that the system takes whole, past the classic limit, as the C runtime cannot. */
+std::wstring toExtendedLength (const Path& path)
+{
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute (path, error).lexically_normal().native();
+
+    if (absolute.starts_with (LR"(\\?\)"))
+        return absolute;
+
+    if (absolute.starts_with (LR"(\\)"))
+        return LR"(\\?\UNC\)" + absolute.substr (2);
+
+    return LR"(\\?\)" + absolute;
+}
+
+bool removeExtended (const std::wstring& path)
+{
+    const auto attributes = GetFileAttributesW (path.c_str());
+
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND;
+
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        return DeleteFileW (path.c_str());
+
+    // A link to a folder goes without what it points to.
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+    {
+        WIN32_FIND_DATAW found;
+        const auto search = FindFirstFileW ((path + LR"(\*)").c_str(), &found);
+
+        if (search == INVALID_HANDLE_VALUE)
+            return false;
+
+        bool isEmptied = true;
+
+        do
+        {
+            const std::wstring_view name = found.cFileName;
+
+            if (name != L"." && name != L"..")
+                isEmptied = removeExtended (path + L'\\' + found.cFileName) && isEmptied;
+        } while (FindNextFileW (search, &found));
+
+        FindClose (search);
+
+        if (! isEmptied)
+            return false;
+    }
+
+    return RemoveDirectoryW (path.c_str());
+}
 #else
 bool writeNewFile (const Path& file, std::string_view content, Access access)
 {
@@ -180,5 +233,31 @@ bool createFolder (const Path& folder)
     std::error_code error;
     std::filesystem::create_directories (folder, error);
     return std::filesystem::is_directory (folder, error);
+}
+
+std::error_code checkFolderPathLength (const Path& folder)
+{
+#ifdef _WIN32
+    // The system's own limit for a folder leaves room for a short file name in it; the C runtime lists none past it.
+    constexpr size_t longestFolderPath = MAX_PATH - 13;
+    std::error_code error;
+
+    if (std::filesystem::absolute (folder, error).lexically_normal().native().size() > longestFolderPath)
+        return { ERROR_FILENAME_EXCED_RANGE, std::system_category() };
+#else
+    (void) folder;
+#endif
+    return {};
+}
+
+bool removeFolder (const Path& folder)
+{
+#ifdef _WIN32
+    return removeExtended (toExtendedLength (folder));
+#else
+    std::error_code error;
+    std::filesystem::remove_all (folder, error);
+    return ! error;
+#endif
 }
 } // namespace platform

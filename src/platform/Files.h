@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <system_error>
 
 namespace platform
 {
@@ -26,4 +27,12 @@ std::optional<std::string> readFile (const Path& file, std::uintmax_t maximumByt
 
 /** Makes a folder and its parents. True if the folder exists afterwards. */
 [[nodiscard]] bool createFolder (const Path& folder);
+
+/** The system's error for a folder that may be made here but that the C runtime could not list or remove afterwards:
+    on Windows, a path past the classic limit for folders. Nothing elsewhere. */
+std::error_code checkFolderPathLength (const Path& folder);
+
+/** Removes a folder with everything in it, and a link in it without what it points to; a missing one counts as
+    removed. On Windows it also removes one whose path is past the classic limit. True if nothing is left. */
+[[nodiscard]] bool removeFolder (const Path& folder);
 } // namespace platform

@@ -2,6 +2,7 @@
 #include "korvex/presets/banks/ProgramBankManagerStore.h"
 #include "korvex/presets/banks/ProgramFileKey.h"
 #include "korvex/product/ProductFolders.h"
+#include "platform/System.h"
 #include "support/FileSizeLimit.h"
 #include "support/MessageLoop.h"
 #include "support/ScratchHome.h"
@@ -213,6 +214,46 @@ TEST_F (Banks, DeletingAFolderTakesItsOwnFolderAndNothingElse)
     EXPECT_EQ (listChildNames (root), (std::vector<std::string> { "C", "Stray.kxup", "Unlisted" }));
     EXPECT_EQ (listChildNames (root / "C"), (std::vector<std::string> { "One.kxup" }));
     EXPECT_EQ (presets.getBankNames(), juce::StringArray ("", ".Hidden", "C"));
+}
+
+TEST_F (Banks, AFolderIsMadeOnlyWhereItCanBeListedAndRemovedAgain)
+{
+    // Windows refuses a longer folder to most hosts; to the others, and under Wine, its C runtime could never list it.
+    constexpr size_t longestOnWindows = 247;
+    const bool isLimited = platform::thisSystem == platform::System::windows;
+    ASSERT_TRUE (platform::createFolder (root));
+    const auto rootLength = fs::absolute (root).native().size();
+    ASSERT_LT (rootLength + 2, longestOnWindows);
+    const auto nameOfLength = [&] (size_t pathLength) { return std::string (pathLength - rootLength - 1, 'n'); };
+    const auto longest = nameOfLength (longestOnWindows), tooLong = nameOfLength (longestOnWindows + 1);
+
+    for (const auto& bank : { longest, tooLong, std::string (255, 'n') })
+    {
+        const auto trace = std::to_string (bank.size() + rootLength + 1) + " characters";
+        const bool isRefused = isLimited && bank != longest;
+        const auto made = presets.createFolder (bank);
+        EXPECT_EQ (made.isNotEmpty(), isRefused) << trace << ": " << made; // the system's own words
+        EXPECT_EQ (presets.saveProgram (makeProgram (0.5f), bank, "Two").isNotEmpty(), isRefused) << trace;
+        EXPECT_EQ (fs::exists (root / bank), ! isRefused) << trace;
+
+        if (isRefused)
+            continue;
+
+        EXPECT_EQ (describeFromDisk().count (bank + "/Two"), 1u) << trace;
+        EXPECT_EQ (presets.deleteFolder (bank), "") << trace;
+        EXPECT_FALSE (fs::exists (root / bank)) << trace;
+    }
+
+    save ("A", "One");
+    EXPECT_EQ (presets.renameFolder ("A", tooLong), isLimited ? "Error renaming folder" : "");
+
+    // One that another program made is still taken away whole.
+    const auto made = root / std::string (255, 'm');
+    writeFile (made / "Inner" / "Three.kxup", "another program's");
+    ProgramBankManagerStore later;
+    EXPECT_EQ (later.getUserPresetsManager().deleteFolder (std::string (255, 'm')), "");
+    EXPECT_FALSE (fs::exists (made));
+    EXPECT_EQ (listChildNames (root), (std::vector<std::string> { isLimited ? "A" : tooLong }));
 }
 
 #ifndef _WIN32

@@ -88,6 +88,10 @@ juce::String ProgramBankManager::createFolder (const std::string& bank)
 
     std::error_code error;
 
+    // The system refuses such a folder for most hosts; where it would not, the folder could never be listed again.
+    if (error = platform::checkFolderPathLength (*folder); error)
+        return toJuceString (error.message());
+
     if (fs::create_directories (*folder, error); error)
         return toJuceString (error.message());
 
@@ -126,7 +130,8 @@ juce::String ProgramBankManager::renameFolder (const std::string& oldBank, const
         return toJuceString ("A folder named '" + newBank
                              + "' already exists.\nPlease remove it and try again or choose another name.");
 
-    if (! platform::createFolder (oldFolder) || ! renamePath (oldFolder, *newFolder))
+    if (platform::checkFolderPathLength (*newFolder) || ! platform::createFolder (oldFolder)
+        || ! renamePath (oldFolder, *newFolder))
         return "Error renaming folder";
 
     // The memory follows the folder even if a file cannot be rewritten: loading corrects the bank name in it.
@@ -156,9 +161,7 @@ juce::String ProgramBankManager::deleteFolder (const std::string& bank)
         return toJuceString ("Error deleting the folder - bank does not exist.\n" + platform::toUtf8 (root)
                              + static_cast<char> (fs::path::preferred_separator) + bank);
 
-    std::error_code error;
-
-    if (fs::remove_all (*folder, error); error)
+    if (! platform::removeFolder (*folder))
         return checkFolderPermissions ("Error deleting the folder.", *folder);
 
     changeBanks ([&] { banks.erase (found); });
