@@ -411,6 +411,53 @@ TEST_F (Browsers, AHeartThatCannotBeStoredTurnsBackAndSaysWhy)
     EXPECT_EQ (support::findAlert(), nullptr);
 }
 
+TEST_F (Browsers, HeartsThatFailTogetherSayWhyOnce)
+{
+    signIn();
+    fillLibrary();
+    views->showPackContents ("Studio");
+    tick();
+    auto& packs = views->packs;
+    const auto heartIsSet = [&] (int row)
+    {
+        auto* cell = getTable (packs).getCellComponent (9, row);
+        auto* heart = cell != nullptr ? findChild<juce::DrawableButton> (*cell) : nullptr;
+        return heart != nullptr && heart->getToggleState();
+    };
+    const auto countAlerts = []
+    {
+        int count = 0;
+
+        for (int index = 0; index < juce::Component::getNumCurrentlyModalComponents(); ++index)
+            count += dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent (index)) != nullptr;
+
+        return count;
+    };
+
+    support::SqliteLockHolder otherProcess (platform::toPath (getDatabaseFile().getFullPathName().toStdString()));
+    ASSERT_TRUE (otherProcess.isHolding()) << otherProcess.getOutput();
+    constexpr int numHearts = 4;
+
+    for (int row = 0; row < numHearts; ++row)
+        clickHeart (packs, 9, row);
+
+    // Every heart turns back once storing it has failed, and the user is told once.
+    ASSERT_TRUE (pumpUntil (
+        [&]
+        {
+            for (int row = 0; row < numHearts; ++row)
+                if (heartIsSet (row))
+                    return false;
+
+            return true;
+        }));
+    pumpFor (300);
+    EXPECT_EQ (countAlerts(), 1);
+    EXPECT_EQ (answerAlert ("OK"), juce::String ("Error: ") + SyncConfigManager::notStoredError);
+    pumpFor (300);
+    EXPECT_EQ (countAlerts(), 0);
+}
+
 namespace
 {
 // While the other process holds the file, a step that waited for the database would stall the window for the four

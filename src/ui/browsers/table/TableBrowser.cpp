@@ -413,7 +413,7 @@ void TableBrowser::favouriteToggled (const BrowserItem& item, bool favourite, bo
         safeThis->updateFavourites();
         safeThis->refreshTable();
         safeThis->sendActionMessage (PresetBrowserUtils::favouritesChangedMessage);
-        showActionError (*safeThis, "Error", error);
+        showActionErrorOnce (*safeThis, "Error", error);
     };
 
     library.setFavourite (item, favourite, onFailure);

@@ -142,7 +142,7 @@ void UserPresetsTreeViewTableComponent::favouriteToggled (const BrowserItem& ite
 
         safeThis->refreshTable();
         safeThis->context.broadcaster.sendActionMessage (PresetBrowserUtils::favouritesChangedMessage);
-        showActionError (*safeThis, "Error", error);
+        showActionErrorOnce (*safeThis, "Error", error);
     };
 
     context.library.setFavourite (item, favourite, onFailure);

@@ -19,6 +19,20 @@ void showActionError (juce::Component& view, const juce::String& title, const ju
                                onClosed);
 }
 
+void showActionErrorOnce (juce::Component& view, const juce::String& title, const juce::String& message)
+{
+    constexpr auto shownMessage = "shownActionError";
+    auto& parent = getAlertParent (view);
+
+    for (auto* child : parent.getChildren())
+        if (auto* open = dynamic_cast<juce::AlertWindow*> (child);
+            open != nullptr && open->getName() == title && open->getProperties()[shownMessage] == message)
+            return;
+
+    if (auto* shown = AlertManager::showMessage (juce::MessageBoxIconType::NoIcon, title, message, "OK", &parent))
+        shown->getProperties().set (shownMessage, message);
+}
+
 void showRequestError (juce::Component& view, const juce::String& message)
 {
     AlertManager::showMessage (juce::MessageBoxIconType::WarningIcon, "Error", message, "Close",

@@ -29,6 +29,10 @@ juce::Component& getAlertParent (juce::Component& view);
 void showActionError (juce::Component& view, const juce::String& title, const juce::String& message,
                       std::function<void()> onDismissed = {});
 
+/** The same, unless this error is shown over the editor already: failures that come together, as of many hearts at
+    once, show one alert. */
+void showActionErrorOnce (juce::Component& view, const juce::String& title, const juce::String& message);
+
 /** Something could not be fetched: the warning icon, the title "Error" and the button "Close". */
 void showRequestError (juce::Component& view, const juce::String& message);
 
