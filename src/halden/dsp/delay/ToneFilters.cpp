@@ -70,8 +70,9 @@ __m128d handOn (__m128d lowPassed)
 }
 
 /** How many samples the high-pass lanes run behind the low-pass lanes. A high-pass step then takes an output that its
-    low-pass made three recursions earlier, so that the four recursions overlap and none waits for another. */
-constexpr int highPassLag = 3;
+    low-pass made five recursions earlier, so that the rounding on the way and the step's sums overlap the recursions
+    in between, and none of them waits for another. */
+constexpr int highPassLag = 5;
 
 /** The left low-pass, right low-pass, left high-pass and right high-pass, in the lanes of a vector from low to high. */
 using FourSections = std::array<MatchedBiquad*, 4>;
@@ -131,12 +132,14 @@ template <bool roundsBetween>
 KORVEX_TARGET_AVX_ONLY void filterInFourLanes (const FourSections& sections, const float* inLeft, const float* inRight,
                                                float* outLeft, float* outRight, int n)
 {
-    __m128d lowPassed[highPassLag];
+    // The last outputs, oldest first: the newest two are the sections' y2 and y1, and the low lanes of all hold the
+    // low-pass outputs that wait for their high-pass.
+    __m256d recent[highPassLag] {};
     {
         MatchedBiquad::Pair lowPasses (*sections[0], *sections[1]);
 
         for (int i = 0; i < highPassLag; ++i)
-            lowPassed[i] = lowPasses.step (loadSides (inLeft, inRight, i));
+            recent[i] = _mm256_castpd128_pd256 (lowPasses.step (loadSides (inLeft, inRight, i)));
     }
 
     const __m256d b0 = gatherLanes (sections, &MatchedBiquad::b0), b1 = gatherLanes (sections, &MatchedBiquad::b1),
@@ -146,15 +149,14 @@ KORVEX_TARGET_AVX_ONLY void filterInFourLanes (const FourSections& sections, con
     FourStates states;
     std::ranges::transform (sections, states.begin(),
                             [] (const MatchedBiquad* section) { return section->getState(); });
-    __m256d x1 = gatherLanes (states, &MatchedBiquad::State::x1), x2 = gatherLanes (states, &MatchedBiquad::State::x2),
-            y1 = gatherLanes (states, &MatchedBiquad::State::y1), y2 = gatherLanes (states, &MatchedBiquad::State::y2);
-
-    // The low lanes of the last three outputs hold the low-pass outputs that wait for their high-pass.
-    __m256d y3 = _mm256_castpd128_pd256 (lowPassed[0]);
+    __m256d x1 = gatherLanes (states, &MatchedBiquad::State::x1), x2 = gatherLanes (states, &MatchedBiquad::State::x2);
+    recent[highPassLag - 1] = gatherLanes (states, &MatchedBiquad::State::y1);
+    recent[highPassLag - 2] = gatherLanes (states, &MatchedBiquad::State::y2);
 
     for (int i = highPassLag; i < n; ++i)
     {
-        const __m256d x = joinLanes (loadSides (inLeft, inRight, i), handOn<roundsBetween> (lowLanes (y3)));
+        const __m256d y1 = recent[highPassLag - 1], y2 = recent[highPassLag - 2];
+        const __m256d x = joinLanes (loadSides (inLeft, inRight, i), handOn<roundsBetween> (lowLanes (recent[0])));
         const __m256d y =
             _mm256_sub_pd (_mm256_sub_pd (_mm256_add_pd (_mm256_add_pd (_mm256_mul_pd (b0, x), _mm256_mul_pd (b1, x1)),
                                                          _mm256_mul_pd (b2, x2)),
@@ -162,25 +164,26 @@ KORVEX_TARGET_AVX_ONLY void filterInFourLanes (const FourSections& sections, con
                            _mm256_mul_pd (a1, y1));
         x2 = x1;
         x1 = x;
-        y3 = y2;
-        y2 = y1;
-        y1 = y;
+        for (int k = 0; k + 1 < highPassLag; ++k)
+            recent[k] = recent[k + 1];
+
+        recent[highPassLag - 1] = y;
         storeSides (highLanes (y), outLeft, outRight, i - highPassLag);
     }
 
     scatterLanes (x1, states, &MatchedBiquad::State::x1);
     scatterLanes (x2, states, &MatchedBiquad::State::x2);
-    scatterLanes (y1, states, &MatchedBiquad::State::y1);
-    scatterLanes (y2, states, &MatchedBiquad::State::y2);
+    scatterLanes (recent[highPassLag - 1], states, &MatchedBiquad::State::y1);
+    scatterLanes (recent[highPassLag - 2], states, &MatchedBiquad::State::y2);
 
     for (std::size_t lane = 0; lane < sections.size(); ++lane)
         sections[lane]->setState (states[lane]);
 
-    const __m128d waiting[] { lowLanes (y3), lowLanes (y2), lowLanes (y1) };
     MatchedBiquad::Pair highPasses (*sections[2], *sections[3]);
 
     for (int k = 0; k < highPassLag; ++k)
-        storeSides (highPasses.step (handOn<roundsBetween> (waiting[k])), outLeft, outRight, n - highPassLag + k);
+        storeSides (highPasses.step (handOn<roundsBetween> (lowLanes (recent[k]))), outLeft, outRight,
+                    n - highPassLag + k);
 }
 
 /** In stretches: both sides widened to pairs, each pair through both low-passes and then both high-passes in two
@@ -210,13 +213,12 @@ void filterInTwoLanes (const FourSections& sections, const float* inLeft, const 
 template <bool roundsBetween>
 void filterOneSideInTwoLanes (MatchedBiquad& lowPass, MatchedBiquad& highPass, const float* input, float* output, int n)
 {
-    double lowPassed[highPassLag];
+    // The low lanes of the last outputs, oldest first, hold the low-pass outputs that wait for the high-pass.
+    __m128d waiting[highPassLag];
 
     for (int i = 0; i < highPassLag; ++i)
-        lowPassed[i] = lowPass.processSample (static_cast<double> (input[i]));
+        waiting[i] = _mm_set_sd (lowPass.processSample (static_cast<double> (input[i])));
 
-    // The low lanes of the last three outputs hold the low-pass outputs that wait for the high-pass.
-    __m128d waiting[] { _mm_set_sd (lowPassed[0]), _mm_set_sd (lowPassed[1]), _mm_set_sd (lowPassed[2]) };
     {
         MatchedBiquad::Pair sections (lowPass, highPass);
 
@@ -224,9 +226,11 @@ void filterOneSideInTwoLanes (MatchedBiquad& lowPass, MatchedBiquad& highPass, c
         {
             const __m128d y = sections.step (
                 _mm_unpacklo_pd (_mm_set_sd (static_cast<double> (input[i])), handOn<roundsBetween> (waiting[0])));
-            waiting[0] = waiting[1];
-            waiting[1] = waiting[2];
-            waiting[2] = y;
+
+            for (int k = 0; k + 1 < highPassLag; ++k)
+                waiting[k] = waiting[k + 1];
+
+            waiting[highPassLag - 1] = y;
             output[i - highPassLag] = static_cast<float> (_mm_cvtsd_f64 (_mm_unpackhi_pd (y, y)));
         }
     }

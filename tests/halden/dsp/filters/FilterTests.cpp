@@ -133,7 +133,7 @@ using Between = Halden::ToneFilters::Between;
 // an infinity, which stay in the sections.
 TEST (ToneFilters, FilterTwoSidesAtOnceAsThePlainFormOfEach)
 {
-    const std::vector<int> lengths { 1, 0, 127, 128, 129, 3, 1000, 256, 2049, 2, 4 };
+    const std::vector<int> lengths { 1, 0, 127, 128, 129, 3, 1000, 256, 2049, 2, 4, 5, 6 };
     auto signal = makeNoiseAndBursts<float> (15000);
     signal[0][12000] = std::numeric_limits<float>::quiet_NaN();
     signal[1][12000] = -std::numeric_limits<float>::infinity();
@@ -184,7 +184,7 @@ TEST (ToneFilters, FilterTwoSidesAtOnceAsThePlainFormOfEach)
 // in float, in the same blocks, in place and not, and into a NaN, which stays in the sections.
 TEST (ToneFilters, FilterOneSideAsThePlainForm)
 {
-    const std::vector<int> lengths { 1, 0, 3, 4, 127, 2, 1000, 5, 2049 };
+    const std::vector<int> lengths { 1, 0, 3, 4, 127, 2, 1000, 5, 2049, 6 };
     auto signal = makeNoiseAndBursts<float> (15000)[0];
     signal[12000] = std::numeric_limits<float>::quiet_NaN();
 
