@@ -219,9 +219,13 @@ public:
     }
 
     /** The same as pushing each sample in turn. Of a block longer than the ring only the last ring's length is
-        written, from the write position on: every read counts back from there. */
+        written, from the write position on: every read counts back from there. An input written where
+        getRoomForInputs told is in the ring already. */
     void push (const T* input, int n)
     {
+        if (input == ring.data() + writeIndex && writeIndex + n <= getRingSize())
+            return advance (n);
+
         const int size = getRingSize(), kept = std::min (n, size);
         const int first = std::min (kept, size - writeIndex);
         copyRun (input + (n - kept), first, ring.data() + writeIndex);

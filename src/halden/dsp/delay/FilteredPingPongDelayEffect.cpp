@@ -235,15 +235,25 @@ void FilteredPingPongDelayEffect<T>::pushMonoInRuns (const T* input, int count)
 {
     auto& line = this->delayLines[0];
     const T feedback = this->feedback;
-    std::array<T, stretchLength> inputs;
+    std::array<T, stretchLength> repeats;
 
-    // The repeats, as the line's reads before each push give them.
-    line.copyOut (line.getDelay(), inputs.data(), count);
+    // The repeats, as the line's reads before each push give them; the inputs go straight into the ring where it has
+    // room for them in one piece.
+    line.copyOut (line.getDelay(), repeats.data(), count);
+    T* const inputs = findRoom (line, repeats.data(), count);
 
     for (int i = 0; i < count; ++i)
-        inputs[(std::size_t) i] = input[i] + feedback * inputs[(std::size_t) i];
+        inputs[i] = input[i] + feedback * repeats[(std::size_t) i];
 
-    line.push (inputs.data(), count);
+    line.push (inputs, count);
+}
+
+template <typename T>
+T* FilteredPingPongDelayEffect<T>::findRoom (DelayLine<T>& line, T* elsewhere, int count)
+{
+    // The stretch was planned so that its pushes overwrite nothing that its taps read.
+    T* const room = line.getRoomForInputs (count, 0);
+    return room != nullptr ? room : elsewhere;
 }
 
 template <typename T>
@@ -269,23 +279,26 @@ void FilteredPingPongDelayEffect<T>::pushPairInRuns (const T* inLeft, const T* i
     auto &leftLine = this->delayLines[0], &rightLine = this->delayLines[1];
     const int delay = leftLine.getDelay();
     const T feedback = this->feedback;
-    std::array<T, stretchLength> leftInputs, rightInputs;
+    std::array<T, stretchLength> leftRepeats, rightRepeats;
 
-    // The repeats, as the lines' reads before each push give them.
-    leftLine.copyOut (delay, leftInputs.data(), count);
-    rightLine.copyOut (delay, rightInputs.data(), count);
+    // The repeats, as the lines' reads before each push give them; the inputs go straight into the rings where they
+    // have room for them in one piece.
+    leftLine.copyOut (delay, leftRepeats.data(), count);
+    rightLine.copyOut (delay, rightRepeats.data(), count);
+    T* const leftInputs = findRoom (leftLine, leftRepeats.data(), count);
+    T* const rightInputs = findRoom (rightLine, rightRepeats.data(), count);
 
     for (int i = 0; i < count; ++i)
     {
         const T left = inLeft[i], right = inRight[i];
-        const T leftRepeat = feedback * leftInputs[(std::size_t) i];
-        const T rightRepeat = feedback * rightInputs[(std::size_t) i];
-        leftInputs[(std::size_t) i] = pingPong ? left + rightShare * right + rightRepeat : left + leftRepeat;
-        rightInputs[(std::size_t) i] = pingPong ? leftRepeat : right + rightRepeat;
+        const T leftRepeat = feedback * leftRepeats[(std::size_t) i];
+        const T rightRepeat = feedback * rightRepeats[(std::size_t) i];
+        leftInputs[i] = pingPong ? left + rightShare * right + rightRepeat : left + leftRepeat;
+        rightInputs[i] = pingPong ? leftRepeat : right + rightRepeat;
     }
 
-    leftLine.push (leftInputs.data(), count);
-    rightLine.push (rightInputs.data(), count);
+    leftLine.push (leftInputs, count);
+    rightLine.push (rightInputs, count);
 }
 
 template <typename T>

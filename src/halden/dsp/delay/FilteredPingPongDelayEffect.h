@@ -68,6 +68,10 @@ private:
     void pushMonoInRuns (const T* input, int count);
     void pushPairInRuns (const T* inLeft, const T* inRight, int count, T rightShare);
 
+    /** Where a line's next count inputs are written for its push: in its ring where that has room for them in one
+        piece, or elsewhere. */
+    static T* findRoom (DelayLine<T>& line, T* elsewhere, int count);
+
     /** The same for a stretch whose repeats may come from within it, with each sample's taps in turn. */
     void pushMonoSampleBySample (const T* input, T* taps, int count, const Stretch& stretch);
     void pushPairSampleBySample (const T* inLeft, const T* inRight, T* leftTaps, T* rightTaps, int count, T rightShare,
