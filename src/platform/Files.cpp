@@ -121,6 +121,29 @@ std::wstring toExtendedLength (const Path& path)
     return LR"(\\?\)" + absolute;
 }
 
+/** Calls back with the name of each entry of a folder, whose path is in the extended form. False if it cannot be read.
+ */
+template <typename Visit>
+bool forEachEntry (const std::wstring& folder, Visit&& visit)
+{
+    WIN32_FIND_DATAW found;
+    const auto search = FindFirstFileW ((folder + LR"(\*)").c_str(), &found);
+
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+
+    do
+    {
+        const std::wstring_view name = found.cFileName;
+
+        if (name != L"." && name != L"..")
+            visit (found.cFileName);
+    } while (FindNextFileW (search, &found));
+
+    FindClose (search);
+    return true;
+}
+
 bool removeExtended (const std::wstring& path)
 {
     const auto attributes = GetFileAttributesW (path.c_str());
@@ -134,25 +157,11 @@ bool removeExtended (const std::wstring& path)
     // A link to a folder goes without what it points to.
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
     {
-        WIN32_FIND_DATAW found;
-        const auto search = FindFirstFileW ((path + LR"(\*)").c_str(), &found);
-
-        if (search == INVALID_HANDLE_VALUE)
-            return false;
-
         bool isEmptied = true;
 
-        do
-        {
-            const std::wstring_view name = found.cFileName;
-
-            if (name != L"." && name != L"..")
-                isEmptied = removeExtended (path + L'\\' + found.cFileName) && isEmptied;
-        } while (FindNextFileW (search, &found));
-
-        FindClose (search);
-
-        if (! isEmptied)
+        if (! forEachEntry (path, [&] (const wchar_t* name)
+                            { isEmptied = removeExtended (path + L'\\' + name) && isEmptied; })
+            || ! isEmptied)
             return false;
     }
 
@@ -248,6 +257,22 @@ std::error_code checkFolderPathLength (const Path& folder)
     (void) folder;
 #endif
     return {};
+}
+
+std::vector<Path> listFolder (const Path& folder)
+{
+    std::vector<Path> names;
+#ifdef _WIN32
+    if (! forEachEntry (toExtendedLength (folder), [&] (const wchar_t* name) { names.emplace_back (name); }))
+        names.clear();
+#else
+    std::error_code error;
+
+    for (std::filesystem::directory_iterator child (folder, error);
+         ! error && child != std::filesystem::directory_iterator(); child.increment (error))
+        names.push_back (child->path().filename());
+#endif
+    return names;
 }
 
 bool removeFolder (const Path& folder)

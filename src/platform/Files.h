@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace platform
 {
@@ -31,6 +32,10 @@ std::optional<std::string> readFile (const Path& file, std::uintmax_t maximumByt
 /** The system's error for a folder that may be made here but that the C runtime could not list or remove afterwards:
     on Windows, a path past the classic limit for folders. Nothing elsewhere. */
 std::error_code checkFolderPathLength (const Path& folder);
+
+/** The names of a folder's entries, in no order; none when it cannot be read. On Windows also for a folder whose path
+    is past the classic limit, which the C runtime cannot list. */
+std::vector<Path> listFolder (const Path& folder);
 
 /** Removes a folder with everything in it, and a link in it without what it points to; a missing one counts as
     removed. On Windows it also removes one whose path is past the classic limit. True if nothing is left. */

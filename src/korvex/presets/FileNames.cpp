@@ -1,6 +1,7 @@
 #include "korvex/presets/FileNames.h"
 
 #include "halden/core/Text.h"
+#include "platform/Files.h"
 #include "platform/SafeNames.h"
 
 #include <charconv>
@@ -46,11 +47,9 @@ std::string findFreeName (const std::string& name, const std::function<bool (con
 std::vector<std::string> listChildNames (const platform::Path& folder)
 {
     std::vector<std::string> names;
-    std::error_code error;
 
-    for (fs::directory_iterator child (folder, error); ! error && child != fs::directory_iterator();
-         child.increment (error))
-        names.push_back (platform::toUtf8 (child->path().filename()));
+    for (const auto& name : platform::listFolder (folder))
+        names.push_back (platform::toUtf8 (name));
 
     std::ranges::sort (names);
     return names;

@@ -247,12 +247,15 @@ TEST_F (Banks, AFolderIsMadeOnlyWhereItCanBeListedAndRemovedAgain)
     save ("A", "One");
     EXPECT_EQ (presets.renameFolder ("A", tooLong), isLimited ? "Error renaming folder" : "");
 
-    // One that another program made is still taken away whole.
-    const auto made = root / std::string (255, 'm');
-    writeFile (made / "Inner" / "Three.kxup", "another program's");
+    // One that an earlier version made is listed with its presets, and taken away whole.
+    const auto earlier = std::string (255, 'm');
+    writeFile (root / "Earlier" / "Inner" / "Notes.txt", "mine");
+    save ("Earlier", "Three");
+    fs::rename (root / "Earlier", root / earlier);
     ProgramBankManagerStore later;
-    EXPECT_EQ (later.getUserPresetsManager().deleteFolder (std::string (255, 'm')), "");
-    EXPECT_FALSE (fs::exists (made));
+    EXPECT_EQ (describe (later.getUserPresetsManager()).count (earlier + "/Three"), 1u);
+    EXPECT_EQ (later.getUserPresetsManager().deleteFolder (earlier), "");
+    EXPECT_FALSE (fs::exists (root / earlier));
     EXPECT_EQ (listChildNames (root), (std::vector<std::string> { isLimited ? "A" : tooLong }));
 }
 
