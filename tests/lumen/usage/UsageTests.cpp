@@ -1,8 +1,10 @@
 #include "lumen/ExchangeFixture.h"
+#include "lumen/support/Workers.h"
 #include "lumen/usage/ExtendedPluginProcessorReporter.h"
 #include "lumen/usage/UsageCollector.h"
 #include "lumen/usage/UsageUploader.h"
 #include "support/AllocationCounter.h"
+#include "support/FileSizeLimit.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -151,6 +153,37 @@ TEST_F (Usage, UploadsWaitForTenEntriesAndSixMinutesAndKeepWhatWasNotAccepted)
         R"("usage_entities":[{"usage_id":"b","is_amp_pack":false,"is_main_entity":true,"is_exchange_entity":false},)"
         R"({"usage_id":"a","is_amp_pack":false,"is_main_entity":false,"is_exchange_entity":true}]})");
 }
+
+#ifndef _WIN32
+TEST_F (Usage, AnUploadWhoseDeletesTheDiskRefusesKeepsItsEntriesToSendAgain)
+{
+    UsageUploader uploader (*storage, startAs (mara));
+    server.route ("POST", uploadPath, Reply { 200 });
+    const auto fileSize = [this]
+    { return std::filesystem::file_size (platform::toPath (storage->getFile().string())); };
+    size_t numSent = 0;
+
+    // No room for the journal, or room for it but not for the pages that the commit writes.
+    for (const auto room : { 0.0, 0.5 })
+    {
+        addClosedEntries (mara, 10);
+        advance (360'000);
+        {
+            // As the upload thread runs it, which goes on after an error.
+            const support::FileSizeLimit fullDisk ((std::uintmax_t) (room * (double) fileSize()));
+            runAndPrintErrors ([&] { uploader.uploadIfDue(); });
+        }
+
+        EXPECT_EQ (countRequests (uploadPath), ++numSent) << room;
+        EXPECT_EQ (storage->countClosedEntries (mara), 10) << room;
+
+        advance (360'000);
+        uploader.uploadIfDue();
+        EXPECT_EQ (countRequests (uploadPath), ++numSent) << room;
+        EXPECT_EQ (storage->countClosedEntries (mara), 0) << room;
+    }
+}
+#endif
 
 TEST_F (Usage, AStalledUploadHoldsUpNeitherTheDatabaseNorUnloading)
 {
