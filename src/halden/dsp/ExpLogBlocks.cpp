@@ -1,18 +1,20 @@
 #include "halden/dsp/ExpLogBlocks.h"
 
+#include "halden/dsp/DoubleLanes.h"
 #include "platform/Cpu.h"
-
-#include <immintrin.h>
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 
 // Built without contraction to fused multiply-adds, so that both forms round alike.
 namespace Halden::ExpLogBlocks
 {
 namespace
 {
+using DoubleLanes::Avx2Lanes;
+using DoubleLanes::evaluate;
+using DoubleLanes::Sse2Lanes;
+
 // ln 2 in two parts, the first with its last 32 bits zero, so that a whole number up to 2^20 times it is exact.
 constexpr double ln2High = 6.93147180369123816490e-01, ln2Low = 1.90821492927058770002e-10;
 constexpr double log2OfE = 1.44269504088896338700e+00;
@@ -33,116 +35,6 @@ constexpr double expSeries[] { 1.0,
 
 // atanh s = s (1 + z (1/3 + z/5 + ...)), z = s^2 at most 0.0295: the rest beyond z^6 / 15 is below 1.2e-12 of it.
 constexpr double atanhSeries[] { 1.0 / 3, 1.0 / 5, 1.0 / 7, 1.0 / 9, 1.0 / 11, 1.0 / 13, 1.0 / 15 };
-
-/** Two doubles at a time, for every x86-64 processor. */
-struct Sse2Lanes
-{
-    using Real = __m128d;
-    using Bits = __m128i;
-    static constexpr int width = 2;
-
-    static Real load (const float* input)
-    {
-        return _mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (input))));
-    }
-
-    static void store (Real values, float* output)
-    {
-        _mm_storel_epi64 (reinterpret_cast<__m128i*> (output), _mm_castps_si128 (_mm_cvtpd_ps (values)));
-    }
-
-    static Real set (double value) { return _mm_set1_pd (value); }
-    static Real add (Real a, Real b) { return _mm_add_pd (a, b); }
-    static Real sub (Real a, Real b) { return _mm_sub_pd (a, b); }
-    static Real mul (Real a, Real b) { return _mm_mul_pd (a, b); }
-    static Real div (Real a, Real b) { return _mm_div_pd (a, b); }
-    static Real min (Real a, Real b) { return _mm_min_pd (a, b); }
-    static Real max (Real a, Real b) { return _mm_max_pd (a, b); }
-    static Real isGreater (Real a, Real b) { return _mm_cmpgt_pd (a, b); }
-    static Real isLess (Real a, Real b) { return _mm_cmplt_pd (a, b); }
-    static Real isNotLess (Real a, Real b) { return _mm_cmpnlt_pd (a, b); }
-    static Real isNan (Real a) { return _mm_cmpunord_pd (a, a); }
-    static Real select (Real mask, Real ifSet, Real otherwise)
-    {
-        return _mm_or_pd (_mm_and_pd (mask, ifSet), _mm_andnot_pd (mask, otherwise));
-    }
-
-    static Bits bitsOf (Real a) { return _mm_castpd_si128 (a); }
-    static Real realOf (Bits a) { return _mm_castsi128_pd (a); }
-    static Bits setBits (long long value) { return _mm_set1_epi64x (value); }
-    static Bits addBits (Bits a, Bits b) { return _mm_add_epi64 (a, b); }
-    static Bits subBits (Bits a, Bits b) { return _mm_sub_epi64 (a, b); }
-    static Bits orBits (Bits a, Bits b) { return _mm_or_si128 (a, b); }
-    template <int n>
-    static Bits shiftLeft (Bits a)
-    {
-        return _mm_slli_epi64 (a, n);
-    }
-    template <int n>
-    static Bits shiftRight (Bits a)
-    {
-        return _mm_srli_epi64 (a, n);
-    }
-};
-
-/** Four at a time, the same operations in wider registers. */
-struct Avx2Lanes
-{
-    using Real = __m256d;
-    using Bits = __m256i;
-    static constexpr int width = 4;
-
-    KORVEX_TARGET_AVX2 static Real load (const float* input) { return _mm256_cvtps_pd (_mm_loadu_ps (input)); }
-    KORVEX_TARGET_AVX2 static void store (Real values, float* output)
-    {
-        _mm_storeu_ps (output, _mm256_cvtpd_ps (values));
-    }
-
-    KORVEX_TARGET_AVX2 static Real set (double value) { return _mm256_set1_pd (value); }
-    KORVEX_TARGET_AVX2 static Real add (Real a, Real b) { return _mm256_add_pd (a, b); }
-    KORVEX_TARGET_AVX2 static Real sub (Real a, Real b) { return _mm256_sub_pd (a, b); }
-    KORVEX_TARGET_AVX2 static Real mul (Real a, Real b) { return _mm256_mul_pd (a, b); }
-    KORVEX_TARGET_AVX2 static Real div (Real a, Real b) { return _mm256_div_pd (a, b); }
-    KORVEX_TARGET_AVX2 static Real min (Real a, Real b) { return _mm256_min_pd (a, b); }
-    KORVEX_TARGET_AVX2 static Real max (Real a, Real b) { return _mm256_max_pd (a, b); }
-    KORVEX_TARGET_AVX2 static Real isGreater (Real a, Real b) { return _mm256_cmp_pd (a, b, _CMP_GT_OS); }
-    KORVEX_TARGET_AVX2 static Real isLess (Real a, Real b) { return _mm256_cmp_pd (a, b, _CMP_LT_OS); }
-    KORVEX_TARGET_AVX2 static Real isNotLess (Real a, Real b) { return _mm256_cmp_pd (a, b, _CMP_NLT_US); }
-    KORVEX_TARGET_AVX2 static Real isNan (Real a) { return _mm256_cmp_pd (a, a, _CMP_UNORD_Q); }
-    KORVEX_TARGET_AVX2 static Real select (Real mask, Real ifSet, Real otherwise)
-    {
-        return _mm256_blendv_pd (otherwise, ifSet, mask);
-    }
-
-    KORVEX_TARGET_AVX2 static Bits bitsOf (Real a) { return _mm256_castpd_si256 (a); }
-    KORVEX_TARGET_AVX2 static Real realOf (Bits a) { return _mm256_castsi256_pd (a); }
-    KORVEX_TARGET_AVX2 static Bits setBits (long long value) { return _mm256_set1_epi64x (value); }
-    KORVEX_TARGET_AVX2 static Bits addBits (Bits a, Bits b) { return _mm256_add_epi64 (a, b); }
-    KORVEX_TARGET_AVX2 static Bits subBits (Bits a, Bits b) { return _mm256_sub_epi64 (a, b); }
-    KORVEX_TARGET_AVX2 static Bits orBits (Bits a, Bits b) { return _mm256_or_si256 (a, b); }
-    template <int n>
-    KORVEX_TARGET_AVX2 static Bits shiftLeft (Bits a)
-    {
-        return _mm256_slli_epi64 (a, n);
-    }
-    template <int n>
-    KORVEX_TARGET_AVX2 static Bits shiftRight (Bits a)
-    {
-        return _mm256_srli_epi64 (a, n);
-    }
-};
-
-/** Horner's rule over the coefficients from the constant term up. */
-template <typename Lanes>
-KORVEX_INLINE typename Lanes::Real evaluate (std::span<const double> coefficients, typename Lanes::Real x)
-{
-    auto sum = Lanes::set (coefficients.back());
-
-    for (auto c = coefficients.rbegin() + 1; c != coefficients.rend(); ++c)
-        sum = Lanes::add (Lanes::mul (sum, x), Lanes::set (*c));
-
-    return sum;
-}
 
 /** log x = e ln 2 + log m, with x = m 2^e and m within a factor of the root of two from 1; log m = 2 atanh s with
     s = (m - 1) / (m + 1), at most 0.172. */

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "halden/dsp/SineBlocks.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -170,11 +172,13 @@ private:
         return count;
     }
 
+    static float angleOf (float p) { return 2 * std::numbers::pi_v<float> * p; }
+
     template <Waveform shape>
     static float shapeOf (float p)
     {
         if constexpr (shape == Waveform::sine)
-            return std::sin (2 * std::numbers::pi_v<float> * p);
+            return std::sin (angleOf (p));
         else if constexpr (shape == Waveform::square)
             return p < 0.5f ? 1.0f : -1.0f;
         else if constexpr (shape == Waveform::risingSaw)
@@ -205,8 +209,22 @@ private:
     {
         const float localDepth = depth, localOffset = offset;
 
-        for (int i = 0; i < n; ++i)
-            values[i] = shapeOf<shape> (values[i]) * localDepth + localOffset;
+        if constexpr (shape == Waveform::sine)
+        {
+            // The same sines, a block at a time, with few calls to the library.
+            for (int i = 0; i < n; ++i)
+                values[i] = angleOf (values[i]);
+
+            Halden::SineBlocks::sineOfEach (values, values, n);
+
+            for (int i = 0; i < n; ++i)
+                values[i] = values[i] * localDepth + localOffset;
+        }
+        else
+        {
+            for (int i = 0; i < n; ++i)
+                values[i] = shapeOf<shape> (values[i]) * localDepth + localOffset;
+        }
     }
 
     Waveform waveform = Waveform::sine;

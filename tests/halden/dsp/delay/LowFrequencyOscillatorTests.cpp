@@ -41,7 +41,7 @@ TEST (LowFrequencyOscillator, RendersARunAsItsPlainSumsGiveIt)
 {
     constexpr size_t length = 200'000;
     constexpr float sampleRate = 96000;
-    const std::vector<int> pieces { 1, 7, 256, 0, 255, 3, 100, 2 };
+    const std::vector<int> pieces { 1, 7, 256, 0, 255, 3, 100, 2, 1000 };
 
     for (int waveform = 0; waveform < LowFrequencyOscillator::waveformCount; ++waveform)
     {
