@@ -2,6 +2,7 @@
 
 #include "platform/Cpu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -71,12 +72,15 @@ KORVEX_INLINE Twiddles<T> loadTwiddles (const T* table, std::ptrdiff_t rowLength
              { column[4 * rowLength], column[5 * rowLength] } };
 }
 
-template <typename T>
+/** lastTwoAreZero: c and d are zeros, which are not read. */
+template <bool lastTwoAreZero = false, typename T>
 KORVEX_INLINE void butterfly (Split<T> from, std::ptrdiff_t in, std::ptrdiff_t inStep, Split<T> to, std::ptrdiff_t out,
                               std::ptrdiff_t outStep, const Twiddles<T>& twiddles)
 {
+    constexpr Complex<T> zero {};
     const Complex<T> a = load (from, in), b = load (from, in + inStep);
-    const Complex<T> c = load (from, in + 2 * inStep), d = load (from, in + 3 * inStep);
+    const Complex<T> c = lastTwoAreZero ? zero : load (from, in + 2 * inStep);
+    const Complex<T> d = lastTwoAreZero ? zero : load (from, in + 3 * inStep);
     const Complex<T> evenSum = a + c, evenDifference = a - c, oddSum = b + d;
     const Complex<T> oddDifferenceTimesI { d.im - b.im, b.re - d.re };
 
@@ -86,13 +90,14 @@ KORVEX_INLINE void butterfly (Split<T> from, std::ptrdiff_t in, std::ptrdiff_t i
     store (to, out + 3 * outStep, twiddles.third * (evenDifference + oddDifferenceTimesI));
 }
 
-/** There is only one sequence yet, so this stage vectorises along it. */
-template <typename T>
+/** There is only one sequence yet, so this stage vectorises along it. secondHalfIsZero: the input's second half is
+    zeros, which are not read, and the same sums are formed with them. */
+template <bool secondHalfIsZero, typename T>
 KORVEX_INLINE void firstStage (Split<T> from, Split<T> to, std::ptrdiff_t quarter, const T* table)
 {
     KORVEX_INDEPENDENT_ITERATIONS
     for (std::ptrdiff_t p = 0; p < quarter; ++p)
-        butterfly (from, p, quarter, to, radix * p, 1, loadTwiddles (table, quarter, p));
+        butterfly<secondHalfIsZero> (from, p, quarter, to, radix * p, 1, loadTwiddles (table, quarter, p));
 }
 
 /** Later stages vectorise across their interleaved sequences, of which there is a multiple of four. */
@@ -200,7 +205,7 @@ void fourSequenceStage (Split<T>, Split<T>, std::ptrdiff_t, const T*)
 
 /** eightLanes: whether the stage of four sequences takes eight floats at once (for the AVX kernel). */
 template <typename T, bool eightLanes = false>
-KORVEX_INLINE Split<T> runStages (Split<T> from, Split<T> to, int size, const T* table)
+KORVEX_INLINE Split<T> runStages (Split<T> from, Split<T> to, int size, const T* table, bool secondHalfIsZero)
 {
     int length = size;
 
@@ -208,8 +213,10 @@ KORVEX_INLINE Split<T> runStages (Split<T> from, Split<T> to, int size, const T*
     {
         const int quarter = length / radix;
 
-        if (length == size)
-            firstStage (from, to, quarter, table);
+        if (length == size && secondHalfIsZero)
+            firstStage<true> (from, to, quarter, table);
+        else if (length == size)
+            firstStage<false> (from, to, quarter, table);
         else if (takesEightLanes<T, eightLanes> (size / length, quarter))
             fourSequenceStage (from, to, quarter, table);
         else
@@ -227,9 +234,9 @@ KORVEX_INLINE Split<T> runStages (Split<T> from, Split<T> to, int size, const T*
 }
 
 template <typename T>
-KORVEX_TARGET_AVX2 Split<T> runStagesAvx2 (Split<T> from, Split<T> to, int size, const T* table)
+KORVEX_TARGET_AVX2 Split<T> runStagesAvx2 (Split<T> from, Split<T> to, int size, const T* table, bool secondHalfIsZero)
 {
-    return runStages<T, true> (from, to, size, table);
+    return runStages<T, true> (from, to, size, table, secondHalfIsZero);
 }
 } // namespace
 
@@ -259,20 +266,35 @@ void ComplexFFT<T>::setSize (int powerOfTwo)
 template <typename T>
 auto ComplexFFT<T>::forward() -> Split
 {
-    return transform (getInput(), getScratch());
+    return transform (getInput(), getScratch(), false);
+}
+
+template <typename T>
+auto ComplexFFT<T>::forwardOfFirstHalf() -> Split
+{
+    // Below four values there is no radix-4 stage to leave the zeros out of.
+    if (size < radix)
+    {
+        const auto input = getInput();
+        std::fill (input.re + size / 2, input.re + size, T {});
+        std::fill (input.im + size / 2, input.im + size, T {});
+        return forward();
+    }
+
+    return transform (getInput(), getScratch(), true);
 }
 
 template <typename T>
 auto ComplexFFT<T>::inverse() -> Split
 {
-    return transform (getInput().swapped(), getScratch().swapped()).swapped();
+    return transform (getInput().swapped(), getScratch().swapped(), false).swapped();
 }
 
 template <typename T>
-auto ComplexFFT<T>::transform (Split data, Split scratch) const -> Split
+auto ComplexFFT<T>::transform (Split data, Split scratch, bool secondHalfIsZero) const -> Split
 {
-    return platform::hasAvx2() ? runStagesAvx2 (data, scratch, size, twiddles.data())
-                               : runStages (data, scratch, size, twiddles.data());
+    return platform::hasAvx2() ? runStagesAvx2 (data, scratch, size, twiddles.data(), secondHalfIsZero)
+                               : runStages (data, scratch, size, twiddles.data(), secondHalfIsZero);
 }
 
 template class ComplexFFT<float>;

@@ -32,13 +32,16 @@ public:
     /** Transforms the input, destroying it, and tells where the result is (with a spare entry too). */
     Split forward();
 
+    /** As forward for an input whose second half is zeros, of which only the first half need be written. */
+    Split forwardOfFirstHalf();
+
     /** As forward, in the other direction and larger by the size. */
     Split inverse();
 
 private:
     T* array (int index) { return work.data() + index * arrayStride; }
     Split getScratch() { return { array (2), array (3) }; }
-    Split transform (Split data, Split scratch) const;
+    Split transform (Split data, Split scratch, bool secondHalfIsZero) const;
 
     int size = 0;
     std::ptrdiff_t arrayStride = 0;

@@ -48,18 +48,24 @@ KORVEX_INLINE void forward (Plan<C> plan, const T* input, std::ptrdiff_t count, 
         pairs.im[i] = input[2 * i + 1];
     }
 
-    auto zerosFrom = wholePairs;
+    // A block of overlap-add, padded to twice its length, leaves the transform its zeros to skip.
+    const bool isFirstHalf = count == half && half % 2 == 0;
 
-    if (count % 2 != 0)
+    if (! isFirstHalf)
     {
-        pairs.re[zerosFrom] = input[count - 1];
-        pairs.im[zerosFrom++] = 0;
+        auto zerosFrom = wholePairs;
+
+        if (count % 2 != 0)
+        {
+            pairs.re[zerosFrom] = input[count - 1];
+            pairs.im[zerosFrom++] = 0;
+        }
+
+        std::fill (pairs.re + zerosFrom, pairs.re + half, C {});
+        std::fill (pairs.im + zerosFrom, pairs.im + half, C {});
     }
 
-    std::fill (pairs.re + zerosFrom, pairs.re + half, C {});
-    std::fill (pairs.im + zerosFrom, pairs.im + half, C {});
-
-    const auto z = plan.transform.forward();
+    const auto z = isFirstHalf ? plan.transform.forwardOfFirstHalf() : plan.transform.forward();
     z.re[half] = z.re[0];
     z.im[half] = z.im[0];
 

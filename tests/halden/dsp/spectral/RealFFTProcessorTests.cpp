@@ -94,8 +94,9 @@ TEST (RealTransform, InSinglePrecisionMatchesAPlainTransformAndInvertsIt)
 }
 
 // The overlap-add forms give the bits of the plain ones: a forward transform of samples followed by zeros that the
-// input does not hold, and an inverse one whose first half is added to the previous block's second half, which it
-// replaces. With infinities in, for every size and both kernels, and in the precision of the samples and in double.
+// input does not hold (half of them, whose first butterflies leave the zeros unread), and an inverse one whose first
+// half is added to the previous block's second half, which it replaces. With infinities in, for every size and both
+// kernels, and in the precision of the samples and in double.
 template <typename C, typename T>
 void expectOverlapFormsToMatchThePlainOnes()
 {
