@@ -128,8 +128,12 @@ void KorvexDelayProcessor::renderMonoToStereo (const float* input, float* left, 
     applyPendingParameters();
     float *leftRepeats = wetRepeats.getBuffer (0), *rightRepeats = wetRepeats.getBuffer (1);
 
-    delayStage.processMonoToStereo (input, leftRepeats, rightRepeats, n);
-    rightOffset.process (rightRepeats, rightRepeats, n);
+    // The right repeats go into the offset's ring where it has room for them in one piece, which then gives them back
+    // 29 ms later by one copy, in place of a copy in and one out.
+    float* const room = rightOffset.getRoomForInputs (n, 0);
+    float* const undelayedRight = room != nullptr ? room : rightRepeats;
+    delayStage.processMonoToStereo (input, leftRepeats, undelayedRight, n);
+    rightOffset.process (undelayedRight, rightRepeats, n);
     modelStage.processStereo (leftRepeats, rightRepeats, leftRepeats, rightRepeats, n);
 
     // The right side first: the left output may be the input.
