@@ -247,13 +247,14 @@ TEST_F (Banks, AFolderIsMadeOnlyWhereItCanBeListedAndRemovedAgain)
     save ("A", "One");
     EXPECT_EQ (presets.renameFolder ("A", tooLong), isLimited ? "Error renaming folder" : "");
 
-    // One that an earlier version made is listed with its presets, and taken away whole.
+    // One that an earlier version made is listed with its presets, takes more, and is taken away whole.
     const auto earlier = std::string (255, 'm');
     writeFile (root / "Earlier" / "Inner" / "Notes.txt", "mine");
     save ("Earlier", "Three");
     fs::rename (root / "Earlier", root / earlier);
     ProgramBankManagerStore later;
-    EXPECT_EQ (describe (later.getUserPresetsManager()).count (earlier + "/Three"), 1u);
+    EXPECT_EQ (later.getUserPresetsManager().saveProgram (makeProgram (0.5f), earlier, "Four"), "");
+    EXPECT_EQ (describeFromDisk().count (earlier + "/Three") + describeFromDisk().count (earlier + "/Four"), 2u);
     EXPECT_EQ (later.getUserPresetsManager().deleteFolder (earlier), "");
     EXPECT_FALSE (fs::exists (root / earlier));
     EXPECT_EQ (listChildNames (root), (std::vector<std::string> { isLimited ? "A" : tooLong }));

@@ -88,8 +88,9 @@ juce::String ProgramBankManager::createFolder (const std::string& bank)
 
     std::error_code error;
 
-    // The system refuses such a folder for most hosts; where it would not, the folder could never be listed again.
-    if (error = platform::checkFolderPathLength (*folder); error)
+    // Windows refuses such a folder to most hosts, and its own tools cannot open one: where it would make it, we do
+    // not either. One that is there already is used.
+    if (error = platform::checkFolderPathLength (*folder); error && ! existsOnDisk (*folder))
         return toJuceString (error.message());
 
     if (fs::create_directories (*folder, error); error)
