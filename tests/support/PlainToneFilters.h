@@ -1,17 +1,19 @@
 #pragma once
 
-#include "halden/dsp/filters/MatchedBiquad.h"
+#include "halden/dsp/delay/ToneFilters.h"
 
 namespace support
 {
-/** One side's tone filters written out: the low-pass and then the high-pass, each sum in double in the sections' own
-    order, and the result rounded to float; where the low-pass output is rounded on its way to the high-pass (as the
-    delay hands it on), that too. */
+/** One side's tone filters written out: the low-pass and then the high-pass (the delay's order), or the high-pass and
+    then the low-pass (the reverb's), each sum in double in the sections' own order, and the result rounded to float;
+    where the first section's output is rounded on its way to the second (as both hand it on), that too. */
 class PlainToneFilters
 {
 public:
-    PlainToneFilters (float sampleRate, float highPassHz, float lowPassHz, bool roundsBetweenToUse)
-        : roundsBetween (roundsBetweenToUse)
+    PlainToneFilters (float sampleRate, float highPassHz, float lowPassHz, bool roundsBetweenToUse,
+                      Halden::ToneFilters::Order order = Halden::ToneFilters::Order::lowPassFirst)
+        : roundsBetween (roundsBetweenToUse),
+          highPassFirst (order == Halden::ToneFilters::Order::highPassFirst)
     {
         lowPass.init (MatchedBiquad::Type::lowPass, lowPassHz, MatchedBiquad::butterworthQ, sampleRate);
         highPass.init (MatchedBiquad::Type::highPass, highPassHz, MatchedBiquad::butterworthQ, sampleRate);
@@ -19,6 +21,12 @@ public:
 
     float process (float input)
     {
+        if (highPassFirst)
+        {
+            const double highPassed = step (highPass, highState, input);
+            return (float) step (lowPass, lowState, roundsBetween ? (double) (float) highPassed : highPassed);
+        }
+
         const double lowPassed = step (lowPass, lowState, input);
         return (float) step (highPass, highState, roundsBetween ? (double) (float) lowPassed : lowPassed);
     }
@@ -37,7 +45,7 @@ private:
         return y;
     }
 
-    bool roundsBetween;
+    bool roundsBetween, highPassFirst;
     MatchedBiquad lowPass, highPass;
     State lowState, highState;
 };

@@ -56,25 +56,26 @@ void roundFromPairs (const double* pairs, float* left, float* right, int n)
     }
 }
 
-/** What a low-pass output becomes on its way to the high-pass: itself, or rounded to float and back. */
+/** What a first section's output becomes on its way to the second: itself, or rounded to float and back. */
 template <bool roundsBetween>
-double handOn (double lowPassed)
+double handOn (double once)
 {
-    return roundsBetween ? static_cast<double> (static_cast<float> (lowPassed)) : lowPassed;
+    return roundsBetween ? static_cast<double> (static_cast<float> (once)) : once;
 }
 
 template <bool roundsBetween>
-__m128d handOn (__m128d lowPassed)
+__m128d handOn (__m128d once)
 {
-    return roundsBetween ? _mm_cvtps_pd (_mm_cvtpd_ps (lowPassed)) : lowPassed;
+    return roundsBetween ? _mm_cvtps_pd (_mm_cvtpd_ps (once)) : once;
 }
 
-/** How many samples the high-pass lanes run behind the low-pass lanes. A high-pass step then takes an output that its
-    low-pass made five recursions earlier, so that the rounding on the way and the step's sums overlap the recursions
-    in between, and none of them waits for another. */
-constexpr int highPassLag = 5;
+/** How many samples the second sections' lanes run behind the first ones'. A second section's step then takes an
+    output that its first section made five recursions earlier, so that the rounding on the way and the step's sums
+   overlap the recursions in between, and none of them waits for another. */
+constexpr int secondLag = 5;
 
-/** The left low-pass, right low-pass, left high-pass and right high-pass, in the lanes of a vector from low to high. */
+/** The left first section, the right first section, the left second and the right second (the delay's low-passes
+    first, the reverb's high-passes), in the lanes of a vector from low to high. */
 using FourSections = std::array<MatchedBiquad*, 4>;
 using FourStates = std::array<MatchedBiquad::State, 4>;
 
@@ -125,21 +126,21 @@ KORVEX_TARGET_AVX_ONLY __m128d highLanes (__m256d lanes)
     return _mm256_extractf128_pd (lanes, 1);
 }
 
-/** A block longer than the lag: the low-passes take its first samples alone, then all four sections run in one
-    vector, each lane with the same operations as its section's own step, and last the high-passes take the low-pass
-    outputs that are left. */
+/** A block longer than the lag: the first sections take its first samples alone, then all four sections run in one
+    vector, each lane with the same operations as its section's own step, and last the second sections take the first
+    ones' outputs that are left. */
 template <bool roundsBetween>
 KORVEX_TARGET_AVX_ONLY void filterInFourLanes (const FourSections& sections, const float* inLeft, const float* inRight,
                                                float* outLeft, float* outRight, int n)
 {
     // The last outputs, oldest first: the newest two are the sections' y2 and y1, and the low lanes of all hold the
-    // low-pass outputs that wait for their high-pass.
-    __m256d recent[highPassLag] {};
+    // first sections' outputs that wait for the second ones.
+    __m256d recent[secondLag] {};
     {
-        MatchedBiquad::Pair lowPasses (*sections[0], *sections[1]);
+        MatchedBiquad::Pair firsts (*sections[0], *sections[1]);
 
-        for (int i = 0; i < highPassLag; ++i)
-            recent[i] = _mm256_castpd128_pd256 (lowPasses.step (loadSides (inLeft, inRight, i)));
+        for (int i = 0; i < secondLag; ++i)
+            recent[i] = _mm256_castpd128_pd256 (firsts.step (loadSides (inLeft, inRight, i)));
     }
 
     const __m256d b0 = gatherLanes (sections, &MatchedBiquad::b0), b1 = gatherLanes (sections, &MatchedBiquad::b1),
@@ -150,12 +151,12 @@ KORVEX_TARGET_AVX_ONLY void filterInFourLanes (const FourSections& sections, con
     std::ranges::transform (sections, states.begin(),
                             [] (const MatchedBiquad* section) { return section->getState(); });
     __m256d x1 = gatherLanes (states, &MatchedBiquad::State::x1), x2 = gatherLanes (states, &MatchedBiquad::State::x2);
-    recent[highPassLag - 1] = gatherLanes (states, &MatchedBiquad::State::y1);
-    recent[highPassLag - 2] = gatherLanes (states, &MatchedBiquad::State::y2);
+    recent[secondLag - 1] = gatherLanes (states, &MatchedBiquad::State::y1);
+    recent[secondLag - 2] = gatherLanes (states, &MatchedBiquad::State::y2);
 
-    for (int i = highPassLag; i < n; ++i)
+    for (int i = secondLag; i < n; ++i)
     {
-        const __m256d y1 = recent[highPassLag - 1], y2 = recent[highPassLag - 2];
+        const __m256d y1 = recent[secondLag - 1], y2 = recent[secondLag - 2];
         const __m256d x = joinLanes (loadSides (inLeft, inRight, i), handOn<roundsBetween> (lowLanes (recent[0])));
         const __m256d y =
             _mm256_sub_pd (_mm256_sub_pd (_mm256_add_pd (_mm256_add_pd (_mm256_mul_pd (b0, x), _mm256_mul_pd (b1, x1)),
@@ -164,35 +165,34 @@ KORVEX_TARGET_AVX_ONLY void filterInFourLanes (const FourSections& sections, con
                            _mm256_mul_pd (a1, y1));
         x2 = x1;
         x1 = x;
-        for (int k = 0; k + 1 < highPassLag; ++k)
+        for (int k = 0; k + 1 < secondLag; ++k)
             recent[k] = recent[k + 1];
 
-        recent[highPassLag - 1] = y;
-        storeSides (highLanes (y), outLeft, outRight, i - highPassLag);
+        recent[secondLag - 1] = y;
+        storeSides (highLanes (y), outLeft, outRight, i - secondLag);
     }
 
     scatterLanes (x1, states, &MatchedBiquad::State::x1);
     scatterLanes (x2, states, &MatchedBiquad::State::x2);
-    scatterLanes (recent[highPassLag - 1], states, &MatchedBiquad::State::y1);
-    scatterLanes (recent[highPassLag - 2], states, &MatchedBiquad::State::y2);
+    scatterLanes (recent[secondLag - 1], states, &MatchedBiquad::State::y1);
+    scatterLanes (recent[secondLag - 2], states, &MatchedBiquad::State::y2);
 
     for (std::size_t lane = 0; lane < sections.size(); ++lane)
         sections[lane]->setState (states[lane]);
 
-    MatchedBiquad::Pair highPasses (*sections[2], *sections[3]);
+    MatchedBiquad::Pair seconds (*sections[2], *sections[3]);
 
-    for (int k = 0; k < highPassLag; ++k)
-        storeSides (highPasses.step (handOn<roundsBetween> (lowLanes (recent[k]))), outLeft, outRight,
-                    n - highPassLag + k);
+    for (int k = 0; k < secondLag; ++k)
+        storeSides (seconds.step (handOn<roundsBetween> (lowLanes (recent[k]))), outLeft, outRight, n - secondLag + k);
 }
 
-/** In stretches: both sides widened to pairs, each pair through both low-passes and then both high-passes in two
+/** In stretches: both sides widened to pairs, each pair through both first sections and then both second ones in two
     lanes, and the pairs rounded back. */
 template <bool roundsBetween>
 void filterInTwoLanes (const FourSections& sections, const float* inLeft, const float* inRight, float* outLeft,
                        float* outRight, int n)
 {
-    MatchedBiquad::Pair lowPasses (*sections[0], *sections[1]), highPasses (*sections[2], *sections[3]);
+    MatchedBiquad::Pair firsts (*sections[0], *sections[1]), seconds (*sections[2], *sections[3]);
     alignas (16) Pairs pairs;
 
     for (int done = 0; done < n; done += stretchLength)
@@ -201,52 +201,51 @@ void filterInTwoLanes (const FourSections& sections, const float* inLeft, const 
         widenToPairs (inLeft + done, inRight + done, pairs.data(), count);
 
         for (int i = 0; i < count; ++i)
-            _mm_store_pd (
-                &pairs[2 * (std::size_t) i],
-                highPasses.step (handOn<roundsBetween> (lowPasses.step (_mm_load_pd (&pairs[2 * (std::size_t) i])))));
+            _mm_store_pd (&pairs[2 * (std::size_t) i], seconds.step (handOn<roundsBetween> (
+                                                           firsts.step (_mm_load_pd (&pairs[2 * (std::size_t) i])))));
 
         roundFromPairs (pairs.data(), outLeft + done, outRight + done, count);
     }
 }
-/** One side in place of two: its low-pass in the low lane and its high-pass in the high lane, which runs the lag
+/** One side in place of two: its first section in the low lane and its second in the high lane, which runs the lag
     behind, each with the same operations as the section's own step. For a block longer than the lag. */
 template <bool roundsBetween>
-void filterOneSideInTwoLanes (MatchedBiquad& lowPass, MatchedBiquad& highPass, const float* input, float* output, int n)
+void filterOneSideInTwoLanes (MatchedBiquad& first, MatchedBiquad& second, const float* input, float* output, int n)
 {
-    // The low lanes of the last outputs, oldest first, hold the low-pass outputs that wait for the high-pass.
-    __m128d waiting[highPassLag];
+    // The low lanes of the last outputs, oldest first, hold the first section's outputs that wait for the second.
+    __m128d waiting[secondLag];
 
-    for (int i = 0; i < highPassLag; ++i)
-        waiting[i] = _mm_set_sd (lowPass.processSample (static_cast<double> (input[i])));
+    for (int i = 0; i < secondLag; ++i)
+        waiting[i] = _mm_set_sd (first.processSample (static_cast<double> (input[i])));
 
     {
-        MatchedBiquad::Pair sections (lowPass, highPass);
+        MatchedBiquad::Pair sections (first, second);
 
-        for (int i = highPassLag; i < n; ++i)
+        for (int i = secondLag; i < n; ++i)
         {
             const __m128d y = sections.step (
                 _mm_unpacklo_pd (_mm_set_sd (static_cast<double> (input[i])), handOn<roundsBetween> (waiting[0])));
 
-            for (int k = 0; k + 1 < highPassLag; ++k)
+            for (int k = 0; k + 1 < secondLag; ++k)
                 waiting[k] = waiting[k + 1];
 
-            waiting[highPassLag - 1] = y;
-            output[i - highPassLag] = static_cast<float> (_mm_cvtsd_f64 (_mm_unpackhi_pd (y, y)));
+            waiting[secondLag - 1] = y;
+            output[i - secondLag] = static_cast<float> (_mm_cvtsd_f64 (_mm_unpackhi_pd (y, y)));
         }
     }
 
-    for (int k = 0; k < highPassLag; ++k)
-        output[n - highPassLag + k] =
-            static_cast<float> (highPass.processSample (handOn<roundsBetween> (_mm_cvtsd_f64 (waiting[k]))));
+    for (int k = 0; k < secondLag; ++k)
+        output[n - secondLag + k] =
+            static_cast<float> (second.processSample (handOn<roundsBetween> (_mm_cvtsd_f64 (waiting[k]))));
 }
 } // namespace
 
 void ToneFilters::process (const float* input, float* output, int n)
 {
-    if (n > highPassLag)
+    if (n > secondLag)
     {
-        (roundsBetween ? filterOneSideInTwoLanes<true> : filterOneSideInTwoLanes<false>) (lowPass, highPass, input,
-                                                                                          output, n);
+        (roundsBetween ? filterOneSideInTwoLanes<true> : filterOneSideInTwoLanes<false>) (getFirst(), getSecond(),
+                                                                                          input, output, n);
         return;
     }
 
@@ -257,10 +256,10 @@ void ToneFilters::process (const float* input, float* output, int n)
 void ToneFilters::processPair (ToneFilters& left, ToneFilters& right, const float* inLeft, const float* inRight,
                                float* outLeft, float* outRight, int n)
 {
-    const FourSections sections { &left.lowPass, &right.lowPass, &left.highPass, &right.highPass };
+    const FourSections sections { &left.getFirst(), &right.getFirst(), &left.getSecond(), &right.getSecond() };
     const bool rounds = left.roundsBetween; // the right hands on alike
 
-    if (platform::hasAvx2() && n > highPassLag)
+    if (platform::hasAvx2() && n > secondLag)
         (rounds ? filterInFourLanes<true> : filterInFourLanes<false>) (sections, inLeft, inRight, outLeft, outRight, n);
     else
         (rounds ? filterInTwoLanes<true> : filterInTwoLanes<false>) (sections, inLeft, inRight, outLeft, outRight, n);

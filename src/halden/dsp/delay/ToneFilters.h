@@ -6,19 +6,28 @@
 namespace Halden
 {
 /** The high-pass and low-pass in one channel's wet path of the delay or the reverb. They start wide open, and give
-    their own output alone: nothing blends in the input. */
+    their own output alone: nothing blends in the input. The delay low-passes first, the reverb high-passes first. */
 class ToneFilters
 {
 public:
-    /** What the low-pass hands on to the high-pass: its output in double, or rounded to float (as the delay does). */
+    /** What the first section hands on to the second: its output in double, or rounded to float (as the delay and
+        the reverb do). */
     enum class Between
     {
         inDouble,
         inFloat
     };
 
-    explicit ToneFilters (float sampleRate, Between between = Between::inDouble)
-        : roundsBetween (between == Between::inFloat)
+    /** Which section takes the input. */
+    enum class Order
+    {
+        lowPassFirst,
+        highPassFirst
+    };
+
+    explicit ToneFilters (float sampleRate, Between between = Between::inDouble, Order order = Order::lowPassFirst)
+        : roundsBetween (between == Between::inFloat),
+          isHighPassFirst (order == Order::highPassFirst)
     {
         setSampleRate (sampleRate);
     }
@@ -49,13 +58,14 @@ public:
 
     float processSample (float input)
     {
-        const double lowPassed = lowPass.processSample (input);
+        const double once = getFirst().processSample (input);
         return static_cast<float> (
-            highPass.processSample (roundsBetween ? static_cast<double> (static_cast<float> (lowPassed)) : lowPassed));
+            getSecond().processSample (roundsBetween ? static_cast<double> (static_cast<float> (once)) : once));
     }
 
     /** process on two channels' filters with the same bits, their four sections' recursions side by side in a
-        vector. Both hand on between their sections alike. The inputs may be the outputs. */
+        vector. Both take their sections in the same order and hand on between them alike. The inputs may be the
+        outputs. */
     static void processPair (ToneFilters& left, ToneFilters& right, const float* inLeft, const float* inRight,
                              float* outLeft, float* outRight, int n);
 
@@ -72,7 +82,10 @@ private:
         filter.computeCoefficients();
     }
 
-    bool roundsBetween;
+    MatchedBiquad& getFirst() { return isHighPassFirst ? highPass : lowPass; }
+    MatchedBiquad& getSecond() { return isHighPassFirst ? lowPass : highPass; }
+
+    bool roundsBetween, isHighPassFirst;
     float highPassHz = 10, lowPassHz = 22000;
     MatchedBiquad highPass, lowPass;
 };

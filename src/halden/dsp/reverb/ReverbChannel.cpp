@@ -84,7 +84,9 @@ void ShimmerPath::makeFeed (const float* convolved, int start, int n)
         stretch[i] = pitchShifter.processSample (highPass.processSample (stretch[i]));
 }
 
-ReverbChannel::ReverbChannel (float sampleRate, ReverbPaths paths) : filters (sampleRate), modulation (sampleRate)
+ReverbChannel::ReverbChannel (float sampleRate, ReverbPaths paths)
+    : filters (sampleRate, ToneFilters::Between::inFloat, ToneFilters::Order::highPassFirst),
+      modulation (sampleRate)
 {
     if (paths.preDelay)
         preDelay.emplace (longestPreDelayMs, sampleRate);

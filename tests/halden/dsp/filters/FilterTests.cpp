@@ -126,11 +126,24 @@ TEST (MatchedBiquad, FiltersTwoSidesAtOnceAsEachAlone)
 }
 
 using Between = Halden::ToneFilters::Between;
+using Order = Halden::ToneFilters::Order;
 
-// Both sides' tone filters at once give each side what the plain form gives, to the bit, with either kernel and with
-// the low-pass output handed on in double or in float: in blocks of any length, as short as the lag between the
-// vector's lanes and longer, in place and not, across the stretches that the pair takes at a time, and into a NaN and
-// an infinity, which stay in the sections.
+/** How the sections are taken: low-pass first with double or float between them (the delay's), or high-pass first with
+    float between (the reverb's). */
+struct ToneForm
+{
+    Between between;
+    Order order;
+};
+
+constexpr std::array toneForms { ToneForm { Between::inDouble, Order::lowPassFirst },
+                                 ToneForm { Between::inFloat, Order::lowPassFirst },
+                                 ToneForm { Between::inFloat, Order::highPassFirst } };
+
+// Both sides' tone filters at once give each side what the plain form gives, to the bit, with either kernel, in
+// either order and with the first section's output handed on in double or in float: in blocks of any length, as short
+// as the lag between the vector's lanes and longer, in place and not, across the stretches that the pair takes at a
+// time, and into a NaN and an infinity, which stay in the sections.
 TEST (ToneFilters, FilterTwoSidesAtOnceAsThePlainFormOfEach)
 {
     const std::vector<int> lengths { 1, 0, 127, 128, 129, 3, 1000, 256, 2049, 2, 4, 5, 6 };
@@ -138,7 +151,7 @@ TEST (ToneFilters, FilterTwoSidesAtOnceAsThePlainFormOfEach)
     signal[0][12000] = std::numeric_limits<float>::quiet_NaN();
     signal[1][12000] = -std::numeric_limits<float>::infinity();
 
-    for (const auto between : { Between::inDouble, Between::inFloat })
+    for (const auto [between, order] : toneForms)
         for (const bool isPortable : { false, true })
         {
             platform::setPortableKernelsOnly (isPortable);
@@ -146,9 +159,10 @@ TEST (ToneFilters, FilterTwoSidesAtOnceAsThePlainFormOfEach)
 
             for (const bool inPlace : { true, false })
             {
-                std::array filters { Halden::ToneFilters (rate, between), Halden::ToneFilters (rate, between) };
-                std::array plain { PlainToneFilters (rate, 150, 6000, rounds),
-                                   PlainToneFilters (rate, 40, 12000, rounds) };
+                std::array filters { Halden::ToneFilters (rate, between, order),
+                                     Halden::ToneFilters (rate, between, order) };
+                std::array plain { PlainToneFilters (rate, 150, 6000, rounds, order),
+                                   PlainToneFilters (rate, 40, 12000, rounds, order) };
                 filters[0].setHighPassFrequency (150);
                 filters[0].setLowPassFrequency (6000);
                 filters[1].setHighPassFrequency (40);
@@ -172,7 +186,7 @@ TEST (ToneFilters, FilterTwoSidesAtOnceAsThePlainFormOfEach)
                                          == std::bit_cast<std::uint32_t> (expected)
                                      || (std::isnan (output[side][i]) && std::isnan (expected)))
                             << "side " << side << " at " << i << ", in place " << inPlace << ", portable " << isPortable
-                            << ", in float " << rounds;
+                            << ", in float " << rounds << ", high-pass first " << (order == Order::highPassFirst);
                     }
             }
         }
@@ -180,19 +194,20 @@ TEST (ToneFilters, FilterTwoSidesAtOnceAsThePlainFormOfEach)
     platform::setPortableKernelsOnly (false);
 }
 
-// One side's tone filters give what the plain form gives, to the bit, with the low-pass output handed on in double or
-// in float, in the same blocks, in place and not, and into a NaN, which stays in the sections.
+// One side's tone filters give what the plain form gives, to the bit, in either order and with the first section's
+// output handed on in double or in float, in the same blocks, in place and not, and into a NaN, which stays in the
+// sections.
 TEST (ToneFilters, FilterOneSideAsThePlainForm)
 {
     const std::vector<int> lengths { 1, 0, 3, 4, 127, 2, 1000, 5, 2049, 6 };
     auto signal = makeNoiseAndBursts<float> (15000)[0];
     signal[12000] = std::numeric_limits<float>::quiet_NaN();
 
-    for (const auto between : { Between::inDouble, Between::inFloat })
+    for (const auto [between, order] : toneForms)
         for (const bool inPlace : { true, false })
         {
-            Halden::ToneFilters filters (rate, between);
-            PlainToneFilters plain (rate, 150, 6000, between == Between::inFloat);
+            Halden::ToneFilters filters (rate, between, order);
+            PlainToneFilters plain (rate, 150, 6000, between == Between::inFloat, order);
             filters.setHighPassFrequency (150);
             filters.setLowPassFrequency (6000);
             auto output = inPlace ? signal : std::vector<float> (signal.size());
@@ -209,7 +224,8 @@ TEST (ToneFilters, FilterOneSideAsThePlainForm)
                 const float expected = plain.process (signal[i]);
                 ASSERT_TRUE (std::bit_cast<std::uint32_t> (output[i]) == std::bit_cast<std::uint32_t> (expected)
                              || (std::isnan (output[i]) && std::isnan (expected)))
-                    << "at " << i << ", in place " << inPlace << ", in float " << (between == Between::inFloat);
+                    << "at " << i << ", in place " << inPlace << ", in float " << (between == Between::inFloat)
+                    << ", high-pass first " << (order == Order::highPassFirst);
             }
         }
 }

@@ -2,6 +2,7 @@
 #include "halden/dsp/reverb/ConvolutionReverb.h"
 #include "platform/Cpu.h"
 #include "support/AllocationCounter.h"
+#include "support/PlainToneFilters.h"
 #include "support/Routing.h"
 #include "support/Signals.h"
 
@@ -320,8 +321,6 @@ public:
     {
         for (auto& side : sides)
         {
-            side.filters.setHighPassFrequency (150);
-            side.filters.setLowPassFrequency (6000);
             side.vibrato.setRate (3);
             side.vibrato.setDepth (settings.depth);
         }
@@ -349,7 +348,7 @@ public:
         for (size_t tap = 0; tap < std::min (kernel.size(), convolverInputs.size()); ++tap)
             convolved += settings.kernelGain * kernel[tap] * convolverInputs[convolverInputs.size() - 1 - tap];
 
-        const double wet = vibrato.processSample (filters.processSample ((float) convolved));
+        const double wet = vibrato.processSample (filters.process ((float) convolved));
         return settings.wet * settings.outputGain * Reverb::wetMakeUpGain * wet + settings.dry * input;
     }
 
@@ -363,7 +362,7 @@ private:
     struct Side
     {
         std::vector<double> inputs, convolverInputs;
-        Halden::ToneFilters filters { rate };
+        support::PlainToneFilters filters { rate, 150, 6000, true, Halden::ToneFilters::Order::highPassFirst };
         ModulatedDelay vibrato { rate };
     };
 
@@ -451,6 +450,83 @@ TEST (ConvolutionReverb, PlaysThePlainFormOfItsPaths)
                             ASSERT_TRUE ((i >= lostFrom && i < resetAt) || matches (output[side][i], expected[side][i]))
                                 << "side " << side << " at " << i << ": " << output[side][i] << " for "
                                 << expected[side][i];
+                }
+
+    platform::setPortableKernelsOnly (false);
+}
+
+// What follows each side's convolver, both sides at once and one alone, plays to the bit its plain form: the high-pass,
+// rounded to float, then the low-pass, rounded to float, the vibrato and the mix. In blocks of any length, past the
+// prepared one too, with a still and a sweeping vibrato, with and without the dry signal, into a NaN and an infinity
+// (any NaN counts as any other), and with either kernel.
+TEST (ReverbChannel, FinishesAsThePlainFormOfItsSteps)
+{
+    constexpr size_t length = 9000;
+    constexpr float wetGain = 60;
+    const std::vector<int> blocks { 512, 1, 0, 3, 4, 700, 63, 1500, 129, 2 };
+    const auto wet = [&]
+    {
+        auto signal = support::makeNoiseAndBursts<float> (length);
+        signal[0][length - 300] = std::numeric_limits<float>::quiet_NaN();
+        signal[1][length - 300] = std::numeric_limits<float>::infinity();
+        return signal;
+    }();
+    auto dry = support::makeNoiseAndBurstsWithNanAndInfinity<float> (length);
+    std::ranges::reverse (dry[0]);
+
+    struct PlainSide
+    {
+        support::PlainToneFilters filters { rate, 150, 6000, true, Halden::ToneFilters::Order::highPassFirst };
+        ModulatedDelay vibrato { rate };
+    };
+
+    for (const size_t sides : { 1u, 2u })
+        for (const float depth : { 0.0f, 0.4f })
+            for (const float dryGain : { 0.4f, 0.0f })
+                for (const bool portable : { false, true })
+                {
+                    SCOPED_TRACE (testing::Message() << "sides " << sides << ", depth " << depth << ", dry " << dryGain
+                                                     << ", portable " << portable);
+                    platform::setPortableKernelsOnly (portable);
+                    std::array channels { Halden::ReverbChannel (rate, {}), Halden::ReverbChannel (rate, {}) };
+                    std::array<PlainSide, 2> plain;
+
+                    for (size_t side = 0; side < 2; ++side)
+                    {
+                        channels[side].setMaximumBlockSize (512);
+                        channels[side].filters.setHighPassFrequency (150);
+                        channels[side].filters.setLowPassFrequency (6000);
+
+                        for (auto* vibrato : { &channels[side].modulation, &plain[side].vibrato })
+                        {
+                            vibrato->setRate (3);
+                            vibrato->setDepth (depth);
+                        }
+                    }
+
+                    auto output = wet;
+                    forEachPiece (length, blocks,
+                                  [&] (size_t at, int n)
+                                  {
+                                      if (sides == 2)
+                                          Halden::ReverbChannel::finishPair (channels[0], channels[1], &output[0][at],
+                                                                             &output[1][at], &dry[0][at], &dry[1][at],
+                                                                             wetGain, dryGain, n);
+                                      else
+                                          channels[0].finish (&output[0][at], &dry[0][at], wetGain, dryGain, n);
+                                  });
+
+                    for (size_t side = 0; side < sides; ++side)
+                    {
+                        Signal expected (length);
+
+                        for (size_t i = 0; i < length; ++i)
+                            expected[i] =
+                                wetGain * plain[side].vibrato.processSample (plain[side].filters.process (wet[side][i]))
+                                + dryGain * dry[side][i];
+
+                        EXPECT_EQ (countDifferences (output[side], expected), 0u) << "side " << side;
+                    }
                 }
 
     platform::setPortableKernelsOnly (false);
