@@ -229,7 +229,8 @@ void ConvolutionReverb<T, kernelChannels>::render (std::span<const T* const> inp
     const auto dry = takeDrySignal (inputs, outputs, n);
 
     for (std::size_t side = 0; side < sides; ++side)
-        channels[side].start (dry[side], outputs[side], inputGain, n);
+        if (! holdsConvolverInput (inputs[side], outputs[side]))
+            channels[side].start (dry[side], outputs[side], inputGain, n);
 
     if (canConvolveSideAfterSide (response))
         convolveSideAfterSide (response, outputs, n);
@@ -265,6 +266,13 @@ auto ConvolutionReverb<T, kernelChannels>::takeDrySignal (std::span<const T* con
     }
 
     return dry;
+}
+
+template <typename T, int kernelChannels>
+bool ConvolutionReverb<T, kernelChannels>::holdsConvolverInput (const T* input, const T* output) const
+{
+    // Unity gain gives each sample back as it is, and a NaN as a NaN.
+    return output == input && ! channels[0].preDelay && inputGain == 1;
 }
 
 template <typename T, int kernelChannels>

@@ -119,6 +119,10 @@ private:
         is made of every input before anything is written. */
     std::array<const T*, 2> takeDrySignal (std::span<const T* const> inputs, std::span<T* const> outputs, int n);
 
+    /** Whether a side's output already holds what its convolver takes: the input itself, in place, with no pre-delay
+        and at unity gain. */
+    bool holdsConvolverInput (const T* input, const T* output) const;
+
     /** A block goes through the convolvers in chunks, in one of two orders chosen once per block:
         - side after side: with no shimmer path and the response in its shape, one side's convolver takes all of the
           block's chunks (in a prepared-block partition the block at once), which keeps it in the cache, and then the

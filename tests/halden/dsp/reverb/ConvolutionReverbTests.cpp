@@ -336,12 +336,25 @@ public:
         const auto age = (size_t) settings.preDelay;
         inputs.push_back (input);
 
+        if (settings.preDelay == 0)
+        {
+            convolverInputs.push_back (settings.inputGain * (double) input);
+            return finish (side, input);
+        }
+
         // Both delay mixers are fully wet: they mix in the input at 0, which lets its NaN through.
         const double delayed = inputs.size() >= age ? inputs[inputs.size() - age] : 0.0;
         const double share = isFading ? std::min (1.0, (double) (inputs.size() - 1) / settings.fadeLength) : 1;
         const double mixedIn = 0 * (double) input;
         convolverInputs.push_back (settings.inputGain * (share * (mixedIn + delayed) + (1 - share) * mixedIn));
+        return finish (side, input);
+    }
 
+private:
+    /** The convolution of the side's inputs so far, the filters, the vibrato and the mix. */
+    double finish (size_t side, float input)
+    {
+        auto& [inputs, convolverInputs, filters, vibrato] = sides[side];
         double convolved = 0;
         const auto& kernel = kernels[side];
 
@@ -352,7 +365,6 @@ public:
         return settings.wet * settings.outputGain * Reverb::wetMakeUpGain * wet + settings.dry * input;
     }
 
-private:
     PlainReverb (const Settings& settingsToUse, const std::array<Signal, 2>& kernelsToUse, bool fading)
         : PlainReverb (settingsToUse, kernelsToUse)
     {
@@ -373,9 +385,9 @@ private:
 };
 } // namespace
 
-// In blocks of any length, in place and apart, in every routing, with a still and a sweeping vibrato, and through a
-// NaN and an infinity and a reset, the reverb stays within -100 dB of its plain form, which its single precision
-// allows (any NaN counts as any other).
+// In blocks of any length, in place and apart, in every routing, with a still and a sweeping vibrato, with a pre-delay
+// and without one at unity input gain, and through a NaN and an infinity and a reset, the reverb stays within -100 dB
+// of its plain form, which its single precision allows (any NaN counts as any other).
 TEST (ConvolutionReverb, PlaysThePlainFormOfItsPaths)
 {
     constexpr size_t length = 9000, resetAt = 6000;
@@ -389,68 +401,79 @@ TEST (ConvolutionReverb, PlaysThePlainFormOfItsPaths)
     for (const float tap : kernels[0])
         leftSum += std::abs (tap);
 
-    for (const float depth : { 0.0f, 0.4f })
-        for (const auto routing : { Routing::mono, Routing::monoToStereo, Routing::stereo })
-            for (const bool inPlace : { true, false })
-                for (const bool portable : { false, true })
-                {
-                    SCOPED_TRACE (testing::Message() << "depth " << depth << ", routing " << (int) routing
-                                                     << ", in place " << inPlace << ", portable " << portable);
-                    platform::setPortableKernelsOnly (portable);
-                    Reverb reverb (rate);
-                    reverb.setMaximumBlockSize (512);
-                    reverb.setImpulseResponse (kernels[0].data(), 1500, kernels[1].data(), 1500);
-                    reverb.setPreDelay (3);
-                    reverb.setInputGain (0.7f);
-                    reverb.setOutputGain (1.3f);
-                    reverb.setDryLevel (0.4f);
-                    reverb.setWetLevel (0.6f);
-                    reverb.setHighPassFrequency (150);
-                    reverb.setLowPassFrequency (6000);
-                    reverb.setModulationRate (3);
-                    reverb.setModulationDepth (depth);
-                    PlainReverb plain ({ 132, 441, 0.7f, 1.3f, 0.4f, 0.6f, depth, 1 / leftSum }, kernels);
+    struct Input
+    {
+        bool hasPreDelay;
+        int preDelayAge;
+        float gain;
+    };
 
-                    const size_t sides = routing == Routing::mono ? 1 : 2;
-                    const auto source = [&] (size_t side) -> const Signal&
-                    { return input[routing == Routing::stereo ? side : 0]; };
-                    std::array<Signal, 2> output { source (0), sides == 2 ? source (1) : Signal (length) };
-                    std::array<Signal, 2> expected { Signal (length), Signal (length) };
+    for (const auto [hasPreDelay, preDelayAge, inputGain] : { Input { true, 132, 0.7f }, Input { false, 0, 1 } })
+        for (const float depth : { 0.0f, 0.4f })
+            for (const auto routing : { Routing::mono, Routing::monoToStereo, Routing::stereo })
+                for (const bool inPlace : { true, false })
+                    for (const bool portable : { false, true })
+                    {
+                        SCOPED_TRACE (testing::Message()
+                                      << "pre-delay " << hasPreDelay << ", depth " << depth << ", routing "
+                                      << (int) routing << ", in place " << inPlace << ", portable " << portable);
+                        platform::setPortableKernelsOnly (portable);
+                        Reverb reverb (rate, { .preDelay = hasPreDelay, .shimmer = false });
+                        reverb.setMaximumBlockSize (512);
+                        reverb.setImpulseResponse (kernels[0].data(), 1500, kernels[1].data(), 1500);
+                        reverb.setPreDelay (3);
+                        reverb.setInputGain (inputGain);
+                        reverb.setOutputGain (1.3f);
+                        reverb.setDryLevel (0.4f);
+                        reverb.setWetLevel (0.6f);
+                        reverb.setHighPassFrequency (150);
+                        reverb.setLowPassFrequency (6000);
+                        reverb.setModulationRate (3);
+                        reverb.setModulationDepth (depth);
+                        PlainReverb plain ({ preDelayAge, 441, inputGain, 1.3f, 0.4f, 0.6f, depth, 1 / leftSum },
+                                           kernels);
 
-                    forEachPiece (length, blocks,
-                                  [&] (size_t at, int n)
-                                  {
-                                      if (at == resetAt)
+                        const size_t sides = routing == Routing::mono ? 1 : 2;
+                        const auto source = [&] (size_t side) -> const Signal&
+                        { return input[routing == Routing::stereo ? side : 0]; };
+                        std::array<Signal, 2> output { source (0), sides == 2 ? source (1) : Signal (length) };
+                        std::array<Signal, 2> expected { Signal (length), Signal (length) };
+
+                        forEachPiece (length, blocks,
+                                      [&] (size_t at, int n)
                                       {
-                                          reverb.reset();
-                                          plain.reset();
-                                      }
+                                          if (at == resetAt)
+                                          {
+                                              reverb.reset();
+                                              plain.reset();
+                                          }
 
-                                      const auto& from = inPlace ? output : input;
-                                      support::processRouted (reverb, routing, &from[0][at],
-                                                              &from[routing == Routing::stereo][at], &output[0][at],
-                                                              &output[1][at], n);
+                                          const auto& from = inPlace ? output : input;
+                                          support::processRouted (reverb, routing, &from[0][at],
+                                                                  &from[routing == Routing::stereo][at], &output[0][at],
+                                                                  &output[1][at], n);
 
-                                      for (size_t side = 0; side < sides; ++side)
-                                          for (size_t i = at; i < at + (size_t) n; ++i)
-                                              expected[side][i] = (float) plain.process (side, source (side)[i]);
-                                  });
+                                          for (size_t side = 0; side < sides; ++side)
+                                              for (size_t i = at; i < at + (size_t) n; ++i)
+                                                  expected[side][i] = (float) plain.process (side, source (side)[i]);
+                                      });
 
-                    // Where a NaN or an infinity comes in, a call's stretch of the convolution is lost before it.
-                    const size_t lostFrom = resetAt - 100 - 64;
-                    const double tolerance = 1e-5 * support::getPeak (std::span (expected[0]).first (lostFrom));
+                        // Where a NaN or an infinity comes in, a call's stretch of the convolution is lost before it.
+                        const size_t lostFrom = resetAt - 100 - 64;
+                        const double tolerance = 1e-5 * support::getPeak (std::span (expected[0]).first (lostFrom));
 
-                    const auto matches = [&] (float sample, float plainSample) {
-                        return std::abs (sample - plainSample) <= tolerance
-                               || (std::isnan (sample) && std::isnan (plainSample));
-                    };
+                        const auto matches = [&] (float sample, float plainSample) {
+                            return std::abs (sample - plainSample) <= tolerance
+                                   || (std::isnan (sample) && std::isnan (plainSample));
+                        };
 
-                    for (size_t side = 0; side < sides; ++side)
-                        for (size_t i = 0; i < length; ++i)
-                            ASSERT_TRUE ((i >= lostFrom && i < resetAt) || matches (output[side][i], expected[side][i]))
-                                << "side " << side << " at " << i << ": " << output[side][i] << " for "
-                                << expected[side][i];
-                }
+                        for (size_t side = 0; side < sides; ++side)
+                            for (size_t i = 0; i < length; ++i)
+                                ASSERT_TRUE ((i >= lostFrom && i < resetAt)
+                                             || matches (output[side][i], expected[side][i]))
+                                    << "side " << side << " at " << i << ": " << output[side][i] << " for "
+                                    << expected[side][i];
+                    }
 
     platform::setPortableKernelsOnly (false);
 }
