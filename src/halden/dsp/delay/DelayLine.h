@@ -243,8 +243,12 @@ public:
     T readInterpolated (double age) const
     {
         const int whole = static_cast<int> (age);
-        return interpolate (read (whole), read (whole + 1), static_cast<T> (age - whole));
+        return readInterpolated (whole, static_cast<T> (age - whole));
     }
+
+    /** The same for an age taken apart into its whole part and the weight of the older sample, as the other takes
+        it: static_cast<T> (age - whole). */
+    T readInterpolated (int whole, T weight) const { return interpolate (read (whole), read (whole + 1), weight); }
 
     /** What read gives for the ages from this one down to age - n + 1, oldest first. The age must be up to the ring's
         size. */
@@ -259,19 +263,17 @@ public:
         interpolateRun (indexBehind (age + n - 1), output, n, [weight] (int) { return weight; });
     }
 
-    /** The same as readInterpolated (ages[i] + n - 1 - i) for each i from 0 up, with ages of at least 1: the taps of
-        moving ages after n pushes, oldest first. Each stretch of taps at one whole age reads a run of the ring. The
-        ages plus n must stay below the ring's size. */
-    void readInterpolatedRun (const double* ages, T* output, int n) const
+    /** The same as readInterpolated (wholes[i] + n - 1 - i, weights[i]) for each i from 0 up, with whole ages of at
+        least 1: the taps of moving ages after n pushes, oldest first. Each stretch of taps at one whole age reads a
+        run of the ring. The whole ages plus n must stay below the ring's size. */
+    void readInterpolatedRun (const int* wholes, const T* weights, T* output, int n) const
     {
         for (int done = 0; done < n;)
         {
-            const int whole = static_cast<int> (ages[done]);
-            const int end = findEndOfWholeAge (ages, done, n, whole);
-
-            const double* runAges = ages + done;
-            interpolateRun (indexBehind (whole + n - 1 - done), output + done, end - done,
-                            [runAges, whole] (int i) { return static_cast<T> (runAges[i] - whole); });
+            const int end = findEndOfWholeAge (wholes, done, n);
+            const T* runWeights = weights + done;
+            interpolateRun (indexBehind (wholes[done] + n - 1 - done), output + done, end - done,
+                            [runWeights] (int i) { return runWeights[i]; });
             done = end;
         }
     }
@@ -296,8 +298,10 @@ public:
         T readInterpolated (double age) const
         {
             const int whole = static_cast<int> (age);
-            return interpolate (read (whole), read (whole + 1), static_cast<T> (age - whole));
+            return readInterpolated (whole, static_cast<T> (age - whole));
         }
+
+        T readInterpolated (int whole, T weight) const { return interpolate (read (whole), read (whole + 1), weight); }
 
     private:
         friend class DelayLine;
@@ -313,25 +317,26 @@ public:
 private:
     static T interpolate (T newer, T older, T weight) { return (older - newer) * weight + newer; }
 
-    /** Where the ages from start on first leave this whole age, or n. Checks a few at once, with no branch among them:
-        a modulation's whole age lasts for many samples. */
-    static int findEndOfWholeAge (const double* ages, int start, int n, int whole)
+    /** Where the whole ages from start on first leave the one there, or n. Checks a few at once, with no branch among
+        them: a modulation's whole age lasts for many samples. */
+    static int findEndOfWholeAge (const int* wholes, int start, int n)
     {
         constexpr int group = 8;
+        const int whole = wholes[start];
         int end = start + 1;
 
         for (; end + group <= n; end += group)
         {
-            bool same = true;
+            int differences = 0;
 
             for (int i = 0; i < group; ++i)
-                same &= static_cast<int> (ages[end + i]) == whole;
+                differences |= wholes[end + i] ^ whole;
 
-            if (! same)
+            if (differences != 0)
                 break;
         }
 
-        while (end < n && static_cast<int> (ages[end]) == whole)
+        while (end < n && wholes[end] == whole)
             ++end;
 
         return end;

@@ -81,7 +81,7 @@ void FilteredPingPongDelayEffect<T>::renderMono (const T* input, T* output, int 
         const int count = std::min (stretchLength, n - done);
         const T* in = input + done;
         std::array<T, stretchLength> taps;
-        std::array<Ages, 2> ages;
+        std::array<TapAges, 2> ages;
         const auto stretch = planStretch<1> (count, ages);
 
         switch (stretch.shape)
@@ -93,7 +93,7 @@ void FilteredPingPongDelayEffect<T>::renderMono (const T* input, T* output, int 
 
             case Shape::movingInRuns:
                 pushMonoInRuns (in, count);
-                line.readInterpolatedRun (stretch.tapAges[0], taps.data(), count);
+                readMovingTaps (line, *stretch.tapAges[0], taps.data(), count);
                 break;
 
             case Shape::sampleBySample: pushMonoSampleBySample (in, taps.data(), count, stretch); break;
@@ -132,7 +132,7 @@ void FilteredPingPongDelayEffect<T>::renderPair (const T* inLeft, const T* inRig
         const int count = std::min (stretchLength, n - done);
         const T *left = inLeft + done, *right = inRight + done;
         std::array<std::array<T, stretchLength>, 2> taps;
-        std::array<Ages, 2> ages;
+        std::array<TapAges, 2> ages;
         const auto stretch = planStretch<2> (count, ages);
 
         switch (stretch.shape)
@@ -145,8 +145,8 @@ void FilteredPingPongDelayEffect<T>::renderPair (const T* inLeft, const T* inRig
 
             case Shape::movingInRuns:
                 pushPairInRuns (left, right, count, rightShare);
-                leftLine.readInterpolatedRun (stretch.tapAges[0], taps[0].data(), count);
-                rightLine.readInterpolatedRun (stretch.tapAges[1], taps[1].data(), count);
+                readMovingTaps (leftLine, *stretch.tapAges[0], taps[0].data(), count);
+                readMovingTaps (rightLine, *stretch.tapAges[1], taps[1].data(), count);
                 break;
 
             case Shape::sampleBySample:
@@ -167,7 +167,7 @@ void FilteredPingPongDelayEffect<T>::renderPair (const T* inLeft, const T* inRig
 
 template <typename T>
 template <int sides>
-auto FilteredPingPongDelayEffect<T>::planStretch (int count, std::array<Ages, 2>& ages) -> Stretch
+auto FilteredPingPongDelayEffect<T>::planStretch (int count, std::array<TapAges, 2>& ages) -> Stretch
 {
     auto& lines = this->delayLines;
     const int delay = lines[0].getDelay();
@@ -194,13 +194,13 @@ auto FilteredPingPongDelayEffect<T>::planStretch (int count, std::array<Ages, 2>
     // Modulators in step give both sides the same ages, where the lines have the same delay.
     auto& first = wetPaths[0].modulator;
     const bool inStep = sides == 2 && wetPaths[1].modulator == first && lines[1].getDelay() == delay;
-    findTapAges (lines[0], first, ages[0].data(), count);
-    stretch.tapAges = { ages[0].data(), ages[inStep ? 0 : 1].data() };
+    findTapAges (lines[0], first, ages[0], count);
+    stretch.tapAges = { &ages[0], &ages[inStep ? 0 : 1] };
 
     if (inStep)
         wetPaths[1].modulator = first;
     else if (sides == 2)
-        findTapAges (lines[1], wetPaths[1].modulator, ages[1].data(), count);
+        findTapAges (lines[1], wetPaths[1].modulator, ages[1], count);
 
     // The stretch's own inputs must not overwrite what its oldest taps read.
     bool fits = repeatsComeFromBefore;
@@ -222,8 +222,7 @@ std::optional<int> FilteredPingPongDelayEffect<T>::findWholeStillAge (const Dela
     if (! modulator.isFlat())
         return std::nullopt;
 
-    double age = 0;
-    findStillTapAges (line, modulator, &age, 1);
+    const double age = findStillTapAge (line, modulator);
     const int whole = static_cast<int> (age);
 
     // The stretch's own inputs must not overwrite what its taps read.
@@ -262,12 +261,13 @@ void FilteredPingPongDelayEffect<T>::pushMonoSampleBySample (const T* input, T* 
     auto& line = this->delayLines[0];
     const int delay = line.getDelay();
     const T feedback = this->feedback;
+    const auto& ages = *stretch.tapAges[0];
     auto cursor = line.getCursor();
 
     for (int i = 0; i < count; ++i)
     {
         cursor.push (input[i] + feedback * cursor.read (delay));
-        taps[i] = cursor.readInterpolated (stretch.tapAges[0][i]);
+        taps[i] = cursor.readInterpolated (ages.wholes[(std::size_t) i], ages.weights[(std::size_t) i]);
     }
 
     line.moveTo (cursor);
@@ -309,6 +309,7 @@ void FilteredPingPongDelayEffect<T>::pushPairSampleBySample (const T* inLeft, co
     auto &leftLine = this->delayLines[0], &rightLine = this->delayLines[1];
     const int delay = leftLine.getDelay();
     const T feedback = this->feedback;
+    const auto &leftAges = *stretch.tapAges[0], &rightAges = *stretch.tapAges[1];
     auto leftCursor = leftLine.getCursor(), rightCursor = rightLine.getCursor();
 
     for (int i = 0; i < count; ++i)
@@ -320,8 +321,9 @@ void FilteredPingPongDelayEffect<T>::pushPairSampleBySample (const T* inLeft, co
         leftCursor.push (pingPong ? left + rightShare * right + rightRepeat : left + leftRepeat);
         rightCursor.push (pingPong ? leftRepeat : right + rightRepeat);
 
-        leftTaps[i] = leftCursor.readInterpolated (stretch.tapAges[0][i]);
-        rightTaps[i] = rightCursor.readInterpolated (stretch.tapAges[1][i]);
+        const auto tap = static_cast<std::size_t> (i);
+        leftTaps[i] = leftCursor.readInterpolated (leftAges.wholes[tap], leftAges.weights[tap]);
+        rightTaps[i] = rightCursor.readInterpolated (rightAges.wholes[tap], rightAges.weights[tap]);
     }
 
     leftLine.moveTo (leftCursor);
@@ -329,15 +331,25 @@ void FilteredPingPongDelayEffect<T>::pushPairSampleBySample (const T* inLeft, co
 }
 
 template <typename T>
+void FilteredPingPongDelayEffect<T>::readMovingTaps (const DelayLine<T>& line, const TapAges& ages, T* taps, int count)
+{
+    line.readInterpolatedRun (ages.wholes.data(), ages.weights.data(), taps, count);
+}
+
+template <typename T>
 void FilteredPingPongDelayEffect<T>::findTapAges (const DelayLine<T>& line, LowFrequencyOscillator& modulator,
-                                                  double* ages, int n) const
+                                                  TapAges& ages, int n) const
 {
     // The tap is read after the write, so the repeats are heard one sample before the delay is up.
     const double delay = line.getDelay();
+    auto &wholes = ages.wholes, &weights = ages.weights;
 
     if (modulator.isFlat())
     {
-        findStillTapAges (line, modulator, ages, n);
+        const double age = findStillTapAge (line, modulator);
+        const int whole = static_cast<int> (age);
+        std::fill_n (wholes.begin(), n, whole);
+        std::fill_n (weights.begin(), n, static_cast<T> (age - whole));
         modulator.skip (n);
         return;
     }
@@ -346,10 +358,16 @@ void FilteredPingPongDelayEffect<T>::findTapAges (const DelayLine<T>& line, LowF
     modulator.render (values.data(), n);
     const double span = modulationSpan;
 
-    for (int i = 0; i < n; ++i)
+    std::array<double, stretchLength> moved;
+
+    for (std::size_t i = 0; i < static_cast<std::size_t> (n); ++i)
+        moved[i] = keepTapAge (delay - span * static_cast<double> (values[i]), delay);
+
+    for (std::size_t i = 0; i < static_cast<std::size_t> (n); ++i)
     {
-        const double age = delay - span * static_cast<double> (values[(std::size_t) i]);
-        ages[i] = age > 0 ? std::max (age, 1.0) : delay;
+        const int whole = static_cast<int> (moved[i]);
+        wholes[i] = whole;
+        weights[i] = static_cast<T> (moved[i] - whole);
     }
 }
 
@@ -363,13 +381,18 @@ int FilteredPingPongDelayEffect<T>::findOldestTapAge (const DelayLine<T>& line,
 }
 
 template <typename T>
-void FilteredPingPongDelayEffect<T>::findStillTapAges (const DelayLine<T>& line,
-                                                       const LowFrequencyOscillator& modulator, double* ages,
-                                                       int n) const
+double FilteredPingPongDelayEffect<T>::findStillTapAge (const DelayLine<T>& line,
+                                                        const LowFrequencyOscillator& modulator) const
 {
     const double delay = line.getDelay();
-    const double age = delay - modulationSpan * static_cast<double> (modulator.getOffset());
-    std::fill_n (ages, n, age > 0 ? std::max (age, 1.0) : delay);
+    return keepTapAge (delay - modulationSpan * static_cast<double> (modulator.getOffset()), delay);
+}
+
+template <typename T>
+double FilteredPingPongDelayEffect<T>::keepTapAge (double age, double delay)
+{
+    // An age of 0 or less, or not a number, falls back to the delay; one below a sample is read at one.
+    return age > 0 ? std::max (age, 1.0) : delay;
 }
 
 template <typename T>

@@ -38,7 +38,13 @@ private:
     /** The most samples that a render routine takes in one go, with its scratch on the stack. */
     static constexpr int stretchLength = 256;
 
-    using Ages = std::array<double, stretchLength>;
+    /** The taps of a stretch on one side, each age taken apart as the lines' interpolated reads take it: its whole
+        part, and the weight of the older sample. */
+    struct TapAges
+    {
+        std::array<int, stretchLength> wholes;
+        std::array<T, stretchLength> weights;
+    };
 
     /** The ways a stretch goes through the lines, each with the same samples as the others, chosen once a stretch.
         Where it is no longer than the delay, its repeats come from before it: the lines take it in runs, and its taps
@@ -55,14 +61,14 @@ private:
     struct Stretch
     {
         Shape shape;
-        std::array<int, 2> stillAges;         // for stillInRuns
-        std::array<const double*, 2> tapAges; // for the others, of each side
+        std::array<int, 2> stillAges;          // for stillInRuns
+        std::array<const TapAges*, 2> tapAges; // for the others, of each side
     };
 
     /** Chooses the shape of the next count samples on the first sides, moves their modulators on, and gives the ages
         of their taps, unless they stay at a whole age. Sides whose modulators are in step share their ages. */
     template <int sides>
-    Stretch planStretch (int count, std::array<Ages, 2>& ages);
+    Stretch planStretch (int count, std::array<TapAges, 2>& ages);
 
     /** The lines' inputs for a stretch whose repeats come from before it, from its inputs and those repeats. */
     void pushMonoInRuns (const T* input, int count);
@@ -81,14 +87,19 @@ private:
     std::optional<int> findWholeStillAge (const DelayLine<T>& line, const LowFrequencyOscillator& modulator,
                                           int count) const;
 
-    void findTapAges (const DelayLine<T>& line, LowFrequencyOscillator& modulator, double* ages, int n) const;
+    void findTapAges (const DelayLine<T>& line, LowFrequencyOscillator& modulator, TapAges& ages, int n) const;
+
+    /** A line's taps through a stretch that went in runs, at the ages that findTapAges gave. */
+    static void readMovingTaps (const DelayLine<T>& line, const TapAges& ages, T* taps, int count);
 
     /** The whole part of the oldest age that findTapAges can give. */
     int findOldestTapAge (const DelayLine<T>& line, const LowFrequencyOscillator& modulator) const;
 
-    /** Where a flat modulator's taps lie: the same ages as findTapAges gives, without moving its phase. */
-    void findStillTapAges (const DelayLine<T>& line, const LowFrequencyOscillator& modulator, double* ages,
-                           int n) const;
+    /** Where a flat modulator's taps lie: the same age as findTapAges gives, without moving its phase. */
+    double findStillTapAge (const DelayLine<T>& line, const LowFrequencyOscillator& modulator) const;
+
+    /** The age of a tap that the modulation moves back by this much from the delay, as heard. */
+    static double keepTapAge (double age, double delay);
     T mix (T filteredTap, T dry) const;
 
     const float constructionRate;

@@ -354,13 +354,18 @@ TEST (DelayLine, ReadsTheTapsOfAStretchAsEachSampleWouldHaveThem)
         for (int start = 0; start + stretch <= length; start += stretch)
         {
             std::vector<double> ages (stretch);
-            std::vector<float> taps (stretch);
+            std::vector<int> wholes (stretch);
+            std::vector<float> weights (stretch), taps (stretch);
 
             for (int i = 0; i < stretch; ++i)
+            {
                 ages[(size_t) i] = ageAt (start + i);
+                wholes[(size_t) i] = (int) ages[(size_t) i];
+                weights[(size_t) i] = (float) (ages[(size_t) i] - wholes[(size_t) i]);
+            }
 
             line.push (&signal[(size_t) start], stretch);
-            line.readInterpolatedRun (ages.data(), taps.data(), stretch);
+            line.readInterpolatedRun (wholes.data(), weights.data(), taps.data(), stretch);
 
             for (int i = 0; i < stretch; ++i)
             {
