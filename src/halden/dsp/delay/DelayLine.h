@@ -268,12 +268,16 @@ public:
         run of the ring. The whole ages plus n must stay below the ring's size. */
     void readInterpolatedRun (const int* wholes, const T* weights, T* output, int n) const
     {
+        const auto weightsFrom = [weights] (int start) { return [run = weights + start] (int i) { return run[i]; }; };
+
+        // A modulation's whole age mostly lasts through a stretch, which one pass with no branch tells.
+        if (isOneWholeAge (wholes, n))
+            return interpolateRun (indexBehind (wholes[0] + n - 1), output, n, weightsFrom (0));
+
         for (int done = 0; done < n;)
         {
             const int end = findEndOfWholeAge (wholes, done, n);
-            const T* runWeights = weights + done;
-            interpolateRun (indexBehind (wholes[done] + n - 1 - done), output + done, end - done,
-                            [runWeights] (int i) { return runWeights[i]; });
+            interpolateRun (indexBehind (wholes[done] + n - 1 - done), output + done, end - done, weightsFrom (done));
             done = end;
         }
     }
@@ -316,6 +320,16 @@ public:
 
 private:
     static T interpolate (T newer, T older, T weight) { return (older - newer) * weight + newer; }
+
+    static bool isOneWholeAge (const int* wholes, int n)
+    {
+        int differences = 0;
+
+        for (int i = 1; i < n; ++i)
+            differences |= wholes[i] ^ wholes[0];
+
+        return differences == 0;
+    }
 
     /** Where the whole ages from start on first leave the one there, or n. Checks a few at once, with no branch among
         them: a modulation's whole age lasts for many samples. */
