@@ -10,8 +10,9 @@ constexpr int chunkSize = 64;
 constexpr float longestFadeInMs = 250;
 
 // A prepared block's partition takes longer calls as several blocks of this: its head's shorter calls sum this many
-// taps in the time domain at most, and two of its transforms cost less than one twice as long (measured with AVX2).
-constexpr int longestHeadBlock = 512;
+// taps in the time domain at most. Calls of 1024 cost less in one block than in two, since a block's transforms now
+// grow only with its log and its products halve (measured with AVX2).
+constexpr int longestHeadBlock = 1024;
 
 /** One segment of the late tail is reshaped per channel in this time. */
 int reshapeIntervalAt (float sampleRate)

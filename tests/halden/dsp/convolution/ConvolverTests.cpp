@@ -142,7 +142,7 @@ TEST (Convolvers, LongKernelsStayWithin120DecibelsOfAPlainDoubleConvolution)
                 expected = support::convolve (signal, kernel);
             }
 
-            for (const int headBlock : { 64, 512 })
+            for (const int headBlock : { 64, 512, 1024 })
             {
                 DualBlock dual;
                 dual.init (headBlock, 2048, kernel.data(), length);
@@ -175,7 +175,8 @@ TEST (Convolvers, LongKernelsPassOnWhatIsNotFiniteAndRecover)
     const auto expected = support::convolve (signal, kernel);
 
     // The longest block of the four stages.
-    for (const auto& [headBlock, tailBlock, longestBlock] : { std::tuple (16, 128, 512), { 512, 2048, 2048 } })
+    for (const auto& [headBlock, tailBlock, longestBlock] :
+         { std::tuple (16, 128, 512), { 512, 2048, 2048 }, { 1024, 2048, 2048 } })
         for (const bool isPortable : { false, true })
         {
             platform::setPortableKernelsOnly (isPortable);
