@@ -1,11 +1,45 @@
 #include "halden/dsp/delay/FilteredPingPongDelayEffect.h"
 
+#include "platform/Cpu.h"
+
 namespace Halden
 {
 namespace
 {
 constexpr float longestDelayPerSpan = 5000;
+
+/** The age of a tap that the modulation moves back to from the delay, as it is heard: an age of 0 or less, or not a
+    number, falls back to the delay, and one below a sample is read at one. */
+KORVEX_INLINE double keepTapAge (double age, double delay)
+{
+    return age > 0 ? std::max (age, 1.0) : delay;
 }
+
+/** The taps of n modulator values, the delay less the span times each, taken apart into whole ages and weights. */
+template <typename T, int longest>
+KORVEX_INLINE void placeTaps (const float* values, double delay, double span, int* wholes, T* weights, int n)
+{
+    std::array<double, longest> ages;
+
+    for (std::size_t i = 0; i < static_cast<std::size_t> (n); ++i)
+        ages[i] = keepTapAge (delay - span * static_cast<double> (values[i]), delay);
+
+    for (std::size_t i = 0; i < static_cast<std::size_t> (n); ++i)
+    {
+        const int whole = static_cast<int> (ages[i]);
+        wholes[i] = whole;
+        weights[i] = static_cast<T> (ages[i] - whole);
+    }
+}
+
+// The same loops on wider registers, without fused multiply-adds, which would round otherwise.
+template <typename T, int longest>
+KORVEX_TARGET_AVX_ONLY void placeTapsAvx (const float* values, double delay, double span, int* wholes, T* weights,
+                                          int n)
+{
+    placeTaps<T, longest> (values, delay, span, wholes, weights, n);
+}
+} // namespace
 
 template <typename T>
 FilteredPingPongDelayEffect<T>::FilteredPingPongDelayEffect (std::string name, float minimumDelayMs,
@@ -356,19 +390,8 @@ void FilteredPingPongDelayEffect<T>::findTapAges (const DelayLine<T>& line, LowF
 
     std::array<float, stretchLength> values;
     modulator.render (values.data(), n);
-    const double span = modulationSpan;
-
-    std::array<double, stretchLength> moved;
-
-    for (std::size_t i = 0; i < static_cast<std::size_t> (n); ++i)
-        moved[i] = keepTapAge (delay - span * static_cast<double> (values[i]), delay);
-
-    for (std::size_t i = 0; i < static_cast<std::size_t> (n); ++i)
-    {
-        const int whole = static_cast<int> (moved[i]);
-        wholes[i] = whole;
-        weights[i] = static_cast<T> (moved[i] - whole);
-    }
+    const auto place = platform::hasAvx2() ? placeTapsAvx<T, stretchLength> : placeTaps<T, stretchLength>;
+    place (values.data(), delay, modulationSpan, wholes.data(), weights.data(), n);
 }
 
 template <typename T>
@@ -386,13 +409,6 @@ double FilteredPingPongDelayEffect<T>::findStillTapAge (const DelayLine<T>& line
 {
     const double delay = line.getDelay();
     return keepTapAge (delay - modulationSpan * static_cast<double> (modulator.getOffset()), delay);
-}
-
-template <typename T>
-double FilteredPingPongDelayEffect<T>::keepTapAge (double age, double delay)
-{
-    // An age of 0 or less, or not a number, falls back to the delay; one below a sample is read at one.
-    return age > 0 ? std::max (age, 1.0) : delay;
 }
 
 template <typename T>

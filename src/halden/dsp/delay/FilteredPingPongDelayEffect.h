@@ -97,9 +97,6 @@ private:
 
     /** Where a flat modulator's taps lie: the same age as findTapAges gives, without moving its phase. */
     double findStillTapAge (const DelayLine<T>& line, const LowFrequencyOscillator& modulator) const;
-
-    /** The age of a tap that the modulation moves back by this much from the delay, as heard. */
-    static double keepTapAge (double age, double delay);
     T mix (T filteredTap, T dry) const;
 
     const float constructionRate;

@@ -1,5 +1,6 @@
 #include "halden/dsp/InPieces.h"
 #include "halden/dsp/delay/FilteredPingPongDelayEffect.h"
+#include "platform/Cpu.h"
 #include "support/PlainOscillator.h"
 #include "support/PlainToneFilters.h"
 #include "support/Signals.h"
@@ -145,65 +146,72 @@ TEST (PingPongDelayPlainForm, IsPlayedToTheBitInAnyBlocks)
         { 257, true, 1, 1 },     { 4000, false, 0.5f, 1 },
     };
 
+    // Both kernels of the modulation's sums, on the widest registers and on those of every processor.
     for (const auto& settings : table)
     {
         for (const auto routing : { Routing::mono, Routing::monoToStereo, Routing::stereo, Routing::monoThenStereo })
-        {
-            SCOPED_TRACE (testing::Message()
-                          << "delay " << settings.delay << ", ping-pong " << settings.pingPong << ", depth "
-                          << settings.depth << ", type " << settings.type << ", routing " << (int) routing);
-            Halden::FilteredPingPongDelayEffect<float> effect ("Delay", 0.01f, 1000, sampleRate);
-            effect.setMaximumBlockSize (512);
-            effect.setParameterPlainValue (DelayParameter::delayTime, (float) settings.delay / 48);
-            effect.setParameterValue (DelayParameter::feedback, 0.7f);
-            effect.setParameterValue (DelayParameter::wetLevel, 0.8f);
-            effect.setParameterValue (DelayParameter::dryLevel, 0.3f);
-            effect.setParameterPlainValue (DelayParameter::highPassFrequency, 150);
-            effect.setParameterPlainValue (DelayParameter::lowPassFrequency, 6000);
-            effect.setParameterValue (DelayParameter::pingPong, settings.pingPong ? 1.0f : 0.0f);
-            effect.setParameterPlainValue (DelayParameter::modulationRate, 3);
-            effect.setParameterValue (DelayParameter::modulationDepth, settings.depth);
-            effect.setParameterValue (DelayParameter::modulationType, settings.type);
-
-            // The settings as the effect holds them, through its parameters' curves.
-            const auto plainValue = [&] (int index) { return effect.getParameterPlainValue (index); };
-            PlainPingPong plain (
-                settings, effect.getParameterValue (DelayParameter::feedback), plainValue (DelayParameter::wetLevel),
-                plainValue (DelayParameter::dryLevel), plainValue (DelayParameter::highPassFrequency),
-                plainValue (DelayParameter::lowPassFrequency), plainValue (DelayParameter::modulationRate));
-            Signal outLeft (length), outRight (length), expectedLeft (length), expectedRight (length);
-            const auto routings = routePieces (length, routing);
-            const auto rightOf = [&] (Routing sampleRouting)
-            { return sampleRouting == Routing::stereo ? right.data() : left.data(); };
-
-            for (size_t i = 0; i < length; ++i)
-                plain.process (left[i], rightOf (routings[i])[i], expectedLeft[i], expectedRight[i], routings[i]);
-
-            forEachPiece (length, pieces,
-                          [&] (size_t start, int count)
-                          {
-                              if (routings[start] == Routing::mono)
-                                  effect.processMono (&left[start], &outLeft[start], count);
-                              else if (routings[start] == Routing::monoToStereo)
-                                  effect.processMonoToStereo (&left[start], &outLeft[start], &outRight[start], count);
-                              else
-                                  effect.processStereo (&left[start], &right[start], &outLeft[start], &outRight[start],
-                                                        count);
-                          });
-
-            EXPECT_EQ (effect.getDelaySamples(), settings.delay);
-            size_t differing = 0, first = length;
-
-            for (size_t i = 0; i < length; ++i)
+            for (const bool isPortable : { false, true })
             {
-                const bool same = isSameSample (outLeft[i], expectedLeft[i])
-                                  && (routings[i] == Routing::mono || isSameSample (outRight[i], expectedRight[i]));
+                SCOPED_TRACE (testing::Message() << "delay " << settings.delay << ", ping-pong " << settings.pingPong
+                                                 << ", depth " << settings.depth << ", type " << settings.type
+                                                 << ", routing " << (int) routing << (isPortable ? ", portable" : ""));
+                platform::setPortableKernelsOnly (isPortable);
+                Halden::FilteredPingPongDelayEffect<float> effect ("Delay", 0.01f, 1000, sampleRate);
+                effect.setMaximumBlockSize (512);
+                effect.setParameterPlainValue (DelayParameter::delayTime, (float) settings.delay / 48);
+                effect.setParameterValue (DelayParameter::feedback, 0.7f);
+                effect.setParameterValue (DelayParameter::wetLevel, 0.8f);
+                effect.setParameterValue (DelayParameter::dryLevel, 0.3f);
+                effect.setParameterPlainValue (DelayParameter::highPassFrequency, 150);
+                effect.setParameterPlainValue (DelayParameter::lowPassFrequency, 6000);
+                effect.setParameterValue (DelayParameter::pingPong, settings.pingPong ? 1.0f : 0.0f);
+                effect.setParameterPlainValue (DelayParameter::modulationRate, 3);
+                effect.setParameterValue (DelayParameter::modulationDepth, settings.depth);
+                effect.setParameterValue (DelayParameter::modulationType, settings.type);
 
-                if (! same && differing++ == 0)
-                    first = i;
+                // The settings as the effect holds them, through its parameters' curves.
+                const auto plainValue = [&] (int index) { return effect.getParameterPlainValue (index); };
+                PlainPingPong plain (settings, effect.getParameterValue (DelayParameter::feedback),
+                                     plainValue (DelayParameter::wetLevel), plainValue (DelayParameter::dryLevel),
+                                     plainValue (DelayParameter::highPassFrequency),
+                                     plainValue (DelayParameter::lowPassFrequency),
+                                     plainValue (DelayParameter::modulationRate));
+                Signal outLeft (length), outRight (length), expectedLeft (length), expectedRight (length);
+                const auto routings = routePieces (length, routing);
+                const auto rightOf = [&] (Routing sampleRouting)
+                { return sampleRouting == Routing::stereo ? right.data() : left.data(); };
+
+                for (size_t i = 0; i < length; ++i)
+                    plain.process (left[i], rightOf (routings[i])[i], expectedLeft[i], expectedRight[i], routings[i]);
+
+                forEachPiece (length, pieces,
+                              [&] (size_t start, int count)
+                              {
+                                  if (routings[start] == Routing::mono)
+                                      effect.processMono (&left[start], &outLeft[start], count);
+                                  else if (routings[start] == Routing::monoToStereo)
+                                      effect.processMonoToStereo (&left[start], &outLeft[start], &outRight[start],
+                                                                  count);
+                                  else
+                                      effect.processStereo (&left[start], &right[start], &outLeft[start],
+                                                            &outRight[start], count);
+                              });
+
+                EXPECT_EQ (effect.getDelaySamples(), settings.delay);
+                size_t differing = 0, first = length;
+
+                for (size_t i = 0; i < length; ++i)
+                {
+                    const bool same = isSameSample (outLeft[i], expectedLeft[i])
+                                      && (routings[i] == Routing::mono || isSameSample (outRight[i], expectedRight[i]));
+
+                    if (! same && differing++ == 0)
+                        first = i;
+                }
+
+                EXPECT_EQ (differing, 0u) << "first at " << first;
             }
-
-            EXPECT_EQ (differing, 0u) << "first at " << first;
-        }
     }
+
+    platform::setPortableKernelsOnly (false);
 }
