@@ -44,11 +44,8 @@ struct Sse2Lanes
     static Real isNotAtMost (Real a, Real b) { return _mm_cmpnle_pd (a, b); }
     static Real either (Real a, Real b) { return _mm_or_pd (a, b); }
     static Real abs (Real a) { return _mm_andnot_pd (_mm_set1_pd (-0.0), a); }
-    /** 1 for each lane whose mask is set, 0 for the others. */
-    static void storeFlags (Real mask, int* output)
-    {
-        _mm_storel_epi64 (reinterpret_cast<__m128i*> (output), _mm_cvtpd_epi32 (_mm_and_pd (mask, _mm_set1_pd (1.0))));
-    }
+    /** One bit for each lane whose mask is set, the first lane's lowest. */
+    static int maskBits (Real mask) { return _mm_movemask_pd (mask); }
     static Real select (Real mask, Real ifSet, Real otherwise)
     {
         return _mm_or_pd (_mm_and_pd (mask, ifSet), _mm_andnot_pd (mask, otherwise));
@@ -101,11 +98,7 @@ struct Avx2Lanes
     KORVEX_TARGET_AVX2 static Real isNotAtMost (Real a, Real b) { return _mm256_cmp_pd (a, b, _CMP_NLE_US); }
     KORVEX_TARGET_AVX2 static Real either (Real a, Real b) { return _mm256_or_pd (a, b); }
     KORVEX_TARGET_AVX2 static Real abs (Real a) { return _mm256_andnot_pd (_mm256_set1_pd (-0.0), a); }
-    KORVEX_TARGET_AVX2 static void storeFlags (Real mask, int* output)
-    {
-        _mm_storeu_si128 (reinterpret_cast<__m128i*> (output),
-                          _mm256_cvtpd_epi32 (_mm256_and_pd (mask, _mm256_set1_pd (1.0))));
-    }
+    KORVEX_TARGET_AVX2 static int maskBits (Real mask) { return _mm256_movemask_pd (mask); }
     KORVEX_TARGET_AVX2 static Real select (Real mask, Real ifSet, Real otherwise)
     {
         return _mm256_blendv_pd (otherwise, ifSet, mask);

@@ -4,7 +4,9 @@
 #include "platform/Cpu.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 // Built without contraction to fused multiply-adds, so that both forms round alike.
 namespace Halden::SineBlocks
@@ -28,14 +30,15 @@ constexpr double sineSeries[] { -1.0 / 6,        1.0 / 120,        -1.0 / 5040, 
                                 -1.0 / 39916800, 1.0 / 6227020800, -1.0 / 1307674368000, 1.0 / 355687428096000 };
 
 // How near halfway between two floats a value must lie for the library to give it, as a share of a float's unit in the
-// last place, where the angle lies within pi / 4 of a multiple of pi and elsewhere. Scanned over every float angle up
-// to 2 pi, glibc's sinf rounds the other way from the value here only within 0.061 and 0.0009 of halfway: twice and
-// four times those, so that a library that differs fails the tests rather than the sound. MinGW's never does, and the
-// band need only hold this value's own error, a millionth of a unit, many times over.
+// last place, by the size of r. Scanned over every float angle up to 2 pi, glibc's sinf rounds the other way from the
+// value here only within 0.0074 of halfway where |r| is below 1/16, 0.026 up to 1/8, 0.061 up to pi / 4 and 0.0009
+// beyond: about twice those and four times the last, so that a library that differs fails the tests rather than the
+// sound. MinGW's never does, and the band need only hold this value's own error, a millionth of a unit, many times
+// over.
 #if defined(_WIN32)
-constexpr double nearBand = 1.0 / 4096, farBand = 1.0 / 4096;
+constexpr double smallBand = 1.0 / 4096, middleBand = 1.0 / 4096, nearBand = 1.0 / 4096, farBand = 1.0 / 4096;
 #else
-constexpr double nearBand = 0.125, farBand = 1.0 / 256;
+constexpr double smallBand = 1.0 / 64, middleBand = 1.0 / 16, nearBand = 0.125, farBand = 1.0 / 256;
 #endif
 
 /** sin x, and in needsLibrary the lanes whose float the library must give. x = k pi + r, with k the whole number
@@ -57,8 +60,12 @@ KORVEX_INLINE typename Lanes::Real sineOf (typename Lanes::Real x, typename Lane
     const auto dropped =
         L::realOf (L::orBits (L::andBits (L::bitsOf (result), L::setBits (0x1fffffffLL)), L::bitsOf (L::set (1.0))));
     const auto fromHalfway = L::abs (L::sub (dropped, L::set (1.0 + 0x1p-24)));
-    const auto band = L::select (L::isGreater (L::abs (r), L::set (quarterPi)), L::set (farBand * 0x1p-23),
-                                 L::set (nearBand * 0x1p-23));
+    const auto size = L::abs (r);
+    const auto nearOrFar =
+        L::select (L::isGreater (size, L::set (quarterPi)), L::set (farBand * 0x1p-23), L::set (nearBand * 0x1p-23));
+    const auto smallOrMiddle =
+        L::select (L::isLess (size, L::set (0.0625)), L::set (smallBand * 0x1p-23), L::set (middleBand * 0x1p-23));
+    const auto band = L::select (L::isLess (size, L::set (0.125)), smallOrMiddle, nearOrFar);
 
     // Not-a-number is not within our range either, and neither is zero, whose sign the sum above can lose.
     const auto isOther =
@@ -70,44 +77,49 @@ KORVEX_INLINE typename Lanes::Real sineOf (typename Lanes::Real x, typename Lane
 template <typename Lanes>
 KORVEX_INLINE void forEach (const float* input, float* output, int numSamples)
 {
-    constexpr int width = Lanes::width;
+    constexpr int width = Lanes::width, step = 2 * width;
 
     // In pieces, on the stack: the angles, kept for the library's few calls after the lanes' loop, padded with ones to
-    // whole pairs of registers, whose long chains of sums overlap.
-    constexpr int pieceLength = 256;
-    float angles[pieceLength], sines[pieceLength];
-    int needsLibrary[pieceLength], libraryIndices[pieceLength];
+    // whole pairs of registers, whose long chains of sums overlap; one bit for each that needs the library. The sines
+    // go straight out, but for a last pair that the block ends within.
+    constexpr int pieceLength = 256, wordLength = 64;
+    float angles[pieceLength], lastSines[step];
 
     for (int start = 0; start < numSamples; start += pieceLength)
     {
         const int n = std::min (pieceLength, numSamples - start);
+        float* const sines = output + start;
         std::copy_n (input + start, n, angles);
         std::fill (angles + n, angles + pieceLength, 1.0f);
+        std::uint64_t needsLibrary[pieceLength / wordLength] {};
 
-        for (int i = 0; i < n; i += 2 * width)
+        for (int i = 0; i < n; i += step)
         {
             auto firstNeeds = Lanes::set (0.0), secondNeeds = Lanes::set (0.0);
             const auto first = sineOf<Lanes> (Lanes::load (angles + i), firstNeeds);
             const auto second = sineOf<Lanes> (Lanes::load (angles + i + width), secondNeeds);
-            Lanes::store (first, sines + i);
-            Lanes::store (second, sines + i + width);
-            Lanes::storeFlags (firstNeeds, needsLibrary + i);
-            Lanes::storeFlags (secondNeeds, needsLibrary + i + width);
+            auto needs = (unsigned) (Lanes::maskBits (firstNeeds) | Lanes::maskBits (secondNeeds) << width);
+            const bool isWhole = i + step <= n;
+            float* const to = isWhole ? sines + i : lastSines;
+            Lanes::store (first, to);
+            Lanes::store (second, to + width);
+
+            if (! isWhole)
+            {
+                std::copy_n (lastSines, n - i, sines + i);
+                needs &= (1u << (n - i)) - 1;
+            }
+
+            needsLibrary[i / wordLength] |= (std::uint64_t) needs << (i % wordLength);
         }
 
-        // The library's share listed without a branch, so that only its calls remain in the last loop.
-        int libraryCount = 0;
-
-        for (int i = 0; i < n; ++i)
-        {
-            libraryIndices[libraryCount] = i;
-            libraryCount += needsLibrary[i];
-        }
-
-        for (int j = 0; j < libraryCount; ++j)
-            sines[libraryIndices[j]] = std::sin (angles[libraryIndices[j]]);
-
-        std::copy_n (sines, n, output + start);
+        // Only the library's few calls remain: one branch for each of them and one for each word.
+        for (int word = 0; word < pieceLength / wordLength; ++word)
+            for (auto bits = needsLibrary[word]; bits != 0; bits &= bits - 1)
+            {
+                const int i = word * wordLength + std::countr_zero (bits);
+                sines[i] = std::sin (angles[i]);
+            }
     }
 }
 
