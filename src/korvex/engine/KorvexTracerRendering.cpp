@@ -1,6 +1,6 @@
 #include "korvex/engine/KorvexTracer.h"
 
-#include "korvex/engine/DryWetMix.h"
+#include "halden/dsp/VectorMix.h"
 
 #include "halden/dsp/Decibels.h"
 #include "halden/dsp/VectorOperations.h"
@@ -332,7 +332,7 @@ void KorvexTracer::mixWithDry (const Block<double>& block, int balanceIndex)
                 if (wrap > done)
                     end = std::min (end, wrap);
 
-            mixWetAndDry (share, 1 - share, wet.at (done), dry.at (done), out + done, end - done);
+            vectorMixFastest (share, 1 - share, wet.at (done), dry.at (done), out + done, end - done);
             done = end;
         }
     }

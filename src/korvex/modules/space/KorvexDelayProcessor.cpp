@@ -1,5 +1,6 @@
 #include "korvex/modules/space/KorvexDelayProcessor.h"
 
+#include "halden/dsp/VectorMix.h"
 #include "halden/dsp/convolution/KernelAnalysis.h"
 #include "korvex/product/ProductFolders.h"
 
@@ -120,7 +121,7 @@ void KorvexDelayProcessor::renderMono (const float* input, float* output, int n)
 
     delayStage.processMono (input, repeats, n);
     modelStage.processMono (repeats, repeats, n);
-    vectorMix (wetGain, dryGain, repeats, input, output, n);
+    vectorMixFastest (wetGain, dryGain, repeats, input, output, n);
 }
 
 void KorvexDelayProcessor::renderMonoToStereo (const float* input, float* left, float* right, int n)
@@ -137,8 +138,8 @@ void KorvexDelayProcessor::renderMonoToStereo (const float* input, float* left, 
     modelStage.processStereo (leftRepeats, rightRepeats, leftRepeats, rightRepeats, n);
 
     // The right side first: the left output may be the input.
-    vectorMix (wetGain, dryGain, rightRepeats, input, right, n);
-    vectorMix (wetGain, dryGain, leftRepeats, input, left, n);
+    vectorMixFastest (wetGain, dryGain, rightRepeats, input, right, n);
+    vectorMixFastest (wetGain, dryGain, leftRepeats, input, left, n);
 }
 
 void KorvexDelayProcessor::renderStereo (const float* inLeft, const float* inRight, float* outLeft, float* outRight,
@@ -149,8 +150,8 @@ void KorvexDelayProcessor::renderStereo (const float* inLeft, const float* inRig
 
     delayStage.processStereo (inLeft, inRight, leftRepeats, rightRepeats, n);
     modelStage.processStereo (leftRepeats, rightRepeats, leftRepeats, rightRepeats, n);
-    vectorMix (wetGain, dryGain, leftRepeats, inLeft, outLeft, n);
-    vectorMix (wetGain, dryGain, rightRepeats, inRight, outRight, n);
+    vectorMixFastest (wetGain, dryGain, leftRepeats, inLeft, outLeft, n);
+    vectorMixFastest (wetGain, dryGain, rightRepeats, inRight, outRight, n);
 }
 
 Result KorvexDelayProcessor::validateProgramEntry (const std::string& key, const Json& value)
