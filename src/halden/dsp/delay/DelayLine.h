@@ -142,6 +142,24 @@ public:
                                                                                      : nullptr;
     }
 
+    /** Where the next pushes and the samples read at one age before each of them lie in one piece of the ring. */
+    struct Run
+    {
+        int length;
+        T* inputs;     // where the pushes go, for push to take them there
+        const T* aged; // what read (age) gives before each push
+    };
+
+    /** The longest run, of up to n pushes, in which neither the pushes nor the samples of this age before them cross
+        the ring's end. The age must leave room for the pushes, from n to the ring's size less n, for these inputs to
+        overwrite none of those samples. */
+    Run findRun (int age, int n)
+    {
+        const int size = getRingSize(), readIndex = indexBehind (age);
+        return { std::min ({ n, size - writeIndex, size - readIndex }), ring.data() + writeIndex,
+                 ring.data() + readIndex };
+    }
+
     /** Input and output may be the same array. The same as pushing each sample and reading it back at the delay: the
         samples older than the delay come from the ring, the others straight from the input, and of a block longer
         than the ring only the part that stays in it is written there. An input written where getRoomForInputs told

@@ -1,5 +1,6 @@
 #include "halden/dsp/delay/FilteredPingPongDelayEffect.h"
 
+#include "halden/dsp/VectorMix.h"
 #include "platform/Cpu.h"
 
 namespace Halden
@@ -38,6 +39,43 @@ KORVEX_TARGET_AVX_ONLY void placeTapsAvx (const float* values, double delay, dou
                                           int n)
 {
     placeTaps<T, longest> (values, delay, span, wholes, weights, n);
+}
+
+/** A line's inputs for a run whose repeats lie apart from them: each input and its own line's repeat. */
+template <typename T>
+KORVEX_INLINE void feedOwn (const T* input, const T* repeats, T feedback, T* inputs, int n)
+{
+    KORVEX_INDEPENDENT_ITERATIONS
+    for (int i = 0; i < n; ++i)
+        inputs[i] = input[i] + feedback * repeats[i];
+}
+
+/** The same for ping-pong: the left line takes the left input, this much of the right one and the right repeat; the
+    right line the left repeat alone. */
+template <typename T>
+KORVEX_INLINE void feedCrossed (const T* inLeft, const T* inRight, T rightShare, const T* leftRepeats,
+                                const T* rightRepeats, T feedback, T* leftInputs, T* rightInputs, int n)
+{
+    KORVEX_INDEPENDENT_ITERATIONS
+    for (int i = 0; i < n; ++i)
+    {
+        const T leftRepeat = feedback * leftRepeats[i];
+        leftInputs[i] = inLeft[i] + rightShare * inRight[i] + feedback * rightRepeats[i];
+        rightInputs[i] = leftRepeat;
+    }
+}
+
+template <typename T>
+KORVEX_TARGET_AVX_ONLY void feedOwnAvx (const T* input, const T* repeats, T feedback, T* inputs, int n)
+{
+    feedOwn (input, repeats, feedback, inputs, n);
+}
+
+template <typename T>
+KORVEX_TARGET_AVX_ONLY void feedCrossedAvx (const T* inLeft, const T* inRight, T rightShare, const T* leftRepeats,
+                                            const T* rightRepeats, T feedback, T* leftInputs, T* rightInputs, int n)
+{
+    feedCrossed (inLeft, inRight, rightShare, leftRepeats, rightRepeats, feedback, leftInputs, rightInputs, n);
 }
 } // namespace
 
@@ -109,6 +147,7 @@ void FilteredPingPongDelayEffect<T>::renderMono (const T* input, T* output, int 
 {
     this->beginBlock();
     auto& line = this->delayLines[0];
+    const auto stillAges = planStillBlock<1> (n);
 
     for (int done = 0; done < n; done += stretchLength)
     {
@@ -116,7 +155,7 @@ void FilteredPingPongDelayEffect<T>::renderMono (const T* input, T* output, int 
         const T* in = input + done;
         std::array<T, stretchLength> taps;
         std::array<TapAges, 2> ages;
-        const auto stretch = planStretch<1> (count, ages);
+        const auto stretch = stillAges ? Stretch { Shape::stillInRuns, *stillAges } : planStretch<1> (count, ages);
 
         switch (stretch.shape)
         {
@@ -134,9 +173,7 @@ void FilteredPingPongDelayEffect<T>::renderMono (const T* input, T* output, int 
         }
 
         wetPaths[0].filters.process (taps.data(), taps.data(), count);
-
-        for (int i = 0; i < count; ++i)
-            output[done + i] = mix (taps[(std::size_t) i], in[i]);
+        mix (taps.data(), in, output + done, count);
     }
 }
 
@@ -158,6 +195,7 @@ void FilteredPingPongDelayEffect<T>::renderPair (const T* inLeft, const T* inRig
 {
     this->beginBlock();
     auto &leftLine = this->delayLines[0], &rightLine = this->delayLines[1];
+    const auto stillAges = planStillBlock<2> (n);
 
     // In stretches: first the lines, whose repeats feed back, and the taps that the modulation puts on them; then the
     // filters of both sides together, and last the mix. Each sample takes the same operations as in one pass.
@@ -167,7 +205,7 @@ void FilteredPingPongDelayEffect<T>::renderPair (const T* inLeft, const T* inRig
         const T *left = inLeft + done, *right = inRight + done;
         std::array<std::array<T, stretchLength>, 2> taps;
         std::array<TapAges, 2> ages;
-        const auto stretch = planStretch<2> (count, ages);
+        const auto stretch = stillAges ? Stretch { Shape::stillInRuns, *stillAges } : planStretch<2> (count, ages);
 
         switch (stretch.shape)
         {
@@ -191,11 +229,8 @@ void FilteredPingPongDelayEffect<T>::renderPair (const T* inLeft, const T* inRig
         ToneFilters::processPair (wetPaths[0].filters, wetPaths[1].filters, taps[0].data(), taps[1].data(),
                                   taps[0].data(), taps[1].data(), count);
 
-        for (int i = 0; i < count; ++i)
-        {
-            outLeft[done + i] = mix (taps[0][(std::size_t) i], left[i]);
-            outRight[done + i] = mix (taps[1][(std::size_t) i], right[i]);
-        }
+        mix (taps[0].data(), left, outLeft + done, count);
+        mix (taps[1].data(), right, outRight + done, count);
     }
 }
 
@@ -205,7 +240,7 @@ auto FilteredPingPongDelayEffect<T>::planStretch (int count, std::array<TapAges,
 {
     auto& lines = this->delayLines;
     const int delay = lines[0].getDelay();
-    const bool repeatsComeFromBefore = count <= delay;
+    const bool repeatsComeFromBefore = areRepeatsFromBefore<sides> (count);
     Stretch stretch { Shape::stillInRuns, {} };
 
     for (int side = 0; side < sides; ++side)
@@ -219,9 +254,7 @@ auto FilteredPingPongDelayEffect<T>::planStretch (int count, std::array<TapAges,
 
     if (repeatsComeFromBefore && stretch.shape == Shape::stillInRuns)
     {
-        for (int side = 0; side < sides; ++side)
-            wetPaths[(std::size_t) side].modulator.skip (count);
-
+        skipModulators<sides> (count);
         return stretch;
     }
 
@@ -249,6 +282,62 @@ auto FilteredPingPongDelayEffect<T>::planStretch (int count, std::array<TapAges,
 }
 
 template <typename T>
+template <int sides>
+std::optional<std::array<int, 2>> FilteredPingPongDelayEffect<T>::planStillBlock (int n)
+{
+    // Each stretch would be planned alike: its shape holds for a shorter one where it holds for the longest.
+    const int longest = std::min (n, stretchLength);
+    std::array<int, 2> stillAges {};
+
+    if (! areRepeatsFromBefore<sides> (longest))
+        return std::nullopt;
+
+    for (int side = 0; side < sides; ++side)
+    {
+        const auto still =
+            findWholeStillAge (this->delayLines[(std::size_t) side], wetPaths[(std::size_t) side].modulator, longest);
+
+        if (! still)
+            return std::nullopt;
+
+        stillAges[(std::size_t) side] = *still;
+    }
+
+    skipModulators<sides> (n);
+    return stillAges;
+}
+
+template <typename T>
+template <int sides>
+bool FilteredPingPongDelayEffect<T>::areRepeatsFromBefore (int count) const
+{
+    // The repeats are read where they lie while the stretch's inputs are written: they must not overlap.
+    const auto& lines = this->delayLines;
+    const int delay = lines[0].getDelay();
+    bool fromBefore = count <= delay;
+
+    for (int side = 0; side < sides; ++side)
+        fromBefore = fromBefore && count + delay <= lines[(std::size_t) side].getRingSize();
+
+    return fromBefore;
+}
+
+template <typename T>
+template <int sides>
+void FilteredPingPongDelayEffect<T>::skipModulators (int count)
+{
+    // Modulators in step stay in step: the second takes the first's phase.
+    auto &first = wetPaths[0].modulator, &second = wetPaths[1].modulator;
+    const bool inStep = sides == 2 && second == first;
+    first.skip (count);
+
+    if (inStep)
+        second = first;
+    else if (sides == 2)
+        second.skip (count);
+}
+
+template <typename T>
 std::optional<int> FilteredPingPongDelayEffect<T>::findWholeStillAge (const DelayLine<T>& line,
                                                                       const LowFrequencyOscillator& modulator,
                                                                       int count) const
@@ -267,26 +356,18 @@ template <typename T>
 void FilteredPingPongDelayEffect<T>::pushMonoInRuns (const T* input, int count)
 {
     auto& line = this->delayLines[0];
-    const T feedback = this->feedback;
-    std::array<T, stretchLength> repeats;
+    const int delay = line.getDelay();
+    const auto feed = platform::hasAvx2() ? feedOwnAvx<T> : feedOwn<T>;
 
-    // The repeats, as the line's reads before each push give them; the inputs go straight into the ring where it has
-    // room for them in one piece.
-    line.copyOut (line.getDelay(), repeats.data(), count);
-    T* const inputs = findRoom (line, repeats.data(), count);
-
-    for (int i = 0; i < count; ++i)
-        inputs[i] = input[i] + feedback * repeats[(std::size_t) i];
-
-    line.push (inputs, count);
-}
-
-template <typename T>
-T* FilteredPingPongDelayEffect<T>::findRoom (DelayLine<T>& line, T* elsewhere, int count)
-{
-    // The stretch was planned so that its pushes overwrite nothing that its taps read.
-    T* const room = line.getRoomForInputs (count, 0);
-    return room != nullptr ? room : elsewhere;
+    // The repeats are read where they lie, and the inputs written straight into the ring, in runs that cross neither
+    // ring end.
+    for (int done = 0; done < count;)
+    {
+        const auto run = line.findRun (delay, count - done);
+        feed (input + done, run.aged, this->feedback, run.inputs, run.length);
+        line.push (run.inputs, run.length);
+        done += run.length;
+    }
 }
 
 template <typename T>
@@ -313,26 +394,33 @@ void FilteredPingPongDelayEffect<T>::pushPairInRuns (const T* inLeft, const T* i
     auto &leftLine = this->delayLines[0], &rightLine = this->delayLines[1];
     const int delay = leftLine.getDelay();
     const T feedback = this->feedback;
-    std::array<T, stretchLength> leftRepeats, rightRepeats;
+    const bool hasAvx = platform::hasAvx2();
+    const auto feedOwnSide = hasAvx ? feedOwnAvx<T> : feedOwn<T>;
+    const auto feedBothSides = hasAvx ? feedCrossedAvx<T> : feedCrossed<T>;
 
-    // The repeats, as the lines' reads before each push give them; the inputs go straight into the rings where they
-    // have room for them in one piece.
-    leftLine.copyOut (delay, leftRepeats.data(), count);
-    rightLine.copyOut (delay, rightRepeats.data(), count);
-    T* const leftInputs = findRoom (leftLine, leftRepeats.data(), count);
-    T* const rightInputs = findRoom (rightLine, rightRepeats.data(), count);
-
-    for (int i = 0; i < count; ++i)
+    // The repeats are read where they lie, and the inputs written straight into the rings, in runs that cross neither
+    // ring's ends.
+    for (int done = 0; done < count;)
     {
-        const T left = inLeft[i], right = inRight[i];
-        const T leftRepeat = feedback * leftRepeats[(std::size_t) i];
-        const T rightRepeat = feedback * rightRepeats[(std::size_t) i];
-        leftInputs[i] = pingPong ? left + rightShare * right + rightRepeat : left + leftRepeat;
-        rightInputs[i] = pingPong ? leftRepeat : right + rightRepeat;
-    }
+        auto left = leftLine.findRun (delay, count - done);
+        const auto right = rightLine.findRun (delay, left.length);
+        const int length = right.length;
+        const T *inL = inLeft + done, *inR = inRight + done;
 
-    leftLine.push (leftInputs, count);
-    rightLine.push (rightInputs, count);
+        if (pingPong)
+        {
+            feedBothSides (inL, inR, rightShare, left.aged, right.aged, feedback, left.inputs, right.inputs, length);
+        }
+        else
+        {
+            feedOwnSide (inL, left.aged, feedback, left.inputs, length);
+            feedOwnSide (inR, right.aged, feedback, right.inputs, length);
+        }
+
+        leftLine.push (left.inputs, length);
+        rightLine.push (right.inputs, length);
+        done += length;
+    }
 }
 
 template <typename T>
@@ -412,9 +500,9 @@ double FilteredPingPongDelayEffect<T>::findStillTapAge (const DelayLine<T>& line
 }
 
 template <typename T>
-inline T FilteredPingPongDelayEffect<T>::mix (T filteredTap, T dry) const
+void FilteredPingPongDelayEffect<T>::mix (const T* filteredTaps, const T* dry, T* output, int count) const
 {
-    return filteredTap * this->wetLevel + dry * this->dryLevel;
+    vectorMixFastest (this->wetLevel, this->dryLevel, filteredTaps, dry, output, count);
 }
 
 template class FilteredPingPongDelayEffect<float>;

@@ -70,13 +70,21 @@ private:
     template <int sides>
     Stretch planStretch (int count, std::array<TapAges, 2>& ages);
 
+    /** The still ages of the sides' taps where every stretch of a block of n samples takes its taps at one, as
+        planStretch would find: then their modulators move on for the whole block at once. */
+    template <int sides>
+    std::optional<std::array<int, 2>> planStillBlock (int n);
+
+    /** Whether a stretch's repeats come from before it, where they lie apart from its inputs in each ring. */
+    template <int sides>
+    bool areRepeatsFromBefore (int count) const;
+
+    template <int sides>
+    void skipModulators (int count);
+
     /** The lines' inputs for a stretch whose repeats come from before it, from its inputs and those repeats. */
     void pushMonoInRuns (const T* input, int count);
     void pushPairInRuns (const T* inLeft, const T* inRight, int count, T rightShare);
-
-    /** Where a line's next count inputs are written for its push: in its ring where that has room for them in one
-        piece, or elsewhere. */
-    static T* findRoom (DelayLine<T>& line, T* elsewhere, int count);
 
     /** The same for a stretch whose repeats may come from within it, with each sample's taps in turn. */
     void pushMonoSampleBySample (const T* input, T* taps, int count, const Stretch& stretch);
@@ -97,7 +105,10 @@ private:
 
     /** Where a flat modulator's taps lie: the same age as findTapAges gives, without moving its phase. */
     double findStillTapAge (const DelayLine<T>& line, const LowFrequencyOscillator& modulator) const;
-    T mix (T filteredTap, T dry) const;
+
+    /** The output of a stretch: its filtered taps at the wet level and its inputs at the dry level. The output may be
+        the inputs. */
+    void mix (const T* filteredTaps, const T* dry, T* output, int count) const;
 
     const float constructionRate;
     const int spanAtConstructionRate;

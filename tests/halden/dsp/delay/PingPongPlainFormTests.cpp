@@ -20,6 +20,7 @@ using Signal = std::vector<float>;
 
 constexpr float sampleRate = 48000;
 constexpr int modulationSpan = 10; // a fifth of a millisecond, for the longest delay of a second
+constexpr size_t leadIn = 90000;   // of the 96004 samples in each ring of an effect for delays up to a second
 const std::vector<int> pieces { 1, 7, 300, 513, 5000, 0, 256, 257, 64 }; // prepared for 512
 
 enum class Routing
@@ -180,6 +181,26 @@ TEST (PingPongDelayPlainForm, IsPlayedToTheBitInAnyBlocks)
                 const auto routings = routePieces (length, routing);
                 const auto rightOf = [&] (Routing sampleRouting)
                 { return sampleRouting == Routing::stereo ? right.data() : left.data(); };
+
+                // Silence first, nearly as long as the effect's rings, so that the signal's runs cross their ends;
+                // where it starts in mono, the right line is left behind.
+                const Signal silence (leadIn);
+                Signal ignored (leadIn), ignoredRight (leadIn);
+                float ignoredSample = 0;
+
+                for (size_t i = 0; i < leadIn; ++i)
+                    plain.process (0, 0, ignoredSample, ignoredSample, routings[0]);
+
+                for (size_t start = 0; start < leadIn; start += 512)
+                {
+                    const int count = (int) std::min<size_t> (512, leadIn - start);
+
+                    if (routings[0] == Routing::mono)
+                        effect.processMono (&silence[start], &ignored[start], count);
+                    else
+                        effect.processStereo (&silence[start], &silence[start], &ignored[start], &ignoredRight[start],
+                                              count);
+                }
 
                 for (size_t i = 0; i < length; ++i)
                     plain.process (left[i], rightOf (routings[i])[i], expectedLeft[i], expectedRight[i], routings[i]);
