@@ -160,6 +160,14 @@ public:
                  ring.data() + readIndex };
     }
 
+    /** The samples of the ages from this one down to age - n + 1, oldest first, where they lie in one piece of the
+        ring, or null. The age must be up to the ring's size. */
+    const T* findAges (int age, int n) const
+    {
+        const int index = indexBehind (age);
+        return index + n <= getRingSize() ? ring.data() + index : nullptr;
+    }
+
     /** Input and output may be the same array. The same as pushing each sample and reading it back at the delay: the
         samples older than the delay come from the ring, the others straight from the input, and of a block longer
         than the ring only the part that stays in it is written there. An input written where getRoomForInputs told

@@ -65,6 +65,22 @@ KORVEX_INLINE void feedCrossed (const T* inLeft, const T* inRight, T rightShare,
     }
 }
 
+/** Taps at one age, between each sample and the next younger one, which is the newer of its pair: the same sums as
+    the lines' interpolated reads. */
+template <typename T>
+KORVEX_INLINE void interpolateStill (const T* samples, T weight, T* taps, int n)
+{
+    KORVEX_INDEPENDENT_ITERATIONS
+    for (int i = 0; i < n; ++i)
+        taps[i] = (samples[i] - samples[i + 1]) * weight + samples[i + 1];
+}
+
+template <typename T>
+KORVEX_TARGET_AVX_ONLY void interpolateStillAvx (const T* samples, T weight, T* taps, int n)
+{
+    interpolateStill (samples, weight, taps, n);
+}
+
 template <typename T>
 KORVEX_TARGET_AVX_ONLY void feedOwnAvx (const T* input, const T* repeats, T feedback, T* inputs, int n)
 {
@@ -161,7 +177,7 @@ void FilteredPingPongDelayEffect<T>::renderMono (const T* input, T* output, int 
         {
             case Shape::stillInRuns:
                 pushMonoInRuns (in, count);
-                line.readInterpolatedRun (stretch.stillAges[0], 0, taps.data(), count);
+                readStillTaps (line, stretch.stillAges[0], taps.data(), count);
                 break;
 
             case Shape::movingInRuns:
@@ -211,8 +227,8 @@ void FilteredPingPongDelayEffect<T>::renderPair (const T* inLeft, const T* inRig
         {
             case Shape::stillInRuns:
                 pushPairInRuns (left, right, count, rightShare);
-                leftLine.readInterpolatedRun (stretch.stillAges[0], 0, taps[0].data(), count);
-                rightLine.readInterpolatedRun (stretch.stillAges[1], 0, taps[1].data(), count);
+                readStillTaps (leftLine, stretch.stillAges[0], taps[0].data(), count);
+                readStillTaps (rightLine, stretch.stillAges[1], taps[1].data(), count);
                 break;
 
             case Shape::movingInRuns:
@@ -450,6 +466,19 @@ void FilteredPingPongDelayEffect<T>::pushPairSampleBySample (const T* inLeft, co
 
     leftLine.moveTo (leftCursor);
     rightLine.moveTo (rightCursor);
+}
+
+template <typename T>
+void FilteredPingPongDelayEffect<T>::readStillTaps (const DelayLine<T>& line, int age, T* taps, int count)
+{
+    // The oldest tap's older sample is the first of those that the taps read, where they lie in one piece.
+    const T* const samples = line.findAges (age + count, count + 1);
+
+    if (samples == nullptr)
+        return line.readInterpolatedRun (age, 0, taps, count);
+
+    const auto interpolate = platform::hasAvx2() ? interpolateStillAvx<T> : interpolateStill<T>;
+    interpolate (samples, 0, taps, count);
 }
 
 template <typename T>

@@ -97,6 +97,9 @@ private:
 
     void findTapAges (const DelayLine<T>& line, LowFrequencyOscillator& modulator, TapAges& ages, int n) const;
 
+    /** A line's taps through a stretch that went in runs, at a whole age that stays. */
+    static void readStillTaps (const DelayLine<T>& line, int age, T* taps, int count);
+
     /** A line's taps through a stretch that went in runs, at the ages that findTapAges gave. */
     static void readMovingTaps (const DelayLine<T>& line, const TapAges& ages, T* taps, int count);
 
