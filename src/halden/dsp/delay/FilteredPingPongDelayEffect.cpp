@@ -3,6 +3,8 @@
 #include "halden/dsp/VectorMix.h"
 #include "platform/Cpu.h"
 
+#include <immintrin.h>
+
 namespace Halden
 {
 namespace
@@ -93,6 +95,186 @@ KORVEX_TARGET_AVX_ONLY void feedCrossedAvx (const T* inLeft, const T* inRight, T
 {
     feedCrossed (inLeft, inRight, rightShare, leftRepeats, rightRepeats, feedback, leftInputs, rightInputs, n);
 }
+
+/** The whole part of the age that placeTaps gives for a value. */
+KORVEX_INLINE int findWholeTapAge (float value, double delay, double span)
+{
+    return static_cast<int> (keepTapAge (delay - span * static_cast<double> (value), delay));
+}
+
+/** The least and the greatest of n values, unless one is not a number. */
+KORVEX_TARGET_AVX_ONLY inline std::optional<std::pair<float, float>> findRangeAvx (const float* values, int n)
+{
+    __m256 least = _mm256_set1_ps (values[0]), greatest = least, unordered = _mm256_setzero_ps();
+    int i = 0;
+
+    for (; i + 8 <= n; i += 8)
+    {
+        const __m256 eight = _mm256_loadu_ps (values + i);
+        least = _mm256_min_ps (least, eight);
+        greatest = _mm256_max_ps (greatest, eight);
+        unordered = _mm256_or_ps (unordered, _mm256_cmp_ps (eight, eight, _CMP_UNORD_Q));
+    }
+
+    std::array<float, 8> leasts, greatests;
+    _mm256_storeu_ps (leasts.data(), least);
+    _mm256_storeu_ps (greatests.data(), greatest);
+    auto range = std::pair (std::ranges::min (leasts), std::ranges::max (greatests));
+    bool isOrdered = _mm256_movemask_ps (unordered) == 0;
+
+    for (; i < n; ++i)
+    {
+        range = { std::min (range.first, values[i]), std::max (range.second, values[i]) };
+        isOrdered = isOrdered && ! std::isnan (values[i]);
+    }
+
+    return isOrdered ? std::optional (range) : std::nullopt;
+}
+
+/** Whether an age may fall back to the delay or be read at one sample, or whether every one lies beyond a sample. */
+enum class TapAgeRange
+{
+    kept,
+    beyondOne
+};
+
+/** What placeTaps gives for four values. */
+template <TapAgeRange range>
+KORVEX_TARGET_AVX_ONLY inline void placeFourTapsAvx (const float* values, __m256d delays, __m256d spans,
+                                                     __m128i& wholes, __m128& weights)
+{
+    __m256d ages = _mm256_sub_pd (delays, _mm256_mul_pd (spans, _mm256_cvtps_pd (_mm_loadu_ps (values))));
+
+    if constexpr (range == TapAgeRange::kept)
+    {
+        // A blend of its own would be taken apart, lane by lane.
+        const __m256d isPositive = _mm256_cmp_pd (ages, _mm256_setzero_pd(), _CMP_GT_OQ);
+        ages = _mm256_or_pd (_mm256_and_pd (isPositive, _mm256_max_pd (ages, _mm256_set1_pd (1))),
+                             _mm256_andnot_pd (isPositive, delays));
+    }
+
+    wholes = _mm256_cvttpd_epi32 (ages);
+    weights = _mm256_cvtpd_ps (_mm256_sub_pd (ages, _mm256_round_pd (ages, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC)));
+}
+
+template <std::size_t lineCount>
+using LinesOf = std::array<const DelayLine<float>*, lineCount>;
+
+template <std::size_t lineCount>
+using TapsOf = std::array<float*, lineCount>;
+
+/** Where the taps of a stretch read each line: its samples from the age oldest + n down to youngest, in one piece. */
+template <std::size_t lineCount>
+struct TapWindows
+{
+    std::array<const float*, lineCount> samples;
+    int oldest, youngest;
+};
+
+/** The taps of n modulator values, eight at a time: a group whose taps keep one whole age in the windows, as a
+    modulation's mostly do, reads a run of each window; the others are read tap by tap. */
+template <std::size_t lineCount, TapAgeRange range>
+KORVEX_TARGET_AVX_ONLY void readTapGroupsAvx (const float* values, double delay, double span,
+                                              const LinesOf<lineCount>& lines, const TapWindows<lineCount>& windows,
+                                              const TapsOf<lineCount>& taps, int n)
+{
+    constexpr int group = 8;
+    const __m256d delays = _mm256_set1_pd (delay), spans = _mm256_set1_pd (span);
+    std::array<int, group> wholes;
+    std::array<float, group> weights;
+    int start = 0;
+
+    for (; start + group <= n; start += group)
+    {
+        __m128i firstWholes, lastWholes;
+        __m128 firstWeights, lastWeights;
+        placeFourTapsAvx<range> (values + start, delays, spans, firstWholes, firstWeights);
+        placeFourTapsAvx<range> (values + start + 4, delays, spans, lastWholes, lastWeights);
+        const __m256 weightsOfGroup = _mm256_insertf128_ps (_mm256_castps128_ps256 (firstWeights), lastWeights, 1);
+
+        const __m128i firstWhole = _mm_shuffle_epi32 (firstWholes, 0);
+        const bool isOneWholeAge = _mm_movemask_epi8 (_mm_and_si128 (_mm_cmpeq_epi32 (firstWholes, firstWhole),
+                                                                     _mm_cmpeq_epi32 (lastWholes, firstWhole)))
+                                   == 0xffff;
+        const int whole = _mm_cvtsi128_si32 (firstWholes);
+
+        if (isOneWholeAge && whole >= windows.youngest && whole <= windows.oldest)
+        {
+            // The older sample of the group's first tap, and after it the newer ones of each tap in turn.
+            for (std::size_t line = 0; line < lineCount; ++line)
+            {
+                const float* const run = windows.samples[line] + (windows.oldest - whole + start);
+                const __m256 newer = _mm256_loadu_ps (run + 1), older = _mm256_loadu_ps (run);
+                _mm256_storeu_ps (taps[line] + start,
+                                  _mm256_add_ps (_mm256_mul_ps (_mm256_sub_ps (older, newer), weightsOfGroup), newer));
+            }
+
+            continue;
+        }
+
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (wholes.data()), firstWholes);
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (wholes.data() + 4), lastWholes);
+        _mm256_storeu_ps (weights.data(), weightsOfGroup);
+
+        for (std::size_t line = 0; line < lineCount; ++line)
+            for (int i = 0; i < group; ++i)
+                taps[line][start + i] = lines[line]->readInterpolated (wholes[(std::size_t) i] + n - 1 - (start + i),
+                                                                       weights[(std::size_t) i]);
+    }
+
+    const int rest = n - start;
+    placeTaps<float, group> (values + start, delay, span, wholes.data(), weights.data(), rest);
+
+    for (std::size_t line = 0; line < lineCount; ++line)
+        for (int i = 0; i < rest; ++i)
+            taps[line][start + i] =
+                lines[line]->readInterpolated (wholes[(std::size_t) i] + rest - 1 - i, weights[(std::size_t) i]);
+}
+
+/** The taps of n modulator values on lines of the same delay, after each took n inputs, oldest first: the same as
+    placeTaps and each line's readInterpolatedRun, in one pass. The taps read a window of each ring, in one piece there
+    or copied. */
+template <std::size_t lineCount, int longest>
+KORVEX_TARGET_AVX_ONLY void readTapsAvx (const float* values, double delay, double span,
+                                         const LinesOf<lineCount>& lines, const TapsOf<lineCount>& taps, int n)
+{
+    // The whole ages fall as the values rise, and lie beyond a sample unless some may be kept at one or at the delay.
+    const auto range = findRangeAvx (values, n);
+    const auto [least, greatest] = range.value_or (std::pair (0.0f, 0.0f));
+    const bool isBeyondOne = range && delay - span * static_cast<double> (greatest) > 1;
+    TapWindows<lineCount> windows { {}, findWholeTapAge (least, delay, span), findWholeTapAge (greatest, delay, span) };
+
+    if (! isBeyondOne)
+        windows = { {}, std::max (windows.oldest, static_cast<int> (delay)), 1 };
+
+    // A window that crosses the ring's end is copied; one too long for that is left empty, and no group reads it.
+    constexpr int longestWindow = longest + 256;
+    const int windowLength = windows.oldest + n - windows.youngest + 1;
+    bool hasWindows = windowLength <= longestWindow;
+    std::array<std::array<float, longestWindow>, lineCount> copies;
+
+    for (const auto* line : lines)
+        hasWindows = hasWindows && windows.oldest + n <= line->getRingSize();
+
+    if (! hasWindows)
+        windows = { {}, 0, 1 };
+
+    for (std::size_t line = 0; hasWindows && line < lineCount; ++line)
+    {
+        windows.samples[line] = lines[line]->findAges (windows.oldest + n, windowLength);
+
+        if (windows.samples[line] == nullptr)
+        {
+            lines[line]->copyOut (windows.oldest + n, copies[line].data(), windowLength);
+            windows.samples[line] = copies[line].data();
+        }
+    }
+
+    if (isBeyondOne)
+        return readTapGroupsAvx<lineCount, TapAgeRange::beyondOne> (values, delay, span, lines, windows, taps, n);
+
+    readTapGroupsAvx<lineCount, TapAgeRange::kept> (values, delay, span, lines, windows, taps, n);
+}
 } // namespace
 
 template <typename T>
@@ -170,8 +352,10 @@ void FilteredPingPongDelayEffect<T>::renderMono (const T* input, T* output, int 
         const int count = std::min (stretchLength, n - done);
         const T* in = input + done;
         std::array<T, stretchLength> taps;
+        std::array<Values, 2> values;
         std::array<TapAges, 2> ages;
-        const auto stretch = stillAges ? Stretch { Shape::stillInRuns, *stillAges } : planStretch<1> (count, ages);
+        const auto stretch =
+            stillAges ? Stretch { Shape::stillInRuns, *stillAges } : planStretch<1> (count, values, ages);
 
         switch (stretch.shape)
         {
@@ -182,7 +366,7 @@ void FilteredPingPongDelayEffect<T>::renderMono (const T* input, T* output, int 
 
             case Shape::movingInRuns:
                 pushMonoInRuns (in, count);
-                readMovingTaps (line, *stretch.tapAges[0], taps.data(), count);
+                readMovingTaps<1> (stretch, { taps.data() }, count);
                 break;
 
             case Shape::sampleBySample: pushMonoSampleBySample (in, taps.data(), count, stretch); break;
@@ -220,8 +404,10 @@ void FilteredPingPongDelayEffect<T>::renderPair (const T* inLeft, const T* inRig
         const int count = std::min (stretchLength, n - done);
         const T *left = inLeft + done, *right = inRight + done;
         std::array<std::array<T, stretchLength>, 2> taps;
+        std::array<Values, 2> values;
         std::array<TapAges, 2> ages;
-        const auto stretch = stillAges ? Stretch { Shape::stillInRuns, *stillAges } : planStretch<2> (count, ages);
+        const auto stretch =
+            stillAges ? Stretch { Shape::stillInRuns, *stillAges } : planStretch<2> (count, values, ages);
 
         switch (stretch.shape)
         {
@@ -233,8 +419,7 @@ void FilteredPingPongDelayEffect<T>::renderPair (const T* inLeft, const T* inRig
 
             case Shape::movingInRuns:
                 pushPairInRuns (left, right, count, rightShare);
-                readMovingTaps (leftLine, *stretch.tapAges[0], taps[0].data(), count);
-                readMovingTaps (rightLine, *stretch.tapAges[1], taps[1].data(), count);
+                readMovingTaps<2> (stretch, { taps[0].data(), taps[1].data() }, count);
                 break;
 
             case Shape::sampleBySample:
@@ -252,12 +437,13 @@ void FilteredPingPongDelayEffect<T>::renderPair (const T* inLeft, const T* inRig
 
 template <typename T>
 template <int sides>
-auto FilteredPingPongDelayEffect<T>::planStretch (int count, std::array<TapAges, 2>& ages) -> Stretch
+auto FilteredPingPongDelayEffect<T>::planStretch (int count, std::array<Values, 2>& values,
+                                                  std::array<TapAges, 2>& ages) -> Stretch
 {
     auto& lines = this->delayLines;
     const int delay = lines[0].getDelay();
     const bool repeatsComeFromBefore = areRepeatsFromBefore<sides> (count);
-    Stretch stretch { Shape::stillInRuns, {} };
+    Stretch stretch { Shape::stillInRuns, {}, {}, {} };
 
     for (int side = 0; side < sides; ++side)
     {
@@ -274,16 +460,16 @@ auto FilteredPingPongDelayEffect<T>::planStretch (int count, std::array<TapAges,
         return stretch;
     }
 
-    // Modulators in step give both sides the same ages, where the lines have the same delay.
+    // Modulators in step give both sides the same values, and the same ages where the lines have the same delay.
     auto& first = wetPaths[0].modulator;
     const bool inStep = sides == 2 && wetPaths[1].modulator == first && lines[1].getDelay() == delay;
-    findTapAges (lines[0], first, ages[0], count);
-    stretch.tapAges = { &ages[0], &ages[inStep ? 0 : 1] };
+    first.render (values[0].data(), count);
+    stretch.values = { values[0].data(), values[inStep ? 0 : 1].data() };
 
     if (inStep)
         wetPaths[1].modulator = first;
     else if (sides == 2)
-        findTapAges (lines[1], wetPaths[1].modulator, ages[1], count);
+        wetPaths[1].modulator.render (values[1].data(), count);
 
     // The stretch's own inputs must not overwrite what its oldest taps read.
     bool fits = repeatsComeFromBefore;
@@ -293,7 +479,20 @@ auto FilteredPingPongDelayEffect<T>::planStretch (int count, std::array<TapAges,
                && count + findOldestTapAge (lines[(std::size_t) side], wetPaths[(std::size_t) side].modulator)
                       < lines[(std::size_t) side].getRingSize();
 
-    stretch.shape = fits ? Shape::movingInRuns : Shape::sampleBySample;
+    if (fits)
+    {
+        stretch.shape = Shape::movingInRuns;
+        return stretch;
+    }
+
+    stretch.shape = Shape::sampleBySample;
+    const auto place = platform::hasAvx2() ? placeTapsAvx<T, stretchLength> : placeTaps<T, stretchLength>;
+
+    for (std::size_t side = 0; side < (inStep ? 1 : sides); ++side)
+        place (stretch.values[side], lines[side].getDelay(), modulationSpan, ages[side].wholes.data(),
+               ages[side].weights.data(), count);
+
+    stretch.tapAges = { &ages[0], &ages[inStep ? 0 : 1] };
     return stretch;
 }
 
@@ -482,33 +681,34 @@ void FilteredPingPongDelayEffect<T>::readStillTaps (const DelayLine<T>& line, in
 }
 
 template <typename T>
-void FilteredPingPongDelayEffect<T>::readMovingTaps (const DelayLine<T>& line, const TapAges& ages, T* taps, int count)
-{
-    line.readInterpolatedRun (ages.wholes.data(), ages.weights.data(), taps, count);
-}
-
-template <typename T>
-void FilteredPingPongDelayEffect<T>::findTapAges (const DelayLine<T>& line, LowFrequencyOscillator& modulator,
-                                                  TapAges& ages, int n) const
+template <int sides>
+void FilteredPingPongDelayEffect<T>::readMovingTaps (const Stretch& stretch, std::array<T*, 2> taps, int count) const
 {
     // The tap is read after the write, so the repeats are heard one sample before the delay is up.
-    const double delay = line.getDelay();
-    auto &wholes = ages.wholes, &weights = ages.weights;
+    const auto& lines = this->delayLines;
+    const double delay = lines[0].getDelay();
 
-    if (modulator.isFlat())
+    if constexpr (std::is_same_v<T, float>)
+        if (platform::hasAvx2())
+        {
+            if (sides == 2 && stretch.values[0] == stretch.values[1])
+                return readTapsAvx<2, stretchLength> (stretch.values[0], delay, modulationSpan,
+                                                      { &lines[0], &lines[1] }, taps, count);
+
+            for (std::size_t side = 0; side < sides; ++side)
+                readTapsAvx<1, stretchLength> (stretch.values[side], lines[side].getDelay(), modulationSpan,
+                                               { &lines[side] }, { taps[side] }, count);
+
+            return;
+        }
+
+    for (std::size_t side = 0; side < sides; ++side)
     {
-        const double age = findStillTapAge (line, modulator);
-        const int whole = static_cast<int> (age);
-        std::fill_n (wholes.begin(), n, whole);
-        std::fill_n (weights.begin(), n, static_cast<T> (age - whole));
-        modulator.skip (n);
-        return;
+        TapAges ages;
+        placeTaps<T, stretchLength> (stretch.values[side], lines[side].getDelay(), modulationSpan, ages.wholes.data(),
+                                     ages.weights.data(), count);
+        lines[side].readInterpolatedRun (ages.wholes.data(), ages.weights.data(), taps[side], count);
     }
-
-    std::array<float, stretchLength> values;
-    modulator.render (values.data(), n);
-    const auto place = platform::hasAvx2() ? placeTapsAvx<T, stretchLength> : placeTaps<T, stretchLength>;
-    place (values.data(), delay, modulationSpan, wholes.data(), weights.data(), n);
 }
 
 template <typename T>

@@ -38,6 +38,9 @@ private:
     /** The most samples that a render routine takes in one go, with its scratch on the stack. */
     static constexpr int stretchLength = 256;
 
+    /** The modulator values of a stretch on one side. */
+    using Values = std::array<float, stretchLength>;
+
     /** The taps of a stretch on one side, each age taken apart as the lines' interpolated reads take it: its whole
         part, and the weight of the older sample. */
     struct TapAges
@@ -62,13 +65,15 @@ private:
     {
         Shape shape;
         std::array<int, 2> stillAges;          // for stillInRuns
-        std::array<const TapAges*, 2> tapAges; // for the others, of each side
+        std::array<const float*, 2> values;    // for movingInRuns, of each side: the same for sides in step
+        std::array<const TapAges*, 2> tapAges; // for sampleBySample, of each side
     };
 
-    /** Chooses the shape of the next count samples on the first sides, moves their modulators on, and gives the ages
-        of their taps, unless they stay at a whole age. Sides whose modulators are in step share their ages. */
+    /** Chooses the shape of the next count samples on the first sides, moves their modulators on, and gives their
+        values or the ages of their taps, unless they stay at a whole age. Sides whose modulators are in step share
+        them. */
     template <int sides>
-    Stretch planStretch (int count, std::array<TapAges, 2>& ages);
+    Stretch planStretch (int count, std::array<Values, 2>& values, std::array<TapAges, 2>& ages);
 
     /** The still ages of the sides' taps where every stretch of a block of n samples takes its taps at one, as
         planStretch would find: then their modulators move on for the whole block at once. */
@@ -95,18 +100,18 @@ private:
     std::optional<int> findWholeStillAge (const DelayLine<T>& line, const LowFrequencyOscillator& modulator,
                                           int count) const;
 
-    void findTapAges (const DelayLine<T>& line, LowFrequencyOscillator& modulator, TapAges& ages, int n) const;
+    /** The taps of the lines of the first sides through a stretch that went in runs, at the ages of the values that
+        planStretch gave; sides that share them in one pass. */
+    template <int sides>
+    void readMovingTaps (const Stretch& stretch, std::array<T*, 2> taps, int count) const;
 
     /** A line's taps through a stretch that went in runs, at a whole age that stays. */
     static void readStillTaps (const DelayLine<T>& line, int age, T* taps, int count);
 
-    /** A line's taps through a stretch that went in runs, at the ages that findTapAges gave. */
-    static void readMovingTaps (const DelayLine<T>& line, const TapAges& ages, T* taps, int count);
-
-    /** The whole part of the oldest age that findTapAges can give. */
+    /** The whole part of the oldest age that a modulator's values can give. */
     int findOldestTapAge (const DelayLine<T>& line, const LowFrequencyOscillator& modulator) const;
 
-    /** Where a flat modulator's taps lie: the same age as findTapAges gives, without moving its phase. */
+    /** Where a flat modulator's taps lie: the same age as its values give, without moving its phase. */
     double findStillTapAge (const DelayLine<T>& line, const LowFrequencyOscillator& modulator) const;
 
     /** The output of a stretch: its filtered taps at the wet level and its inputs at the dry level. The output may be

@@ -21,7 +21,7 @@ using Signal = std::vector<float>;
 constexpr float sampleRate = 48000;
 constexpr int modulationSpan = 10; // a fifth of a millisecond, for the longest delay of a second
 constexpr size_t leadIn = 90000;   // of the 96004 samples in each ring of an effect for delays up to a second
-const std::vector<int> pieces { 1, 7, 300, 513, 5000, 0, 256, 257, 64 }; // prepared for 512
+const std::vector<int> pieces { 1, 7, 300, 513, 5000, 0, 256, 257, 64, 9 }; // prepared for 512
 
 enum class Routing
 {
@@ -138,13 +138,15 @@ TEST (PingPongDelayPlainForm, IsPlayedToTheBitInAnyBlocks)
     auto [left, right] = support::makeNoiseAndBurstsWithNanAndInfinity<float> (length);
 
     // Short delays that feed back within a stretch, and long ones that do not; taps that stay, at a whole age or
-    // between two, and that sweep with each waveform, by less than a sample or by many.
+    // between two, and that sweep with each waveform, by less than a sample or by many, or to below a sample and
+    // past the newest, where they are read at one sample or at the delay.
     const Settings table[] {
         { 1, false, 0 },         { 5, true, 0 },           { 255, false, 0 },         { 256, true, 0 },
         { 300, false, 0 },       { 700, true, 0 },         { 5000, false, 0 },        { 300, true, 0.5f },
         { 5000, false, 1 },      { 12, true, 1 },          { 700, true, 0.05f },      { 300, false, 0.5f, 0.2f },
         { 5000, true, 1, 0.4f }, { 700, false, 1, 0.6f },  { 300, true, 0.8f, 0.8f }, { 12, false, 0.8f, 1 },
-        { 257, true, 1, 1 },     { 4000, false, 0.5f, 1 },
+        { 257, true, 1, 1 },     { 4000, false, 0.5f, 1 }, { 5, false, 1 },           { 9, true, 1, 0.6f },
+        { 10, false, 0.8f },
     };
 
     // Both kernels of the modulation's sums, on the widest registers and on those of every processor.
