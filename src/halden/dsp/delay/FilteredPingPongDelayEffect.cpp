@@ -231,6 +231,49 @@ KORVEX_TARGET_AVX_ONLY void readTapGroupsAvx (const float* values, double delay,
                 lines[line]->readInterpolated (wholes[(std::size_t) i] + rest - 1 - i, weights[(std::size_t) i]);
 }
 
+/** The same where every tap keeps the one whole age of the windows, beyond a sample: the weight of each is what its
+    age has beyond that. */
+template <std::size_t lineCount>
+KORVEX_TARGET_AVX_ONLY void readTapsAtOneWholeAgeAvx (const float* values, double delay, double span,
+                                                      const TapWindows<lineCount>& windows,
+                                                      const TapsOf<lineCount>& taps, int n)
+{
+    const __m256d delays = _mm256_set1_pd (delay), spans = _mm256_set1_pd (span);
+    const __m256d wholes = _mm256_set1_pd (windows.oldest);
+    const auto weightsOf = [&] (const float* four) KORVEX_TARGET_AVX_ONLY
+    {
+        const __m256d ages = _mm256_sub_pd (delays, _mm256_mul_pd (spans, _mm256_cvtps_pd (_mm_loadu_ps (four))));
+        return _mm256_cvtpd_ps (_mm256_sub_pd (ages, wholes));
+    };
+    int start = 0;
+
+    // The older sample of each tap, and after it the newer one.
+    for (; start + 8 <= n; start += 8)
+    {
+        const __m256 weights = _mm256_insertf128_ps (_mm256_castps128_ps256 (weightsOf (values + start)),
+                                                     weightsOf (values + start + 4), 1);
+
+        for (std::size_t line = 0; line < lineCount; ++line)
+        {
+            const float* const run = windows.samples[line] + start;
+            const __m256 newer = _mm256_loadu_ps (run + 1), older = _mm256_loadu_ps (run);
+            _mm256_storeu_ps (taps[line] + start,
+                              _mm256_add_ps (_mm256_mul_ps (_mm256_sub_ps (older, newer), weights), newer));
+        }
+    }
+
+    for (; start < n; ++start)
+    {
+        const auto weight = static_cast<float> (delay - span * static_cast<double> (values[start]) - windows.oldest);
+
+        for (std::size_t line = 0; line < lineCount; ++line)
+        {
+            const float* const run = windows.samples[line] + start;
+            taps[line][start] = (run[0] - run[1]) * weight + run[1];
+        }
+    }
+}
+
 /** The taps of n modulator values on lines of the same delay, after each took n inputs, oldest first: the same as
     placeTaps and each line's readInterpolatedRun, in one pass. The taps read a window of each ring, in one piece there
     or copied. */
@@ -250,7 +293,7 @@ KORVEX_TARGET_AVX_ONLY void readTapsAvx (const float* values, double delay, doub
     // A window that crosses the ring's end is copied; one too long for that is left empty, and no group reads it.
     constexpr int longestWindow = longest + 256;
     const int windowLength = windows.oldest + n - windows.youngest + 1;
-    bool hasWindows = windowLength <= longestWindow;
+    bool hasWindows = windows.youngest <= windows.oldest && windowLength <= longestWindow;
     std::array<std::array<float, longestWindow>, lineCount> copies;
 
     for (const auto* line : lines)
@@ -269,6 +312,9 @@ KORVEX_TARGET_AVX_ONLY void readTapsAvx (const float* values, double delay, doub
             windows.samples[line] = copies[line].data();
         }
     }
+
+    if (isBeyondOne && hasWindows && windows.oldest == windows.youngest)
+        return readTapsAtOneWholeAgeAvx<lineCount> (values, delay, span, windows, taps, n);
 
     if (isBeyondOne)
         return readTapGroupsAvx<lineCount, TapAgeRange::beyondOne> (values, delay, span, lines, windows, taps, n);
