@@ -43,6 +43,14 @@ public:
         return depth == 0 ? offset : shape * depth + offset;
     }
 
+    /** From the next value on, keeping the phase. */
+    void setRateAndDepth (float rateHz, float sampleRate, float depthValue, float offsetValue)
+    {
+        increment = (double) rateHz / sampleRate;
+        depth = depthValue;
+        offset = offsetValue;
+    }
+
     double getPhase() const { return phase; }
 
 private:

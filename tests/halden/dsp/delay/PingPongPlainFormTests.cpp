@@ -36,7 +36,25 @@ struct Settings
     int delay;
     bool pingPong;
     float depth;
-    float type = 0; // the normalised "Modulation Type"
+    float type = 0;         // the normalised "Modulation Type"
+    bool switching = false; // the modulation goes off and on again, and its rate changes while off and on
+};
+
+/** The modulation of a piece: a switching one is off for three pieces and on for three, and its rate changes on
+    the third of each. The first changes come before the bursts' NaN, which every later output repeats. */
+struct Modulation
+{
+    float depth, rateHz;
+
+    static Modulation of (size_t piece, const Settings& settings)
+    {
+        if (! settings.switching)
+            return { settings.depth, 3 };
+
+        return { piece / 3 % 2 == 1 ? settings.depth : 0, piece % 3 == 2 ? 7.0f : 3.0f };
+    }
+
+    bool operator== (const Modulation&) const = default;
 };
 
 class PlainPingPong
@@ -58,6 +76,12 @@ public:
             side.modulator =
                 support::PlainOscillator (waveform, rateHz, sampleRate, settings.depth / 2, settings.depth / 2);
         }
+    }
+
+    void setModulation (float depth, float rateHz)
+    {
+        for (auto& side : sides)
+            side.modulator.setRateAndDepth (rateHz, sampleRate, depth / 2, depth / 2);
     }
 
     /** One sample; only the left side for mono. */
@@ -139,7 +163,8 @@ TEST (PingPongDelayPlainForm, IsPlayedToTheBitInAnyBlocks)
 
     // Short delays that feed back within a stretch, and long ones that do not; taps that stay, at a whole age or
     // between two, and that sweep with each waveform, by less than a sample or by many, or to below a sample and
-    // past the newest, where they are read at one sample or at the delay.
+    // past the newest, where they are read at one sample or at the delay; modulations that go off, and on again where
+    // their phase would be after every sample.
     const Settings table[] {
         { 1, false, 0 },         { 5, true, 0 },           { 255, false, 0 },         { 256, true, 0 },
         { 300, false, 0 },       { 700, true, 0 },         { 5000, false, 0 },        { 300, true, 0.5f },
@@ -148,16 +173,23 @@ TEST (PingPongDelayPlainForm, IsPlayedToTheBitInAnyBlocks)
         { 257, true, 1, 1 },     { 4000, false, 0.5f, 1 }, { 5, false, 1 },           { 9, true, 1, 0.6f },
         { 10, false, 0.8f },
     };
+    const Settings switching[] { { 5000, true, 0.8f, 0, true },
+                                 { 300, false, 1, 0.4f, true },
+                                 { 12, true, 0.5f, 0, true } };
 
     // Both kernels of the modulation's sums, on the widest registers and on those of every processor.
-    for (const auto& settings : table)
+    std::vector<Settings> cases (std::begin (table), std::end (table));
+    cases.insert (cases.end(), std::begin (switching), std::end (switching));
+
+    for (const auto& settings : cases)
     {
         for (const auto routing : { Routing::mono, Routing::monoToStereo, Routing::stereo, Routing::monoThenStereo })
             for (const bool isPortable : { false, true })
             {
                 SCOPED_TRACE (testing::Message() << "delay " << settings.delay << ", ping-pong " << settings.pingPong
                                                  << ", depth " << settings.depth << ", type " << settings.type
-                                                 << ", routing " << (int) routing << (isPortable ? ", portable" : ""));
+                                                 << (settings.switching ? ", switching" : "") << ", routing "
+                                                 << (int) routing << (isPortable ? ", portable" : ""));
                 platform::setPortableKernelsOnly (isPortable);
                 Halden::FilteredPingPongDelayEffect<float> effect ("Delay", 0.01f, 1000, sampleRate);
                 effect.setMaximumBlockSize (512);
@@ -168,8 +200,10 @@ TEST (PingPongDelayPlainForm, IsPlayedToTheBitInAnyBlocks)
                 effect.setParameterPlainValue (DelayParameter::highPassFrequency, 150);
                 effect.setParameterPlainValue (DelayParameter::lowPassFrequency, 6000);
                 effect.setParameterValue (DelayParameter::pingPong, settings.pingPong ? 1.0f : 0.0f);
-                effect.setParameterPlainValue (DelayParameter::modulationRate, 3);
-                effect.setParameterValue (DelayParameter::modulationDepth, settings.depth);
+                auto modulation = Modulation::of (0, settings);
+                size_t piece = 0;
+                effect.setParameterPlainValue (DelayParameter::modulationRate, modulation.rateHz);
+                effect.setParameterValue (DelayParameter::modulationDepth, modulation.depth);
                 effect.setParameterValue (DelayParameter::modulationType, settings.type);
 
                 // The settings as the effect holds them, through its parameters' curves.
@@ -178,6 +212,8 @@ TEST (PingPongDelayPlainForm, IsPlayedToTheBitInAnyBlocks)
                                      plainValue (DelayParameter::wetLevel), plainValue (DelayParameter::dryLevel),
                                      plainValue (DelayParameter::highPassFrequency),
                                      plainValue (DelayParameter::lowPassFrequency),
+                                     plainValue (DelayParameter::modulationRate));
+                plain.setModulation (effect.getParameterValue (DelayParameter::modulationDepth),
                                      plainValue (DelayParameter::modulationRate));
                 Signal outLeft (length), outRight (length), expectedLeft (length), expectedRight (length);
                 const auto routings = routePieces (length, routing);
@@ -204,12 +240,23 @@ TEST (PingPongDelayPlainForm, IsPlayedToTheBitInAnyBlocks)
                                               count);
                 }
 
-                for (size_t i = 0; i < length; ++i)
-                    plain.process (left[i], rightOf (routings[i])[i], expectedLeft[i], expectedRight[i], routings[i]);
-
                 forEachPiece (length, pieces,
                               [&] (size_t start, int count)
                               {
+                                  // A switching modulation changes between pieces, in both.
+                                  if (const auto now = Modulation::of (piece++, settings); now != modulation)
+                                  {
+                                      modulation = now;
+                                      effect.setParameterPlainValue (DelayParameter::modulationRate, now.rateHz);
+                                      effect.setParameterValue (DelayParameter::modulationDepth, now.depth);
+                                      plain.setModulation (effect.getParameterValue (DelayParameter::modulationDepth),
+                                                           plainValue (DelayParameter::modulationRate));
+                                  }
+
+                                  for (size_t i = start; i < start + (size_t) count; ++i)
+                                      plain.process (left[i], rightOf (routings[i])[i], expectedLeft[i],
+                                                     expectedRight[i], routings[i]);
+
                                   if (routings[start] == Routing::mono)
                                       effect.processMono (&left[start], &outLeft[start], count);
                                   else if (routings[start] == Routing::monoToStereo)
