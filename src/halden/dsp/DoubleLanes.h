@@ -8,7 +8,8 @@
 
 /** The operations on doubles that the block kernels are written in, in two forms: two lanes for every x86-64 processor,
     four for those with AVX2. A kernel written once over Lanes compiles into both, and with no fused multiply-adds
-    (its file built without contraction) both round every step alike. */
+    (its file built without contraction) both round every step alike; only mulAdd is fused in the wider form, for a
+    kernel whose two forms need not round alike. */
 namespace Halden::DoubleLanes
 {
 /** Two doubles at a time, for every x86-64 processor. */
@@ -32,6 +33,7 @@ struct Sse2Lanes
     static Real add (Real a, Real b) { return _mm_add_pd (a, b); }
     static Real sub (Real a, Real b) { return _mm_sub_pd (a, b); }
     static Real mul (Real a, Real b) { return _mm_mul_pd (a, b); }
+    static Real mulAdd (Real a, Real b, Real c) { return add (mul (a, b), c); }
     static Real div (Real a, Real b) { return _mm_div_pd (a, b); }
     static Real min (Real a, Real b) { return _mm_min_pd (a, b); }
     static Real max (Real a, Real b) { return _mm_max_pd (a, b); }
@@ -58,6 +60,7 @@ struct Sse2Lanes
     static Bits subBits (Bits a, Bits b) { return _mm_sub_epi64 (a, b); }
     static Bits orBits (Bits a, Bits b) { return _mm_or_si128 (a, b); }
     static Bits andBits (Bits a, Bits b) { return _mm_and_si128 (a, b); }
+    static Bits xorBits (Bits a, Bits b) { return _mm_xor_si128 (a, b); }
     template <int n>
     static Bits shiftLeft (Bits a)
     {
@@ -87,6 +90,8 @@ struct Avx2Lanes
     KORVEX_TARGET_AVX2 static Real add (Real a, Real b) { return _mm256_add_pd (a, b); }
     KORVEX_TARGET_AVX2 static Real sub (Real a, Real b) { return _mm256_sub_pd (a, b); }
     KORVEX_TARGET_AVX2 static Real mul (Real a, Real b) { return _mm256_mul_pd (a, b); }
+    /** a b + c, rounded once: the only operation that rounds otherwise than its two-lane form. */
+    KORVEX_TARGET_AVX2 static Real mulAdd (Real a, Real b, Real c) { return _mm256_fmadd_pd (a, b, c); }
     KORVEX_TARGET_AVX2 static Real div (Real a, Real b) { return _mm256_div_pd (a, b); }
     KORVEX_TARGET_AVX2 static Real min (Real a, Real b) { return _mm256_min_pd (a, b); }
     KORVEX_TARGET_AVX2 static Real max (Real a, Real b) { return _mm256_max_pd (a, b); }
@@ -111,6 +116,7 @@ struct Avx2Lanes
     KORVEX_TARGET_AVX2 static Bits subBits (Bits a, Bits b) { return _mm256_sub_epi64 (a, b); }
     KORVEX_TARGET_AVX2 static Bits orBits (Bits a, Bits b) { return _mm256_or_si256 (a, b); }
     KORVEX_TARGET_AVX2 static Bits andBits (Bits a, Bits b) { return _mm256_and_si256 (a, b); }
+    KORVEX_TARGET_AVX2 static Bits xorBits (Bits a, Bits b) { return _mm256_xor_si256 (a, b); }
     template <int n>
     KORVEX_TARGET_AVX2 static Bits shiftLeft (Bits a)
     {
@@ -131,6 +137,18 @@ KORVEX_INLINE typename Lanes::Real evaluate (std::span<const double> coefficient
 
     for (auto c = coefficients.rbegin() + 1; c != coefficients.rend(); ++c)
         sum = Lanes::add (Lanes::mul (sum, x), Lanes::set (*c));
+
+    return sum;
+}
+
+/** The same by mulAdd: fused in the wider form. */
+template <typename Lanes>
+KORVEX_INLINE typename Lanes::Real evaluateFused (std::span<const double> coefficients, typename Lanes::Real x)
+{
+    auto sum = Lanes::set (coefficients.back());
+
+    for (auto c = coefficients.rbegin() + 1; c != coefficients.rend(); ++c)
+        sum = Lanes::mulAdd (sum, x, Lanes::set (*c));
 
     return sum;
 }

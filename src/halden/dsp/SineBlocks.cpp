@@ -8,13 +8,12 @@
 #include <cmath>
 #include <cstdint>
 
-// Built without contraction to fused multiply-adds, so that both forms round alike.
 namespace Halden::SineBlocks
 {
 namespace
 {
 using DoubleLanes::Avx2Lanes;
-using DoubleLanes::evaluate;
+using DoubleLanes::evaluateFused;
 using DoubleLanes::Sse2Lanes;
 
 // pi in two parts, the first with its last 20 bits zero, so that a float angle less once or twice it is exact.
@@ -24,22 +23,28 @@ constexpr double oneOverPi = 3.18309886183790671538e-01, quarterPi = 0.785398163
 // Below this the float sine may be subnormal, whose rounding the test of the last bits below does not follow.
 constexpr double lowestOwnAngle = 0x1p-100;
 
-// sin r = r + r z (-1/3! + z/5! - ...), z = r^2, for |r| up to pi / 2: Taylor's series to r^17, the rest below 5e-14
-// of the sine, a millionth of a float's unit in the last place.
-constexpr double sineSeries[] { -1.0 / 6,        1.0 / 120,        -1.0 / 5040,          1.0 / 362880,
-                                -1.0 / 39916800, 1.0 / 6227020800, -1.0 / 1307674368000, 1.0 / 355687428096000 };
+// sin r = r + r z S(z), z = r^2, for |r| up to pi / 2: S fitted for the least greatest relative error, below 8e-14 of
+// the sine, about a millionth of a float's unit in the last place.
+constexpr double sineSeries[] { -1.66666666664863489e-01, 8.33333332012818617e-03,  -1.98412665623067186e-04,
+                                2.75569401672130153e-06,  -2.50297378500408426e-08, 1.54034269209479004e-10 };
 
-// How near halfway between two floats a value must lie for the library to give it, as a share of a float's unit in the
-// last place, by the size of r. Scanned over every float angle up to 2 pi, glibc's sinf rounds the other way from the
-// value here only within 0.0074 of halfway where |r| is below 1/16, 0.026 up to 1/8, 0.061 up to pi / 4 and 0.0009
-// beyond: about twice those and four times the last, so that a library that differs fails the tests rather than the
-// sound. MinGW's never does, and the band need only hold this value's own error, a millionth of a unit, many times
-// over.
+// The library works in double precision and rounds once, so its float is this value's rounded, unless the two lie on
+// either side of halfway between two floats. Below pi / 4, glibc's value runs off the sine by up to 4e-9 of it, by a
+// smooth function of z: z E(z) here, fitted to where an exhaustive scan of every float angle up to 2 pi saw it round,
+// follows it within 2.6e-12 of the sine, and is added in. Beyond pi / 4 glibc's value stays within 7.3e-11 of the sine.
+// The library gives the values that lie nearer halfway than a band, as a share of a float's unit in the last place:
+// about ten and three times those, below and beyond pi / 4, so that a library that differs fails the tests rather than
+// the sound. The Windows library's value follows the sine closely, and its band need only hold this value's own error
+// many times over, as the same scan bears out.
 #if defined(_WIN32)
-constexpr double smallBand = 1.0 / 4096, middleBand = 1.0 / 4096, nearBand = 1.0 / 4096, farBand = 1.0 / 4096;
+constexpr bool followsLibrarysError = false;
+constexpr double nearBand = 1.0 / 4096, farBand = 1.0 / 4096;
 #else
-constexpr double smallBand = 1.0 / 64, middleBand = 1.0 / 16, nearBand = 0.125, farBand = 1.0 / 256;
+constexpr bool followsLibrarysError = true;
+constexpr double nearBand = 1.0 / 2048, farBand = 1.0 / 256;
 #endif
+constexpr double librarysError[] { 1.17136888660079161e-07, -1.13339764591008074e-06, 3.03196584314710327e-06,
+                                   -2.17956293446329367e-06, -4.59755713594785345e-07 };
 
 /** sin x, and in needsLibrary the lanes whose float the library must give. x = k pi + r, with k the whole number
     nearest x / pi and r at most pi / 2 either way, and sin x = (-1)^k sin r. */
@@ -48,24 +53,29 @@ KORVEX_INLINE typename Lanes::Real sineOf (typename Lanes::Real x, typename Lane
 {
     using L = Lanes;
 
-    // Adding 1.5 2^52 rounds to a whole number: k is 0, 1 or 2 for the angles of our own.
+    // Adding 1.5 2^52 rounds to a whole number, k, which is 0, 1 or 2 for the angles of our own: its last bit gives the
+    // sign. The wider form fuses its products and sums: both give the library's floats all the same.
     const auto shifter = L::set (6755399441055744.0);
-    const auto k = L::sub (L::add (L::mul (x, L::set (oneOverPi)), shifter), shifter);
-    const auto r = L::sub (L::sub (x, L::mul (k, L::set (piHigh))), L::mul (k, L::set (piLow)));
+    const auto shifted = L::mulAdd (x, L::set (oneOverPi), shifter);
+    const auto k = L::sub (shifted, shifter);
+    const auto r = L::mulAdd (k, L::set (-piLow), L::mulAdd (k, L::set (-piHigh), x));
     const auto z = L::mul (r, r);
-    const auto sineOfR = L::add (r, L::mul (L::mul (r, z), evaluate<L> (sineSeries, z)));
-    const auto result = L::select (L::isEqual (k, L::set (1.0)), L::sub (L::set (0.0), sineOfR), sineOfR);
+    auto sineOfR = L::mulAdd (L::mul (r, z), evaluateFused<L> (sineSeries, z), r);
+    const auto isNear = L::isLess (L::abs (r), L::set (quarterPi));
+
+    if constexpr (followsLibrarysError)
+    {
+        const auto error = L::andBits (L::bitsOf (L::mul (z, evaluateFused<L> (librarysError, z))), L::bitsOf (isNear));
+        sineOfR = L::mulAdd (sineOfR, L::realOf (error), sineOfR);
+    }
+
+    const auto result = L::realOf (L::xorBits (L::bitsOf (sineOfR), L::template shiftLeft<63> (L::bitsOf (shifted))));
 
     // The 29 bits that rounding to float drops, as 1 + bits 2^-52: halfway is 1 + 2^-24, and a float's unit 2^-23.
     const auto dropped =
         L::realOf (L::orBits (L::andBits (L::bitsOf (result), L::setBits (0x1fffffffLL)), L::bitsOf (L::set (1.0))));
     const auto fromHalfway = L::abs (L::sub (dropped, L::set (1.0 + 0x1p-24)));
-    const auto size = L::abs (r);
-    const auto nearOrFar =
-        L::select (L::isGreater (size, L::set (quarterPi)), L::set (farBand * 0x1p-23), L::set (nearBand * 0x1p-23));
-    const auto smallOrMiddle =
-        L::select (L::isLess (size, L::set (0.0625)), L::set (smallBand * 0x1p-23), L::set (middleBand * 0x1p-23));
-    const auto band = L::select (L::isLess (size, L::set (0.125)), smallOrMiddle, nearOrFar);
+    const auto band = L::select (isNear, L::set (nearBand * 0x1p-23), L::set (farBand * 0x1p-23));
 
     // Not-a-number is not within our range either, and neither is zero, whose sign the sum above can lose.
     const auto isOther =
@@ -74,52 +84,48 @@ KORVEX_INLINE typename Lanes::Real sineOf (typename Lanes::Real x, typename Lane
     return result;
 }
 
+/** The sines of 2 width angles, a pair of registers, whose long chains of sums overlap. The library's few calls take
+    the angles from the registers, since the output may be the input. */
+template <typename Lanes>
+KORVEX_INLINE void sineOfPair (const float* input, float* output)
+{
+    constexpr int width = Lanes::width;
+    const auto firstAngles = Lanes::load (input), secondAngles = Lanes::load (input + width);
+    auto firstNeeds = Lanes::set (0.0), secondNeeds = Lanes::set (0.0);
+    Lanes::store (sineOf<Lanes> (firstAngles, firstNeeds), output);
+    Lanes::store (sineOf<Lanes> (secondAngles, secondNeeds), output + width);
+    auto needs = (unsigned) (Lanes::maskBits (firstNeeds) | Lanes::maskBits (secondNeeds) << width);
+
+    if (needs == 0) [[likely]]
+        return;
+
+    float angles[2 * width];
+    Lanes::store (firstAngles, angles);
+    Lanes::store (secondAngles, angles + width);
+
+    for (; needs != 0; needs &= needs - 1)
+    {
+        const int i = std::countr_zero (needs);
+        output[i] = std::sin (angles[i]);
+    }
+}
+
 template <typename Lanes>
 KORVEX_INLINE void forEach (const float* input, float* output, int numSamples)
 {
-    constexpr int width = Lanes::width, step = 2 * width;
+    constexpr int step = 2 * Lanes::width;
+    int i = 0;
 
-    // In pieces, on the stack: the angles, kept for the library's few calls after the lanes' loop, padded with ones to
-    // whole pairs of registers, whose long chains of sums overlap; one bit for each that needs the library. The sines
-    // go straight out, but for a last pair that the block ends within.
-    constexpr int pieceLength = 256, wordLength = 64;
-    float angles[pieceLength], lastSines[step];
+    for (; i + step <= numSamples; i += step)
+        sineOfPair<Lanes> (input + i, output + i);
 
-    for (int start = 0; start < numSamples; start += pieceLength)
+    // A last pair that the block ends within, padded with angles of our own.
+    if (const int rest = numSamples - i; rest > 0)
     {
-        const int n = std::min (pieceLength, numSamples - start);
-        float* const sines = output + start;
-        std::copy_n (input + start, n, angles);
-        std::fill (angles + n, angles + pieceLength, 1.0f);
-        std::uint64_t needsLibrary[pieceLength / wordLength] {};
-
-        for (int i = 0; i < n; i += step)
-        {
-            auto firstNeeds = Lanes::set (0.0), secondNeeds = Lanes::set (0.0);
-            const auto first = sineOf<Lanes> (Lanes::load (angles + i), firstNeeds);
-            const auto second = sineOf<Lanes> (Lanes::load (angles + i + width), secondNeeds);
-            auto needs = (unsigned) (Lanes::maskBits (firstNeeds) | Lanes::maskBits (secondNeeds) << width);
-            const bool isWhole = i + step <= n;
-            float* const to = isWhole ? sines + i : lastSines;
-            Lanes::store (first, to);
-            Lanes::store (second, to + width);
-
-            if (! isWhole)
-            {
-                std::copy_n (lastSines, n - i, sines + i);
-                needs &= (1u << (n - i)) - 1;
-            }
-
-            needsLibrary[i / wordLength] |= (std::uint64_t) needs << (i % wordLength);
-        }
-
-        // Only the library's few calls remain: one branch for each of them and one for each word.
-        for (int word = 0; word < pieceLength / wordLength; ++word)
-            for (auto bits = needsLibrary[word]; bits != 0; bits &= bits - 1)
-            {
-                const int i = word * wordLength + std::countr_zero (bits);
-                sines[i] = std::sin (angles[i]);
-            }
+        float angles[step], sines[step];
+        std::fill (std::copy_n (input + i, rest, angles), angles + step, 1.0f);
+        sineOfPair<Lanes> (angles, sines);
+        std::copy_n (sines, rest, output + i);
     }
 }
 
