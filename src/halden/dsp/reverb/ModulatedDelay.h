@@ -83,6 +83,30 @@ public:
         LowFrequencyOscillator::skipBoth (left.oscillator, right.oscillator, n);
     }
 
+    /** Where a still vibrato takes a block of n that is written there, in one piece of its ring beside the ages that
+        its tap reads, so that readStillFromRoom needs no copy in. Null where it is not still or has no such room. */
+    float* getRoomForBlock (int n)
+    {
+        return isStill() && n <= getStillRun() ? line.getRoomForInputs (n, static_cast<int> (getStillAge()) + 1)
+                                               : nullptr;
+    }
+
+    /** process on two still vibratos whose blocks were written where getRoomForBlock told, into other arrays. */
+    static void processPairFromRooms (ModulatedDelay& left, ModulatedDelay& right, float* leftSamples,
+                                      float* rightSamples, int n)
+    {
+        left.readStillFromRoom (leftSamples, n);
+        right.readStillFromRoom (rightSamples, n);
+        LowFrequencyOscillator::skipBoth (left.oscillator, right.oscillator, n);
+    }
+
+    /** process on a still vibrato whose block was written where getRoomForBlock told, into another array. */
+    void processFromRoom (float* samples, int n)
+    {
+        readStillFromRoom (samples, n);
+        oscillator.skip (n);
+    }
+
 private:
     // The tap's age while the sine is flat, and how many pushes the ring keeps beside it.
     double getStillAge() const
@@ -108,6 +132,15 @@ private:
             line.push (stretch, count);
             line.readInterpolatedRun (wholeAge, stillAge - wholeAge, stretch, count);
         }
+    }
+
+    /** readStill for a block that is in the ring already: the push only moves the write position on. */
+    void readStillFromRoom (float* samples, int n)
+    {
+        const double stillAge = getStillAge();
+        const int wholeAge = static_cast<int> (stillAge);
+        line.push (line.getRoomForInputs (n, wholeAge + 1), n);
+        line.readInterpolatedRun (wholeAge, stillAge - wholeAge, samples, n);
     }
 
     void sweep (float* samples, int n)

@@ -1,5 +1,6 @@
 #include "halden/dsp/reverb/ReverbChannel.h"
 
+#include "halden/dsp/VectorMix.h"
 #include "halden/dsp/VectorOperations.h"
 
 namespace Halden
@@ -139,25 +140,47 @@ void ReverbChannel::start (const float* drySamples, float* samples, float inputG
     vectorScaleCopy (inputGain, preDelay ? samples : drySamples, samples, n);
 }
 
+// A still vibrato's ring has room for the block beside its tap's ages: the filters write into it, and the tap reads
+// from there, with no copy in between. Otherwise the filters and the vibrato take the block in place.
 void ReverbChannel::finish (float* samples, const float* drySamples, float wetGain, float dryGain, int n)
 {
-    filters.process (samples, samples, n);
-    modulation.process (samples, n);
+    if (float* const room = modulation.getRoomForBlock (n))
+    {
+        filters.process (samples, room, n);
+        modulation.processFromRoom (samples, n);
+    }
+    else
+    {
+        filters.process (samples, samples, n);
+        modulation.process (samples, n);
+    }
+
     mix (samples, drySamples, wetGain, dryGain, n);
 }
 
 void ReverbChannel::finishPair (ReverbChannel& left, ReverbChannel& right, float* leftSamples, float* rightSamples,
                                 const float* leftDry, const float* rightDry, float wetGain, float dryGain, int n)
 {
-    ToneFilters::processPair (left.filters, right.filters, leftSamples, rightSamples, leftSamples, rightSamples, n);
-    ModulatedDelay::processPair (left.modulation, right.modulation, leftSamples, rightSamples, n);
+    float* const leftRoom = left.modulation.getRoomForBlock (n);
+    float* const rightRoom = right.modulation.getRoomForBlock (n);
+
+    if (leftRoom != nullptr && rightRoom != nullptr)
+    {
+        ToneFilters::processPair (left.filters, right.filters, leftSamples, rightSamples, leftRoom, rightRoom, n);
+        ModulatedDelay::processPairFromRooms (left.modulation, right.modulation, leftSamples, rightSamples, n);
+    }
+    else
+    {
+        ToneFilters::processPair (left.filters, right.filters, leftSamples, rightSamples, leftSamples, rightSamples, n);
+        ModulatedDelay::processPair (left.modulation, right.modulation, leftSamples, rightSamples, n);
+    }
+
     mix (leftSamples, leftDry, wetGain, dryGain, n);
     mix (rightSamples, rightDry, wetGain, dryGain, n);
 }
 
 void ReverbChannel::mix (float* samples, const float* drySamples, float wetGain, float dryGain, int n)
 {
-    for (int i = 0; i < n; ++i)
-        samples[i] = wetGain * samples[i] + dryGain * drySamples[i];
+    vectorMixFastest (wetGain, dryGain, samples, drySamples, samples, n);
 }
 } // namespace Halden

@@ -480,8 +480,8 @@ TEST (ConvolutionReverb, PlaysThePlainFormOfItsPaths)
 
 // What follows each side's convolver, both sides at once and one alone, plays to the bit its plain form: the high-pass,
 // rounded to float, then the low-pass, rounded to float, the vibrato and the mix. In blocks of any length, past the
-// prepared one too, with a still and a sweeping vibrato, with and without the dry signal, into a NaN and an infinity
-// (any NaN counts as any other), and with either kernel.
+// prepared one too, with still and sweeping vibratos and one of each side by side, with and without the dry signal,
+// into a NaN and an infinity (any NaN counts as any other), and with either kernel.
 TEST (ReverbChannel, FinishesAsThePlainFormOfItsSteps)
 {
     constexpr size_t length = 9000;
@@ -504,12 +504,12 @@ TEST (ReverbChannel, FinishesAsThePlainFormOfItsSteps)
     };
 
     for (const size_t sides : { 1u, 2u })
-        for (const float depth : { 0.0f, 0.4f })
+        for (const auto depths : { std::array { 0.0f, 0.0f }, { 0.4f, 0.4f }, { 0.0f, 0.4f } })
             for (const float dryGain : { 0.4f, 0.0f })
                 for (const bool portable : { false, true })
                 {
-                    SCOPED_TRACE (testing::Message() << "sides " << sides << ", depth " << depth << ", dry " << dryGain
-                                                     << ", portable " << portable);
+                    SCOPED_TRACE (testing::Message() << "sides " << sides << ", depths " << depths[0] << " and "
+                                                     << depths[1] << ", dry " << dryGain << ", portable " << portable);
                     platform::setPortableKernelsOnly (portable);
                     std::array channels { Halden::ReverbChannel (rate, {}), Halden::ReverbChannel (rate, {}) };
                     std::array<PlainSide, 2> plain;
@@ -523,7 +523,7 @@ TEST (ReverbChannel, FinishesAsThePlainFormOfItsSteps)
                         for (auto* vibrato : { &channels[side].modulation, &plain[side].vibrato })
                         {
                             vibrato->setRate (3);
-                            vibrato->setDepth (depth);
+                            vibrato->setDepth (depths[side]);
                         }
                     }
 
