@@ -25,6 +25,24 @@ KORVEX_TARGET_AVX_ONLY int mixEights (float gainA, float gainB, const float* a, 
     return i;
 }
 
+KORVEX_TARGET_AVX_ONLY int mixEightsWidening (float gainA, float gainB, const float* a, const float* b, double* out,
+                                              int n)
+{
+    const auto gainsA = _mm256_set1_ps (gainA), gainsB = _mm256_set1_ps (gainB);
+    int i = 0;
+
+    for (; i + 8 <= n; i += 8)
+    {
+        const auto partA = _mm256_mul_ps (gainsA, _mm256_loadu_ps (a + i));
+        const auto partB = _mm256_mul_ps (gainsB, _mm256_loadu_ps (b + i));
+        const auto sums = _mm256_add_ps (partA, partB);
+        _mm256_storeu_pd (out + i, _mm256_cvtps_pd (_mm256_castps256_ps128 (sums)));
+        _mm256_storeu_pd (out + i + 4, _mm256_cvtps_pd (_mm256_extractf128_ps (sums, 1)));
+    }
+
+    return i;
+}
+
 KORVEX_TARGET_AVX_ONLY int mixFours (double gainA, double gainB, const double* a, const double* b, double* out, int n)
 {
     const auto gainsA = _mm256_set1_pd (gainA), gainsB = _mm256_set1_pd (gainB);
@@ -51,5 +69,13 @@ void vectorMixFastest (double gainA, double gainB, const double* a, const double
 {
     const int done = platform::hasAvx2() ? mixFours (gainA, gainB, a, b, out, n) : 0;
     vectorMix (gainA, gainB, a + done, b + done, out + done, n - done);
+}
+
+void vectorMixFastest (float gainA, float gainB, const float* a, const float* b, double* out, int n)
+{
+    const int done = platform::hasAvx2() ? mixEightsWidening (gainA, gainB, a, b, out, n) : 0;
+
+    for (int i = done; i < n; ++i)
+        out[i] = static_cast<double> (gainA * a[i] + gainB * b[i]);
 }
 } // namespace Halden

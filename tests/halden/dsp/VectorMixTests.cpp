@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <vector>
@@ -87,4 +90,49 @@ TEST (VectorMix, GivesThePlainLoopsSamplesInEitherKernel)
 {
     expectThePlainLoopsSamples<float> (600);
     expectThePlainLoopsSamples<double> (600);
+}
+
+// A mix of floats into doubles gives each plain float sum widened, at every length and offset, in both kernels; the
+// doubles outside the range stay as they were.
+TEST (VectorMix, WidensThePlainLoopsSumsInEitherKernel)
+{
+    constexpr int maximumLength = 300, size = maximumLength + 8;
+    std::mt19937 random (11);
+    std::uniform_real_distribution<float> sample (-1.5f, 1.5f);
+    std::vector<float> a (size), b (size);
+    std::ranges::generate (a, [&] { return sample (random); });
+    std::ranges::generate (b, [&] { return sample (random); });
+    a[3] = std::numeric_limits<float>::quiet_NaN();
+    b[10] = std::numeric_limits<float>::infinity();
+    a[12] = -0.0f;
+    b[12] = 0.0f;
+    b[size - 4] = std::numeric_limits<float>::max();
+    const float gainA = 0.43f, gainB = 0.57f;
+
+    for (const bool isPortable : { true, false })
+    {
+        platform::setPortableKernelsOnly (isPortable);
+
+        for (int offset = 0; offset < 3; ++offset)
+        {
+            for (int length = 0; length + offset <= maximumLength; length += length < 40 ? 1 : 37)
+            {
+                std::vector<double> out (size, -9);
+                vectorMixFastest (gainA, gainB, a.data() + offset, b.data() + offset, out.data() + offset, length);
+
+                for (int i = 0; i < size; ++i)
+                {
+                    volatile float partA = gainA * a[(size_t) i], partB = gainB * b[(size_t) i];
+                    const double expected = i >= offset && i < offset + length ? (double) (partA + partB) : -9;
+                    ASSERT_TRUE (std::isnan (expected) ? std::isnan (out[(size_t) i])
+                                                       : std::bit_cast<std::uint64_t> (out[(size_t) i])
+                                                             == std::bit_cast<std::uint64_t> (expected))
+                        << out[(size_t) i] << " for " << expected << ": portable " << isPortable << ", offset "
+                        << offset << ", length " << length << ", index " << i;
+                }
+            }
+        }
+    }
+
+    platform::setPortableKernelsOnly (false);
 }

@@ -88,15 +88,32 @@ public:
     /** A float processor rounds a bypassed block of doubles; a double one copies a block of floats exactly. */
     bool bypassOnlyCopies() const override { return std::is_same_v<Sample, double>; }
 
-private:
+protected:
     using OtherSample = std::conditional_t<std::is_same_v<Sample, float>, double, float>;
 
+    /** A block of the other type's inputs, converted, and its own outputs. */
+    struct ConvertedBlock
+    {
+        Routing kind;
+        std::array<const Sample*, 2> inputs;
+        std::array<OtherSample*, 2> outputs;
+        int numSamples;
+    };
+
+    /** While active, a processor may render a block of the other type straight into its outputs, its last step
+        writing them in their type where it would write its own and the base convert them: it returns whether it did.
+        The inputs are converted and never overlap the outputs. */
+    virtual bool renderActiveIntoOtherType (const ConvertedBlock& /*block*/) { return false; }
+
+private:
     void processPiece (const AudioProcessor::Block<Sample>& piece) final { this->renderInCurrentState (piece); }
 
     void processPiece (const AudioProcessor::Block<OtherSample>& piece) final
     {
+        const auto state = this->getEffectiveProcessingState();
+
         if constexpr (std::is_same_v<Sample, float>)
-            if (this->getEffectiveProcessingState() == ProcessingState::Bypassed)
+            if (state == ProcessingState::Bypassed)
                 return roundWhileBypassed (piece);
 
         AudioProcessor::Block<Sample> converted { piece.kind, {}, {}, piece.numSamples };
@@ -112,6 +129,10 @@ private:
             if (piece.outputs[channel] != nullptr)
                 converted.outputs[channel] = this->getOutputBuffer (channel);
         }
+
+        if (state == ProcessingState::Active
+            && renderActiveIntoOtherType ({ piece.kind, converted.inputs, piece.outputs, piece.numSamples }))
+            return;
 
         this->renderInCurrentState (converted);
 

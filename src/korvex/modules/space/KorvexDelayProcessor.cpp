@@ -113,8 +113,10 @@ void KorvexDelayProcessor::tempoChanged (float beatsPerMinute)
 }
 
 // Each shape plays the repeats into the scratch buffers, so that the input stays as it came for the mix, also where the
-// output is the input: no dry copy is needed.
-void KorvexDelayProcessor::renderMono (const float* input, float* output, int n)
+// output is the input: no dry copy is needed. The mix writes the outputs in their own type: a block of doubles gets
+// its sums widened as they are written, in place of a float output that is then converted.
+template <typename Output>
+void KorvexDelayProcessor::playMono (const float* input, Output* output, int n)
 {
     applyPendingParameters();
     float* repeats = wetRepeats.getBuffer (0);
@@ -124,7 +126,8 @@ void KorvexDelayProcessor::renderMono (const float* input, float* output, int n)
     vectorMixFastest (wetGain, dryGain, repeats, input, output, n);
 }
 
-void KorvexDelayProcessor::renderMonoToStereo (const float* input, float* left, float* right, int n)
+template <typename Output>
+void KorvexDelayProcessor::playMonoToStereo (const float* input, Output* left, Output* right, int n)
 {
     applyPendingParameters();
     float *leftRepeats = wetRepeats.getBuffer (0), *rightRepeats = wetRepeats.getBuffer (1);
@@ -142,8 +145,9 @@ void KorvexDelayProcessor::renderMonoToStereo (const float* input, float* left, 
     vectorMixFastest (wetGain, dryGain, leftRepeats, input, left, n);
 }
 
-void KorvexDelayProcessor::renderStereo (const float* inLeft, const float* inRight, float* outLeft, float* outRight,
-                                         int n)
+template <typename Output>
+void KorvexDelayProcessor::playStereo (const float* inLeft, const float* inRight, Output* outLeft, Output* outRight,
+                                       int n)
 {
     applyPendingParameters();
     float *leftRepeats = wetRepeats.getBuffer (0), *rightRepeats = wetRepeats.getBuffer (1);
@@ -152,6 +156,38 @@ void KorvexDelayProcessor::renderStereo (const float* inLeft, const float* inRig
     modelStage.processStereo (leftRepeats, rightRepeats, leftRepeats, rightRepeats, n);
     vectorMixFastest (wetGain, dryGain, leftRepeats, inLeft, outLeft, n);
     vectorMixFastest (wetGain, dryGain, rightRepeats, inRight, outRight, n);
+}
+
+void KorvexDelayProcessor::renderMono (const float* input, float* output, int n)
+{
+    playMono (input, output, n);
+}
+
+void KorvexDelayProcessor::renderMonoToStereo (const float* input, float* left, float* right, int n)
+{
+    playMonoToStereo (input, left, right, n);
+}
+
+void KorvexDelayProcessor::renderStereo (const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                                         int n)
+{
+    playStereo (inLeft, inRight, outLeft, outRight, n);
+}
+
+bool KorvexDelayProcessor::renderActiveIntoOtherType (const ConvertedBlock& block)
+{
+    const auto& [kind, in, out, n] = block;
+
+    switch (kind)
+    {
+        case Routing::Mono: playMono (in[0], out[0], n); return true;
+        case Routing::MonoToStereo: playMonoToStereo (in[0], out[0], out[1], n); return true;
+        case Routing::Stereo: playStereo (in[0], in[1], out[0], out[1], n); return true;
+        case Routing::MonoToDualMono:
+        case Routing::StereoVariant: return false;
+    }
+
+    return false;
 }
 
 Result KorvexDelayProcessor::validateProgramEntry (const std::string& key, const Json& value)

@@ -41,6 +41,14 @@ private:
     void renderMono (const float* input, float* output, int n) override;
     void renderMonoToStereo (const float* input, float* left, float* right, int n) override;
     void renderStereo (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int n) override;
+    bool renderActiveIntoOtherType (const ConvertedBlock& block) override;
+
+    template <typename Output>
+    void playMono (const float* input, Output* output, int n);
+    template <typename Output>
+    void playMonoToStereo (const float* input, Output* left, Output* right, int n);
+    template <typename Output>
+    void playStereo (const float* inLeft, const float* inRight, Output* outLeft, Output* outRight, int n);
 
     Result validateProgramEntry (const std::string& key, const Json& value) override;
     void programEntryChanged (const std::string& key, const Json& value) override;

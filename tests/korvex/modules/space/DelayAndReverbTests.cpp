@@ -149,6 +149,60 @@ TEST_F (SpaceModules, DelayPlaysTheSameBitsInPlaceAsBetweenBuffers)
     }
 }
 
+// A block of doubles, as the engine plays the delay, comes out as its floats would, widened: in every routing, in
+// blocks of one sample up to past the prepared size, through a NaN and an infinity, and across a bypass and back.
+TEST_F (SpaceModules, DelayPlaysBlocksOfDoublesAsItsFloatsWidened)
+{
+    support::writePack (getDelayArchiveFile(),
+                        { { Delay::defaultModel, support::makeWav ({ { 0, 0.3f, -0.2f } }, rate) } });
+    constexpr size_t length = 12000;
+    const std::vector<int> blocks { 512, 1, 7, 513, 1500, 64, 300 };
+    const auto [left, right] = support::makeNoiseAndBurstsWithNanAndInfinity<float> (length);
+    const std::vector<double> wideLeft (left.begin(), left.end()), wideRight (right.begin(), right.end());
+
+    for (const auto routing : { support::Routing::mono, support::Routing::monoToStereo, support::Routing::stereo })
+    {
+        const auto floats = prepare<Delay>(), doubles = prepare<Delay>();
+        Signal floatLeft (length), floatRight (length);
+        std::vector<double> doubleLeft (length), doubleRight (length);
+
+        for (auto* module : { floats.get(), doubles.get() })
+        {
+            module->setParameterPlainValue (DelayParameter::delayTime, 5);
+            module->setParameterValue (DelayParameter::pingPong, 1);
+            module->setParameterValue (DelayParameter::modulationDepth, 0.5f);
+        }
+
+        for (size_t start = 0, block = 0; start < length; ++block)
+        {
+            const int n = std::min (blocks[block % blocks.size()], (int) (length - start));
+
+            for (auto* module : { floats.get(), doubles.get() })
+                module->setParameterValue (DelayParameter::status, block == 5 || block == 6 ? 0.0f : 1.0f);
+
+            support::processRouted (*floats, routing, &left[start], &right[start], &floatLeft[start],
+                                    &floatRight[start], n);
+            support::processRouted (*doubles, routing, &wideLeft[start], &wideRight[start], &doubleLeft[start],
+                                    &doubleRight[start], n);
+            start += (size_t) n;
+        }
+
+        const auto isWidened = [] (const Signal& narrow, const std::vector<double>& wide)
+        {
+            return std::ranges::equal (narrow, wide,
+                                       [] (float x, double y)
+                                       {
+                                           return std::isnan (x) ? std::isnan (y)
+                                                                 : std::bit_cast<std::uint64_t> ((double) x)
+                                                                       == std::bit_cast<std::uint64_t> (y);
+                                       });
+        };
+
+        EXPECT_TRUE (isWidened (floatLeft, doubleLeft)) << (int) routing;
+        EXPECT_TRUE (routing == support::Routing::mono || isWidened (floatRight, doubleRight)) << (int) routing;
+    }
+}
+
 TEST_F (SpaceModules, ReverbMatchesDirectConvolutionWithEachSidesNormalisedResponse)
 {
     const auto left = support::makeNoise<float> (6000, 0.5, 2), right = support::makeNoise<float> (6000, 0.1, 3);
