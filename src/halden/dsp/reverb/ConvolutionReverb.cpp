@@ -14,6 +14,12 @@ constexpr float longestFadeInMs = 250;
 // grow only with its log and its products halve (measured with AVX2).
 constexpr int longestHeadBlock = 1024;
 
+template <typename T>
+bool overlaps (const T* a, const T* b, int n)
+{
+    return std::less<> {}(a, b + n) && std::less<> {}(b, a + n);
+}
+
 /** One segment of the late tail is reshaped per channel in this time. */
 int reshapeIntervalAt (float sampleRate)
 {
@@ -226,6 +232,34 @@ template <typename T, int kernelChannels>
 void ConvolutionReverb<T, kernelChannels>::render (std::span<const T* const> inputs, std::span<T* const> outputs, int n)
 {
     auto& response = takeResponse();
+
+    if (canConvolveStraight (response, inputs, outputs, n))
+        renderStraight (response, inputs, outputs, n);
+    else
+        renderThroughOutputs (response, inputs, outputs, n);
+}
+
+template <typename T, int kernelChannels>
+void ConvolutionReverb<T, kernelChannels>::renderStraight (Response& response, std::span<const T* const> inputs,
+                                                           std::span<T* const> outputs, int n)
+{
+    std::array<ReverbChannel::Ending, 2> endings {};
+
+    for (std::size_t side = 0; side < outputs.size(); ++side)
+    {
+        T* const wet = outputs[side] == inputs[side] ? channels[side].scratch.data() : outputs[side];
+        convolveSide (response, side, inputs[side], wet, n);
+        endings[side] = { wet, inputs[side], outputs[side] };
+    }
+
+    advanceReshaping (response, n);
+    finish (response, endings, outputs.size(), n);
+}
+
+template <typename T, int kernelChannels>
+void ConvolutionReverb<T, kernelChannels>::renderThroughOutputs (Response& response, std::span<const T* const> inputs,
+                                                                 std::span<T* const> outputs, int n)
+{
     const auto sides = outputs.size();
     const auto dry = takeDrySignal (inputs, outputs, n);
 
@@ -238,35 +272,64 @@ void ConvolutionReverb<T, kernelChannels>::render (std::span<const T* const> inp
     else
         convolveSidesTogether (response, outputs, n);
 
+    std::array<ReverbChannel::Ending, 2> endings {};
+
+    for (std::size_t side = 0; side < sides; ++side)
+        endings[side] = { outputs[side], dry[side], outputs[side] };
+
+    finish (response, endings, sides, n);
+}
+
+template <typename T, int kernelChannels>
+void ConvolutionReverb<T, kernelChannels>::finish (const Response& response,
+                                                   const std::array<ReverbChannel::Ending, 2>& endings,
+                                                   std::size_t sides, int n)
+{
     const T wetGain = wetLevel * outputGain * response.makeUpGain;
 
     if (sides == 2)
-        ReverbChannel::finishPair (channels[0], channels[1], outputs[0], outputs[1], dry[0], dry[1], wetGain, dryLevel,
-                                   n);
+        ReverbChannel::finishPair (channels[0], channels[1], endings[0], endings[1], wetGain, dryLevel, n);
     else
-        channels[0].finish (outputs[0], dry[0], wetGain, dryLevel, n);
+        channels[0].finish (endings[0], wetGain, dryLevel, n);
 }
 
 template <typename T, int kernelChannels>
 auto ConvolutionReverb<T, kernelChannels>::takeDrySignal (std::span<const T* const> inputs, std::span<T* const> outputs,
                                                           int n) -> std::array<const T*, 2>
 {
-    const auto overlaps = [n] (const T* a, const T* b) { return std::less<> {}(a, b + n) && std::less<> {}(b, a + n); };
     const bool isInPlace = std::ranges::any_of (
         outputs, [&] (const T* output)
-        { return std::ranges::any_of (inputs, [&] (const T* input) { return overlaps (input, output); }); });
+        { return std::ranges::any_of (inputs, [&] (const T* input) { return overlaps (input, output, n); }); });
 
     std::array<const T*, 2> dry {};
 
     for (std::size_t side = 0; side < inputs.size(); ++side)
     {
         if (isInPlace)
-            std::copy_n (inputs[side], n, channels[side].savedInput.begin());
+            std::copy_n (inputs[side], n, channels[side].scratch.begin());
 
-        dry[side] = isInPlace ? channels[side].savedInput.data() : inputs[side];
+        dry[side] = isInPlace ? channels[side].scratch.data() : inputs[side];
     }
 
     return dry;
+}
+
+template <typename T, int kernelChannels>
+bool ConvolutionReverb<T, kernelChannels>::canConvolveStraight (const Response& response,
+                                                                std::span<const T* const> inputs,
+                                                                std::span<T* const> outputs, int n) const
+{
+    if (channels[0].preDelay || inputGain != 1 || ! canConvolveSideAfterSide (response))
+        return false;
+
+    // Each output may be its own input, which its mix reads sample by sample as it writes it, but no other input,
+    // which a mix after its own would read overwritten.
+    for (std::size_t side = 0; side < outputs.size(); ++side)
+        for (std::size_t other = 0; other < inputs.size(); ++other)
+            if (overlaps (inputs[other], outputs[side], n) && (other != side || inputs[side] != outputs[side]))
+                return false;
+
+    return true;
 }
 
 template <typename T, int kernelChannels>
@@ -283,14 +346,21 @@ bool ConvolutionReverb<T, kernelChannels>::canConvolveSideAfterSide (const Respo
 }
 
 template <typename T, int kernelChannels>
-void ConvolutionReverb<T, kernelChannels>::convolveSideAfterSide (Response& response, std::span<T* const> outputs,
-                                                                  int n)
+void ConvolutionReverb<T, kernelChannels>::convolveSide (Response& response, std::size_t side, const T* input,
+                                                         T* output, int n)
 {
     const int chunk = response.headBlockSize > chunkSize ? n : chunkSize;
 
+    for (int start = 0; start < n; start += chunk)
+        response.convolvers[side].process (input + start, output + start, std::min (chunk, n - start));
+}
+
+template <typename T, int kernelChannels>
+void ConvolutionReverb<T, kernelChannels>::convolveSideAfterSide (Response& response, std::span<T* const> outputs,
+                                                                  int n)
+{
     for (std::size_t side = 0; side < outputs.size(); ++side)
-        for (int start = 0; start < n; start += chunk)
-            response.convolvers[side].process (outputs[side] + start, std::min (chunk, n - start));
+        convolveSide (response, side, outputs[side], outputs[side], n);
 
     // Nothing is left to reshape: only the count moves on.
     advanceReshaping (response, n);

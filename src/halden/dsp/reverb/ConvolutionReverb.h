@@ -110,10 +110,23 @@ private:
     int getHeadBlockSize() const;
     Response& takeResponse();
     void advanceReshaping (Response& response, int n);
-    /** Every block takes the same steps: its dry signal is found, each side's pre-delay and input gain make the
-        convolvers' input, the convolvers take it in one of the two orders below, and the tone filters, the vibrato and
-        the mix turn their output into the block's, both sides' at once. */
+    /** A block takes one of two shapes, chosen once per block:
+        - straight: with no pre-delay, at unity input gain, and with the convolvers taking the sides one after the
+          other (see below), each convolver reads its input as it stands and writes its output, or its channel's
+          scratch where the output is that input; the tone filters, the vibrato and the mix turn that into the
+          block's output, the inputs being the dry signal;
+        - through the outputs: the dry signal is found, each side's pre-delay and input gain make the convolvers'
+          input in the outputs, the convolvers take it there in one of the two orders below, and the tone filters,
+          the vibrato and the mix turn it into the block's output in place. */
     void render (std::span<const T* const> inputs, std::span<T* const> outputs, int n);
+    bool canConvolveStraight (const Response& response, std::span<const T* const> inputs, std::span<T* const> outputs,
+                              int n) const;
+    void renderStraight (Response& response, std::span<const T* const> inputs, std::span<T* const> outputs, int n);
+    void renderThroughOutputs (Response& response, std::span<const T* const> inputs, std::span<T* const> outputs,
+                               int n);
+    /** The tone filters, the vibrato and the mix, both sides' at once. */
+    void finish (const Response& response, const std::array<ReverbChannel::Ending, 2>& endings, std::size_t sides,
+                 int n);
 
     /** Where each side's dry signal is read: in its input, or, where an output overwrites an input, in a copy that
         is made of every input before anything is written. */
@@ -132,6 +145,8 @@ private:
         In short blocks each convolver is given the same chunks both ways, so the samples are the same. */
     bool canConvolveSideAfterSide (const Response& response) const;
     void convolveSideAfterSide (Response& response, std::span<T* const> outputs, int n);
+    /** One side's convolver takes all of a block's chunks. */
+    void convolveSide (Response& response, std::size_t side, const T* input, T* output, int n);
     void convolveSidesTogether (Response& response, std::span<T* const> outputs, int n);
 
     std::array<ReverbChannel, 2> channels;

@@ -32,6 +32,9 @@ public:
     bool isReshaping() const { return pendingSegments > 0; }
 
     void process (float* samples, int n) { convolver.process (samples, samples, n); }
+
+    /** The same from an input into another array. */
+    void process (const float* input, float* output, int n) { convolver.process (input, output, n); }
     void reset() { convolver.reset(); }
 
 private:

@@ -117,7 +117,7 @@ void ReverbChannel::setMaximumBlockSize (int n)
         shimmer->setMaximumBlockSize (n);
 
     modulation.setMaximumBlockSize (n);
-    savedInput.resize (static_cast<std::size_t> (n));
+    scratch.resize (static_cast<std::size_t> (n));
 }
 
 void ReverbChannel::reset()
@@ -142,45 +142,41 @@ void ReverbChannel::start (const float* drySamples, float* samples, float inputG
 
 // A still vibrato's ring has room for the block beside its tap's ages: the filters write into it, and the tap reads
 // from there, with no copy in between. Otherwise the filters and the vibrato take the block in place.
-void ReverbChannel::finish (float* samples, const float* drySamples, float wetGain, float dryGain, int n)
+void ReverbChannel::finish (const Ending& block, float wetGain, float dryGain, int n)
 {
     if (float* const room = modulation.getRoomForBlock (n))
     {
-        filters.process (samples, room, n);
-        modulation.processFromRoom (samples, n);
+        filters.process (block.wet, room, n);
+        modulation.processFromRoom (block.wet, n);
     }
     else
     {
-        filters.process (samples, samples, n);
-        modulation.process (samples, n);
+        filters.process (block.wet, block.wet, n);
+        modulation.process (block.wet, n);
     }
 
-    mix (samples, drySamples, wetGain, dryGain, n);
+    vectorMixFastest (wetGain, dryGain, block.wet, block.dry, block.output, n);
 }
 
-void ReverbChannel::finishPair (ReverbChannel& left, ReverbChannel& right, float* leftSamples, float* rightSamples,
-                                const float* leftDry, const float* rightDry, float wetGain, float dryGain, int n)
+void ReverbChannel::finishPair (ReverbChannel& left, ReverbChannel& right, const Ending& leftBlock,
+                                const Ending& rightBlock, float wetGain, float dryGain, int n)
 {
     float* const leftRoom = left.modulation.getRoomForBlock (n);
     float* const rightRoom = right.modulation.getRoomForBlock (n);
 
     if (leftRoom != nullptr && rightRoom != nullptr)
     {
-        ToneFilters::processPair (left.filters, right.filters, leftSamples, rightSamples, leftRoom, rightRoom, n);
-        ModulatedDelay::processPairFromRooms (left.modulation, right.modulation, leftSamples, rightSamples, n);
+        ToneFilters::processPair (left.filters, right.filters, leftBlock.wet, rightBlock.wet, leftRoom, rightRoom, n);
+        ModulatedDelay::processPairFromRooms (left.modulation, right.modulation, leftBlock.wet, rightBlock.wet, n);
     }
     else
     {
-        ToneFilters::processPair (left.filters, right.filters, leftSamples, rightSamples, leftSamples, rightSamples, n);
-        ModulatedDelay::processPair (left.modulation, right.modulation, leftSamples, rightSamples, n);
+        ToneFilters::processPair (left.filters, right.filters, leftBlock.wet, rightBlock.wet, leftBlock.wet,
+                                  rightBlock.wet, n);
+        ModulatedDelay::processPair (left.modulation, right.modulation, leftBlock.wet, rightBlock.wet, n);
     }
 
-    mix (leftSamples, leftDry, wetGain, dryGain, n);
-    mix (rightSamples, rightDry, wetGain, dryGain, n);
-}
-
-void ReverbChannel::mix (float* samples, const float* drySamples, float wetGain, float dryGain, int n)
-{
-    vectorMixFastest (wetGain, dryGain, samples, drySamples, samples, n);
+    vectorMixFastest (wetGain, dryGain, leftBlock.wet, leftBlock.dry, leftBlock.output, n);
+    vectorMixFastest (wetGain, dryGain, rightBlock.wet, rightBlock.dry, rightBlock.output, n);
 }
 } // namespace Halden

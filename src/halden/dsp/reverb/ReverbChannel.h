@@ -66,21 +66,28 @@ struct ReverbChannel
     /** Turns the dry signal into the convolver's input. The two must not overlap. */
     void start (const float* drySamples, float* samples, float inputGain, int n);
 
-    /** Turns the convolver's output, in place, into the channel's output, with the dry signal that start took. */
-    void finish (float* samples, const float* drySamples, float wetGain, float dryGain, int n);
+    /** A block's arrays at its end: the convolver's output, which the filters and the vibrato take in place, the dry
+        signal, and where the mix of the two goes, which may be either of them. */
+    struct Ending
+    {
+        float* wet;
+        const float* dry;
+        float* output;
+    };
+
+    /** Turns the convolver's output into the channel's output, with the dry signal. */
+    void finish (const Ending& block, float wetGain, float dryGain, int n);
 
     /** finish on both sides, their tone filters together. */
-    static void finishPair (ReverbChannel& left, ReverbChannel& right, float* leftSamples, float* rightSamples,
-                            const float* leftDry, const float* rightDry, float wetGain, float dryGain, int n);
+    static void finishPair (ReverbChannel& left, ReverbChannel& right, const Ending& leftBlock,
+                            const Ending& rightBlock, float wetGain, float dryGain, int n);
 
     std::optional<ReverbDelay> preDelay;
     std::optional<ShimmerPath> shimmer;
     ToneFilters filters;
     ModulatedDelay modulation;
-    std::vector<float> savedInput; ///< the dry signal of a block whose output overwrites its input
-
-private:
-    /** Adds the dry signal to the wet one, each at its gain. */
-    static void mix (float* samples, const float* drySamples, float wetGain, float dryGain, int n);
+    /** The dry signal of a block whose output overwrites its input; or its wet signal, where the convolver reads the
+        input as it stands. */
+    std::vector<float> scratch;
 };
 } // namespace Halden

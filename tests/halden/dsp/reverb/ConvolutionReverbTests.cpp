@@ -270,6 +270,61 @@ size_t countDifferences (const Signal& a, const Signal& b)
 }
 } // namespace
 
+// A block plays the same bits whichever way it goes through the reverb: apart, in place, or mono into stereo over its
+// input, which keeps a copy of the dry signal; in either partition, in blocks of any length, past the prepared one too,
+// with a still and a sweeping vibrato, through a NaN and an infinity, and with either kernel (any NaN counts as any
+// other).
+TEST (ConvolutionReverb, PlaysTheSameBitsInPlaceAsApart)
+{
+    constexpr size_t length = 8000;
+    const std::vector<int> blocks { 512, 1, 700, 63, 1500, 2, 1024 };
+    const auto input = support::makeNoiseAndBurstsWithNanAndInfinity<float> (length)[0];
+    const std::array kernels { support::makeNoise<float> (1500, 1, 4), support::makeNoise<float> (1500, 1, 5) };
+
+    for (const auto partition : { Reverb::Partition::shortBlocks, Reverb::Partition::preparedBlock })
+        for (const float depth : { 0.0f, 0.4f })
+            for (const bool portable : { false, true })
+            {
+                SCOPED_TRACE (testing::Message()
+                              << "partition " << (int) partition << ", depth " << depth << ", portable " << portable);
+                platform::setPortableKernelsOnly (portable);
+                std::array<std::unique_ptr<Reverb>, 3> reverbs;
+
+                for (auto& reverb : reverbs)
+                {
+                    reverb = std::make_unique<Reverb> (
+                        rate, Halden::ReverbPaths { .preDelay = false, .shimmer = false }, partition);
+                    reverb->setMaximumBlockSize (512);
+                    reverb->setImpulseResponse (kernels[0].data(), 1500, kernels[1].data(), 1500);
+                    reverb->setDryLevel (0.4f);
+                    reverb->setWetLevel (0.6f);
+                    reverb->setHighPassFrequency (150);
+                    reverb->setModulationRate (3);
+                    reverb->setModulationDepth (depth);
+                }
+
+                std::array<Signal, 2> apart { Signal (length), Signal (length) }, inPlace { input, input },
+                    widened { input, Signal (length) };
+                forEachPiece (length, blocks,
+                              [&] (size_t at, int n)
+                              {
+                                  reverbs[0]->processStereo (&input[at], &input[at], &apart[0][at], &apart[1][at], n);
+                                  reverbs[1]->processStereo (&inPlace[0][at], &inPlace[1][at], &inPlace[0][at],
+                                                             &inPlace[1][at], n);
+                                  reverbs[2]->processMonoToStereo (&widened[0][at], &widened[0][at], &widened[1][at],
+                                                                   n);
+                              });
+
+                for (const size_t side : { 0u, 1u })
+                {
+                    EXPECT_EQ (countDifferences (inPlace[side], apart[side]), 0u) << "side " << side;
+                    EXPECT_EQ (countDifferences (widened[side], apart[side]), 0u) << "side " << side;
+                }
+            }
+
+    platform::setPortableKernelsOnly (false);
+}
+
 // A block plays what its chunks of the convolvers' short length play each on its own, with and without the shimmer,
 // while the response is reshaped and while it is not, NaN and infinity included (any NaN counts as any other).
 TEST (ConvolutionReverb, TakesABlockAsItTakesItsChunks)
@@ -479,9 +534,10 @@ TEST (ConvolutionReverb, PlaysThePlainFormOfItsPaths)
 }
 
 // What follows each side's convolver, both sides at once and one alone, plays to the bit its plain form: the high-pass,
-// rounded to float, then the low-pass, rounded to float, the vibrato and the mix. In blocks of any length, past the
-// prepared one too, with still and sweeping vibratos and one of each side by side, with and without the dry signal,
-// into a NaN and an infinity (any NaN counts as any other), and with either kernel.
+// rounded to float, then the low-pass, rounded to float, the vibrato and the mix, which goes over the wet signal, over
+// the dry one, or elsewhere. In blocks of any length, past the prepared one too, with still and sweeping vibratos and
+// one of each side by side, with and without the dry signal, into a NaN and an infinity (any NaN counts as any other),
+// and with either kernel.
 TEST (ReverbChannel, FinishesAsThePlainFormOfItsSteps)
 {
     constexpr size_t length = 9000;
@@ -503,13 +559,22 @@ TEST (ReverbChannel, FinishesAsThePlainFormOfItsSteps)
         ModulatedDelay vibrato { rate };
     };
 
-    for (const size_t sides : { 1u, 2u })
+    enum class Into
+    {
+        wet,
+        dry,
+        apart
+    };
+
+    for (const auto& [sides, into] :
+         { std::pair (1u, Into::wet), { 1u, Into::dry }, { 2u, Into::wet }, { 2u, Into::dry }, { 2u, Into::apart } })
         for (const auto depths : { std::array { 0.0f, 0.0f }, { 0.4f, 0.4f }, { 0.0f, 0.4f } })
             for (const float dryGain : { 0.4f, 0.0f })
                 for (const bool portable : { false, true })
                 {
-                    SCOPED_TRACE (testing::Message() << "sides " << sides << ", depths " << depths[0] << " and "
-                                                     << depths[1] << ", dry " << dryGain << ", portable " << portable);
+                    SCOPED_TRACE (testing::Message()
+                                  << "sides " << sides << ", into " << (int) into << ", depths " << depths[0] << " and "
+                                  << depths[1] << ", dry " << dryGain << ", portable " << portable);
                     platform::setPortableKernelsOnly (portable);
                     std::array channels { Halden::ReverbChannel (rate, {}), Halden::ReverbChannel (rate, {}) };
                     std::array<PlainSide, 2> plain;
@@ -527,17 +592,23 @@ TEST (ReverbChannel, FinishesAsThePlainFormOfItsSteps)
                         }
                     }
 
-                    auto output = wet;
-                    forEachPiece (length, blocks,
-                                  [&] (size_t at, int n)
-                                  {
-                                      if (sides == 2)
-                                          Halden::ReverbChannel::finishPair (channels[0], channels[1], &output[0][at],
-                                                                             &output[1][at], &dry[0][at], &dry[1][at],
-                                                                             wetGain, dryGain, n);
-                                      else
-                                          channels[0].finish (&output[0][at], &dry[0][at], wetGain, dryGain, n);
-                                  });
+                    auto wetArrays = wet, dryArrays = dry, apart = wet;
+                    auto& output = into == Into::wet ? wetArrays : into == Into::dry ? dryArrays : apart;
+                    forEachPiece (
+                        length, blocks,
+                        [&] (size_t at, int n)
+                        {
+                            std::array<Halden::ReverbChannel::Ending, 2> endings {};
+
+                            for (size_t side = 0; side < 2; ++side)
+                                endings[side] = { &wetArrays[side][at], &dryArrays[side][at], &output[side][at] };
+
+                            if (sides == 2)
+                                Halden::ReverbChannel::finishPair (channels[0], channels[1], endings[0], endings[1],
+                                                                   wetGain, dryGain, n);
+                            else
+                                channels[0].finish (endings[0], wetGain, dryGain, n);
+                        });
 
                     for (size_t side = 0; side < sides; ++side)
                     {
