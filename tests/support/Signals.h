@@ -83,6 +83,31 @@ bool isFinite (const auto& signal)
     return std::ranges::all_of (signal, [] (auto sample) { return std::isfinite (sample); });
 }
 
+/** The largest finite magnitude of a signal, 0 where it has none. */
+double getFinitePeak (const auto& signal)
+{
+    double peak = 0;
+
+    for (const double sample : signal)
+        if (std::isfinite (sample))
+            peak = std::max (peak, std::abs (sample));
+
+    return peak;
+}
+
+/** Whether a sample stands within a tolerance of what its plain form gives, or is not finite alike: any NaN as any
+    other, an infinity with its sign. */
+inline bool isNearPlainSample (double sample, double plain, double tolerance)
+{
+    if (std::isnan (sample) || std::isnan (plain))
+        return std::isnan (sample) && std::isnan (plain);
+
+    if (std::isinf (sample) || std::isinf (plain))
+        return sample == plain;
+
+    return std::abs (sample - plain) <= tolerance;
+}
+
 size_t findPeakIndex (const auto& signal)
 {
     return (size_t) (std::ranges::max_element (signal, {}, [] (auto sample) { return std::abs (sample); })

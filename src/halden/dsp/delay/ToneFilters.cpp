@@ -127,11 +127,11 @@ KORVEX_TARGET_AVX_ONLY __m128d highLanes (__m256d lanes)
 }
 
 /** A block longer than the lag: the first sections take its first samples alone, then all four sections run in one
-    vector, each lane with the same operations as its section's own step, and last the second sections take the first
-    ones' outputs that are left. */
+    vector, and last the second sections take the first ones' outputs that are left. Each lane has its section's sums in
+    their order, with each product fused into its sum, as the fastest kernel's other steps do. */
 template <bool roundsBetween>
-KORVEX_TARGET_AVX_ONLY void filterInFourLanes (const FourSections& sections, const float* inLeft, const float* inRight,
-                                               float* outLeft, float* outRight, int n)
+KORVEX_TARGET_AVX2 void filterInFourLanes (const FourSections& sections, const float* inLeft, const float* inRight,
+                                           float* outLeft, float* outRight, int n)
 {
     // The last outputs, oldest first: the newest two are the sections' y2 and y1, and the low lanes of all hold the
     // first sections' outputs that wait for the second ones.
@@ -140,7 +140,7 @@ KORVEX_TARGET_AVX_ONLY void filterInFourLanes (const FourSections& sections, con
         MatchedBiquad::Pair firsts (*sections[0], *sections[1]);
 
         for (int i = 0; i < secondLag; ++i)
-            recent[i] = _mm256_castpd128_pd256 (firsts.step (loadSides (inLeft, inRight, i)));
+            recent[i] = _mm256_castpd128_pd256 (firsts.stepFused (loadSides (inLeft, inRight, i)));
     }
 
     const __m256d b0 = gatherLanes (sections, &MatchedBiquad::b0), b1 = gatherLanes (sections, &MatchedBiquad::b1),
@@ -158,11 +158,9 @@ KORVEX_TARGET_AVX_ONLY void filterInFourLanes (const FourSections& sections, con
     {
         const __m256d y1 = recent[secondLag - 1], y2 = recent[secondLag - 2];
         const __m256d x = joinLanes (loadSides (inLeft, inRight, i), handOn<roundsBetween> (lowLanes (recent[0])));
-        const __m256d y =
-            _mm256_sub_pd (_mm256_sub_pd (_mm256_add_pd (_mm256_add_pd (_mm256_mul_pd (b0, x), _mm256_mul_pd (b1, x1)),
-                                                         _mm256_mul_pd (b2, x2)),
-                                          _mm256_mul_pd (a2, y2)),
-                           _mm256_mul_pd (a1, y1));
+        const __m256d y = _mm256_fnmadd_pd (
+            a1, y1,
+            _mm256_fnmadd_pd (a2, y2, _mm256_fmadd_pd (b2, x2, _mm256_fmadd_pd (b1, x1, _mm256_mul_pd (b0, x)))));
         x2 = x1;
         x1 = x;
         for (int k = 0; k + 1 < secondLag; ++k)
@@ -183,14 +181,15 @@ KORVEX_TARGET_AVX_ONLY void filterInFourLanes (const FourSections& sections, con
     MatchedBiquad::Pair seconds (*sections[2], *sections[3]);
 
     for (int k = 0; k < secondLag; ++k)
-        storeSides (seconds.step (handOn<roundsBetween> (lowLanes (recent[k]))), outLeft, outRight, n - secondLag + k);
+        storeSides (seconds.stepFused (handOn<roundsBetween> (lowLanes (recent[k]))), outLeft, outRight,
+                    n - secondLag + k);
 }
 
 /** In stretches: both sides widened to pairs, each pair through both first sections and then both second ones in two
-    lanes, and the pairs rounded back. */
-template <bool roundsBetween>
-void filterInTwoLanes (const FourSections& sections, const float* inLeft, const float* inRight, float* outLeft,
-                       float* outRight, int n)
+    lanes, and the pairs rounded back. The fastest kernel fuses each product into its sum. */
+template <bool roundsBetween, bool fused>
+KORVEX_INLINE void filterPairs (const FourSections& sections, const float* inLeft, const float* inRight, float* outLeft,
+                                float* outRight, int n)
 {
     MatchedBiquad::Pair firsts (*sections[0], *sections[1]), seconds (*sections[2], *sections[3]);
     alignas (16) Pairs pairs;
@@ -200,12 +199,32 @@ void filterInTwoLanes (const FourSections& sections, const float* inLeft, const 
         const int count = std::min (stretchLength, n - done);
         widenToPairs (inLeft + done, inRight + done, pairs.data(), count);
 
-        for (int i = 0; i < count; ++i)
-            _mm_store_pd (&pairs[2 * (std::size_t) i], seconds.step (handOn<roundsBetween> (
-                                                           firsts.step (_mm_load_pd (&pairs[2 * (std::size_t) i])))));
+        for (std::size_t i = 0; i < (std::size_t) count; ++i)
+        {
+            const __m128d x = _mm_load_pd (&pairs[2 * i]);
+
+            if constexpr (fused)
+                _mm_store_pd (&pairs[2 * i], seconds.stepFused (handOn<roundsBetween> (firsts.stepFused (x))));
+            else
+                _mm_store_pd (&pairs[2 * i], seconds.step (handOn<roundsBetween> (firsts.step (x))));
+        }
 
         roundFromPairs (pairs.data(), outLeft + done, outRight + done, count);
     }
+}
+
+template <bool roundsBetween>
+void filterInTwoLanes (const FourSections& sections, const float* inLeft, const float* inRight, float* outLeft,
+                       float* outRight, int n)
+{
+    filterPairs<roundsBetween, false> (sections, inLeft, inRight, outLeft, outRight, n);
+}
+
+template <bool roundsBetween>
+KORVEX_TARGET_AVX2 void filterInTwoLanesFused (const FourSections& sections, const float* inLeft, const float* inRight,
+                                               float* outLeft, float* outRight, int n)
+{
+    filterPairs<roundsBetween, true> (sections, inLeft, inRight, outLeft, outRight, n);
 }
 /** One side in place of two: its first section in the low lane and its second in the high lane, which runs the lag
     behind, each with the same operations as the section's own step. For a block longer than the lag. */
@@ -259,9 +278,12 @@ void ToneFilters::processPair (ToneFilters& left, ToneFilters& right, const floa
     const FourSections sections { &left.getFirst(), &right.getFirst(), &left.getSecond(), &right.getSecond() };
     const bool rounds = left.roundsBetween; // the right hands on alike
 
-    if (platform::hasAvx2() && n > secondLag)
+    if (! platform::hasAvx2())
+        (rounds ? filterInTwoLanes<true> : filterInTwoLanes<false>) (sections, inLeft, inRight, outLeft, outRight, n);
+    else if (n > secondLag)
         (rounds ? filterInFourLanes<true> : filterInFourLanes<false>) (sections, inLeft, inRight, outLeft, outRight, n);
     else
-        (rounds ? filterInTwoLanes<true> : filterInTwoLanes<false>) (sections, inLeft, inRight, outLeft, outRight, n);
+        (rounds ? filterInTwoLanesFused<true> : filterInTwoLanesFused<false>) (sections, inLeft, inRight, outLeft,
+                                                                               outRight, n);
 }
 } // namespace Halden

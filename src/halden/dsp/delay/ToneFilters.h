@@ -63,9 +63,9 @@ public:
             getSecond().processSample (roundsBetween ? static_cast<double> (static_cast<float> (once)) : once));
     }
 
-    /** process on two channels' filters with the same bits, their four sections' recursions side by side in a
-        vector. Both take their sections in the same order and hand on between them alike. The inputs may be the
-        outputs. */
+    /** process on two channels' filters, their four sections' recursions side by side in a vector: the same bits with
+        the portable kernels, and within rounding with the fastest, which fuse each product into its sum. Both take
+        their sections in the same order and hand on between them alike. The inputs may be the outputs. */
     static void processPair (ToneFilters& left, ToneFilters& right, const float* inLeft, const float* inRight,
                              float* outLeft, float* outRight, int n);
 

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <emmintrin.h>
+#include "platform/Cpu.h"
+
+#include <immintrin.h>
 
 /** A second-order section (first-order for the shelves) after Vicanek's matched design: its magnitude follows the
     analogue prototype up to the Nyquist frequency, without the cramping of a bilinear transform.
@@ -90,10 +92,25 @@ public:
 
         __m128d step (__m128d x)
         {
-            const __m128d y = _mm_sub_pd (
-                _mm_sub_pd (_mm_add_pd (_mm_add_pd (_mm_mul_pd (b0, x), _mm_mul_pd (b1, x1)), _mm_mul_pd (b2, x2)),
-                            _mm_mul_pd (a2, y2)),
-                _mm_mul_pd (a1, y1));
+            return moveOn (x, _mm_sub_pd (_mm_sub_pd (_mm_add_pd (_mm_add_pd (_mm_mul_pd (b0, x), _mm_mul_pd (b1, x1)),
+                                                                  _mm_mul_pd (b2, x2)),
+                                                      _mm_mul_pd (a2, y2)),
+                                          _mm_mul_pd (a1, y1)));
+        }
+
+        /** The same sums in the same order, each with its product fused into one rounding: for the fastest kernels,
+            within rounding of step. */
+        KORVEX_TARGET_AVX2 __m128d stepFused (__m128d x)
+        {
+            return moveOn (
+                x,
+                _mm_fnmadd_pd (
+                    a1, y1, _mm_fnmadd_pd (a2, y2, _mm_fmadd_pd (b2, x2, _mm_fmadd_pd (b1, x1, _mm_mul_pd (b0, x))))));
+        }
+
+    private:
+        __m128d moveOn (__m128d x, __m128d y)
+        {
             x2 = x1;
             x1 = x;
             y2 = y1;
@@ -101,7 +118,6 @@ public:
             return y;
         }
 
-    private:
         template <int index>
         static double lane (__m128d v)
         {

@@ -156,7 +156,8 @@ std::vector<Routing> routePieces (size_t length, Routing routing)
 }
 } // namespace
 
-TEST (PingPongDelayPlainForm, IsPlayedToTheBitInAnyBlocks)
+// To the bit with the portable kernels, and within -120 dB with the fastest ones, whose tone filters fuse products.
+TEST (PingPongDelayPlainForm, IsPlayedInAnyBlocks)
 {
     constexpr size_t length = 24000;
     auto [left, right] = support::makeNoiseAndBurstsWithNanAndInfinity<float> (length);
@@ -270,10 +271,20 @@ TEST (PingPongDelayPlainForm, IsPlayedToTheBitInAnyBlocks)
                 EXPECT_EQ (effect.getDelaySamples(), settings.delay);
                 size_t differing = 0, first = length;
 
+                // The fastest kernel's tone filters fuse each product into its sum, within rounding of the plain form.
+                const double tolerance =
+                    support::fromDecibels (-120)
+                    * std::max (support::getFinitePeak (expectedLeft), support::getFinitePeak (expectedRight));
+                const auto matches = [&] (float sample, float plainSample)
+                {
+                    return isPortable ? isSameSample (sample, plainSample)
+                                      : support::isNearPlainSample (sample, plainSample, tolerance);
+                };
+
                 for (size_t i = 0; i < length; ++i)
                 {
-                    const bool same = isSameSample (outLeft[i], expectedLeft[i])
-                                      && (routings[i] == Routing::mono || isSameSample (outRight[i], expectedRight[i]));
+                    const bool same = matches (outLeft[i], expectedLeft[i])
+                                      && (routings[i] == Routing::mono || matches (outRight[i], expectedRight[i]));
 
                     if (! same && differing++ == 0)
                         first = i;

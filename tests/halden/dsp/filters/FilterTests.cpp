@@ -1,3 +1,4 @@
+#include "halden/dsp/InPieces.h"
 #include "halden/dsp/delay/ToneFilters.h"
 #include "halden/dsp/filters/ButterworthFilter.h"
 #include "halden/dsp/filters/MatchedBiquad.h"
@@ -140,10 +141,11 @@ constexpr std::array toneForms { ToneForm { Between::inDouble, Order::lowPassFir
                                  ToneForm { Between::inFloat, Order::lowPassFirst },
                                  ToneForm { Between::inFloat, Order::highPassFirst } };
 
-// Both sides' tone filters at once give each side what the plain form gives, to the bit, with either kernel, in
-// either order and with the first section's output handed on in double or in float: in blocks of any length, as short
-// as the lag between the vector's lanes and longer, in place and not, across the stretches that the pair takes at a
-// time, and into a NaN and an infinity, which stay in the sections.
+// Both sides' tone filters at once give each side what the plain form gives, to the bit with the portable kernel and
+// within -120 dB with the fastest one, whose multiply-adds round each sum once, in either order and with the first
+// section's output handed on in double or in float: in blocks of any length, as short as the lag between the vector's
+// lanes and longer, in place and not, across the stretches that the pair takes at a time, and into a NaN and an
+// infinity, which stay in the sections alike.
 TEST (ToneFilters, FilterTwoSidesAtOnceAsThePlainFormOfEach)
 {
     const std::vector<int> lengths { 1, 0, 127, 128, 129, 3, 1000, 256, 2049, 2, 4, 5, 6 };
@@ -179,19 +181,84 @@ TEST (ToneFilters, FilterTwoSidesAtOnceAsThePlainFormOfEach)
                 }
 
                 for (size_t side = 0; side < 2; ++side)
+                {
+                    std::vector<float> expected (signal[side].size());
+                    std::ranges::transform (signal[side], expected.begin(),
+                                            [&] (float sample) { return plain[side].process (sample); });
+                    const double tolerance = isPortable ? 0 : fromDecibels (-120) * getFinitePeak (expected);
+
                     for (size_t i = 0; i < signal[side].size(); ++i)
-                    {
-                        const float expected = plain[side].process (signal[side][i]);
-                        ASSERT_TRUE (std::bit_cast<std::uint32_t> (output[side][i])
-                                         == std::bit_cast<std::uint32_t> (expected)
-                                     || (std::isnan (output[side][i]) && std::isnan (expected)))
+                        ASSERT_TRUE (isPortable ? std::bit_cast<std::uint32_t> (output[side][i])
+                                                          == std::bit_cast<std::uint32_t> (expected[i])
+                                                      || (std::isnan (output[side][i]) && std::isnan (expected[i]))
+                                                : isNearPlainSample (output[side][i], expected[i], tolerance))
                             << "side " << side << " at " << i << ", in place " << inPlace << ", portable " << isPortable
-                            << ", in float " << rounds << ", high-pass first " << (order == Order::highPassFirst);
-                    }
+                            << ", in float " << rounds << ", high-pass first " << (order == Order::highPassFirst)
+                            << ": " << output[side][i] << " for " << expected[i];
+                }
             }
         }
 
     platform::setPortableKernelsOnly (false);
+}
+
+// Over long signals, where the two kernels' roundings could drift apart in the sections' states, the fastest kernel
+// stays within -120 dB of the plain form in double: on noise, on a sine near the Nyquist frequency and on a constant,
+// with the delay's repeats' settings (in calls of its stretches) and the fixed 10 Hz and 22 kHz (in calls of 1024).
+TEST (ToneFilters, TheFastestKernelStaysWithinMinus120DecibelsOfThePlainFormOnLongSignals)
+{
+    if (! platform::hasAvx2())
+        GTEST_SKIP() << "no fastest kernel on this processor";
+
+    constexpr float modelRate = 96000;
+    constexpr size_t length = 20 * (size_t) modelRate;
+
+    struct Setting
+    {
+        Order order;
+        float highPassHz, lowPassHz;
+        int call;
+    };
+
+    const std::array signals { makeNoise<float> (length, 1, 3), makeSine<float> (47000, modelRate, length),
+                               std::vector<float> (length, 1.0f) };
+
+    for (const auto [order, highPassHz, lowPassHz, call] :
+         { Setting { Order::lowPassFirst, 100, 8000, 256 }, Setting { Order::highPassFirst, 10, 22000, 1024 } })
+        for (size_t which = 0; which < signals.size(); ++which)
+        {
+            const auto& signal = signals[which];
+            std::array filters { Halden::ToneFilters (modelRate, Between::inFloat, order),
+                                 Halden::ToneFilters (modelRate, Between::inFloat, order) };
+            PlainToneFilters plain (modelRate, highPassHz, lowPassHz, true, order);
+
+            for (auto& side : filters)
+            {
+                side.setHighPassFrequency (highPassHz);
+                side.setLowPassFrequency (lowPassHz);
+            }
+
+            std::array output { std::vector<float> (length), std::vector<float> (length) };
+            forEachPiece (length, { call },
+                          [&] (size_t at, int n)
+                          {
+                              Halden::ToneFilters::processPair (filters[0], filters[1], &signal[at], &signal[at],
+                                                                &output[0][at], &output[1][at], n);
+                          });
+
+            double peak = 0, largestDifference = 0;
+
+            for (size_t i = 0; i < length; ++i)
+            {
+                const double expected = plain.process (signal[i]);
+                peak = std::max (peak, std::abs (expected));
+                largestDifference = std::max (
+                    { largestDifference, std::abs (output[0][i] - expected), std::abs (output[1][i] - expected) });
+            }
+
+            EXPECT_LT (toDecibels (largestDifference / peak), -120)
+                << "signal " << which << ", high-pass " << highPassHz << " Hz";
+        }
 }
 
 // One side's tone filters give what the plain form gives, to the bit, in either order and with the first section's

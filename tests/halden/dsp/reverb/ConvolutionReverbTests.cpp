@@ -533,11 +533,12 @@ TEST (ConvolutionReverb, PlaysThePlainFormOfItsPaths)
     platform::setPortableKernelsOnly (false);
 }
 
-// What follows each side's convolver, both sides at once and one alone, plays to the bit its plain form: the high-pass,
-// rounded to float, then the low-pass, rounded to float, the vibrato and the mix, which goes over the wet signal, over
-// the dry one, or elsewhere. In blocks of any length, past the prepared one too, with still and sweeping vibratos and
-// one of each side by side, with and without the dry signal, into a NaN and an infinity (any NaN counts as any other),
-// and with either kernel.
+// What follows each side's convolver, both sides at once and one alone, plays its plain form, to the bit but for the
+// fastest kernel's tone filters of both sides at once, which stay within -120 dB: the high-pass, rounded to float, then
+// the low-pass, rounded to float, the vibrato and the mix, which goes over the wet signal, over the dry one, or
+// elsewhere. In blocks of any length, past the prepared one too, with still and sweeping vibratos and one of each side
+// by side, with and without the dry signal, into a NaN and an infinity (any NaN counts as any other), and with either
+// kernel.
 TEST (ReverbChannel, FinishesAsThePlainFormOfItsSteps)
 {
     constexpr size_t length = 9000;
@@ -619,7 +620,17 @@ TEST (ReverbChannel, FinishesAsThePlainFormOfItsSteps)
                                 wetGain * plain[side].vibrato.processSample (plain[side].filters.process (wet[side][i]))
                                 + dryGain * dry[side][i];
 
-                        EXPECT_EQ (countDifferences (output[side], expected), 0u) << "side " << side;
+                        // Both sides at once, the fastest kernel's tone filters fuse each product into its sum.
+                        const bool isExact = portable || sides == 1;
+                        const double tolerance = support::fromDecibels (-120) * support::getFinitePeak (expected);
+                        size_t differing = 0;
+
+                        for (size_t i = 0; i < length; ++i)
+                            differing +=
+                                ! support::isNearPlainSample (output[side][i], expected[i], isExact ? 0 : tolerance);
+
+                        EXPECT_EQ (isExact ? countDifferences (output[side], expected) : differing, 0u)
+                            << "side " << side;
                     }
                 }
 
