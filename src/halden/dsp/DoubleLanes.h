@@ -24,10 +24,19 @@ struct Sse2Lanes
         return _mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (input))));
     }
 
-    static void store (Real values, float* output)
+    static void store (Real values, float* output) { storeFloats (toFloats (values), output); }
+
+    /** The lanes as floats, in the low lanes of a register of four floats. */
+    using Floats = __m128;
+    static Floats toFloats (Real values) { return _mm_cvtpd_ps (values); }
+    static void storeFloats (Floats values, float* output)
     {
-        _mm_storel_epi64 (reinterpret_cast<__m128i*> (output), _mm_castps_si128 (_mm_cvtpd_ps (values)));
+        _mm_storel_epi64 (reinterpret_cast<__m128i*> (output), _mm_castps_si128 (values));
     }
+    static Floats setFloats (float value) { return _mm_set1_ps (value); }
+    static Floats mulFloats (Floats a, Floats b) { return _mm_mul_ps (a, b); }
+    /** 0, 1, ... from the first lane. */
+    static Real laneNumbers() { return _mm_set_pd (1, 0); }
 
     static Real set (double value) { return _mm_set1_pd (value); }
     static Real add (Real a, Real b) { return _mm_add_pd (a, b); }
@@ -81,10 +90,14 @@ struct Avx2Lanes
     static constexpr int width = 4;
 
     KORVEX_TARGET_AVX2 static Real load (const float* input) { return _mm256_cvtps_pd (_mm_loadu_ps (input)); }
-    KORVEX_TARGET_AVX2 static void store (Real values, float* output)
-    {
-        _mm_storeu_ps (output, _mm256_cvtpd_ps (values));
-    }
+    KORVEX_TARGET_AVX2 static void store (Real values, float* output) { storeFloats (toFloats (values), output); }
+
+    using Floats = __m128;
+    KORVEX_TARGET_AVX2 static Floats toFloats (Real values) { return _mm256_cvtpd_ps (values); }
+    KORVEX_TARGET_AVX2 static void storeFloats (Floats values, float* output) { _mm_storeu_ps (output, values); }
+    KORVEX_TARGET_AVX2 static Floats setFloats (float value) { return _mm_set1_ps (value); }
+    KORVEX_TARGET_AVX2 static Floats mulFloats (Floats a, Floats b) { return _mm_mul_ps (a, b); }
+    KORVEX_TARGET_AVX2 static Real laneNumbers() { return _mm256_set_pd (3, 2, 1, 0); }
 
     KORVEX_TARGET_AVX2 static Real set (double value) { return _mm256_set1_pd (value); }
     KORVEX_TARGET_AVX2 static Real add (Real a, Real b) { return _mm256_add_pd (a, b); }

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 namespace Halden::SineBlocks
 {
@@ -84,24 +85,37 @@ KORVEX_INLINE typename Lanes::Real sineOf (typename Lanes::Real x, typename Lane
     return result;
 }
 
-/** The sines of 2 width angles, a pair of registers, whose long chains of sums overlap. The library's few calls take
-    the angles from the registers, since the output may be the input. */
+/** The sines of a pair of registers of angles, whose long chains of sums overlap, into the first count outputs. The
+    library's few calls take the angles from the registers, since the output may be the input. */
 template <typename Lanes>
-KORVEX_INLINE void sineOfPair (const float* input, float* output)
+KORVEX_INLINE void sineOfPair (typename Lanes::Real first, typename Lanes::Real second, float* output,
+                               int count = 2 * Lanes::width)
 {
     constexpr int width = Lanes::width;
-    const auto firstAngles = Lanes::load (input), secondAngles = Lanes::load (input + width);
     auto firstNeeds = Lanes::set (0.0), secondNeeds = Lanes::set (0.0);
-    Lanes::store (sineOf<Lanes> (firstAngles, firstNeeds), output);
-    Lanes::store (sineOf<Lanes> (secondAngles, secondNeeds), output + width);
+    const auto firstSines = sineOf<Lanes> (first, firstNeeds), secondSines = sineOf<Lanes> (second, secondNeeds);
     auto needs = (unsigned) (Lanes::maskBits (firstNeeds) | Lanes::maskBits (secondNeeds) << width);
+
+    if (count == 2 * width)
+    {
+        Lanes::store (firstSines, output);
+        Lanes::store (secondSines, output + width);
+    }
+    else
+    {
+        float sines[2 * width];
+        Lanes::store (firstSines, sines);
+        Lanes::store (secondSines, sines + width);
+        std::copy_n (sines, count, output);
+        needs &= (1u << count) - 1;
+    }
 
     if (needs == 0) [[likely]]
         return;
 
     float angles[2 * width];
-    Lanes::store (firstAngles, angles);
-    Lanes::store (secondAngles, angles + width);
+    Lanes::store (first, angles);
+    Lanes::store (second, angles + width);
 
     for (; needs != 0; needs &= needs - 1)
     {
@@ -113,25 +127,61 @@ KORVEX_INLINE void sineOfPair (const float* input, float* output)
 template <typename Lanes>
 KORVEX_INLINE void forEach (const float* input, float* output, int numSamples)
 {
-    constexpr int step = 2 * Lanes::width;
+    constexpr int width = Lanes::width, step = 2 * width;
     int i = 0;
 
     for (; i + step <= numSamples; i += step)
-        sineOfPair<Lanes> (input + i, output + i);
+        sineOfPair<Lanes> (Lanes::load (input + i), Lanes::load (input + i + width), output + i);
 
     // A last pair that the block ends within, padded with angles of our own.
     if (const int rest = numSamples - i; rest > 0)
     {
-        float angles[step], sines[step];
+        float angles[step];
         std::fill (std::copy_n (input + i, rest, angles), angles + step, 1.0f);
-        sineOfPair<Lanes> (angles, sines);
-        std::copy_n (sines, rest, output + i);
+        sineOfPair<Lanes> (Lanes::load (angles), Lanes::load (angles + width), output + i, rest);
+    }
+}
+
+template <typename Lanes>
+KORVEX_INLINE void waveOfRun (double first, double step, int count, float depth, float offset, float* output)
+{
+    constexpr int width = Lanes::width, pieceLength = 64;
+    constexpr float turnAngle = 2 * std::numbers::pi_v<float>;
+
+    // Each sum is exact, as the turns are: the same as first + i step.
+    auto turns = Lanes::add (Lanes::set (first), Lanes::mul (Lanes::laneNumbers(), Lanes::set (step)));
+    const auto along = Lanes::set (width * step);
+
+    // A piece at a time, in short loops of their own around the sines' long one: the angles, with the turns and the
+    // products each rounded to float; their sines, in place; the wave.
+    for (int start = 0; start < count; start += pieceLength)
+    {
+        const int n = std::min (pieceLength, count - start), pairs = (n + 2 * width - 1) / (2 * width);
+        float values[pieceLength];
+
+        for (int i = 0; i < pairs * 2 * width; i += width)
+        {
+            Lanes::storeFloats (Lanes::mulFloats (Lanes::toFloats (turns), Lanes::setFloats (turnAngle)), values + i);
+            turns = Lanes::add (turns, along);
+        }
+
+        for (int i = 0; i < n; i += 2 * width)
+            sineOfPair<Lanes> (Lanes::load (values + i), Lanes::load (values + i + width), values + i,
+                               std::min (2 * width, n - i));
+
+        for (int i = 0; i < n; ++i)
+            output[start + i] = values[i] * depth + offset;
     }
 }
 
 KORVEX_TARGET_AVX2 void forEachAvx2 (const float* input, float* output, int numSamples)
 {
     forEach<Avx2Lanes> (input, output, numSamples);
+}
+
+KORVEX_TARGET_AVX2 void waveOfRunAvx2 (double first, double step, int count, float depth, float offset, float* output)
+{
+    waveOfRun<Avx2Lanes> (first, step, count, depth, offset, output);
 }
 } // namespace
 
@@ -141,5 +191,13 @@ void sineOfEach (const float* input, float* output, int numSamples)
         forEachAvx2 (input, output, numSamples);
     else
         forEach<Sse2Lanes> (input, output, numSamples);
+}
+
+void sineWaveOfRun (double first, double step, int count, float depth, float offset, float* output)
+{
+    if (platform::hasAvx2())
+        waveOfRunAvx2 (first, step, count, depth, offset, output);
+    else
+        waveOfRun<Sse2Lanes> (first, step, count, depth, offset, output);
 }
 } // namespace Halden::SineBlocks

@@ -10,6 +10,12 @@ namespace SineBlocks
     angle outside that range, the library gives it. Never allocates; input and output may be the same. */
 void sineOfEach (const float* input, float* output, int numSamples);
 
+/** The oscillators' sine wave: for each turn t = first + i step, i from 0 to count - 1, output[i] is the depth times
+    sin (2 pi t), plus the offset, with t, the angle, its sine, the product and the sum each rounded to float, as the
+    oscillators' plain steps give them. Each turn must be exact in double precision, as the oscillators' runs of equal
+    steps are; the library gives the sines of angles beyond highestOwnAngle. Never allocates. */
+void sineWaveOfRun (double first, double step, int count, float depth, float offset, float* output);
+
 /** The angles up to which sineOfEach works the sines out itself: 2 pi in float, the most that the oscillators pass. */
 inline constexpr float highestOwnAngle = 6.28318548f;
 } // namespace SineBlocks

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 
 namespace
 {
@@ -85,6 +86,59 @@ TEST (SineBlocks, LeavesOtherAnglesToTheLibraryInBlocksOfAnyLength)
                     EXPECT_EQ (std::bit_cast<std::uint32_t> (sines[i]), std::bit_cast<std::uint32_t> (expected))
                         << std::hexfloat << shifted[i];
             }
+        }
+    }
+
+    platform::setPortableKernelsOnly (false);
+}
+
+// The oscillators' wave over runs of exact turns is the plain sums' to the bit, in both kernels: runs of any length,
+// lanes that the library gives anywhere in them, turns that round to 1 and beyond, and a depth below 0.
+TEST (SineBlocks, MakesTheOscillatorsWaveOfARunAsThePlainSumsDo)
+{
+    struct Run
+    {
+        double first, step;
+        int count;
+        float depth, offset;
+    };
+
+    // Turns on a grid of 2^-40 below 2 are exact, and so are their sums; one far beyond, whose angle only the library
+    // can take, ends a run within a pair of registers.
+    constexpr double unit = 0x1p-40;
+    const Run runs[] {
+        { 0, 0, 1, 0.5f, 0.5f },
+        { 0, 52613349 * unit, 1000, 0.3f, 0.3f },
+        { 0.25, 3 * unit, 17, -0.7f, 0.1f },
+        { 0.999999, 1234567 * unit, 9, 1, 0 },
+        { 1 - 4 * unit, unit, 8, 0.5f, 0.5f },
+        { 0.5, 0x1p-3, 15, 0.25f, -2 },
+        { 0.75, -0.125, 3, 1, 0 },
+        { 0x1p-20, 7 * unit, 63, 0.5f, 0.5f },
+        { 0.1 - 0.1 * 0x1p-12, 52613349 * unit, 300, 0.5f, 0.5f },
+        { 1e30, 0, 9, 1, 0 },
+    };
+
+    for (const bool isPortable : { false, true })
+    {
+        SCOPED_TRACE (isPortable ? "portable kernel" : "fastest kernel");
+        platform::setPortableKernelsOnly (isPortable);
+
+        for (const auto& run : runs)
+        {
+            const double first = std::round (run.first / unit) * unit;
+            std::vector<float> wave ((size_t) run.count + 1, 123.0f);
+            Halden::SineBlocks::sineWaveOfRun (first, run.step, run.count, run.depth, run.offset, wave.data());
+
+            for (int i = 0; i < run.count; ++i)
+            {
+                const float angle = 2 * std::numbers::pi_v<float> * (float) (first + i * run.step);
+                const float expected = std::sin (angle) * run.depth + run.offset;
+                ASSERT_EQ (std::bit_cast<std::uint32_t> (wave[(size_t) i]), std::bit_cast<std::uint32_t> (expected))
+                    << std::hexfloat << "the turn " << first + i * run.step;
+            }
+
+            EXPECT_EQ (wave.back(), 123.0f);
         }
     }
 

@@ -56,8 +56,9 @@ public:
         return value;
     }
 
-    /** The same as n calls of next, into values: the phases first, in the order that next takes them, and then the
-        waveform over all of them, in a loop of its own that needs no branch on the waveform. */
+    /** The same as n calls of next, into values: the sine wave a run of equal steps at a time; the other waveforms
+        from the phases first, in the order that next takes them, in a loop of their own that needs no branch on the
+        waveform. */
     void render (float* values, int n)
     {
         if (isFlat())
@@ -66,33 +67,17 @@ public:
             return skip (n);
         }
 
-        for (int i = 0; i < n;)
-        {
-            values[i++] = static_cast<float> (phase);
-            const double before = phase;
-            advancePhase();
-
-            // The sums that add the same step give their phases from their count alone.
-            const auto [count, step] = findEqualSteps (before, n - i);
-            const double first = phase;
-
-            for (int j = 0; j < count; ++j)
-                values[i + j] = static_cast<float> (first + j * step);
-
-            phase = first + count * step;
-            i += count;
-        }
-
         switch (waveform)
         {
-            case Waveform::sine: return shapeRun<Waveform::sine> (values, n);
-            case Waveform::square: return shapeRun<Waveform::square> (values, n);
-            case Waveform::risingSaw: return shapeRun<Waveform::risingSaw> (values, n);
-            case Waveform::fallingSaw: return shapeRun<Waveform::fallingSaw> (values, n);
-            case Waveform::triangle: return shapeRun<Waveform::triangle> (values, n);
+            case Waveform::sine: return renderSineWave (values, n);
+            case Waveform::square: return renderShape<Waveform::square> (values, n);
+            case Waveform::risingSaw: return renderShape<Waveform::risingSaw> (values, n);
+            case Waveform::fallingSaw: return renderShape<Waveform::fallingSaw> (values, n);
+            case Waveform::triangle: return renderShape<Waveform::triangle> (values, n);
         }
 
         std::fill_n (values, n, 0 * depth + offset);
+        skip (n);
     }
 
     bool operator== (const LowFrequencyOscillator&) const = default;
@@ -164,6 +149,41 @@ private:
         return { static_cast<int> (std::min<std::int64_t> (n, (roomUnits - 1) / stepUnits)), step };
     }
 
+    /** The phases of n calls of next, into values. */
+    void renderPhases (float* values, int n)
+    {
+        for (int i = 0; i < n;)
+        {
+            values[i++] = static_cast<float> (phase);
+            const double before = phase;
+            advancePhase();
+
+            // The sums that add the same step give their phases from their count alone.
+            const auto [count, step] = findEqualSteps (before, n - i);
+            const double first = phase;
+
+            for (int j = 0; j < count; ++j)
+                values[i + j] = static_cast<float> (first + j * step);
+
+            phase = first + count * step;
+            i += count;
+        }
+    }
+
+    /** render's sine wave: each sum's phase and the run of equal steps after it, whose first that phase is, at once. */
+    void renderSineWave (float* values, int n)
+    {
+        for (int i = 0; i < n;)
+        {
+            const double before = phase;
+            advancePhase();
+            const auto [count, step] = findEqualSteps (before, n - i - 1);
+            Halden::SineBlocks::sineWaveOfRun (before, step, count + 1, depth, offset, values + i);
+            phase += count * step;
+            i += count + 1;
+        }
+    }
+
     /** Makes the sums that findEqualSteps counts at once, and returns how many. */
     int jumpWithinBinade (double before, int n)
     {
@@ -203,28 +223,15 @@ private:
         return 0;
     }
 
-    /** Turns phases into values in place, as next does. */
+    /** render's other waveforms: the phases, turned into values in place, as next does. */
     template <Waveform shape>
-    void shapeRun (float* values, int n) const
+    void renderShape (float* values, int n)
     {
+        renderPhases (values, n);
         const float localDepth = depth, localOffset = offset;
 
-        if constexpr (shape == Waveform::sine)
-        {
-            // The same sines, a block at a time, with few calls to the library.
-            for (int i = 0; i < n; ++i)
-                values[i] = angleOf (values[i]);
-
-            Halden::SineBlocks::sineOfEach (values, values, n);
-
-            for (int i = 0; i < n; ++i)
-                values[i] = values[i] * localDepth + localOffset;
-        }
-        else
-        {
-            for (int i = 0; i < n; ++i)
-                values[i] = shapeOf<shape> (values[i]) * localDepth + localOffset;
-        }
+        for (int i = 0; i < n; ++i)
+            values[i] = shapeOf<shape> (values[i]) * localDepth + localOffset;
     }
 
     Waveform waveform = Waveform::sine;

@@ -1,5 +1,6 @@
 #include "halden/dsp/InPieces.h"
 #include "halden/dsp/delay/LowFrequencyOscillator.h"
+#include "platform/Cpu.h"
 #include "support/PlainOscillator.h"
 
 #include <bit>
@@ -35,47 +36,56 @@ TEST (LowFrequencyOscillator, SkipsToThePhaseThatItsStepsReach)
 }
 
 // A run of values is what the oscillator's plain sums give, to the bit, and so is each value of next: for every
-// waveform and a flat one, at rates whose steps stay the same for long and that wrap every few samples. None is below
-// the least that the oscillator promises.
+// waveform and a flat one, at rates whose steps stay the same for long and that wrap every few samples, in both
+// kernels. None is below the least that the oscillator promises.
 TEST (LowFrequencyOscillator, RendersARunAsItsPlainSumsGiveIt)
 {
     constexpr size_t length = 200'000;
     constexpr float sampleRate = 96000;
     const std::vector<int> pieces { 1, 7, 256, 0, 255, 3, 100, 2, 1000 };
 
-    for (int waveform = 0; waveform < LowFrequencyOscillator::waveformCount; ++waveform)
+    // Both kernels of the sine wave.
+    for (const bool isPortable : { false, true })
     {
-        for (const float rate : { 0.1f, 1.2575f, 10.0f, 4800.0f, sampleRate / 3 })
+        platform::setPortableKernelsOnly (isPortable);
+
+        for (int waveform = 0; waveform < LowFrequencyOscillator::waveformCount; ++waveform)
         {
-            for (const float depth : { 0.0f, 0.15f, 0.5f })
+            for (const float rate : { 0.1f, 1.2575f, 10.0f, 4800.0f, sampleRate / 3 })
             {
-                SCOPED_TRACE (testing::Message() << "waveform " << waveform << ", " << rate << " Hz, depth " << depth);
-                support::PlainOscillator plain (waveform, rate, sampleRate, depth, depth);
-                LowFrequencyOscillator stepped (rate, sampleRate), rendered (rate, sampleRate);
-
-                for (auto* oscillator : { &stepped, &rendered })
+                for (const float depth : { 0.0f, 0.15f, 0.5f })
                 {
-                    oscillator->setWaveform ((LowFrequencyOscillator::Waveform) waveform);
-                    oscillator->setDepthAndOffset (depth, depth);
-                }
+                    SCOPED_TRACE (testing::Message() << (isPortable ? "portable, " : "fastest, ") << "waveform "
+                                                     << waveform << ", " << rate << " Hz, depth " << depth);
+                    support::PlainOscillator plain (waveform, rate, sampleRate, depth, depth);
+                    LowFrequencyOscillator stepped (rate, sampleRate), rendered (rate, sampleRate);
 
-                forEachPiece (length, pieces,
-                              [&] (size_t, int count)
-                              {
-                                  std::vector<float> values ((size_t) count);
-                                  rendered.render (values.data(), count);
+                    for (auto* oscillator : { &stepped, &rendered })
+                    {
+                        oscillator->setWaveform ((LowFrequencyOscillator::Waveform) waveform);
+                        oscillator->setDepthAndOffset (depth, depth);
+                    }
 
-                                  for (const float value : values)
+                    forEachPiece (length, pieces,
+                                  [&] (size_t, int count)
                                   {
-                                      const auto expected = std::bit_cast<std::uint32_t> (plain.next());
-                                      ASSERT_EQ (std::bit_cast<std::uint32_t> (value), expected);
-                                      ASSERT_EQ (std::bit_cast<std::uint32_t> (stepped.next()), expected);
-                                      ASSERT_GE (value, rendered.getLeast());
-                                  }
+                                      std::vector<float> values ((size_t) count);
+                                      rendered.render (values.data(), count);
 
-                                  ASSERT_EQ (rendered.getPhase(), plain.getPhase());
-                              });
+                                      for (const float value : values)
+                                      {
+                                          const auto expected = std::bit_cast<std::uint32_t> (plain.next());
+                                          ASSERT_EQ (std::bit_cast<std::uint32_t> (value), expected);
+                                          ASSERT_EQ (std::bit_cast<std::uint32_t> (stepped.next()), expected);
+                                          ASSERT_GE (value, rendered.getLeast());
+                                      }
+
+                                      ASSERT_EQ (rendered.getPhase(), plain.getPhase());
+                                  });
+                }
             }
         }
     }
+
+    platform::setPortableKernelsOnly (false);
 }
