@@ -8,6 +8,7 @@
 #include <bit>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <span>
 
 // The ping-pong delay against a plain form of its sums, one sample at a time: a ring per side, the repeats read
 // before the push, the modulator's phase and waveform, the modulated tap after the push, the filters (the low-pass
@@ -41,7 +42,7 @@ struct Settings
 };
 
 /** The modulation of a piece: a switching one is off for three pieces and on for three, and its rate changes on
-    the third of each. The first changes come before the bursts' NaN, which every later output repeats. */
+    the third of each. */
 struct Modulation
 {
     float depth, rateHz;
@@ -159,8 +160,13 @@ std::vector<Routing> routePieces (size_t length, Routing routing)
 // To the bit with the portable kernels, and within -120 dB with the fastest ones, whose tone filters fuse products.
 TEST (PingPongDelayPlainForm, IsPlayedInAnyBlocks)
 {
-    constexpr size_t length = 24000;
-    auto [left, right] = support::makeNoiseAndBurstsWithNanAndInfinity<float> (length);
+    // A NaN and an infinity come in only after the signal has been compared: from where they come out, through the
+    // feedback and the filters, every output is NaN, and a comparison there would check nothing. A tail as long as
+    // two delays lets them come out on both sides.
+    constexpr size_t length = 24000, longestTail = 2 * 5000 + 600;
+    auto [left, right] = support::makeNoiseAndBursts<float> (length + longestTail);
+    left[length] = std::numeric_limits<float>::quiet_NaN();
+    right[length] = -std::numeric_limits<float>::infinity();
 
     // Short delays that feed back within a stretch, and long ones that do not; taps that stay, at a whole age or
     // between two, and that sweep with each waveform, by less than a sample or by many, or to below a sample and
@@ -216,8 +222,9 @@ TEST (PingPongDelayPlainForm, IsPlayedInAnyBlocks)
                                      plainValue (DelayParameter::modulationRate));
                 plain.setModulation (effect.getParameterValue (DelayParameter::modulationDepth),
                                      plainValue (DelayParameter::modulationRate));
-                Signal outLeft (length), outRight (length), expectedLeft (length), expectedRight (length);
-                const auto routings = routePieces (length, routing);
+                const size_t total = length + 2 * (size_t) settings.delay + 600;
+                Signal outLeft (total), outRight (total), expectedLeft (total), expectedRight (total);
+                const auto routings = routePieces (total, routing);
                 const auto rightOf = [&] (Routing sampleRouting)
                 { return sampleRouting == Routing::stereo ? right.data() : left.data(); };
 
@@ -241,7 +248,7 @@ TEST (PingPongDelayPlainForm, IsPlayedInAnyBlocks)
                                               count);
                 }
 
-                forEachPiece (length, pieces,
+                forEachPiece (total, pieces,
                               [&] (size_t start, int count)
                               {
                                   // A switching modulation changes between pieces, in both.
@@ -269,7 +276,9 @@ TEST (PingPongDelayPlainForm, IsPlayedInAnyBlocks)
                               });
 
                 EXPECT_EQ (effect.getDelaySamples(), settings.delay);
-                size_t differing = 0, first = length;
+                EXPECT_TRUE (support::isFinite (std::span (expectedLeft).first (length))
+                             && support::isFinite (std::span (expectedRight).first (length)));
+                size_t differing = 0, first = total;
 
                 // The fastest kernel's tone filters fuse each product into its sum, within rounding of the plain form.
                 const double tolerance =
@@ -281,7 +290,7 @@ TEST (PingPongDelayPlainForm, IsPlayedInAnyBlocks)
                                       : support::isNearPlainSample (sample, plainSample, tolerance);
                 };
 
-                for (size_t i = 0; i < length; ++i)
+                for (size_t i = 0; i < total; ++i)
                 {
                     const bool same = matches (outLeft[i], expectedLeft[i])
                                       && (routings[i] == Routing::mono || matches (outRight[i], expectedRight[i]));
