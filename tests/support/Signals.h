@@ -68,6 +68,17 @@ std::array<std::vector<Sample>, 2> makeNoiseAndBurstsWithNanAndInfinity (size_t 
     return signal;
 }
 
+/** Noise and bursts, with a NaN in one channel and an infinity in the other this many samples before the end. Where a
+    filter or a feedback keeps them, every later output is NaN: before them, every sample can be compared. */
+template <typename Sample = double>
+std::array<std::vector<Sample>, 2> makeNoiseAndBurstsEndingInNanAndInfinity (size_t length, size_t tail)
+{
+    auto signal = makeNoiseAndBursts<Sample> (length);
+    signal[0][length - tail] = std::numeric_limits<Sample>::quiet_NaN();
+    signal[1][length - tail] = -std::numeric_limits<Sample>::infinity();
+    return signal;
+}
+
 inline double toDecibels (double gain)
 {
     return 20 * std::log10 (gain);

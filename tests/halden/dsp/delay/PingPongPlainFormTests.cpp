@@ -164,9 +164,8 @@ TEST (PingPongDelayPlainForm, IsPlayedInAnyBlocks)
     // feedback and the filters, every output is NaN, and a comparison there would check nothing. A tail as long as
     // two delays lets them come out on both sides.
     constexpr size_t length = 24000, longestTail = 2 * 5000 + 600;
-    auto [left, right] = support::makeNoiseAndBursts<float> (length + longestTail);
-    left[length] = std::numeric_limits<float>::quiet_NaN();
-    right[length] = -std::numeric_limits<float>::infinity();
+    const auto [left, right] =
+        support::makeNoiseAndBurstsEndingInNanAndInfinity<float> (length + longestTail, longestTail);
 
     // Short delays that feed back within a stretch, and long ones that do not; taps that stay, at a whole age or
     // between two, and that sweep with each waveform, by less than a sample or by many, or to below a sample and

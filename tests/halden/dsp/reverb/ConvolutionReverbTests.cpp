@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <gtest/gtest.h>
+#include <span>
 
 #include <thread>
 
@@ -272,13 +273,13 @@ size_t countDifferences (const Signal& a, const Signal& b)
 
 // A block plays the same bits whichever way it goes through the reverb: apart, in place, or mono into stereo over its
 // input, which keeps a copy of the dry signal; in either partition, in blocks of any length, past the prepared one too,
-// with a still and a sweeping vibrato, through a NaN and an infinity, and with either kernel (any NaN counts as any
-// other).
+// with a still and a sweeping vibrato, into a NaN at the end, which the filters keep, and with either kernel (any NaN
+// counts as any other).
 TEST (ConvolutionReverb, PlaysTheSameBitsInPlaceAsApart)
 {
     constexpr size_t length = 8000;
     const std::vector<int> blocks { 512, 1, 700, 63, 1500, 2, 1024 };
-    const auto input = support::makeNoiseAndBurstsWithNanAndInfinity<float> (length)[0];
+    const auto input = support::makeNoiseAndBurstsEndingInNanAndInfinity<float> (length, 600)[0];
     const std::array kernels { support::makeNoise<float> (1500, 1, 4), support::makeNoise<float> (1500, 1, 5) };
 
     for (const auto partition : { Reverb::Partition::shortBlocks, Reverb::Partition::preparedBlock })
@@ -314,6 +315,9 @@ TEST (ConvolutionReverb, PlaysTheSameBitsInPlaceAsApart)
                                   reverbs[2]->processMonoToStereo (&widened[0][at], &widened[0][at], &widened[1][at],
                                                                    n);
                               });
+
+                // The NaN also takes the convolution of the call that it comes in, up to 1024 samples, before it.
+                EXPECT_TRUE (support::isFinite (std::span (apart[0]).first (length - 600 - 1024)));
 
                 for (const size_t side : { 0u, 1u })
                 {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <span>
 
 namespace
 {
@@ -114,8 +115,9 @@ TEST_F (SpaceModules, DelayPlaysTheSameBitsInPlaceAsBetweenBuffers)
 {
     support::writePack (getDelayArchiveFile(),
                         { { Delay::defaultModel, support::makeWav ({ { 0, 0.3f, -0.2f } }, rate) } });
+    // The NaN and the infinity come last: the filters keep them, and every output after them is NaN.
     constexpr size_t length = 6000;
-    const auto [left, right] = support::makeNoiseAndBurstsWithNanAndInfinity<float> (length);
+    const auto [left, right] = support::makeNoiseAndBurstsEndingInNanAndInfinity<float> (length, 1000);
 
     for (const auto routing : { support::Routing::mono, support::Routing::monoToStereo, support::Routing::stereo })
     {
@@ -143,6 +145,7 @@ TEST_F (SpaceModules, DelayPlaysTheSameBitsInPlaceAsBetweenBuffers)
                 [] (float x, float y) { return std::bit_cast<std::uint32_t> (x) == std::bit_cast<std::uint32_t> (y); });
         };
 
+        EXPECT_TRUE (support::isFinite (std::span (apartLeft).first (length - 1000))) << (int) routing;
         EXPECT_TRUE (isSame (inPlaceLeft, apartLeft)) << (int) routing;
 
         EXPECT_TRUE (routing == support::Routing::mono || isSame (inPlaceRight, apartRight)) << (int) routing;
@@ -150,14 +153,15 @@ TEST_F (SpaceModules, DelayPlaysTheSameBitsInPlaceAsBetweenBuffers)
 }
 
 // A block of doubles, as the engine plays the delay, comes out as its floats would, widened: in every routing, in
-// blocks of one sample up to past the prepared size, through a NaN and an infinity, and across a bypass and back.
+// blocks of one sample up to past the prepared size, across a bypass and back, and into a NaN and an infinity at the
+// end, which the filters keep.
 TEST_F (SpaceModules, DelayPlaysBlocksOfDoublesAsItsFloatsWidened)
 {
     support::writePack (getDelayArchiveFile(),
                         { { Delay::defaultModel, support::makeWav ({ { 0, 0.3f, -0.2f } }, rate) } });
     constexpr size_t length = 12000;
     const std::vector<int> blocks { 512, 1, 7, 513, 1500, 64, 300 };
-    const auto [left, right] = support::makeNoiseAndBurstsWithNanAndInfinity<float> (length);
+    const auto [left, right] = support::makeNoiseAndBurstsEndingInNanAndInfinity<float> (length, 1000);
     const std::vector<double> wideLeft (left.begin(), left.end()), wideRight (right.begin(), right.end());
 
     for (const auto routing : { support::Routing::mono, support::Routing::monoToStereo, support::Routing::stereo })
@@ -198,6 +202,7 @@ TEST_F (SpaceModules, DelayPlaysBlocksOfDoublesAsItsFloatsWidened)
                                        });
         };
 
+        EXPECT_TRUE (support::isFinite (std::span (floatLeft).first (length - 1000))) << (int) routing;
         EXPECT_TRUE (isWidened (floatLeft, doubleLeft)) << (int) routing;
         EXPECT_TRUE (routing == support::Routing::mono || isWidened (floatRight, doubleRight)) << (int) routing;
     }
