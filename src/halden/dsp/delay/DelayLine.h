@@ -211,6 +211,14 @@ public:
         const T* at (int index) const { return index < firstLength ? first + index : rest + (index - firstLength); }
     };
 
+    /** findAges for samples that may lie in two pieces, across the ring's end. The age and n must be up to the ring's
+        size. */
+    Delayed findAgesAcrossEnd (int age, int n) const
+    {
+        const int index = indexBehind (age);
+        return Delayed { ring.data() + index, std::min (n, getRingSize() - index), ring.data() };
+    }
+
     /** The same as process() into a buffer, without the copy out: pushes the n inputs and tells where the ring holds
         the n outputs, which stay there until the next push. A block longer than the ring's size less the delay would
         overwrite outputs before they are read: it is left for process(), and nothing is pushed. An input written where

@@ -84,27 +84,36 @@ public:
     }
 
     /** Where a still vibrato takes a block of n that is written there, in one piece of its ring beside the ages that
-        its tap reads, so that readStillFromRoom needs no copy in. Null where it is not still or has no such room. */
+        its tap reads, so that takeStillTaps needs no copy in. Null where it is not still or has no such room. */
     float* getRoomForBlock (int n)
     {
         return isStill() && n <= getStillRun() ? line.getRoomForInputs (n, static_cast<int> (getStillAge()) + 1)
                                                : nullptr;
     }
 
-    /** process on two still vibratos whose blocks were written where getRoomForBlock told, into other arrays. */
-    static void processPairFromRooms (ModulatedDelay& left, ModulatedDelay& right, float* leftSamples,
-                                      float* rightSamples, int n)
+    /** Where a still vibrato's taps of a block lie: in a run of the n + 1 samples that they read, oldest first, tap i
+        being (run.at (i) - run.at (i + 1)) * weight + run.at (i + 1), as readInterpolated gives it. */
+    struct StillTaps
     {
-        left.readStillFromRoom (leftSamples, n);
-        right.readStillFromRoom (rightSamples, n);
-        LowFrequencyOscillator::skipBoth (left.oscillator, right.oscillator, n);
+        Halden::DelayLine<float>::Delayed run;
+        float weight;
+    };
+
+    /** process for a still vibrato whose block was written where getRoomForBlock told: the line and the phase move
+        on by the block, and the taps are left where they lie, until the next block. */
+    StillTaps takeStillTaps (int n)
+    {
+        const auto taps = takeStillTapsInLine (n);
+        oscillator.skip (n);
+        return taps;
     }
 
-    /** process on a still vibrato whose block was written where getRoomForBlock told, into another array. */
-    void processFromRoom (float* samples, int n)
+    /** takeStillTaps on two vibratos. */
+    static std::array<StillTaps, 2> takeStillTapsOfPair (ModulatedDelay& left, ModulatedDelay& right, int n)
     {
-        readStillFromRoom (samples, n);
-        oscillator.skip (n);
+        const std::array taps { left.takeStillTapsInLine (n), right.takeStillTapsInLine (n) };
+        LowFrequencyOscillator::skipBoth (left.oscillator, right.oscillator, n);
+        return taps;
     }
 
 private:
@@ -134,13 +143,13 @@ private:
         }
     }
 
-    /** readStill for a block that is in the ring already: the push only moves the write position on. */
-    void readStillFromRoom (float* samples, int n)
+    /** The push of a block that is in the ring already only moves the write position on. */
+    StillTaps takeStillTapsInLine (int n)
     {
         const double stillAge = getStillAge();
         const int wholeAge = static_cast<int> (stillAge);
         line.push (line.getRoomForInputs (n, wholeAge + 1), n);
-        line.readInterpolatedRun (wholeAge, stillAge - wholeAge, samples, n);
+        return StillTaps { line.findAgesAcrossEnd (wholeAge + n, n + 1), static_cast<float> (stillAge - wholeAge) };
     }
 
     void sweep (float* samples, int n)
@@ -159,7 +168,21 @@ private:
         oscillator = swept;
     }
 
-    void makeRoomForBlocks() { line.makeRoomForBlocks (longestBlock, line.getDelay() + 1); }
+    /** A ring that grows for blocks keeps its history, and takes a power of two for its size, with its write position
+        at the start: blocks whose length divides that size, as the prepared one mostly does, then go in one piece. */
+    void makeRoomForBlocks()
+    {
+        const int keptAges = line.getDelay() + 1;
+
+        if (line.getRingSize() >= keptAges + longestBlock)
+            return;
+
+        Halden::DelayLine<float> larger (0, line.getSampleRate());
+        larger.ensureCapacity (keptAges + longestBlock - 1);
+        larger.copyHistoryFrom (line, 1, 1, line.getRingSize(), [] (float sample) { return sample; });
+        larger.setDelaySamples (line.getDelay());
+        line = std::move (larger);
+    }
 
     /** The size that a ring doubles to until it holds a delay. */
     static int getSizeThatHolds (int delay, int size)

@@ -2,6 +2,9 @@
 
 #include "halden/dsp/VectorMix.h"
 #include "halden/dsp/VectorOperations.h"
+#include "platform/Cpu.h"
+
+#include <immintrin.h>
 
 namespace Halden
 {
@@ -14,6 +17,41 @@ constexpr float longestPreDelayMs = 500, longestShimmerDelayMs = 2000;
 constexpr float shimmerHighPassHz = 700;
 constexpr float pitchWindowSeconds = 2; // at the construction rate: a rate change keeps the number of samples
 constexpr int shortestPitchWindow = 128;
+
+/** What the line's readInterpolated gives between a newer and an older sample. */
+float interpolate (float newer, float older, float weight)
+{
+    return (older - newer) * weight + newer;
+}
+
+// Each returns how many taps it mixed, a whole number of registers; the plain loop does the rest.
+KORVEX_TARGET_AVX_ONLY int mixTapEights (const float* run, float weight, const float* dry, float* output, float wetGain,
+                                         float dryGain, int n)
+{
+    const auto weights = _mm256_set1_ps (weight), wetGains = _mm256_set1_ps (wetGain),
+               dryGains = _mm256_set1_ps (dryGain);
+    int i = 0;
+
+    for (; i + 8 <= n; i += 8)
+    {
+        const auto older = _mm256_loadu_ps (run + i), newer = _mm256_loadu_ps (run + i + 1);
+        const auto tap = _mm256_add_ps (_mm256_mul_ps (_mm256_sub_ps (older, newer), weights), newer);
+        const auto wet = _mm256_mul_ps (wetGains, tap), dryPart = _mm256_mul_ps (dryGains, _mm256_loadu_ps (dry + i));
+        _mm256_storeu_ps (output + i, _mm256_add_ps (wet, dryPart));
+    }
+
+    return i;
+}
+
+/** output[i] = wetGain * tap i + dryGain * dry[i], for taps whose older samples run on from run[0], each followed by
+    its newer one; the output may be the dry signal. */
+void mixTapRun (const float* run, float weight, const float* dry, float* output, float wetGain, float dryGain, int n)
+{
+    const int done = platform::hasAvx2() ? mixTapEights (run, weight, dry, output, wetGain, dryGain, n) : 0;
+
+    for (int i = done; i < n; ++i)
+        output[i] = wetGain * interpolate (run[i + 1], run[i], weight) + dryGain * dry[i];
+}
 
 // It starts at its longest delay, so that the first setting fades in from silence.
 std::unique_ptr<Mixer> makeMixer (float longestMs, float sampleRate)
@@ -140,21 +178,19 @@ void ReverbChannel::start (const float* drySamples, float* samples, float inputG
     vectorScaleCopy (inputGain, preDelay ? samples : drySamples, samples, n);
 }
 
-// A still vibrato's ring has room for the block beside its tap's ages: the filters write into it, and the tap reads
-// from there, with no copy in between. Otherwise the filters and the vibrato take the block in place.
+// A still vibrato's ring has room for the block beside its tap's ages: the filters write into it, and the mix reads
+// the taps from there. Otherwise the filters and the vibrato take the block in place, and the mix reads it there.
 void ReverbChannel::finish (const Ending& block, float wetGain, float dryGain, int n)
 {
     if (float* const room = modulation.getRoomForBlock (n))
     {
         filters.process (block.wet, room, n);
-        modulation.processFromRoom (block.wet, n);
-    }
-    else
-    {
-        filters.process (block.wet, block.wet, n);
-        modulation.process (block.wet, n);
+        mixStillTaps (modulation.takeStillTaps (n), block, wetGain, dryGain, n);
+        return;
     }
 
+    filters.process (block.wet, block.wet, n);
+    modulation.process (block.wet, n);
     vectorMixFastest (wetGain, dryGain, block.wet, block.dry, block.output, n);
 }
 
@@ -167,16 +203,33 @@ void ReverbChannel::finishPair (ReverbChannel& left, ReverbChannel& right, const
     if (leftRoom != nullptr && rightRoom != nullptr)
     {
         ToneFilters::processPair (left.filters, right.filters, leftBlock.wet, rightBlock.wet, leftRoom, rightRoom, n);
-        ModulatedDelay::processPairFromRooms (left.modulation, right.modulation, leftBlock.wet, rightBlock.wet, n);
-    }
-    else
-    {
-        ToneFilters::processPair (left.filters, right.filters, leftBlock.wet, rightBlock.wet, leftBlock.wet,
-                                  rightBlock.wet, n);
-        ModulatedDelay::processPair (left.modulation, right.modulation, leftBlock.wet, rightBlock.wet, n);
+        const auto taps = ModulatedDelay::takeStillTapsOfPair (left.modulation, right.modulation, n);
+        mixStillTaps (taps[0], leftBlock, wetGain, dryGain, n);
+        mixStillTaps (taps[1], rightBlock, wetGain, dryGain, n);
+        return;
     }
 
+    ToneFilters::processPair (left.filters, right.filters, leftBlock.wet, rightBlock.wet, leftBlock.wet, rightBlock.wet,
+                              n);
+    ModulatedDelay::processPair (left.modulation, right.modulation, leftBlock.wet, rightBlock.wet, n);
     vectorMixFastest (wetGain, dryGain, leftBlock.wet, leftBlock.dry, leftBlock.output, n);
     vectorMixFastest (wetGain, dryGain, rightBlock.wet, rightBlock.dry, rightBlock.output, n);
+}
+
+// The taps lie in the ring in one run, or in two across its end, with one tap's pair of samples astride it.
+void ReverbChannel::mixStillTaps (const ModulatedDelay::StillTaps& taps, const Ending& block, float wetGain,
+                                  float dryGain, int n)
+{
+    const auto& [run, weight] = taps;
+    const int inFirst = std::min (n, run.firstLength - 1);
+    mixTapRun (run.first, weight, block.dry, block.output, wetGain, dryGain, inFirst);
+
+    if (inFirst == n)
+        return;
+
+    const float astride = interpolate (run.rest[0], run.first[inFirst], weight);
+    block.output[inFirst] = wetGain * astride + dryGain * block.dry[inFirst];
+    const int done = inFirst + 1;
+    mixTapRun (run.rest, weight, block.dry + done, block.output + done, wetGain, dryGain, n - done);
 }
 } // namespace Halden

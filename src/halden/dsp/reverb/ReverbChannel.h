@@ -89,5 +89,10 @@ struct ReverbChannel
     /** The dry signal of a block whose output overwrites its input; or its wet signal, where the convolver reads the
         input as it stands. */
     std::vector<float> scratch;
+
+private:
+    /** The mix of a still vibrato's taps, read where they lie, with the dry signal. */
+    static void mixStillTaps (const ModulatedDelay::StillTaps& taps, const Ending& block, float wetGain, float dryGain,
+                              int n);
 };
 } // namespace Halden

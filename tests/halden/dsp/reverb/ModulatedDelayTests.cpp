@@ -34,8 +34,8 @@ size_t countDifferences (const std::vector<float>& output, const std::vector<flo
 } // namespace
 
 // A block goes through the vibrato as its samples go one by one, still or swept, in any blocks, NaN and infinity
-// included (any NaN counts as any other), with room in its line for blocks or without, and across changes of rate
-// that lengthen its delay beyond its first ring and shorten it again.
+// included (any NaN counts as any other), with room in its line for blocks or without, across changes of rate that
+// lengthen its delay beyond its first ring and shorten it again, and across room for longer blocks made meanwhile.
 TEST (ModulatedDelay, TakesABlockAsItTakesEachOfItsSamples)
 {
     const auto input = makeInput (0);
@@ -58,11 +58,14 @@ TEST (ModulatedDelay, TakesABlockAsItTakesEachOfItsSamples)
 
                 auto expected = input, output = input;
 
-                for (const auto& [start, end, newRate] :
-                     { std::tuple (0ul, 7000ul, rate), { 7000ul, 14000ul, 2.5f * rate }, { 14000ul, length, rate } })
+                for (const auto& [start, end, newRate, roomFactor] : { std::tuple (0ul, 7000ul, rate, 1),
+                                                                       { 7000ul, 14000ul, 2.5f * rate, 1 },
+                                                                       { 14000ul, length, rate, 8 } })
                 {
                     for (auto* delay : { &one, &block })
                         delay->setSampleRate (newRate);
+
+                    block.setMaximumBlockSize (room * roomFactor);
 
                     for (size_t i = start; i < end; ++i)
                         expected[i] = one.processSample (expected[i]);
