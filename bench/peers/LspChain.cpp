@@ -18,11 +18,12 @@
 // moves; the compressor reduces above -30 dB by 4:1, the gate shuts fully on the quiet between bursts, the limiter
 // drives by 24 dB into 0 dB, the delay echoes after a second with feedback through a 100 Hz low cut and an 8 kHz high
 // cut, and both repeat at the same time (ours also colours its repeats by its model, which LSP's has not), and both
-// reverbs play the reverb module's default response, which LSP's loads from a file. Beside the two delay rows, which
-// measure the repeats alone, one peer does the whole of our delay's work: LSP's delay, wet only, into LSP's convolver
-// playing our delay's model kernel, both at the rate that ours works at inside the engine's oversampler, over the
-// same seconds of sound, with the dry signal mixed in by the host. Its repeats come at the same time as ours, differ
-// from those of LSP's delay alone by the model's own response, and are as loud as ours.
+// reverbs play the reverb module's default response, which LSP's loads from a file. Beside the delay rows that
+// measure the repeats alone, with LSP's delay at our rate and at the oversampler's, one peer does the whole of our
+// delay's work: LSP's delay, wet only, into LSP's convolver playing our delay's model kernel, both at the rate that
+// ours works at inside the engine's oversampler, over the same seconds of sound, with the dry signal mixed in by the
+// host. Its repeats come at the same time as ours, differ from those of LSP's delay alone by the model's own response,
+// and are as loud as ours.
 namespace
 {
 using support::Stereo;
@@ -34,6 +35,7 @@ constexpr auto length = (size_t) (sampleRate * seconds);
 constexpr double quietDecibels = -50, limiterDrive = 24;
 constexpr float delayDryLevel = 0.5f; // our delay's default "Dry Level", as LSP's delay's "dry" below
 const std::string lspFolder = "/usr/lib/vst/lsp-plugins/";
+const std::string innerRateSuffix = "-inner-rate"; // of the rows whose peer runs at oversampledRate
 
 size_t getLength (double rate)
 {
@@ -470,9 +472,12 @@ private:
             plugin.process (from, to, block);
     }
 
-    /** The delay builds its lines on a thread of its own, and passes only the dry signal until they are there. */
+    /** The delay builds its lines on a thread of its own, and passes only the dry signal until they are there. Its
+        lines start with whatever memory they are given, which they repeat: silence is played until they are quiet. */
     void letLinesBeBuilt (bench::Vst2Plugin& plugin)
     {
+        constexpr float quiet = 1e-6f; // -120 dB
+        constexpr int mostSeconds = 60;
         auto& [left, right] = scratches[0];
         auto& [outLeft, outRight] = scratches[1];
         const float* from[] { left.data(), right.data() };
@@ -482,6 +487,26 @@ private:
         {
             plugin.process (from, to, block);
             std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+
+        const auto isQuiet = [&] (const std::vector<float>& output)
+        { return std::ranges::all_of (output, [] (float sample) { return std::abs (sample) < quiet; }); };
+
+        for (int second = 0;; ++second)
+        {
+            bool wasQuiet = true;
+
+            for (int i = 0; i < (int) (rate / block); ++i)
+            {
+                plugin.process (from, to, block);
+                wasQuiet = wasQuiet && isQuiet (outLeft) && isQuiet (outRight);
+            }
+
+            if (wasQuiet)
+                break;
+
+            if (second == mostSeconds)
+                throw std::runtime_error ("LSP's delay does not fall silent");
         }
     }
 
@@ -509,6 +534,17 @@ const Row rows[] {
     { "delay", { ModuleId::delay }, { "art-delay" } },
     // LSP's delay has no modulation: its row is the same as above.
     { "delay-modulated", { ModuleId::delay }, { "art-delay" }, { { ParameterIndex::delayModulationFactor, 0.5f } } },
+    // The same two with LSP's delay at the rate that ours works at inside the engine's oversampler, in calls of 1024.
+    // Each LSP plug-in runs at the rate it is given, not at the last one built: once all are built, these repeat a
+    // second later in samples of that rate and those above in samples of ours; in calls of as many samples it costs
+    // twice as much at this rate, and in calls as long in time, as here, about 1.65 times ("lsp-scale").
+    { "delay-inner-rate", { ModuleId::delay }, { "art-delay" }, {}, {}, oversampledRate },
+    { "delay-modulated-inner-rate",
+      { ModuleId::delay },
+      { "art-delay" },
+      { { ParameterIndex::delayModulationFactor, 0.5f } },
+      {},
+      oversampledRate },
     // Not the repeats alone but the whole of our delay's work: ours also colours its repeats by its model, inside the
     // engine's oversampler, and so does this peer, at that rate.
     { "delay-with-model",
@@ -764,7 +800,8 @@ void measureAgainstLsp()
     if (contestants.contains ("eq.ours"))
         checkEqResponses (*contestants.at ("eq.ours"), *contestants.at ("eq.lsp"));
 
-    for (const std::string row : { "delay", "delay-modulated", "delay-with-model" })
+    for (const std::string row :
+         { "delay", "delay-modulated", "delay-inner-rate", "delay-modulated-inner-rate", "delay-with-model" })
         if (contestants.contains (row + ".ours"))
             checkRepeats (*contestants.at (row + ".ours"), *contestants.at (row + ".lsp"), row);
 
@@ -817,6 +854,15 @@ void measureAgainstLsp()
         bench::report ("lsp-chain." + row.name + ".lsp", lsp, "ms/s");
         bench::report ("lsp-chain." + row.name + ".ratio", own / lsp, "own/lsp");
         bench::report ("lsp-chain." + row.name + ".ratio-all", ours / lsp, "ours/lsp");
+
+        // What the same plug-in costs at the oversampler's rate against ours, in calls as long in time.
+        if (! row.name.ends_with (innerRateSuffix))
+            continue;
+
+        const auto atOurRate = row.name.substr (0, row.name.size() - innerRateSuffix.size()) + ".lsp";
+
+        if (least.contains (atOurRate))
+            bench::report ("lsp-chain." + row.name + ".lsp-scale", lsp / perSecond (atOurRate), "x");
     }
 }
 
