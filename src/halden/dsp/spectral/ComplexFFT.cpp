@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <immintrin.h>
 #include <numbers>
 #include <type_traits>
 #include <utility>
@@ -72,6 +73,23 @@ KORVEX_INLINE Twiddles<T> loadTwiddles (const T* table, std::ptrdiff_t rowLength
              { column[4 * rowLength], column[5 * rowLength] } };
 }
 
+template <typename V>
+struct Quartet
+{
+    Complex<V> first, second, third, fourth;
+};
+
+/** The radix-4 butterfly's arithmetic, on one value or on a vector of them. */
+template <typename V>
+KORVEX_INLINE Quartet<V> combine (Complex<V> a, Complex<V> b, Complex<V> c, Complex<V> d, const Twiddles<V>& twiddles)
+{
+    const Complex<V> evenSum = a + c, evenDifference = a - c, oddSum = b + d;
+    const Complex<V> oddDifferenceTimesI { d.im - b.im, b.re - d.re };
+
+    return { evenSum + oddSum, twiddles.first * (evenDifference - oddDifferenceTimesI),
+             twiddles.second * (evenSum - oddSum), twiddles.third * (evenDifference + oddDifferenceTimesI) };
+}
+
 /** lastTwoAreZero: c and d are zeros, which are not read. */
 template <bool lastTwoAreZero = false, typename T>
 KORVEX_INLINE void butterfly (Split<T> from, std::ptrdiff_t in, std::ptrdiff_t inStep, Split<T> to, std::ptrdiff_t out,
@@ -81,13 +99,12 @@ KORVEX_INLINE void butterfly (Split<T> from, std::ptrdiff_t in, std::ptrdiff_t i
     const Complex<T> a = load (from, in), b = load (from, in + inStep);
     const Complex<T> c = lastTwoAreZero ? zero : load (from, in + 2 * inStep);
     const Complex<T> d = lastTwoAreZero ? zero : load (from, in + 3 * inStep);
-    const Complex<T> evenSum = a + c, evenDifference = a - c, oddSum = b + d;
-    const Complex<T> oddDifferenceTimesI { d.im - b.im, b.re - d.re };
+    const auto result = combine (a, b, c, d, twiddles);
 
-    store (to, out, evenSum + oddSum);
-    store (to, out + outStep, twiddles.first * (evenDifference - oddDifferenceTimesI));
-    store (to, out + 2 * outStep, twiddles.second * (evenSum - oddSum));
-    store (to, out + 3 * outStep, twiddles.third * (evenDifference + oddDifferenceTimesI));
+    store (to, out, result.first);
+    store (to, out + outStep, result.second);
+    store (to, out + 2 * outStep, result.third);
+    store (to, out + 3 * outStep, result.fourth);
 }
 
 /** There is only one sequence yet, so this stage vectorises along it. secondHalfIsZero: the input's second half is
@@ -116,65 +133,6 @@ KORVEX_INLINE void laterStage (Split<T> from, Split<T> to, std::ptrdiff_t quarte
     }
 }
 
-#if ! defined(_MSC_VER) || defined(__clang__)
-#define KORVEX_EIGHT_LANE_STAGE 1
-
-/** Eight floats, one AVX vector: the operators on them are the scalar ones lane by lane, so the bits stay the same. */
-using EightLanes = float __attribute__ ((vector_size (32)));
-
-KORVEX_INLINE Complex<EightLanes> loadEight (Split<float> from, std::ptrdiff_t index)
-{
-    Complex<EightLanes> value;
-    std::memcpy (&value.re, from.re + index, sizeof (EightLanes));
-    std::memcpy (&value.im, from.im + index, sizeof (EightLanes));
-    return value;
-}
-
-/** Stores the first four lanes at index and the last four at index + gap. */
-KORVEX_INLINE void storeFourAndFour (Split<float> to, std::ptrdiff_t index, std::ptrdiff_t gap,
-                                     Complex<EightLanes> value)
-{
-    constexpr auto half = sizeof (EightLanes) / 2;
-    std::memcpy (to.re + index, &value.re, half);
-    std::memcpy (to.im + index, &value.im, half);
-    std::memcpy (to.re + index + gap, reinterpret_cast<const char*> (&value.re) + half, half);
-    std::memcpy (to.im + index + gap, reinterpret_cast<const char*> (&value.im) + half, half);
-}
-
-/** Four lanes of one position's twiddle and four of the next one's. */
-KORVEX_INLINE Complex<EightLanes> pairTwiddle (Complex<float> first, Complex<float> second)
-{
-    return { EightLanes { first.re, first.re, first.re, first.re, second.re, second.re, second.re, second.re },
-             EightLanes { first.im, first.im, first.im, first.im, second.im, second.im, second.im, second.im } };
-}
-
-/** The stage with four interleaved sequences, whose inner loop fills only half of an AVX vector of floats: it takes two
-    twiddle positions at once, with the butterfly's operations in the same order as in the loop. */
-KORVEX_INLINE void fourSequenceStage (Split<float> from, Split<float> to, std::ptrdiff_t quarter, const float* table)
-{
-    constexpr std::ptrdiff_t sequences = 4, outStep = sequences;
-    const auto stride = sequences * quarter;
-
-    for (std::ptrdiff_t p = 0; p < quarter; p += 2)
-    {
-        const auto near = loadTwiddles (table, quarter, p), far = loadTwiddles (table, quarter, p + 1);
-        const auto first = pairTwiddle (near.first, far.first), second = pairTwiddle (near.second, far.second);
-        const auto third = pairTwiddle (near.third, far.third);
-
-        const auto in = sequences * p, out = radix * sequences * p, gap = radix * sequences;
-        const auto a = loadEight (from, in), b = loadEight (from, in + stride);
-        const auto c = loadEight (from, in + 2 * stride), d = loadEight (from, in + 3 * stride);
-        const auto evenSum = a + c, evenDifference = a - c, oddSum = b + d;
-        const Complex<EightLanes> oddDifferenceTimesI { d.im - b.im, b.re - d.re };
-
-        storeFourAndFour (to, out, gap, evenSum + oddSum);
-        storeFourAndFour (to, out + outStep, gap, first * (evenDifference - oddDifferenceTimesI));
-        storeFourAndFour (to, out + 2 * outStep, gap, second * (evenSum - oddSum));
-        storeFourAndFour (to, out + 3 * outStep, gap, third * (evenDifference + oddDifferenceTimesI));
-    }
-}
-#endif
-
 template <typename T>
 KORVEX_INLINE void radixTwoStage (Split<T> from, Split<T> to, std::ptrdiff_t half)
 {
@@ -187,40 +145,214 @@ KORVEX_INLINE void radixTwoStage (Split<T> from, Split<T> to, std::ptrdiff_t hal
     }
 }
 
-template <typename T, bool eightLanes>
-constexpr bool takesEightLanes ([[maybe_unused]] int sequences, [[maybe_unused]] std::ptrdiff_t quarter)
+#if ! defined(_MSC_VER) || defined(__clang__)
+#define KORVEX_EIGHT_LANE_STAGES 1
+
+/** Eight floats, one AVX vector: the operators on them are the scalar ones lane by lane, so the bits stay the same. */
+using EightLanes = float __attribute__ ((vector_size (32)));
+constexpr std::ptrdiff_t lanes = 8;
+
+KORVEX_TARGET_AVX2 KORVEX_INLINE EightLanes loadLanes (const float* from)
 {
-#ifdef KORVEX_EIGHT_LANE_STAGE
-    if constexpr (eightLanes && std::is_same_v<T, float>)
-        return sequences == 4 && quarter % 2 == 0;
+    EightLanes value;
+    std::memcpy (&value, from, sizeof (EightLanes));
+    return value;
+}
+
+KORVEX_TARGET_AVX2 KORVEX_INLINE void storeLanes (float* to, EightLanes value)
+{
+    std::memcpy (to, &value, sizeof (EightLanes));
+}
+
+KORVEX_TARGET_AVX2 KORVEX_INLINE EightLanes broadcast (float value)
+{
+    return _mm256_set1_ps (value);
+}
+
+KORVEX_TARGET_AVX2 KORVEX_INLINE Complex<EightLanes> loadEight (Split<float> from, std::ptrdiff_t index)
+{
+    return { loadLanes (from.re + index), loadLanes (from.im + index) };
+}
+
+KORVEX_TARGET_AVX2 KORVEX_INLINE void storeEight (Split<float> to, std::ptrdiff_t index, Complex<EightLanes> value)
+{
+    storeLanes (to.re + index, value.re);
+    storeLanes (to.im + index, value.im);
+}
+
+/** Stores lane i of a, b, c and d at 4 i, 4 i + 1, 4 i + 2 and 4 i + 3. */
+KORVEX_TARGET_AVX2 KORVEX_INLINE void storeInterleaved (float* to, EightLanes a, EightLanes b, EightLanes c,
+                                                        EightLanes d)
+{
+    const EightLanes abLow = __builtin_shufflevector (a, b, 0, 8, 1, 9, 4, 12, 5, 13);
+    const EightLanes abHigh = __builtin_shufflevector (a, b, 2, 10, 3, 11, 6, 14, 7, 15);
+    const EightLanes cdLow = __builtin_shufflevector (c, d, 0, 8, 1, 9, 4, 12, 5, 13);
+    const EightLanes cdHigh = __builtin_shufflevector (c, d, 2, 10, 3, 11, 6, 14, 7, 15);
+    // Each holds lanes i and i + 4 of all four, in its two halves.
+    const EightLanes lanes04 = __builtin_shufflevector (abLow, cdLow, 0, 1, 8, 9, 4, 5, 12, 13);
+    const EightLanes lanes15 = __builtin_shufflevector (abLow, cdLow, 2, 3, 10, 11, 6, 7, 14, 15);
+    const EightLanes lanes26 = __builtin_shufflevector (abHigh, cdHigh, 0, 1, 8, 9, 4, 5, 12, 13);
+    const EightLanes lanes37 = __builtin_shufflevector (abHigh, cdHigh, 2, 3, 10, 11, 6, 7, 14, 15);
+    storeLanes (to, __builtin_shufflevector (lanes04, lanes15, 0, 1, 2, 3, 8, 9, 10, 11));
+    storeLanes (to + 8, __builtin_shufflevector (lanes26, lanes37, 0, 1, 2, 3, 8, 9, 10, 11));
+    storeLanes (to + 16, __builtin_shufflevector (lanes04, lanes15, 4, 5, 6, 7, 12, 13, 14, 15));
+    storeLanes (to + 24, __builtin_shufflevector (lanes26, lanes37, 4, 5, 6, 7, 12, 13, 14, 15));
+}
+
+/** Four lanes of the value at a place and four of the next one's. */
+KORVEX_TARGET_AVX2 KORVEX_INLINE EightLanes spreadPair (const float* at)
+{
+    double pair;
+    std::memcpy (&pair, at, sizeof (pair));
+    const auto low = _mm256_castps128_ps256 (_mm_castpd_ps (_mm_set_sd (pair)));
+    return _mm256_permutevar8x32_ps (low, _mm256_setr_epi32 (0, 0, 0, 0, 1, 1, 1, 1));
+}
+
+/** The values at a place in each row of the twiddle table: eight neighbours, or (in pairs) four lanes of one and four
+    of the next. */
+template <bool inPairs = false>
+KORVEX_TARGET_AVX2 KORVEX_INLINE Twiddles<EightLanes> loadEightTwiddles (const float* table, std::ptrdiff_t rowLength,
+                                                                         std::ptrdiff_t index)
+{
+    const auto take = [column = table + index, rowLength] (int row) KORVEX_TARGET_AVX2
+    {
+        const float* at = column + row * rowLength;
+        return inPairs ? spreadPair (at) : loadLanes (at);
+    };
+
+    return { { take (0), take (1) }, { take (2), take (3) }, { take (4), take (5) } };
+}
+
+KORVEX_TARGET_AVX2 KORVEX_INLINE Twiddles<EightLanes> broadcastTwiddles (const Twiddles<float>& twiddles)
+{
+    return { { broadcast (twiddles.first.re), broadcast (twiddles.first.im) },
+             { broadcast (twiddles.second.re), broadcast (twiddles.second.im) },
+             { broadcast (twiddles.third.re), broadcast (twiddles.third.im) } };
+}
+
+/** The first stage, eight positions at once, whose four outputs go to four neighbouring places each. */
+template <bool secondHalfIsZero>
+KORVEX_TARGET_AVX2 KORVEX_INLINE void firstStageOfEight (Split<float> from, Split<float> to, std::ptrdiff_t quarter,
+                                                         const float* table)
+{
+    constexpr Complex<EightLanes> zero {};
+
+    for (std::ptrdiff_t p = 0; p < quarter; p += lanes)
+    {
+        const auto a = loadEight (from, p), b = loadEight (from, p + quarter);
+        const auto c = secondHalfIsZero ? zero : loadEight (from, p + 2 * quarter);
+        const auto d = secondHalfIsZero ? zero : loadEight (from, p + 3 * quarter);
+        const auto result = combine (a, b, c, d, loadEightTwiddles (table, quarter, p));
+
+        storeInterleaved (to.re + radix * p, result.first.re, result.second.re, result.third.re, result.fourth.re);
+        storeInterleaved (to.im + radix * p, result.first.im, result.second.im, result.third.im, result.fourth.im);
+    }
+}
+
+/** Stores the first four lanes at index and the last four at index + gap. */
+KORVEX_TARGET_AVX2 KORVEX_INLINE void storeFourAndFour (Split<float> to, std::ptrdiff_t index, std::ptrdiff_t gap,
+                                                        Complex<EightLanes> value)
+{
+    constexpr auto half = sizeof (EightLanes) / 2;
+    std::memcpy (to.re + index, &value.re, half);
+    std::memcpy (to.im + index, &value.im, half);
+    std::memcpy (to.re + index + gap, reinterpret_cast<const char*> (&value.re) + half, half);
+    std::memcpy (to.im + index + gap, reinterpret_cast<const char*> (&value.im) + half, half);
+}
+
+/** The stage with four interleaved sequences, whose inner loop fills only half of an AVX vector of floats: it takes two
+    twiddle positions at once. */
+KORVEX_TARGET_AVX2 KORVEX_INLINE void fourSequenceStage (Split<float> from, Split<float> to, std::ptrdiff_t quarter,
+                                                         const float* table)
+{
+    constexpr std::ptrdiff_t sequences = 4, outStep = sequences;
+    const auto stride = sequences * quarter;
+
+    for (std::ptrdiff_t p = 0; p < quarter; p += 2)
+    {
+        const auto twiddles = loadEightTwiddles<true> (table, quarter, p);
+        const auto in = sequences * p, out = radix * sequences * p, gap = radix * sequences;
+        const auto result = combine (loadEight (from, in), loadEight (from, in + stride),
+                                     loadEight (from, in + 2 * stride), loadEight (from, in + 3 * stride), twiddles);
+
+        storeFourAndFour (to, out, gap, result.first);
+        storeFourAndFour (to, out + outStep, gap, result.second);
+        storeFourAndFour (to, out + 2 * outStep, gap, result.third);
+        storeFourAndFour (to, out + 3 * outStep, gap, result.fourth);
+    }
+}
+
+/** A later stage whose interleaved sequences fill whole AVX vectors of floats. */
+KORVEX_TARGET_AVX2 KORVEX_INLINE void laterStageOfEights (Split<float> from, Split<float> to, std::ptrdiff_t quarter,
+                                                          std::ptrdiff_t sequences, const float* table)
+{
+    const auto stride = sequences * quarter;
+
+    for (std::ptrdiff_t p = 0; p < quarter; ++p)
+    {
+        const auto twiddles = broadcastTwiddles (loadTwiddles (table, quarter, p));
+
+        for (std::ptrdiff_t q = 0; q < sequences; q += lanes)
+        {
+            const auto in = sequences * p + q, out = radix * sequences * p + q;
+            const auto result =
+                combine (loadEight (from, in), loadEight (from, in + stride), loadEight (from, in + 2 * stride),
+                         loadEight (from, in + 3 * stride), twiddles);
+
+            storeEight (to, out, result.first);
+            storeEight (to, out + sequences, result.second);
+            storeEight (to, out + 2 * sequences, result.third);
+            storeEight (to, out + 3 * sequences, result.fourth);
+        }
+    }
+}
+
+/** One stage of the single-precision AVX2 kernel, on whole vectors of eight floats. A call, not inlined into the
+    loop over the stages, which is compiled for both kernels. */
+KORVEX_TARGET_AVX2 void stageOfEights (Split<float> from, Split<float> to, std::ptrdiff_t quarter,
+                                       std::ptrdiff_t sequences, const float* table, bool isFirstOfHalfZeros)
+{
+    if (sequences == 1 && isFirstOfHalfZeros)
+        firstStageOfEight<true> (from, to, quarter, table);
+    else if (sequences == 1)
+        firstStageOfEight<false> (from, to, quarter, table);
+    else if (sequences == 4)
+        fourSequenceStage (from, to, quarter, table);
+    else
+        laterStageOfEights (from, to, quarter, sequences, table);
+}
 #endif
-    return false;
-}
 
-/** For the stages of other types, which takesEightLanes never picks. */
 template <typename T>
-void fourSequenceStage (Split<T>, Split<T>, std::ptrdiff_t, const T*)
+KORVEX_INLINE void plainStage (Split<T> from, Split<T> to, std::ptrdiff_t quarter, std::ptrdiff_t sequences,
+                               const T* table, bool isFirstOfHalfZeros)
 {
+    if (sequences == 1 && isFirstOfHalfZeros)
+        firstStage<true> (from, to, quarter, table);
+    else if (sequences == 1)
+        firstStage<false> (from, to, quarter, table);
+    else
+        laterStage (from, to, quarter, sequences, table);
 }
 
-/** eightLanes: whether the stage of four sequences takes eight floats at once (for the AVX kernel). */
-template <typename T, bool eightLanes = false>
+/** inEights: every radix-4 stage on whole vectors of eight floats (for the AVX2 kernel), which takes a size of at
+    least 32. */
+template <bool inEights = false, typename T>
 KORVEX_INLINE Split<T> runStages (Split<T> from, Split<T> to, int size, const T* table, bool secondHalfIsZero)
 {
     int length = size;
 
     for (; length >= radix; length /= radix)
     {
-        const int quarter = length / radix;
+        const int quarter = length / radix, sequences = size / length;
+        const bool isFirstOfHalfZeros = length == size && secondHalfIsZero;
 
-        if (length == size && secondHalfIsZero)
-            firstStage<true> (from, to, quarter, table);
-        else if (length == size)
-            firstStage<false> (from, to, quarter, table);
-        else if (takesEightLanes<T, eightLanes> (size / length, quarter))
-            fourSequenceStage (from, to, quarter, table);
+#ifdef KORVEX_EIGHT_LANE_STAGES
+        if constexpr (inEights)
+            stageOfEights (from, to, quarter, sequences, table, isFirstOfHalfZeros);
         else
-            laterStage (from, to, quarter, size / length, table);
+#endif
+            plainStage (from, to, quarter, sequences, table, isFirstOfHalfZeros);
 
         table += twiddleRows * quarter;
         std::swap (from, to);
@@ -236,7 +368,12 @@ KORVEX_INLINE Split<T> runStages (Split<T> from, Split<T> to, int size, const T*
 template <typename T>
 KORVEX_TARGET_AVX2 Split<T> runStagesAvx2 (Split<T> from, Split<T> to, int size, const T* table, bool secondHalfIsZero)
 {
-    return runStages<T, true> (from, to, size, table, secondHalfIsZero);
+#ifdef KORVEX_EIGHT_LANE_STAGES
+    if constexpr (std::is_same_v<T, float>)
+        if (size >= radix * lanes)
+            return runStages<true> (from, to, size, table, secondHalfIsZero);
+#endif
+    return runStages (from, to, size, table, secondHalfIsZero);
 }
 } // namespace
 
