@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -45,6 +47,25 @@ void checkAgainstPlainTransform (size_t n, double tolerance)
         fft.performRealInverseFloat (packed.data());
         EXPECT_LT (support::getLargestDifference (packed, signal), tolerance);
     }
+}
+
+/** Calls check (fft, n, portable) with a transform of every size n from 2 to 16384, for both kernels. */
+template <typename C, typename Check>
+void forEachSizeAndKernel (Check check)
+{
+    for (const bool portable : { true, false })
+    {
+        platform::setPortableKernelsOnly (portable);
+
+        for (int n = 2; n <= 16384; n *= 2)
+        {
+            Halden::RealTransform<C> fft;
+            fft.setSize ((size_t) n);
+            check (fft, n, portable);
+        }
+    }
+
+    platform::setPortableKernelsOnly (false);
 }
 } // namespace
 
@@ -93,6 +114,47 @@ TEST (RealTransform, InSinglePrecisionMatchesAPlainTransformAndInvertsIt)
     platform::setPortableKernelsOnly (false);
 }
 
+// Every bin of a plain transform takes every sample, and every sample every bin: one infinity or NaN, wherever it
+// lies, reaches all of them, in both directions, for every size and both kernels.
+template <typename C>
+void expectANonFiniteValueToReachEveryOutput()
+{
+    forEachSizeAndKernel<C> (
+        [] (Halden::RealTransform<C>& fft, int n, bool portable)
+        {
+            const int bins = n / 2 + 1;
+
+            for (const float bad : { std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN() })
+                for (const int place : { 0, n / 3, n - 1 })
+                {
+                    SCOPED_TRACE (testing::Message()
+                                  << n << ", " << bad << " at " << place << ", portable " << portable);
+                    const auto isFinite = [] (float x) { return std::isfinite (x); };
+                    auto signal = support::makeNoise<float> ((size_t) n, 1, 7);
+                    signal[(size_t) place] = bad;
+                    std::vector<float> re ((size_t) bins), im (re.size());
+                    fft.forwardSplit (signal.data(), re.data(), im.data());
+                    // The outer bins' imaginary parts are zeros by definition.
+                    im.front() = im.back() = bad;
+                    EXPECT_TRUE (std::ranges::none_of (re, isFinite) && std::ranges::none_of (im, isFinite));
+
+                    re = support::makeNoise<float> ((size_t) bins, 1, 8);
+                    im = support::makeNoise<float> ((size_t) bins, 1, 9);
+                    // An imaginary part that counts, where there is one, for the odd places.
+                    const auto bin = (size_t) (place % bins);
+                    (place % 2 == 1 && bin > 0 && bin + 1 < (size_t) bins ? im : re)[bin] = bad;
+                    fft.inverseSplit (signal.data(), re.data(), im.data());
+                    EXPECT_TRUE (std::ranges::none_of (signal, isFinite));
+                }
+        });
+}
+
+TEST (RealTransform, CarriesANonFiniteValueToEveryOutput)
+{
+    expectANonFiniteValueToReachEveryOutput<float>();
+    expectANonFiniteValueToReachEveryOutput<double>();
+}
+
 // The overlap-add forms give the bits of the plain ones: a forward transform of samples followed by zeros that the
 // input does not hold (half of them, whose first butterflies leave the zeros unread), and an inverse one whose first
 // half is added to the previous block's second half, which it replaces. With infinities in, for every size and both
@@ -100,14 +162,9 @@ TEST (RealTransform, InSinglePrecisionMatchesAPlainTransformAndInvertsIt)
 template <typename C, typename T>
 void expectOverlapFormsToMatchThePlainOnes()
 {
-    for (const bool portable : { true, false })
-    {
-        platform::setPortableKernelsOnly (portable);
-
-        for (int n = 2; n <= 16384; n *= 2)
+    forEachSizeAndKernel<C> (
+        [] (Halden::RealTransform<C>& fft, int n, bool portable)
         {
-            Halden::RealTransform<C> fft;
-            fft.setSize ((size_t) n);
             const int bins = n / 2 + 1;
 
             for (const int count : { n / 2, n / 2 + 1, 1, n - 1, n })
@@ -138,10 +195,7 @@ void expectOverlapFormsToMatchThePlainOnes()
             fft.inverseSplitOverlapping (output.data(), overlap.data(), overlap.data(), re.data(), im.data());
             EXPECT_TRUE (haveTheSameBits (output, expected));
             EXPECT_TRUE (haveTheSameBits (overlap, std::vector<T> (signal.begin() + n / 2, signal.end())));
-        }
-    }
-
-    platform::setPortableKernelsOnly (false);
+        });
 }
 
 TEST (RealTransform, OverlapAddFormsGiveThePlainFormsBits)
