@@ -318,6 +318,8 @@ KORVEX_TARGET_AVX2 void stageOfEights (Split<float> from, Split<float> to, std::
         firstStageOfEight<false> (from, to, quarter, table);
     else if (sequences == 4)
         fourSequenceStage (from, to, quarter, table);
+    else if (sequences == 16)
+        laterStageOfEights (from, to, quarter, 16, table); // as a constant, so that its two vectors are unrolled
     else
         laterStageOfEights (from, to, quarter, sequences, table);
 }
