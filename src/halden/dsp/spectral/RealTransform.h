@@ -42,7 +42,7 @@ public:
 private:
     std::size_t size = 0;
     ComplexFFT<C> halfSizeTransform;
-    AlignedVector<C> cosines, sines;
+    AlignedVector<C> cosines, sines, mirroredCosines, mirroredSines;
 };
 
 extern template class RealTransform<float>;

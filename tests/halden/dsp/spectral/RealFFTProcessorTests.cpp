@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstring>
+#include <numbers>
 
 namespace
 {
@@ -203,4 +205,136 @@ TEST (RealTransform, OverlapAddFormsGiveThePlainFormsBits)
     expectOverlapFormsToMatchThePlainOnes<float, float>();
     expectOverlapFormsToMatchThePlainOnes<double, float>();
     expectOverlapFormsToMatchThePlainOnes<double, double>();
+}
+
+namespace
+{
+/** haveTheSameBits, with every NaN as good as any other. */
+bool haveTheSameValues (const std::vector<float>& a, const std::vector<float>& b)
+{
+    return std::ranges::equal (
+        a, b, [] (float x, float y) { return std::isnan (x) ? std::isnan (y) : std::memcmp (&x, &y, sizeof x) == 0; });
+}
+
+/** A product and the sum that follows it: fused into one rounding by the fastest kernel, rounded twice by the other. */
+float multiplyAdd (bool fused, float a, float b, float c)
+{
+    return fused ? std::fma (a, b, c) : a * b + c;
+}
+
+/** The twiddles of the real transform of size n, which the one of half that size leaves to the passes around it. */
+std::vector<std::complex<float>> getRealTwiddles (int n)
+{
+    std::vector<std::complex<float>> twiddles;
+
+    for (int k = 0; k < n / 2; ++k)
+    {
+        const double angle = 2 * std::numbers::pi * k / n;
+        twiddles.emplace_back ((float) std::cos (angle), (float) std::sin (angle));
+    }
+
+    return twiddles;
+}
+
+/** The split form of the first count samples followed by zeros, one bin at a time from the half-size transform. */
+void forwardInPlainLoops (bool fused, const std::vector<float>& samples, int n, float* re, float* im)
+{
+    const int half = n / 2;
+    Halden::ComplexFFT<float> transform;
+    transform.setSize (half);
+    auto z = transform.getInput();
+    std::fill_n (z.re, half, 0.0f);
+    std::fill_n (z.im, half, 0.0f);
+
+    for (size_t i = 0; i < samples.size(); ++i)
+        (i % 2 == 0 ? z.re : z.im)[i / 2] = samples[i];
+
+    z = transform.forward();
+    const auto twiddles = getRealTwiddles (n);
+
+    for (int k = 0; k < half; ++k)
+    {
+        const int m = (half - k) % half;
+        const float evenRe = z.re[k] + z.re[m], evenIm = z.im[k] - z.im[m];
+        const float oddRe = z.im[k] + z.im[m], oddIm = z.re[m] - z.re[k];
+        const float c = twiddles[(size_t) k].real(), s = twiddles[(size_t) k].imag();
+        re[k] = 0.5f * multiplyAdd (fused, s, oddIm, multiplyAdd (fused, c, oddRe, evenRe));
+        im[k] = 0.5f * multiplyAdd (fused, -oddRe, s, multiplyAdd (fused, oddIm, c, evenIm));
+    }
+
+    re[half] = z.re[0] - z.im[0];
+    im[0] = im[half] = 0;
+}
+
+/** The signal of a split form, scaled, and the first half plus previous where there is one. */
+std::vector<float> inverseInPlainLoops (bool fused, const float* re, const float* im, int n,
+                                        const std::vector<float>& previous)
+{
+    const int half = n / 2;
+    Halden::ComplexFFT<float> transform;
+    transform.setSize (half);
+    auto z = transform.getInput();
+    const auto twiddles = getRealTwiddles (n);
+
+    for (int k = 1; k < half; ++k)
+    {
+        const float sum = re[k] + re[half - k], differenceIm = im[k] - im[half - k];
+        const float oddRe = re[k] - re[half - k], oddIm = im[k] + im[half - k];
+        const float c = twiddles[(size_t) k].real(), s = twiddles[(size_t) k].imag();
+        z.re[k] = multiplyAdd (fused, -oddRe, s, multiplyAdd (fused, -oddIm, c, sum));
+        z.im[k] = multiplyAdd (fused, -oddIm, s, multiplyAdd (fused, oddRe, c, differenceIm));
+    }
+
+    z.re[0] = re[0] + re[half];
+    z.im[0] = re[0] - re[half];
+    z = transform.inverse();
+    std::vector<float> signal ((size_t) n);
+    const float scale = 0.5f / (float) half;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float value = (i % 2 == 0 ? z.re : z.im)[i / 2];
+        signal[(size_t) i] =
+            (size_t) i < previous.size() ? multiplyAdd (fused, scale, value, previous[(size_t) i]) : scale * value;
+    }
+
+    return signal;
+}
+} // namespace
+
+// The passes around the half-size transform in single precision give the bits of plain loops over it, with each
+// kernel's roundings: for every size, padded halves and odd counts, and with infinities and NaNs in.
+TEST (RealTransform, InSinglePrecisionGivesTheBitsOfPlainLoops)
+{
+    forEachSizeAndKernel<float> (
+        [] (Halden::RealTransform<float>& fft, int n, bool portable)
+        {
+            const bool fused = ! portable && platform::hasAvx2();
+            const auto bins = (size_t) n / 2 + 1;
+
+            for (const int count : { n / 2, n / 2 + 1, std::max (1, n / 2 - 1), n - 1, n })
+                for (const float bad : { 1.0f, std::numeric_limits<float>::infinity(), std::nanf ("") })
+                {
+                    SCOPED_TRACE (testing::Message()
+                                  << n << ", " << count << " samples with " << bad << ", portable " << portable);
+                    auto samples = support::makeNoise<float> ((size_t) count, 1, (unsigned) count);
+                    samples[(size_t) count / 3] = bad;
+                    std::vector<float> re (bins), im (bins), expectedRe (bins), expectedIm (bins);
+                    fft.forwardSplitPadded (samples.data(), count, re.data(), im.data());
+                    forwardInPlainLoops (fused, samples, n, expectedRe.data(), expectedIm.data());
+                    ASSERT_TRUE (haveTheSameValues (re, expectedRe) && haveTheSameValues (im, expectedIm));
+
+                    // Its spectrum back, in both forms: whole, and with overlap.
+                    re[(size_t) count % bins] = bad;
+                    auto previous = support::makeNoise<float> ((size_t) n / 2, 1, 6);
+                    std::vector<float> signal ((size_t) n), output ((size_t) n / 2);
+                    fft.inverseSplit (signal.data(), re.data(), im.data());
+                    ASSERT_TRUE (haveTheSameValues (signal, inverseInPlainLoops (fused, re.data(), im.data(), n, {})));
+
+                    auto expected = inverseInPlainLoops (fused, re.data(), im.data(), n, previous);
+                    fft.inverseSplitOverlapping (output.data(), previous.data(), previous.data(), re.data(), im.data());
+                    output.insert (output.end(), previous.begin(), previous.end());
+                    ASSERT_TRUE (haveTheSameValues (output, expected));
+                }
+        });
 }
