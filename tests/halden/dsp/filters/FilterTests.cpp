@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <span>
 
 namespace
 {
@@ -97,14 +98,19 @@ TEST (MatchedBiquad, MixesTheSameWayPerSampleAndPerBlock)
 }
 
 // Two sections at once give each side what it gives alone, sample by sample, to the bit: of different types and
-// frequencies, in blocks of any length, through a NaN and an infinity, and also where one side mixes in its input.
+// frequencies, in blocks of any length, also where one side mixes in its input, and into a NaN and an infinity at the
+// end, which the sections keep (each side takes the NaN in one pass and the infinity in the other).
 TEST (MatchedBiquad, FiltersTwoSidesAtOnceAsEachAlone)
 {
     const int lengths[] { 1, 0, 255, 1000, 7, 2048, 33 };
-    const auto signal = makeNoiseAndBurstsWithNanAndInfinity (12000);
+    constexpr size_t length = 12000, tail = 2000;
+    auto signal = makeNoiseAndBurstsEndingInNanAndInfinity (length, tail);
 
     for (const float rightMix : { 1.0f, 0.5f })
     {
+        if (rightMix != 1.0f)
+            std::swap (signal[0][length - tail], signal[1][length - tail]);
+
         std::array pair { makeMatched (Matched::highPass, 10), makeMatched (Matched::peaking, 3000, -6) };
         pair[1].mix = rightMix;
         auto alone = pair;
@@ -119,10 +125,14 @@ TEST (MatchedBiquad, FiltersTwoSidesAtOnceAsEachAlone)
         }
 
         for (size_t side = 0; side < 2; ++side)
+        {
+            ASSERT_TRUE (isFinite (std::span (output[side]).first (length - tail))) << "side " << side;
+
             for (size_t i = 0; i < signal[side].size(); ++i)
                 ASSERT_EQ (std::bit_cast<std::uint64_t> (output[side][i]),
                            std::bit_cast<std::uint64_t> (alone[side].processSample (signal[side][i])))
                     << "side " << side << " at " << i << ", mix " << rightMix;
+        }
     }
 }
 
