@@ -113,8 +113,9 @@ struct PlainGate
 };
 
 // Mono and stereo blocks of any length, of one sample and longer than the prepared 512, give the plain steps' samples
-// and meter levels to the bit, through noise and bursts with a NaN and an infinity in each channel, with the detector's
-// filter on and off, short and long times, and every range.
+// and meter levels to the bit, through noise and bursts, with the detector's filter on and off, short and long times,
+// and every range, and into a NaN and an infinity at the end, which the meters and the detector's filter keep (each
+// channel takes the NaN with some settings and the infinity with the others).
 TEST (Gate, TakesEachSampleAsItsPlainStepsDoInBlocksOfAnyLength)
 {
     using Index = Gate::Index;
@@ -124,8 +125,13 @@ TEST (Gate, TakesEachSampleAsItsPlainStepsDoInBlocksOfAnyLength)
                                     { 10, 250, 5000, -6, 0, 500 },
                                     { 0.5f, 2, 20, -60, 50, 9 } };
 
+    constexpr size_t length = 30000, tail = 3000;
+    auto signal = makeNoiseAndBurstsEndingInNanAndInfinity (length, tail);
+
     for (const auto& setting : settings)
     {
+        // The NaN and the infinity change channels with each setting.
+        std::swap (signal[0][length - tail], signal[1][length - tail]);
         Gate gate { { Index::status, 1 },
                     { Index::attack, setting.attackMs },
                     { Index::hold, setting.holdMs },
@@ -134,7 +140,6 @@ TEST (Gate, TakesEachSampleAsItsPlainStepsDoInBlocksOfAnyLength)
                     { Index::range, setting.range },
                     { Index::sideChainCutoff, setting.cutoff } };
         std::array plain { PlainGate (gate), PlainGate (gate) };
-        const auto signal = makeNoiseAndBurstsWithNanAndInfinity (30000);
         size_t at = 0;
 
         for (size_t turn = 0; at < signal[0].size(); ++turn)
@@ -162,6 +167,9 @@ TEST (Gate, TakesEachSampleAsItsPlainStepsDoInBlocksOfAnyLength)
 
                 EXPECT_EQ (std::bit_cast<std::uint64_t> (gate.getChannel ((int) channel).getOutputLevel()),
                            std::bit_cast<std::uint64_t> (plain[channel].follower.getEnvelope()));
+                EXPECT_TRUE (at + n > length - tail
+                             || (std::isfinite (plain[channel].follower.getEnvelope())
+                                 && std::isfinite (plain[channel].filter.getState().y1)));
 
                 const bool isCopiedWhole = n > 0 && n <= 512;
                 EXPECT_TRUE (! isCopiedWhole
