@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <limits>
+
 using namespace support;
 
 namespace
@@ -284,6 +287,70 @@ TEST (LevelMeter, FourUpdatedTogetherMatchThePlainMeterWhereAHoldEndsAtTheBlocks
             EXPECT_EQ (meters[m].getHeldPeak(), plain[m].heldPeak) << round << " " << m;
         }
     }
+}
+
+// At 100 Hz a hold is a hundred samples, so the held peaks fall in most blocks: bursts of noise between quiet
+// stretches, and in each lane its own sample that is not a number, infinite, or too large to square, some of them
+// while a held peak falls, others while it holds, in ragged blocks from one sample to longer than a host sends.
+TEST (LevelMeter, FourUpdatedTogetherMatchThePlainMeterWhileHeldPeaksFallThroughNonFiniteSamples)
+{
+    constexpr float rate = 100;
+    constexpr size_t length = 6000;
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const std::array<std::array<float, 3>, 4> specials {
+        { { nan, -nan, nan }, { inf, -inf, inf }, { -inf, nan, 1e30f }, { 1e30f, -3e38f, -nan } }
+    };
+    std::array<std::vector<float>, 4> signals;
+
+    for (size_t m = 0; m < 4; ++m)
+    {
+        signals[m] = makeNoise<float> (length, 0.9 / (double) (m + 1), (unsigned) m + 40);
+
+        for (size_t i = 0; i < length; ++i)
+            if ((i / (150 + 40 * m)) % 2 == 1)
+                signals[m][i] *= m == 2 ? 0.0f : 0.01f;
+
+        // Well into a quiet stretch the held peak falls; early in a loud one it holds.
+        for (size_t k = 0; k < 3; ++k)
+            signals[m][1300 + 1700 * k + 37 * m] = specials[m][k];
+    }
+
+    std::array<LevelMeterState, 4> meters;
+    std::vector<PlainMeter> plain (4, PlainMeter (rate));
+
+    for (auto& meter : meters)
+        meter.computeCoefficients (rate);
+
+    const size_t blockLengths[] { 1, 64, 7, 333, 1, 2048, 5, 512, 90 };
+    std::array<int, 4> fallingBlocks {};
+    const auto isSameFloat = [] (float a, float b)
+    { return std::bit_cast<std::uint32_t> (a) == std::bit_cast<std::uint32_t> (b); };
+
+    for (size_t start = 0, turn = 0; start < length; ++turn)
+    {
+        const auto n = (int) std::min (blockLengths[turn % std::size (blockLengths)], length - start);
+        LevelMeterState::updateFour ({ &meters[0], &meters[1], &meters[2], &meters[3] },
+                                     { &signals[0][start], &signals[1][start], &signals[2][start], &signals[3][start] },
+                                     n);
+
+        for (size_t m = 0; m < 4; ++m)
+        {
+            const float heldBefore = plain[m].heldPeak;
+            plain[m].update (&signals[m][start], n);
+            fallingBlocks[m] += plain[m].heldPeak < heldBefore ? 1 : 0;
+            ASSERT_TRUE (isSameFloat (meters[m].getPeak(), plain[m].peak)) << m << " " << start;
+            ASSERT_TRUE (isSameFloat (meters[m].getHeldPeak(), plain[m].heldPeak)) << m << " " << start;
+            ASSERT_TRUE (isSameFloat (meters[m].getEnvelope(), plain[m].envelope)) << m << " " << start;
+            ASSERT_TRUE (isSameFloat (meters[m].getMeanSquare(), plain[m].meanSquare)) << m << " " << start;
+            ASSERT_TRUE (isSameFloat (meters[m].getSumOfSquares(), plain[m].sumOfSquares)) << m << " " << start;
+            ASSERT_EQ (meters[m].getSampleCount(), plain[m].sampleCount) << m << " " << start;
+        }
+
+        start += (size_t) n;
+    }
+
+    for (size_t m = 0; m < 4; ++m)
+        EXPECT_GT (fallingBlocks[m], 3) << m;
 }
 
 TEST (SpectrumFifo, HandsOverTheNewestWindowAndDropsFramesWhileOneWaits)

@@ -219,6 +219,7 @@ void LevelMeterState::updateFourRuns (std::array<Run, 4>& runs, const std::array
     const auto holdSamples = gather ([] (const Run& run) { return (float) run.holdSamples; });
     const auto signBits = _mm_set1_ps (-0.0f), zero = _mm_setzero_ps(), one = _mm_set1_ps (1.0f);
     const auto fallFactor = _mm_set1_ps (heldPeakFallFactor);
+    const auto ones = _mm_castsi128_ps (_mm_set1_epi32 (-1));
 
     auto peak = gather ([] (const Run& run) { return run.levels.peak; });
     auto envelope = gather ([] (const Run& run) { return run.levels.envelope; });
@@ -239,11 +240,14 @@ void LevelMeterState::updateFourRuns (std::array<Run, 4>& runs, const std::array
 
         if constexpr (holdsInLanes)
         {
+            // Three masks that split the lanes, so that the fall, the longest step, is only masked and merged last.
             const auto rises = _mm_cmpgt_ps (level, heldPeak);
-            const auto holds = _mm_andnot_ps (rises, _mm_cmpneq_ps (counter, zero));
+            const auto counts = _mm_cmpneq_ps (counter, zero);
+            const auto holds = _mm_andnot_ps (rises, counts), falls = _mm_andnot_ps (_mm_or_ps (rises, counts), ones);
+            const auto kept = _mm_or_ps (_mm_and_ps (rises, level), _mm_and_ps (holds, heldPeak));
             const auto falling =
                 _mm_add_ps (heldPeak, _mm_mul_ps (_mm_mul_ps (_mm_sub_ps (level, heldPeak), fallFactor), release));
-            heldPeak = select (rises, level, select (holds, heldPeak, falling));
+            heldPeak = _mm_or_ps (kept, _mm_and_ps (falls, falling));
             counter = select (rises, holdSamples, select (holds, _mm_sub_ps (counter, one), counter));
         }
         else
