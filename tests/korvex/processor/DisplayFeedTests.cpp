@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <limits>
+#include <tuple>
 
 using namespace support;
 
@@ -174,6 +175,42 @@ struct PlainMeter
     float peak = 0, heldPeak = 0, envelope = 0, meanSquare = 0, sumOfSquares = 0;
     std::int64_t counter = 0, sampleCount = 0;
 };
+
+/** Updates the four meters together and the plain ones each alone over one block of the signals, and tells whether
+    they agree to the bit; counts the blocks in which each plain held peak fell. */
+::testing::AssertionResult updateFourAndPlain (std::array<LevelMeterState, 4>& meters, std::vector<PlainMeter>& plain,
+                                               const std::array<std::vector<float>, 4>& signals, size_t start, int n,
+                                               std::array<int, 4>& fallingBlocks)
+{
+    LevelMeterState::updateFour ({ &meters[0], &meters[1], &meters[2], &meters[3] },
+                                 { &signals[0][start], &signals[1][start], &signals[2][start], &signals[3][start] }, n);
+
+    for (size_t m = 0; m < 4; ++m)
+    {
+        const float heldBefore = plain[m].heldPeak;
+        plain[m].update (&signals[m][start], n);
+        fallingBlocks[m] += plain[m].heldPeak < heldBefore ? 1 : 0;
+        const auto& meter = meters[m];
+        const auto& expected = plain[m];
+
+        for (const auto& [name, value, plainValue] :
+             { std::tuple { "peak", meter.getPeak(), expected.peak },
+               { "held peak", meter.getHeldPeak(), expected.heldPeak },
+               { "envelope", meter.getEnvelope(), expected.envelope },
+               { "mean square", meter.getMeanSquare(), expected.meanSquare },
+               { "sum of squares", meter.getSumOfSquares(), expected.sumOfSquares } })
+            if (std::bit_cast<std::uint32_t> (value) != std::bit_cast<std::uint32_t> (plainValue))
+                return ::testing::AssertionFailure()
+                       << name << " of meter " << m << " after sample " << start + (size_t) n << ": " << value
+                       << " against " << plainValue;
+
+        if (meter.getSampleCount() != expected.sampleCount)
+            return ::testing::AssertionFailure()
+                   << "sample count of meter " << m << " after sample " << start + (size_t) n;
+    }
+
+    return ::testing::AssertionSuccess();
+}
 } // namespace
 
 // At 48 kHz a hold outlasts many blocks, so the four-lane pass mostly follows the held peaks by the block and takes
@@ -226,23 +263,7 @@ TEST (LevelMeter, FourUpdatedTogetherMatchThePlainMeterSampleForSample)
             ASSERT_EQ (meters[(turn + 1) % 4].getSampleCount(), 0);
         }
 
-        LevelMeterState::updateFour ({ &meters[0], &meters[1], &meters[2], &meters[3] },
-                                     { &signals[0][start], &signals[1][start], &signals[2][start], &signals[3][start] },
-                                     n);
-
-        for (size_t m = 0; m < 4; ++m)
-        {
-            const float heldBefore = plain[m].heldPeak;
-            plain[m].update (&signals[m][start], n);
-            fallingBlocks[m] += plain[m].heldPeak < heldBefore ? 1 : 0;
-            ASSERT_EQ (meters[m].getPeak(), plain[m].peak) << start;
-            ASSERT_EQ (meters[m].getHeldPeak(), plain[m].heldPeak) << start;
-            ASSERT_EQ (meters[m].getEnvelope(), plain[m].envelope) << start;
-            ASSERT_EQ (meters[m].getMeanSquare(), plain[m].meanSquare) << start;
-            ASSERT_EQ (meters[m].getSumOfSquares(), plain[m].sumOfSquares) << start;
-            ASSERT_EQ (meters[m].getSampleCount(), plain[m].sampleCount) << start;
-        }
-
+        ASSERT_TRUE (updateFourAndPlain (meters, plain, signals, start, n, fallingBlocks));
         start += (size_t) n;
     }
 
@@ -323,29 +344,11 @@ TEST (LevelMeter, FourUpdatedTogetherMatchThePlainMeterWhileHeldPeaksFallThrough
 
     const size_t blockLengths[] { 1, 64, 7, 333, 1, 2048, 5, 512, 90 };
     std::array<int, 4> fallingBlocks {};
-    const auto isSameFloat = [] (float a, float b)
-    { return std::bit_cast<std::uint32_t> (a) == std::bit_cast<std::uint32_t> (b); };
 
     for (size_t start = 0, turn = 0; start < length; ++turn)
     {
         const auto n = (int) std::min (blockLengths[turn % std::size (blockLengths)], length - start);
-        LevelMeterState::updateFour ({ &meters[0], &meters[1], &meters[2], &meters[3] },
-                                     { &signals[0][start], &signals[1][start], &signals[2][start], &signals[3][start] },
-                                     n);
-
-        for (size_t m = 0; m < 4; ++m)
-        {
-            const float heldBefore = plain[m].heldPeak;
-            plain[m].update (&signals[m][start], n);
-            fallingBlocks[m] += plain[m].heldPeak < heldBefore ? 1 : 0;
-            ASSERT_TRUE (isSameFloat (meters[m].getPeak(), plain[m].peak)) << m << " " << start;
-            ASSERT_TRUE (isSameFloat (meters[m].getHeldPeak(), plain[m].heldPeak)) << m << " " << start;
-            ASSERT_TRUE (isSameFloat (meters[m].getEnvelope(), plain[m].envelope)) << m << " " << start;
-            ASSERT_TRUE (isSameFloat (meters[m].getMeanSquare(), plain[m].meanSquare)) << m << " " << start;
-            ASSERT_TRUE (isSameFloat (meters[m].getSumOfSquares(), plain[m].sumOfSquares)) << m << " " << start;
-            ASSERT_EQ (meters[m].getSampleCount(), plain[m].sampleCount) << m << " " << start;
-        }
-
+        ASSERT_TRUE (updateFourAndPlain (meters, plain, signals, start, n, fallingBlocks));
         start += (size_t) n;
     }
 
