@@ -1,5 +1,6 @@
 #include "halden/dsp/spectral/RealFFTProcessor.h"
 #include "platform/Cpu.h"
+#include "support/FusedMultiplyAdd.h"
 #include "support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -219,7 +220,7 @@ bool haveTheSameValues (const std::vector<float>& a, const std::vector<float>& b
 /** A product and the sum that follows it: fused into one rounding by the fastest kernel, rounded twice by the other. */
 float multiplyAdd (bool fused, float a, float b, float c)
 {
-    return fused ? std::fma (a, b, c) : a * b + c;
+    return fused ? support::fusedMultiplyAdd (a, b, c) : a * b + c;
 }
 
 /** The twiddles of the real transform of size n, which the one of half that size leaves to the passes around it. */
