@@ -47,9 +47,16 @@ constexpr double nearBand = 1.0 / 2048, farBand = 1.0 / 256;
 constexpr double librarysError[] { 1.17136888660079161e-07, -1.13339764591008074e-06, 3.03196584314710327e-06,
                                    -2.17956293446329367e-06, -4.59755713594785345e-07 };
 
+/** Whether the angles may lie anywhere, or are known to lie within our own range. */
+enum class Angles
+{
+    any,
+    ownOnly
+};
+
 /** sin x, and in needsLibrary the lanes whose float the library must give. x = k pi + r, with k the whole number
     nearest x / pi and r at most pi / 2 either way, and sin x = (-1)^k sin r. */
-template <typename Lanes>
+template <typename Lanes, Angles range = Angles::any>
 KORVEX_INLINE typename Lanes::Real sineOf (typename Lanes::Real x, typename Lanes::Real& needsLibrary)
 {
     using L = Lanes;
@@ -78,74 +85,79 @@ KORVEX_INLINE typename Lanes::Real sineOf (typename Lanes::Real x, typename Lane
     const auto fromHalfway = L::abs (L::sub (dropped, L::set (1.0 + 0x1p-24)));
     const auto band = L::select (isNear, L::set (nearBand * 0x1p-23), L::set (farBand * 0x1p-23));
 
+    needsLibrary = L::isLess (fromHalfway, band);
+
     // Not-a-number is not within our range either, and neither is zero, whose sign the sum above can lose.
-    const auto isOther =
-        L::either (L::isLess (x, L::set (lowestOwnAngle)), L::isNotAtMost (x, L::set (highestOwnAngle)));
-    needsLibrary = L::either (L::isLess (fromHalfway, band), isOther);
+    if constexpr (range == Angles::any)
+        needsLibrary = L::either (needsLibrary, L::either (L::isLess (x, L::set (lowestOwnAngle)),
+                                                           L::isNotAtMost (x, L::set (highestOwnAngle))));
+
     return result;
 }
 
-/** The sines of a pair of registers of angles, whose long chains of sums overlap, into the first count outputs. The
-    library's few calls take the angles from the registers, since the output may be the input. */
-template <typename Lanes>
-KORVEX_INLINE void sineOfPair (typename Lanes::Real first, typename Lanes::Real second, float* output,
-                               int count = 2 * Lanes::width)
+// The registers of angles that each step takes, whose long chains of sums overlap.
+constexpr int groupRegisters = 4;
+
+/** The sines of a group of groupRegisters registers of angles, into as many outputs. The library's few calls take
+    the angles from the registers, since the output may be the input. */
+template <typename Lanes, Angles range = Angles::any>
+KORVEX_INLINE void sineOfGroup (const float* angles, float* output)
 {
     constexpr int width = Lanes::width;
-    auto firstNeeds = Lanes::set (0.0), secondNeeds = Lanes::set (0.0);
-    const auto firstSines = sineOf<Lanes> (first, firstNeeds), secondSines = sineOf<Lanes> (second, secondNeeds);
-    auto needs = (unsigned) (Lanes::maskBits (firstNeeds) | Lanes::maskBits (secondNeeds) << width);
+    typename Lanes::Real x[groupRegisters], sines[groupRegisters];
+    unsigned needs = 0;
 
-    if (count == 2 * width)
+    for (int r = 0; r < groupRegisters; ++r)
+        x[r] = Lanes::load (angles + r * width);
+
+    for (int r = 0; r < groupRegisters; ++r)
     {
-        Lanes::store (firstSines, output);
-        Lanes::store (secondSines, output + width);
+        auto needsOfRegister = Lanes::set (0.0);
+        sines[r] = sineOf<Lanes, range> (x[r], needsOfRegister);
+        needs |= (unsigned) Lanes::maskBits (needsOfRegister) << (r * width);
     }
-    else
-    {
-        float sines[2 * width];
-        Lanes::store (firstSines, sines);
-        Lanes::store (secondSines, sines + width);
-        std::copy_n (sines, count, output);
-        needs &= (1u << count) - 1;
-    }
+
+    for (int r = 0; r < groupRegisters; ++r)
+        Lanes::store (sines[r], output + r * width);
 
     if (needs == 0) [[likely]]
         return;
 
-    float angles[2 * width];
-    Lanes::store (first, angles);
-    Lanes::store (second, angles + width);
+    float kept[groupRegisters * width];
+
+    for (int r = 0; r < groupRegisters; ++r)
+        Lanes::store (x[r], kept + r * width);
 
     for (; needs != 0; needs &= needs - 1)
     {
         const int i = std::countr_zero (needs);
-        output[i] = std::sin (angles[i]);
+        output[i] = std::sin (kept[i]);
     }
 }
 
 template <typename Lanes>
 KORVEX_INLINE void forEach (const float* input, float* output, int numSamples)
 {
-    constexpr int width = Lanes::width, step = 2 * width;
+    constexpr int step = groupRegisters * Lanes::width;
     int i = 0;
 
     for (; i + step <= numSamples; i += step)
-        sineOfPair<Lanes> (Lanes::load (input + i), Lanes::load (input + i + width), output + i);
+        sineOfGroup<Lanes> (input + i, output + i);
 
-    // A last pair that the block ends within, padded with angles of our own.
+    // A last group that the block ends within, padded with angles of our own.
     if (const int rest = numSamples - i; rest > 0)
     {
         float angles[step];
         std::fill (std::copy_n (input + i, rest, angles), angles + step, 1.0f);
-        sineOfPair<Lanes> (Lanes::load (angles), Lanes::load (angles + width), output + i, rest);
+        sineOfGroup<Lanes> (angles, angles);
+        std::copy_n (angles, rest, output + i);
     }
 }
 
 template <typename Lanes>
 KORVEX_INLINE void waveOfRun (double first, double step, int count, float depth, float offset, float* output)
 {
-    constexpr int width = Lanes::width, pieceLength = 64;
+    constexpr int width = Lanes::width, group = groupRegisters * width, pieceLength = 64;
     constexpr float turnAngle = 2 * std::numbers::pi_v<float>;
 
     // Each sum is exact, as the turns are: the same as first + i step.
@@ -156,18 +168,27 @@ KORVEX_INLINE void waveOfRun (double first, double step, int count, float depth,
     // products each rounded to float; their sines, in place; the wave.
     for (int start = 0; start < count; start += pieceLength)
     {
-        const int n = std::min (pieceLength, count - start), pairs = (n + 2 * width - 1) / (2 * width);
+        static_assert (pieceLength % group == 0);
+        const int n = std::min (pieceLength, count - start), groups = (n + group - 1) / group;
         float values[pieceLength];
 
-        for (int i = 0; i < pairs * 2 * width; i += width)
+        // The last group's lanes beyond the run take the turns that follow, and their sines go unused.
+        for (int i = 0; i < groups * group; i += width)
         {
             Lanes::storeFloats (Lanes::mulFloats (Lanes::toFloats (turns), Lanes::setFloats (turnAngle)), values + i);
             turns = Lanes::add (turns, along);
         }
 
-        for (int i = 0; i < n; i += 2 * width)
-            sineOfPair<Lanes> (Lanes::load (values + i), Lanes::load (values + i + width), values + i,
-                               std::min (2 * width, n - i));
+        // The angles of a piece lie between its first's and its last's, as the turns run one way and rounding keeps
+        // their order: where both lie within our range, every one does.
+        const auto isOwn = [] (float angle) { return angle >= lowestOwnAngle && angle <= highestOwnAngle; };
+
+        if (isOwn (values[0]) && isOwn (values[n - 1]))
+            for (int i = 0; i < n; i += group)
+                sineOfGroup<Lanes, Angles::ownOnly> (values + i, values + i);
+        else
+            for (int i = 0; i < n; i += group)
+                sineOfGroup<Lanes> (values + i, values + i);
 
         for (int i = 0; i < n; ++i)
             output[start + i] = values[i] * depth + offset;

@@ -93,7 +93,8 @@ TEST (SineBlocks, LeavesOtherAnglesToTheLibraryInBlocksOfAnyLength)
 }
 
 // The oscillators' wave over runs of exact turns is the plain sums' to the bit, in both kernels: runs of any length,
-// lanes that the library gives anywhere in them, turns that round to 1 and beyond, and a depth below 0.
+// lanes that the library gives anywhere in them, turns that round to 1 and beyond, runs that start within our angles
+// and end far beyond them, and a depth below 0.
 TEST (SineBlocks, MakesTheOscillatorsWaveOfARunAsThePlainSumsDo)
 {
     struct Run
@@ -114,6 +115,8 @@ TEST (SineBlocks, MakesTheOscillatorsWaveOfARunAsThePlainSumsDo)
         { 1 - 4 * unit, unit, 8, 0.5f, 0.5f },
         { 0.5, 0x1p-3, 15, 0.25f, -2 },
         { 0.75, -0.125, 3, 1, 0 },
+        { 0.25, 1e30, 2, 1, 0 },
+        { 0.5, 0x1p-7, 70, 0.5f, 0.5f },
         { 0x1p-20, 7 * unit, 63, 0.5f, 0.5f },
         { 0.1 - 0.1 * 0x1p-12, 52613349 * unit, 300, 0.5f, 0.5f },
         { 1e30, 0, 9, 1, 0 },
