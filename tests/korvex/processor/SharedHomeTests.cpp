@@ -4,6 +4,7 @@
 #include "korvex/product/ProductFolders.h"
 #include "korvex/settings/KorvexGlobalSettings.h"
 #include "lumen/storage/DbStorage.h"
+#include "support/ChildOutput.h"
 #include "support/Environment.h"
 #include "support/ScratchHome.h"
 #include "support/saver/SavedData.h"
@@ -35,8 +36,7 @@ public:
 
     void expectSuccess()
     {
-        output += process.readAllProcessOutput().toStdString();
-        EXPECT_TRUE (process.waitForProcessToFinish (-1));
+        EXPECT_TRUE (support::readUntilEnded (process, output));
         EXPECT_EQ (process.getExitCode(), 0u) << output;
         EXPECT_NE (output.find (SavedData::finishedLine), std::string::npos) << output;
     }

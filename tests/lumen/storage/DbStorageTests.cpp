@@ -2,6 +2,7 @@
 #include "lumen/storage/DbStorage.h"
 
 #include "platform/Files.h"
+#include "support/ChildOutput.h"
 #include "support/Environment.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScratchHome.h"
@@ -133,8 +134,7 @@ TEST_F (Database, AnotherProcessKeepsItOutWhileItHoldsItAndSharesWhatItWrote)
     EXPECT_EQ (DbStorage::create (path), nullptr);
     ASSERT_TRUE (platform::replaceFile (file.parent_path() / "release", ""));
 
-    output += other.readAllProcessOutput().toStdString();
-    ASSERT_TRUE (other.waitForProcessToFinish (60000)) << output;
+    ASSERT_TRUE (support::readUntilEnded (other, output, 60000)) << output;
     EXPECT_EQ (other.getExitCode(), 0u) << output;
     EXPECT_NE (output.find ("[  PASSED  ] 1 test"), std::string::npos) << output;
 
