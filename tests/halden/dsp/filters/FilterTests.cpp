@@ -215,11 +215,9 @@ TEST (ToneFilters, FilterTwoSidesAtOnceAsThePlainFormOfEach)
 // Over long signals, where the two kernels' roundings could drift apart in the sections' states, the fastest kernel
 // stays within -120 dB of the plain form in double: on noise, on a sine near the Nyquist frequency and on a constant,
 // with the delay's repeats' settings (in calls of its stretches) and the fixed 10 Hz and 22 kHz (in calls of 1024).
+// Without AVX2 the fastest kernel is the portable one, which holds the bound as well.
 TEST (ToneFilters, TheFastestKernelStaysWithinMinus120DecibelsOfThePlainFormOnLongSignals)
 {
-    if (! platform::hasAvx2())
-        GTEST_SKIP() << "no fastest kernel on this processor";
-
     constexpr float modelRate = 96000;
     constexpr size_t length = 20 * (size_t) modelRate;
 
