@@ -15,4 +15,15 @@ void setVariable (const char* name, const std::string& value)
     value.empty() ? unsetenv (name) : setenv (name, value.c_str(), 1);
 #endif
 }
+
+std::string getVariable (const char* name)
+{
+#ifdef _WIN32
+    const auto* value = _wgetenv (platform::toPath (name).c_str());
+    return value == nullptr ? std::string() : platform::toUtf8 (value);
+#else
+    const auto* value = std::getenv (name);
+    return value == nullptr ? std::string() : std::string (value);
+#endif
+}
 } // namespace support

@@ -1,4 +1,5 @@
 #include "korvex/processor/ProcessorRenders.h"
+#include "support/KeptRenders.h"
 
 #include <gtest/gtest.h>
 
@@ -43,10 +44,15 @@ TEST (WholeProcessor, PlaysTheBitsItWasRecordedWith)
 #else
         const auto portable = recorded[i].portable, fastest = recorded[i].fastest;
 #endif
-        // Without AVX2 the fastest kernels are the portable ones.
-        EXPECT_EQ (renders::fingerprint (renders::play (cases[i], false)), platform::hasAvx2() ? fastest : portable)
-            << cases[i].name;
-        EXPECT_EQ (renders::fingerprint (renders::play (cases[i], true)), portable)
-            << cases[i].name << ", portable kernels";
+        for (const bool isPortable : { false, true })
+        {
+            const auto render = renders::play (cases[i], isPortable);
+            support::keepRender (std::string (cases[i].name) + (isPortable ? ", portable" : ", fastest"),
+                                 { render.left, render.right }, render.readings);
+
+            // Without AVX2 the fastest kernels are the portable ones.
+            EXPECT_EQ (renders::fingerprint (render), isPortable || ! platform::hasAvx2() ? portable : fastest)
+                << cases[i].name << (isPortable ? ", portable kernels" : "");
+        }
     }
 }

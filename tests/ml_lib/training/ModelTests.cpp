@@ -5,6 +5,7 @@
 #include "ml_lib/training/PredefinedConfigs.h"
 #include "ml_lib/training/TrainingWrapper.h"
 #include "platform/Cpu.h"
+#include "support/KeptRenders.h"
 
 #include <gtest/gtest.h>
 
@@ -301,7 +302,9 @@ TEST (TrainingWrapper, StepsGiveTheRecordedWeightsOnOneThreadAndOnFour)
             cpu->graph_compute (graph.get());
         }
 
-        EXPECT_EQ (digestOf (weightsOf (trainer.getModel())), recorded) << threads << " threads";
+        const auto weights = weightsOf (trainer.getModel());
+        support::keepRender (std::to_string (threads) + " threads", { weights });
+        EXPECT_EQ (digestOf (weights), recorded) << threads << " threads";
     }
 }
 

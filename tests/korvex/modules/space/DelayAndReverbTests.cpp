@@ -3,6 +3,7 @@
 #include "korvex/modules/space/KorvexDelayProcessor.h"
 #include "korvex/product/ProductFolders.h"
 #include "platform/Cpu.h"
+#include "support/KeptRenders.h"
 #include "support/Routing.h"
 #include "support/ScratchHome.h"
 #include "support/Signals.h"
@@ -285,7 +286,7 @@ TEST_F (SpaceModules, ReverbControlsActOnTheWetPathWithoutAResponse)
 namespace
 {
 /** Every bit of a played signal, folded into one number. */
-std::uint64_t fingerprint (const std::vector<Signal>& channels)
+std::uint64_t fingerprint (const std::array<Signal, 2>& channels)
 {
     std::uint64_t hash = 14695981039346656037u;
 
@@ -323,8 +324,8 @@ struct Move
 /** Plays noise and bursts through a module at the chain's rate, in ragged blocks, some longer than prepared, while
     the moves change its settings, its response and whether it is on. */
 template <typename Module>
-std::uint64_t playScript (const std::string& entryKey, const std::string& otherEntry, std::span<const Move> moves,
-                          Routing routing)
+std::array<Signal, 2> playScript (const std::string& entryKey, const std::string& otherEntry,
+                                  std::span<const Move> moves, Routing routing)
 {
     constexpr float chainRate = 96000;
     constexpr size_t blockLengths[] { 512, 0, 1, 7, 333, 1500, 511, 64, 65, 512, 2, 900 };
@@ -359,7 +360,7 @@ std::uint64_t playScript (const std::string& entryKey, const std::string& otherE
         support::processRouted (module, routing, &left[start], &right[start], &outLeft[start], &outRight[start], n);
     }
 
-    return fingerprint ({ outLeft, outRight });
+    return { outLeft, outRight };
 }
 
 /** What the modules played when they were first built, with each set of kernels: the Windows build's maths
@@ -384,7 +385,11 @@ void expectRecorded (const std::string& entryKey, const std::string& otherEntry,
         for (const bool isPortable : { false, true })
         {
             platform::setPortableKernelsOnly (isPortable);
-            EXPECT_EQ (playScript<Module> (entryKey, otherEntry, moves, routing), isPortable ? portable : fastest)
+            const auto played = playScript<Module> (entryKey, otherEntry, moves, routing);
+            support::keepRender ("routing " + std::to_string ((int) routing)
+                                     + (isPortable ? ", portable" : ", fastest"),
+                                 { played[0], played[1] });
+            EXPECT_EQ (fingerprint (played), isPortable ? portable : fastest)
                 << "routing " << (int) routing << (isPortable ? ", portable kernels" : "");
         }
     }
