@@ -50,7 +50,6 @@ struct Sse2Lanes
     static Real isLess (Real a, Real b) { return _mm_cmplt_pd (a, b); }
     static Real isNotLess (Real a, Real b) { return _mm_cmpnlt_pd (a, b); }
     static Real isNan (Real a) { return _mm_cmpunord_pd (a, a); }
-    static Real isEqual (Real a, Real b) { return _mm_cmpeq_pd (a, b); }
     /** Where a is not at most b: greater, or either not a number. */
     static Real isNotAtMost (Real a, Real b) { return _mm_cmpnle_pd (a, b); }
     static Real either (Real a, Real b) { return _mm_or_pd (a, b); }
@@ -112,7 +111,6 @@ struct Avx2Lanes
     KORVEX_TARGET_AVX2 static Real isLess (Real a, Real b) { return _mm256_cmp_pd (a, b, _CMP_LT_OS); }
     KORVEX_TARGET_AVX2 static Real isNotLess (Real a, Real b) { return _mm256_cmp_pd (a, b, _CMP_NLT_US); }
     KORVEX_TARGET_AVX2 static Real isNan (Real a) { return _mm256_cmp_pd (a, a, _CMP_UNORD_Q); }
-    KORVEX_TARGET_AVX2 static Real isEqual (Real a, Real b) { return _mm256_cmp_pd (a, b, _CMP_EQ_OQ); }
     KORVEX_TARGET_AVX2 static Real isNotAtMost (Real a, Real b) { return _mm256_cmp_pd (a, b, _CMP_NLE_US); }
     KORVEX_TARGET_AVX2 static Real either (Real a, Real b) { return _mm256_or_pd (a, b); }
     KORVEX_TARGET_AVX2 static Real abs (Real a) { return _mm256_andnot_pd (_mm256_set1_pd (-0.0), a); }

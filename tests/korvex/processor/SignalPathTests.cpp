@@ -13,10 +13,10 @@ namespace
 constexpr float rate = 48000;
 constexpr int preparedLength = 512;
 
-std::unique_ptr<Halden::KorvexTracer> makeEngine()
+std::unique_ptr<Halden::KorvexTracer> makeEngine (int prepared)
 {
     auto engine = std::make_unique<Halden::KorvexTracer> ("Engine", rate);
-    engine->setMaximumBlockSize (preparedLength);
+    engine->setMaximumBlockSize (prepared);
 
     for (const auto& module : ProgramKeys::modulePositions)
         engine->setMetadataValue (module.key, 0);
@@ -45,10 +45,10 @@ void expectSameMeter (const LevelMeterState& meter, const LevelMeterState& expec
 class PlainPath
 {
 public:
-    PlainPath (float inputGainToUse, float outputGainToUse)
+    PlainPath (float inputGainToUse, float outputGainToUse, int prepared)
         : inputGain (inputGainToUse),
           outputGain (outputGainToUse),
-          engine (makeEngine())
+          engine (makeEngine (prepared))
     {
         engine->setSampleRate (rate);
 
@@ -157,24 +157,34 @@ private:
 } // namespace
 
 // The way of a block around the engine, as it is done, gives the samples and the meter readings that its steps give
-// one by one: on noise and on bursts with silence between, in blocks of any length, those longer than prepared and
-// than the meters take at once included, in every routing, with a bypass and a display's clicks now and then, with
-// samples that are not finite and outputs that overflow; and in the portable kernels as well as the fastest.
+// one by one: on noise and on bursts with silence between, in blocks of any length, those longer than prepared
+// included, in every routing, with a bypass and a display's clicks now and then, with samples that are not finite and
+// outputs that overflow; and in the portable kernels as well as the fastest. A long prepared length takes its long
+// blocks at once.
 TEST (SignalPath, GivesWhatItsStepsGiveOneByOne)
 {
     constexpr float inputGain = 0.8f, outputGain = 1.3f;
     constexpr size_t length = 30000;
     const std::vector<int> blockLengths { 512, 0, 1, 7, 300, 513, 5000, 511, 64 };
 
-    for (const auto& [path, isPortable] : { std::pair (RoutingMode::stereo, false),
-                                            { RoutingMode::stereo, true },
-                                            { RoutingMode::mono, false },
-                                            { RoutingMode::mono, true },
-                                            { RoutingMode::monoToStereo, false },
-                                            { RoutingMode::monoToStereo, true } })
+    struct Form
+    {
+        RoutingMode path;
+        bool isPortable;
+        int prepared;
+    };
+
+    for (const auto& [path, isPortable, prepared] : { Form { RoutingMode::stereo, false, preparedLength },
+                                                      { RoutingMode::stereo, true, preparedLength },
+                                                      { RoutingMode::mono, false, preparedLength },
+                                                      { RoutingMode::mono, true, preparedLength },
+                                                      { RoutingMode::monoToStereo, false, preparedLength },
+                                                      { RoutingMode::monoToStereo, true, preparedLength },
+                                                      { RoutingMode::stereo, false, 6000 },
+                                                      { RoutingMode::monoToStereo, false, 6000 } })
     {
         platform::setPortableKernelsOnly (isPortable);
-        auto engine = makeEngine();
+        auto engine = makeEngine (prepared);
         LevelMeters meters;
         AnalyserFeeds analysers;
         SignalPath signalPath (*engine, meters, analysers);
@@ -183,9 +193,9 @@ TEST (SignalPath, GivesWhatItsStepsGiveOneByOne)
         signalPath.setPhaseInverted (true);
         signalPath.setRoutingMode (path);
         signalPath.setSampleRate (rate);
-        signalPath.setMaximumBlockSize (preparedLength);
+        signalPath.setMaximumBlockSize (prepared);
 
-        PlainPath plain (inputGain, -outputGain);
+        PlainPath plain (inputGain, -outputGain, prepared);
         const int latency = (int) engine->getCurrentLatency();
         signalPath.setBypassDelay (latency);
         plain.setBypassDelay (latency);
@@ -237,8 +247,8 @@ TEST (SignalPath, GivesWhatItsStepsGiveOneByOne)
                     plain.reset();
             }
 
-            const auto where =
-                std::to_string ((int) path) + (isPortable ? " portable" : "") + " at " + std::to_string (start);
+            const auto where = std::to_string ((int) path) + (isPortable ? " portable" : "") + " prepared "
+                               + std::to_string (prepared) + " at " + std::to_string (start);
 
             for (size_t i = start; i < start + (size_t) n; ++i)
             {

@@ -116,13 +116,6 @@ public:
         writeIndex = 0;
     }
 
-    /** Takes over the history of a line whose ring has the same size. */
-    void copyStateFrom (const DelayLine& other)
-    {
-        std::ranges::copy (other.ring, ring.begin());
-        writeIndex = other.writeIndex;
-    }
-
     /** Writes count samples of another line's history over this one's: the one of age otherAge there becomes the one
         of age age here, and so on back, each through the given function. Ages are up to each ring's size. */
     template <typename Function>

@@ -49,13 +49,13 @@ void KorvexCassetteProcessor::sampleRateChanged (float rate)
 
 void KorvexCassetteProcessor::maximumBlockSizeChanged (int numSamples)
 {
-    for (auto* holder : { &limiterGains, &limiterInput, &limiterOutput })
+    for (auto* holder : { &limiterGains, &limiterOutput })
         holder->setSize (numSamples);
 }
 
 void KorvexCassetteProcessor::resetState()
 {
-    for (auto* holder : { &limiterGains, &limiterInput, &limiterOutput })
+    for (auto* holder : { &limiterGains, &limiterOutput })
         holder->clear();
 
     for (auto& track : tracks)
@@ -104,7 +104,6 @@ void KorvexCassetteProcessor::applyParameter (int index)
 void KorvexCassetteProcessor::limit (int channel, const double* input, double* output, int numSamples)
 {
     double* gains = limiterGains.getBuffer (channel);
-    std::copy_n (input, numSamples, limiterInput.getBuffer (channel));
 
     for (int i = 0; i < numSamples; ++i)
     {

@@ -38,7 +38,6 @@ public:
 
     // The input limiter's last block, for display.
     const double* getLimiterGains (int channel) const { return limiterGains.getBuffer (channel); }
-    const double* getLimiterInput (int channel) const { return limiterInput.getBuffer (channel); }
     const double* getLimiterOutput (int channel) const { return limiterOutput.getBuffer (channel); }
 
 private:
@@ -65,6 +64,6 @@ private:
     const std::chrono::steady_clock::time_point constructionStart = std::chrono::steady_clock::now();
     std::vector<Track> tracks;
     TapeHissPlayer hissPlayer;
-    TemporaryBufferHolder<double, 2> limiterGains, limiterInput, limiterOutput;
+    TemporaryBufferHolder<double, 2> limiterGains, limiterOutput;
 };
 } // namespace Halden

@@ -154,8 +154,13 @@ void SignalPath::setMaximumBlockSize (int numSamples)
 {
     engine.setMaximumBlockSize (numSamples);
 
+    const auto length = static_cast<std::size_t> (std::max (numSamples, 1));
+
     for (auto& buffer : engineBuffers)
-        buffer.resize (static_cast<std::size_t> (std::max (numSamples, 1)));
+        buffer.resize (length);
+
+    for (auto& buffer : meteredInput)
+        buffer.resize (length);
 }
 
 void SignalPath::setBypassDelay (int numSamples)
@@ -196,16 +201,12 @@ RoutingMode SignalPath::choosePath (int numInputs, int numOutputs) const
 
 SignalPath::Shape SignalPath::chooseShape (RoutingMode path, int numSamples) const
 {
-    const bool isTakenAtOnce =
-        numSamples <= longestJointlyMeteredBlock && numSamples <= static_cast<int> (engineBuffers[0].size());
+    const bool isTakenAtOnce = numSamples <= static_cast<int> (engineBuffers[0].size());
 
     if (path != RoutingMode::stereo)
         return isTakenAtOnce ? Shape::oneInputAtOnce : Shape::oneInputInPieces;
 
-    if (isTakenAtOnce)
-        return Shape::stereoAtOnce;
-
-    return numSamples <= longestJointlyMeteredBlock ? Shape::stereoInPieces : Shape::longStereo;
+    return isTakenAtOnce ? Shape::stereoAtOnce : Shape::longStereo;
 }
 
 bool SignalPath::process (juce::AudioBuffer<float>& buffer, int numInputs, int numOutputs)
@@ -231,7 +232,6 @@ bool SignalPath::process (juce::AudioBuffer<float>& buffer, int numInputs, int n
     switch (chooseShape (path, numSamples))
     {
         case Shape::stereoAtOnce: isSound = processStereoAtOnce (block); break;
-        case Shape::stereoInPieces: isSound = processStereoInPieces (block); break;
         case Shape::longStereo: isSound = processLongStereo (block); break;
         case Shape::oneInputAtOnce: isSound = processOneInputAtOnce (block); break;
         case Shape::oneInputInPieces: isSound = processOneInputInPieces (block); break;
@@ -266,20 +266,7 @@ bool SignalPath::processStereoAtOnce (const Block& block)
     return isSound;
 }
 
-/** Longer than the engine's buffers: the meters' copy of the input waits while the engine takes the block in pieces. */
-bool SignalPath::processStereoInPieces (const Block& block)
-{
-    const auto [path, left, right, numSamples, inputScale, outputScale] = block;
-    scaleAndMend (inputScale, left, numSamples, meteredInput[0].data());
-    scaleAndMend (inputScale, right, numSamples, meteredInput[1].data());
-
-    const auto isOutside = runEngineInPieces (block);
-    const bool isSound = mendStereoOutputs (block, isOutside);
-    updateFourMeters (block);
-    return isSound;
-}
-
-/** Longer than the meters' copy of the input: the input's meters read it before the engine does, the output's after. */
+/** Longer than prepared: the input's meters read it before the engine does, the output's after. */
 bool SignalPath::processLongStereo (const Block& block)
 {
     const auto [path, left, right, numSamples, inputScale, outputScale] = block;
@@ -305,7 +292,7 @@ bool SignalPath::processOneInputAtOnce (const Block& block)
     return finishOneInput (block, narrowEngineOutputs (block, 0, numSamples));
 }
 
-/** Mono, or mono into stereo, longer than the engine's buffers. */
+/** Mono, or mono into stereo, longer than prepared. */
 bool SignalPath::processOneInputInPieces (const Block& block)
 {
     const auto [path, left, right, numSamples, inputScale, outputScale] = block;

@@ -45,13 +45,12 @@ public:
 private:
     static constexpr int initialBypassDelay = 2048;
 
-    /** The few ways a block goes, chosen once for it. The engine takes a block at once where it fits both its buffers
-        and the meters' copy of the input; a longer one in pieces. */
+    /** The few ways a block goes, chosen once for it. The engine takes a block of up to the prepared length at once,
+        from the meters' copy of its input; a longer one in pieces. */
     enum class Shape
     {
         stereoAtOnce,
-        stereoInPieces, // the four meters still in one pass, after the engine
-        longStereo,     // too long for the meters' copy: its meters two by two
+        longStereo,     // its meters two by two
         oneInputAtOnce, // mono, or mono into stereo
         oneInputInPieces
     };
@@ -71,7 +70,6 @@ private:
     Shape chooseShape (RoutingMode path, int numSamples) const;
 
     bool processStereoAtOnce (const Block& block);
-    bool processStereoInPieces (const Block& block);
     bool processLongStereo (const Block& block);
     bool processOneInputAtOnce (const Block& block);
     bool processOneInputInPieces (const Block& block);
@@ -90,12 +88,9 @@ private:
     Halden::RelaxedAtomic<float> inputGain { 1.0f }, outputGain { 1.0f }, phaseSign { 1.0f };
     Halden::RelaxedAtomic<RoutingMode> routingMode { RoutingMode::stereo };
 
-    // The input as its meters read it, kept until the output is metered, so that all four meters move in one pass. A
-    // block that fits is widened for the engine from here too.
-    static constexpr int longestJointlyMeteredBlock = 4096;
-    std::array<std::array<float, longestJointlyMeteredBlock>, 2> meteredInput {};
-
-    // The engine's samples, in double precision.
+    // The input as its meters read it, kept until the output is metered, so that all four meters move in one pass, and
+    // widened for the engine from here; and the engine's samples, in double precision. Both of the prepared length.
+    std::array<std::vector<float>, 2> meteredInput { std::vector<float> (512), std::vector<float> (512) };
     std::array<std::vector<double>, 2> engineBuffers { std::vector<double> (512), std::vector<double> (512) };
 
     Halden::DelayLine<float> bypassDelayLeft { initialBypassDelay, 44100.0f };
