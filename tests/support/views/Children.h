@@ -72,8 +72,9 @@ Type& getChild (juce::Component& root, Search search = Search::visibleOnly)
                               + "\"");
 }
 
+/** The text is taken by value: what is found lies under the root, never in the text, however short-lived. */
 template <typename Type = juce::Component>
-Type& getByText (juce::Component& root, const juce::String& text, Search search = Search::visibleOnly)
+Type& getByText (juce::Component& root, juce::String text, Search search = Search::visibleOnly)
 {
     if (auto* found = findByText<Type> (root, text, search))
         return *found;

@@ -77,7 +77,9 @@ ResponseCatalogue::Model ResponseCatalogue::stepUnit (std::string_view model, in
     if (getUnits().empty())
         return {};
 
-    const auto& unit = getNeighbour (getUnits(), describe (model).unit, direction);
+    // The neighbour is one of the catalogue's own names, never the described one.
+    const auto current = describe (model);
+    const auto& unit = getNeighbour (getUnits(), current.unit, direction);
     const auto& types = getTypes (unit);
     return types.empty() ? Model() : choose (unit, *types.begin(), model);
 }
