@@ -3,6 +3,7 @@
 #include "platform/SharedLibrary.h"
 
 #include <cstdlib>
+#include <iostream>
 
 #if KORVEX_LINKED_SQLCIPHER
 #include <sqlcipher/sqlite3.h>
@@ -43,22 +44,56 @@ struct SqlConnection::Library
         pointer = reinterpret_cast<Pointer*> (reinterpret_cast<void (*)()> (function));
     }
 #else
+    // Under the name by which the system's loader knows the SQLCipher that the build found.
     Library()
     {
-        const auto complete =
-            module.isLoaded() && module.bind (open, "sqlite3_open_v2") && module.bind (close, "sqlite3_close")
-            && module.bind (setKey, "sqlite3_key_v2") && module.bind (describeError, "sqlite3_errmsg")
-            && module.bind (prepare, "sqlite3_prepare_v2") && module.bind (finalise, "sqlite3_finalize")
-            && module.bind (step, "sqlite3_step") && module.bind (bindInteger, "sqlite3_bind_int64")
-            && module.bind (bindText, "sqlite3_bind_text") && module.bind (countColumns, "sqlite3_column_count")
-            && module.bind (getColumn, "sqlite3_column_text") && module.bind (getLastRowId, "sqlite3_last_insert_rowid")
-            && module.bind (isAutocommit, "sqlite3_get_autocommit");
-        if (! complete)
-            throw SqlError (errorCode, "SQLCipher is not installed");
+        const auto bind = [this] (auto*& function, const char* name)
+        {
+            if (! module.bind (function, name) && problem.empty())
+                problem = "SQLCipher (" KORVEX_SQLCIPHER_LIBRARY ") has no " + std::string (name);
+        };
+
+        if (! module.isLoaded())
+            problem = "SQLCipher (" KORVEX_SQLCIPHER_LIBRARY ") is not installed or cannot be loaded";
+
+        bind (open, "sqlite3_open_v2");
+        bind (close, "sqlite3_close");
+        bind (setKey, "sqlite3_key_v2");
+        bind (describeError, "sqlite3_errmsg");
+        bind (prepare, "sqlite3_prepare_v2");
+        bind (finalise, "sqlite3_finalize");
+        bind (step, "sqlite3_step");
+        bind (bindInteger, "sqlite3_bind_int64");
+        bind (bindText, "sqlite3_bind_text");
+        bind (countColumns, "sqlite3_column_count");
+        bind (getColumn, "sqlite3_column_text");
+        bind (getLastRowId, "sqlite3_last_insert_rowid");
+        bind (isAutocommit, "sqlite3_get_autocommit");
+
+        if (! problem.empty())
+        {
+            problem += ": the plug-in keeps no local database";
+            std::cerr << problem << std::endl;
+        }
     }
 
-    platform::SharedLibrary module { platform::SharedLibrary::getFileName ("sqlcipher", "0") };
+    platform::SharedLibrary module { KORVEX_SQLCIPHER_LIBRARY };
 #endif
+
+    /** Loaded once for the process and never unloaded, as a connection may still close while static objects are
+        destroyed. A library that cannot be used is said once, on standard error, and every connection fails with the
+        same text. */
+    static const Library& get()
+    {
+        static const Library& library = *new Library();
+
+        if (! library.problem.empty())
+            throw SqlError (errorCode, library.problem);
+
+        return library;
+    }
+
+    std::string problem;
 
     int (*open) (const char* path, void** database, int flags, const char* fileSystem) = nullptr;
     int (*close) (void* database) = nullptr;
@@ -81,7 +116,7 @@ std::int64_t SqlConnection::Row::getInteger (size_t column) const
 }
 
 SqlConnection::SqlConnection (const platform::Path& file, std::string_view passphrase)
-    : library (std::make_unique<Library>()),
+    : library (&Library::get()),
       database (nullptr, library->close)
 {
     void* handle = nullptr;

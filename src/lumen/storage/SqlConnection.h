@@ -56,6 +56,6 @@ private:
 
     void check (int resultCode) const;
 
-    std::unique_ptr<Library> library;
+    const Library* library;
     std::unique_ptr<void, int (*) (void*)> database;
 };

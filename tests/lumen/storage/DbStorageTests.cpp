@@ -7,6 +7,11 @@
 #include "support/FileSizeLimit.h"
 #include "support/ScratchHome.h"
 
+#ifndef _WIN32
+#include <dlfcn.h>
+#include <unistd.h>
+#endif
+
 #ifdef _WIN32
 // The plug-in carries SQLCipher inside; a connection without the passphrase reads a file as plain SQLite would.
 #include <sqlcipher/sqlite3.h>
@@ -15,6 +20,7 @@
 #endif
 
 #include <cstdlib>
+#include <fstream>
 #include <future>
 #include <juce_core/juce_core.h>
 #include <thread>
@@ -26,6 +32,7 @@ using namespace std::chrono_literals;
 constexpr auto heldVariable = "KORVEX_DATABASE_TO_HOLD";
 constexpr auto holdingLine = "Holding the database";
 constexpr auto otherProcessText = "written by another process";
+constexpr auto withoutLibraryVariable = "KORVEX_WITHOUT_SQLCIPHER";
 
 struct Database : testing::Test
 {
@@ -188,5 +195,64 @@ TEST_F (Database, ACommitThatTheDiskRefusesFailsAndStoresNothing)
     DbStorage storage (path);
     favourites.mergeWithDatabase (storage);
     EXPECT_NE (DbStorage (path).readNamespace ("user", "favourites").value_or ("").find ("xxx"), std::string::npos);
+}
+
+// The other half of the test below: a process whose system has no SQLCipher that it can load.
+TEST_F (Database, OpenedWithoutSqlCipher)
+{
+    if (juce::SystemStats::getEnvironmentVariable (withoutLibraryVariable, {}).isEmpty())
+        return;
+
+    EXPECT_EQ (DbStorage::create (path), nullptr);
+    EXPECT_EQ (DbStorage::create (path), nullptr);
+    EXPECT_THROW (SqlConnection (file, "passphrase"), SqlError);
+}
+
+TEST_F (Database, WithoutAUsableSqlCipherItSaysSoOnceAndOpensNothing)
+{
+    // The file that the loader found for the library the build names, loaded while the database is open.
+    DbStorage storage (path);
+    storage.writeNamespace ("user", "name", "kept", false);
+    std::string loaded;
+    std::ifstream maps ("/proc/self/maps");
+
+    for (std::string line; std::getline (maps, line) && loaded.empty();)
+        if (const auto start = line.find ('/');
+            start != std::string::npos && line.find ("sqlcipher", start) != std::string::npos)
+            loaded = line.substr (start);
+
+    ASSERT_FALSE (loaded.empty());
+
+    // A second process, in a mount namespace of its own where that file is empty, tells what it could not load.
+    const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
+    juce::StringArray command { "unshare", "--mount" };
+    if (geteuid() != 0)
+        command.add ("--map-root-user");
+    command.addArray ({ "sh", "-c", "mount --bind /dev/null \"$1\" && exec \"$2\" \"$3\" 2>&1 >/dev/null", "sh", loaded,
+                        program, "--gtest_filter=Database.OpenedWithoutSqlCipher" });
+
+    juce::ChildProcess other;
+    support::setVariable (withoutLibraryVariable, "1");
+    ASSERT_TRUE (other.start (command));
+    support::setVariable (withoutLibraryVariable, {});
+
+    std::string errors;
+    ASSERT_TRUE (support::readUntilEnded (other, errors, 60000)) << errors;
+    EXPECT_EQ (other.getExitCode(), 0u) << errors;
+
+    // Once, naming the library by the name under which the loader knows the one that this process loaded.
+    const std::string said = "SQLCipher (";
+    const auto at = errors.find (said);
+    ASSERT_NE (at, std::string::npos) << errors;
+    EXPECT_EQ (errors.find (said, at + 1), std::string::npos) << errors;
+
+    const auto name = errors.substr (at + said.size(), errors.find (')', at) - at - said.size());
+    auto* const known = dlopen (name.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE (known, nullptr) << name;
+    if (known != nullptr)
+        dlclose (known);
+
+    EXPECT_NE (errors.find ("cannot be loaded"), std::string::npos) << errors;
+    EXPECT_EQ (storage.readNamespace ("user", "name"), "kept");
 }
 #endif
