@@ -42,6 +42,11 @@ constexpr Form skewed (float min, float max, const char* units, int decimals)
     return { Form::Kind::number, { min, max, CurveType::slowStart }, units, decimals };
 }
 
+constexpr Form curved (const Halden::ParameterRange& range, const char* units, int decimals)
+{
+    return { Form::Kind::number, range, units, decimals };
+}
+
 constexpr Form decibels (float min, float max)
 {
     return linear (min, max, "dB", 1);
@@ -105,8 +110,8 @@ constexpr Row singleParameters[] {
     { ParameterIndex::delayTempo, "Delay Tempo", 0.5f, plain },
     { ParameterIndex::delayBpmSync, "Delay Bpm Sync", off, onOff },
     { ParameterIndex::delayFeedback, "Delay Feedback", 0.5f, percent },
-    { ParameterIndex::delayHighPass, "Delay HPF", 0, linear (10, 5000, "Hz", 0) },
-    { ParameterIndex::delayLowPass, "Delay LPF", 1, linear (500, 22000, "Hz", 0) },
+    { ParameterIndex::delayHighPass, "Delay HPF", 0, curved (StageRanges::delayHighPassHz, "Hz", 0) },
+    { ParameterIndex::delayLowPass, "Delay LPF", 1, curved (StageRanges::delayLowPassHz, "Hz", 0) },
     { ParameterIndex::delayModulationFactor, "Delay Modulation Factor", 0, percent },
     { ParameterIndex::delayModulationRate, "Delay Modulation Rate", 0.5f, linear (0.1f, 10, "Hz", 0) },
     { ParameterIndex::delayPingPongMode, "Delay PingPong Mode", off, onOff },

@@ -10,4 +10,7 @@ inline constexpr Halden::ParameterRange limiterReleaseMs { 50.0f, 500.0f };
 inline constexpr Halden::ParameterRange limiterLookAheadMs { 1.2f, 4.9f };
 inline constexpr Halden::ParameterRange reverbModulationRateHz { 0.01f, 5.0f };
 inline constexpr Halden::ParameterRange sideChainHighPassHz { 10.0f, 500.0f }; ///< every compressor model's
+inline constexpr Halden::ParameterRange delayHighPassHz { 10.0f, 10000.0f, Halden::CurveType::slowStart };
+inline constexpr Halden::ParameterRange delayLowPassHz { 500.0f, 22000.0f, Halden::CurveType::slowStart };
+inline constexpr Halden::ParameterRange delayModulationRateHz { 0.1f, 10.0f };
 } // namespace StageRanges

@@ -3,6 +3,7 @@
 #include "halden/dsp/VectorMix.h"
 #include "halden/dsp/convolution/KernelAnalysis.h"
 #include "korvex/product/ProductFolders.h"
+#include "korvex/product/StageRanges.h"
 
 namespace Halden
 {
@@ -11,8 +12,6 @@ namespace
 constexpr float stageConstructionRate = 44100;
 constexpr float stageMinimumDelayMs = 0.01f, stageMaximumDelayMs = 1000; // the maximum also sets the modulation's reach
 constexpr ParameterRange delayTimeRangeMs { 1, 2000 };
-// The host and the panel show the tone filters on these straight ranges: the cut must be where their texts say.
-constexpr ParameterRange highPassRangeHz { 10, 5000 }, lowPassRangeHz { 500, 22000 };
 constexpr float rightOffsetMs = 29;
 constexpr float modelLevel = 0.05f;
 } // namespace
@@ -36,8 +35,9 @@ KorvexDelayProcessor::KorvexDelayProcessor (std::string processorName, float sam
         delayStage.deferRings();
 
     delayStage.setParameterRange (DelayParameter::delayTime, delayTimeRangeMs);
-    delayStage.setParameterRange (DelayParameter::highPassFrequency, highPassRangeHz);
-    delayStage.setParameterRange (DelayParameter::lowPassFrequency, lowPassRangeHz);
+    delayStage.setParameterRange (DelayParameter::highPassFrequency, StageRanges::delayHighPassHz);
+    delayStage.setParameterRange (DelayParameter::lowPassFrequency, StageRanges::delayLowPassHz);
+    delayStage.setParameterRange (DelayParameter::modulationRate, StageRanges::delayModulationRateHz);
     delayStage.setParameterValue (DelayParameter::dryLevel, 0);
     delayStage.setParameterValue (DelayParameter::wetLevel, 1);
 

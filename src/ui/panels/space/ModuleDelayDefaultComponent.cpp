@@ -15,8 +15,10 @@ constexpr int knobCaptionWidth = 72;
 constexpr Knob knobs[] {
     { delayMix, "MIX", 2, leftColumn, 185, 141, wholePercent, knobCaptionWidth },
     { delayFeedback, "FEEDBACK", 2, rightColumn, 185, 141, finePercent, knobCaptionWidth },
-    { delayHighPass, "HIPASS", 3, rightColumn, 271, 227, ValueRange { 10.0f, 5000.0f, 0, "Hz" }, knobCaptionWidth },
-    { delayLowPass, "LOPASS", 4, rightColumn, 356, 312, ValueRange { 0.5f, 22.0f, 1, "KHz" }, knobCaptionWidth },
+    { delayHighPass, "HIPASS", 3, rightColumn, 271, 227,
+      ValueRange { 10.0f, 10000.0f, 0, "Hz", Halden::CurveType::slowStart }, knobCaptionWidth },
+    { delayLowPass, "LOPASS", 4, rightColumn, 356, 312,
+      ValueRange { 0.5f, 22.0f, 1, "KHz", Halden::CurveType::slowStart }, knobCaptionWidth },
     { delayModulationFactor, "DEPTH", 3, leftColumn, 271, 227, finePercent, knobCaptionWidth },
     { delayModulationRate, "RATE", 4, leftColumn, 356, 312, ValueRange { 0.1f, 10.0f, 1, "Hz" }, knobCaptionWidth },
 };
