@@ -72,9 +72,17 @@ Type& getChild (juce::Component& root, Search search = Search::visibleOnly)
                               + "\"");
 }
 
-/** The text is taken by value: what is found lies under the root, never in the text, however short-lived. */
+// What getByText finds lies under the root, never in the text, which may be a temporary: said to the compilers that
+// would otherwise take a reference to it for one that may dangle.
+#if __has_cpp_attribute(gnu::no_dangling)
+#define SUPPORT_FOUND_UNDER_ROOT [[gnu::no_dangling]]
+#else
+#define SUPPORT_FOUND_UNDER_ROOT
+#endif
+
 template <typename Type = juce::Component>
-Type& getByText (juce::Component& root, juce::String text, Search search = Search::visibleOnly)
+SUPPORT_FOUND_UNDER_ROOT Type& getByText (juce::Component& root, const juce::String& text,
+                                          Search search = Search::visibleOnly)
 {
     if (auto* found = findByText<Type> (root, text, search))
         return *found;
