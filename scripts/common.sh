@@ -69,6 +69,12 @@ unpack_source() {
     echo "$digest" >"$folder.sha256"
 }
 
+# has_vst2 PRESET: whether that build makes the VST2 plug-in. Without VST2 headers that its JUCE builds with (JUCE 8
+# needs the real SDK) it makes the VST3 alone.
+has_vst2() {
+    grep -Eq '^KORVEX_PLUGIN_FORMATS:INTERNAL=(.*;)?VST(;|$)' "$root/build/$1/CMakeCache.txt"
+}
+
 # build PRESET [TARGET...]: configures if need be, and builds. All it prints goes to standard error.
 build() {
     local preset=$1
