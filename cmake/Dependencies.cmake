@@ -22,6 +22,27 @@ else()
     set(KORVEX_JUCE_MAJOR_VERSION ${JUCE_VERSION_MAJOR})
 endif()
 
+# JUCE 7.0.5's VST3 wrapper copies each input bus's channel mapping, and the list of channels that it holds, in every
+# call to process: an allocation and a release on the audio thread in each block. Where the JUCE found does so, the
+# wrapper is compiled against a copy of that header that takes the mapping by reference, as JUCE 8 does (src/plugin puts
+# it first on the wrapper's path); tests/realtime would show any other such copy.
+set(juce_vst3_common "${JUCE_MODULES_DIR}/juce_audio_processors/format_types/juce_VST3Common.h")
+set(juce_mapping_copy "const auto mapping = map[busIndex];")
+file(READ "${juce_vst3_common}" juce_vst3_text)
+string(FIND "${juce_vst3_text}" "${juce_mapping_copy}" found)
+
+if(NOT found EQUAL -1)
+    string(REPLACE "${juce_mapping_copy}" "const auto& mapping = map[busIndex]; // A copy would allocate in process."
+                   juce_vst3_text "${juce_vst3_text}")
+    set(KORVEX_JUCE_MENDED_HEADERS "${PROJECT_BINARY_DIR}/juce-mended")
+    set(mended "${KORVEX_JUCE_MENDED_HEADERS}/juce_audio_processors/format_types/juce_VST3Common.h")
+    file(WRITE "${mended}.new" "${juce_vst3_text}")
+    file(COPY_FILE "${mended}.new" "${mended}" ONLY_IF_DIFFERENT)
+    file(REMOVE "${mended}.new")
+endif()
+
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${juce_vst3_common}")
+
 # The VST2 headers: the real SDK's if given, else the free ones, which JUCE 8's VST2 wrapper no longer builds with.
 # KORVEX_VST2_HEADERS holds pluginterfaces/vst2.x, under which JUCE looks for them.
 if(KORVEX_VST2_SDK_DIR)
