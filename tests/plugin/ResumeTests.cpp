@@ -8,6 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 
+#include <optional>
+#include <ranges>
+
 namespace
 {
 using Stereo = PluginUnderTest::Stereo;
@@ -163,6 +166,127 @@ TEST_P (Resumed, PlaysNothingOfWhatCameBefore)
     const auto leak = findLeak (plugin->process (silence));
 
     EXPECT_EQ (leak.count, 0) << "the last at sample " << leak.last << ", the latency being " << plugin->getLatency();
+}
+
+namespace
+{
+/** What a host does between two stretches of audio: the plug-in is played at the first rate and then at the second. */
+struct Restart
+{
+    const char* name;
+    double firstRate;
+    bool resumes; // stops and starts it again without a change; else prepares it at the second rate
+};
+
+constexpr double secondRate = 44100;
+const Restart restarts[] { { "Resumed", secondRate, true }, { "AtANewRate", 96000, false } };
+
+/** No state given is the default preset as the plug-in starts. */
+struct Setting
+{
+    std::string name;
+    std::optional<Chain> chain;
+};
+
+std::vector<Setting> getSettings()
+{
+    // Where the limiter is last, the engine runs a limiter of its own in its place.
+    const Chain limiterInTheChain { "LimiterInTheChain", { Keys::modulePositionLimiter, Keys::modulePositionEq3 } };
+    std::vector<Setting> settings { { "Default", std::nullopt },
+                                    { "EveryModule", chains[5] },
+                                    { limiterInTheChain.name, limiterInTheChain } };
+
+    for (const auto& module : Keys::modulePositions)
+        settings.push_back ({ std::string (module.key).substr (std::string_view ("ModulePosition").size()),
+                              Chain { module.key, { module.key } } });
+
+    return settings;
+}
+
+// Loud enough that a limiter holds back some 12 dB.
+const Stereo loudNoise { support::makeNoise<float> (second, 4, 3), support::makeNoise<float> (second, 4, 4) };
+const Stereo probe { support::makeNoise<float> (second / 2, 1, 5), support::makeNoise<float> (second / 2, 1, 6) };
+
+void PrintTo (const Setting& setting, std::ostream* stream)
+{
+    *stream << setting.name;
+}
+
+void PrintTo (const Restart& restart, std::ostream* stream)
+{
+    *stream << restart.name;
+}
+
+double getPeak (const std::vector<float>& channel, size_t length)
+{
+    double peak = 0;
+
+    for (size_t i = 0; i < std::min (length, channel.size()); ++i)
+        peak = std::max (peak, (double) std::abs (channel[i]));
+
+    return peak;
+}
+
+class Restarted : public testing::TestWithParam<std::tuple<PluginFormat, Setting, Restart>>
+{
+protected:
+    std::unique_ptr<PluginUnderTest> load()
+    {
+        auto plugin = PluginUnderTest::load (std::get<0> (GetParam()));
+
+        if (const auto& chain = std::get<1> (GetParam()).chain)
+            setUp (*plugin, *chain);
+
+        return plugin;
+    }
+};
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P (FormatsSettingsAndRestarts, Restarted,
+                          testing::Combine (testing::Values (PluginFormat::vst3, PluginFormat::vst2),
+                                            testing::ValuesIn (getSettings()), testing::ValuesIn (restarts)),
+                          [] (const auto& test)
+                          {
+                              return std::string (std::get<0> (test.param) == PluginFormat::vst3 ? "Vst3" : "Vst2")
+                                     + std::get<1> (test.param).name + std::get<2> (test.param).name;
+                          });
+
+TEST_P (Restarted, PlaysWhatAFreshInstancePlays)
+{
+    const auto& restart = std::get<2> (GetParam());
+
+    const auto fresh = load();
+    fresh->prepare (secondRate, blockSize);
+    const auto expected = fresh->process (probe);
+
+    const auto played = load();
+    played->prepare (restart.firstRate, blockSize);
+    played->process (loudNoise);
+
+    if (restart.resumes)
+        played->suspendAndResume();
+    else
+        played->prepare (secondRate, blockSize);
+
+    const auto actual = played->process (probe);
+    const auto latency = (size_t) fresh->getLatency();
+    const auto firstTenMs = [latency] (const std::vector<float>& channel) {
+        return getPeak ({ channel.begin() + (std::ptrdiff_t) latency, channel.end() }, (size_t) secondRate / 100);
+    };
+
+    for (size_t channel = 0; channel < 2; ++channel)
+    {
+        const auto differs = std::ranges::mismatch (actual[channel], expected[channel]);
+        const auto from = differs.in1 - actual[channel].begin();
+        const auto to =
+            std::ranges::mismatch (actual[channel] | std::views::reverse, expected[channel] | std::views::reverse)
+                .in1.base()
+            - actual[channel].begin();
+
+        EXPECT_EQ (from, std::ssize (actual[channel]))
+            << "channel " << channel << " differs from sample " << from << " to " << to << "; peaks in the first 10 ms "
+            << firstTenMs (actual[channel]) << " against " << firstTenMs (expected[channel]);
+    }
 }
 
 // A host stops a VST3 plug-in's processing without deactivating it, and JUCE's host resets it by both.

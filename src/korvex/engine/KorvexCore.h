@@ -39,8 +39,15 @@ public:
     /** The colour compensation's ring, which the block's input goes to first. */
     double* getInputRoom (int channel, int numSamples) override;
 
-    /** The tape runs on through a reset, holding a little of the signal; this stops it too. Call it as reset(). */
-    void emptyTape() { modules.cassette.emptyTape(); }
+    /** What runs on through a reset, which a preset load asks for: the tape holds a little of the signal, and the
+        limiter and the gate keep their gains. This stops those too, so that the chain plays as a new one. Call it as
+        reset(). */
+    void startFromSilence()
+    {
+        modules.cassette.emptyTape();
+        modules.limiter.releaseGain();
+        modules.gate.resetAndOpen();
+    }
 
     /** For displays: each module says which of its read-outs any thread may use. */
     const ChainModules& getModules() const { return modules; }

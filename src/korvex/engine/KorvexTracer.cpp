@@ -268,7 +268,8 @@ void KorvexTracer::startFromSilence()
 {
     reset();
     dryDelay.reset();
-    chain.emptyTape();
+    chain.startFromSilence();
+    limiter.releaseGain();
 }
 
 void KorvexTracer::resetState()

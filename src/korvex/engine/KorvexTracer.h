@@ -28,7 +28,8 @@ public:
     void requestReset() { resetRequested = true; }
 
     /** A reset that also empties what a reset leaves to play on through a preset load, the dry signal's delay and the
-        tape: nothing played before comes out after it. Call it as reset(). */
+        tape, and lets both limiters' and the gate's gains go: nothing played before comes out after it, and the
+        engine plays as a new one. Call it as reset(). */
     void startFromSilence();
 
     /** Audio thread: while these are set, the steps of a block are timed within them, else on laps of their own. */

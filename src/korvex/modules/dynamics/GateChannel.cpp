@@ -76,6 +76,14 @@ void GateChannel::reset()
     sideChainFilter.resetIfNotFinite();
 }
 
+void GateChannel::resetAndOpen()
+{
+    reset();
+    sideChainFilter.reset();
+    gain = 1.0;
+    holdTimer = 0.0f;
+}
+
 void GateChannel::process (const double* input, double* output, int numSamples)
 {
     gate<1> ({ this }, { input }, { output }, numSamples);

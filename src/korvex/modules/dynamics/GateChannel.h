@@ -31,6 +31,9 @@ public:
     /** Clears what the editor sees. The gate stays as open or closed as it was. */
     void reset();
 
+    /** A reset that opens the gate too, with its detector's filter at rest: as a new one starts. */
+    void resetAndOpen();
+
     /** The input may be the output. */
     void process (const double* input, double* output, int numSamples);
 

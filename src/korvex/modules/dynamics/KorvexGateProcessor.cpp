@@ -55,6 +55,14 @@ void KorvexGateProcessor::resetState()
         channel.reset();
 }
 
+void KorvexGateProcessor::resetAndOpen()
+{
+    reset();
+
+    for (auto& channel : channels)
+        channel.resetAndOpen();
+}
+
 void KorvexGateProcessor::renderMono (const double* input, double* output, int numSamples)
 {
     applyPendingParameters();

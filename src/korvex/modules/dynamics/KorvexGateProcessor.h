@@ -26,6 +26,9 @@ public:
 
     explicit KorvexGateProcessor (float sampleRate);
 
+    /** A reset that opens the gate too, which a reset leaves as it was: as a new gate starts. Call it as reset(). */
+    void resetAndOpen();
+
     /** Channel 0 or 1, for its meter and its display buffers. */
     const GateChannel& getChannel (int channel) const { return channels[channel]; }
 

@@ -32,6 +32,16 @@ public:
     /** The most samples that it works on at a time; a longer block goes in runs of this length. */
     static constexpr int chunkLength = 256;
 
+    /** Back to no reduction, as it starts. */
+    void reset()
+    {
+        for (auto& channel : channels)
+        {
+            channel.detector.reset();
+            channel.gainDb = 0.0f;
+        }
+    }
+
     void resetIfNotFinite()
     {
         for (auto& channel : channels)

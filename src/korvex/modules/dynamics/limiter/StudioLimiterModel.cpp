@@ -166,6 +166,16 @@ void StudioLimiterModel::resetState()
             line->clear();
 }
 
+void StudioLimiterModel::releaseGain()
+{
+    reset();
+    gainComputer.reset();
+    unityGains = {};
+
+    for (auto& meter : meters)
+        meter = 1.0;
+}
+
 /** From the block's sample start on. */
 void StudioLimiterModel::applyGains (int channel, double* signal, int numSamples, int start)
 {

@@ -34,6 +34,10 @@ public:
     /** Whether each sample that its bypass delay holds is a float's value, which rounding to float leaves as it is. */
     bool delaysOnlyFloats() const;
 
+    /** A reset that lets the gain reduction go too, which a reset keeps: as a new limiter starts. Call it as reset().
+     */
+    void releaseGain();
+
     double getGainLeft() const override { return meters[0]; }
     double getGainRight() const override { return meters[1]; }
     const double* getGainBufferLeft() const override { return gainBuffers.getBuffer (0); }
