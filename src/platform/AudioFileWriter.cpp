@@ -62,7 +62,7 @@ std::string encodeWav (const AudioFile<Sample>& audio)
 template <typename Sample>
 bool writeWavFile (const Path& file, const AudioFile<Sample>& audio)
 {
-    return replaceFile (file, encodeWav (audio));
+    return static_cast<bool> (replaceFile (file, encodeWav (audio)));
 }
 
 template std::string encodeWav (const AudioFile<float>&);

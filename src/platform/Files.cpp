@@ -67,25 +67,57 @@ HANDLE createNewFile (const Path& file, Access access)
     return handle;
 }
 
-bool writeNewFile (const Path& file, std::string_view content, Access access)
+std::error_code getLastError()
+{
+    return { static_cast<int> (GetLastError()), std::system_category() };
+}
+
+WriteFailure toWriteFailure (std::error_code error)
+{
+    switch (error.value())
+    {
+        case ERROR_ACCESS_DENIED: return WriteFailure::accessDenied;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL: return WriteFailure::noSpace;
+        case ERROR_FILE_TOO_LARGE: return WriteFailure::fileTooLarge;
+        case ERROR_WRITE_PROTECT: return WriteFailure::readOnly;
+        default: return WriteFailure::other;
+    }
+}
+
+/** The system's error, or none. */
+std::error_code writeNewFile (const Path& file, std::string_view content, Access access)
 {
     const auto handle = createNewFile (file, access);
 
     if (handle == INVALID_HANDLE_VALUE)
-        return false;
+        return getLastError();
 
     constexpr size_t longestWrite = 1 << 30;
     DWORD written = 0;
+    std::error_code error;
 
-    while (! content.empty()
-           && WriteFile (handle, content.data(), (DWORD) std::min (content.size(), longestWrite), &written, nullptr))
+    while (! content.empty())
+    {
+        if (! WriteFile (handle, content.data(), (DWORD) std::min (content.size(), longestWrite), &written, nullptr))
+        {
+            error = getLastError();
+            break;
+        }
+
         content.remove_prefix (written);
+    }
 
-    const bool isComplete = content.empty() && FlushFileBuffers (handle);
-    return CloseHandle (handle) && isComplete;
+    if (! error && ! FlushFileBuffers (handle))
+        error = getLastError();
+
+    if (! CloseHandle (handle) && ! error)
+        error = getLastError();
+
+    return error;
 }
 
-bool renameOver (const Path& source, const Path& target)
+std::error_code renameOver (const Path& source, const Path& target)
 {
     // Windows refuses to replace a file while another process has it open, as one that reads or replaces it does for
     // a moment: that moment is waited out, up to a second.
@@ -95,12 +127,12 @@ bool renameOver (const Path& source, const Path& target)
     for (int attempt = 1;; ++attempt)
     {
         if (MoveFileExW (source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return true;
+            return {};
 
-        const auto error = GetLastError();
+        const auto error = getLastError();
 
-        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == attempts)
-            return false;
+        if ((error.value() != ERROR_ACCESS_DENIED && error.value() != ERROR_SHARING_VIOLATION) || attempt == attempts)
+            return error;
 
         Sleep (pauseMs);
     }
@@ -168,13 +200,35 @@ bool removeExtended (const std::wstring& path)
     return RemoveDirectoryW (path.c_str());
 }
 #else
-bool writeNewFile (const Path& file, std::string_view content, Access access)
+std::error_code getLastError()
+{
+    return { errno, std::generic_category() };
+}
+
+WriteFailure toWriteFailure (std::error_code error)
+{
+    switch (error.value())
+    {
+        case EACCES:
+        case EPERM: return WriteFailure::accessDenied;
+        case ENOSPC:
+        case EDQUOT: return WriteFailure::noSpace;
+        case EFBIG: return WriteFailure::fileTooLarge;
+        case EROFS: return WriteFailure::readOnly;
+        default: return WriteFailure::other;
+    }
+}
+
+/** The system's error, or none. */
+std::error_code writeNewFile (const Path& file, std::string_view content, Access access)
 {
     const int handle =
         open (file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, access == Access::ownerOnly ? 0600 : 0666);
 
     if (handle < 0)
-        return false;
+        return getLastError();
+
+    std::error_code error;
 
     while (! content.empty())
     {
@@ -182,17 +236,27 @@ bool writeNewFile (const Path& file, std::string_view content, Access access)
 
         if (written > 0)
             content.remove_prefix ((size_t) written);
-        else if (written == 0 || errno != EINTR)
+        else if (written < 0 && errno == EINTR)
+            continue;
+        else
+        {
+            error = written < 0 ? getLastError() : std::make_error_code (std::errc::io_error);
             break;
+        }
     }
 
-    const bool isComplete = content.empty() && fsync (handle) == 0;
-    return close (handle) == 0 && isComplete;
+    if (! error && fsync (handle) != 0)
+        error = getLastError();
+
+    if (close (handle) != 0 && ! error)
+        error = getLastError();
+
+    return error;
 }
 
-bool renameOver (const Path& source, const Path& target)
+std::error_code renameOver (const Path& source, const Path& target)
 {
-    return rename (source.c_str(), target.c_str()) == 0;
+    return rename (source.c_str(), target.c_str()) == 0 ? std::error_code() : getLastError();
 }
 #endif
 } // namespace
@@ -219,22 +283,26 @@ std::optional<std::string> readFile (const Path& file, std::uintmax_t maximumByt
     return content;
 }
 
-bool replaceFile (const Path& file, std::string_view content, Access access)
+WriteResult replaceFile (const Path& file, std::string_view content, Access access)
 {
     const auto temporary = file.parent_path() / ("." + std::to_string (getRandomNumber()) + ".tmp");
+    auto error = writeNewFile (temporary, content, access);
 
-    if (writeNewFile (temporary, content, access) && renameOver (temporary, file))
-        return true;
+    if (! error)
+        error = renameOver (temporary, file);
+
+    if (! error)
+        return {};
 
     std::error_code ignored;
     std::filesystem::remove (temporary, ignored);
-    return false;
+    return { toWriteFailure (error), error };
 }
 
 bool createFileIfMissing (const Path& file, Access access)
 {
     std::error_code error;
-    return writeNewFile (file, {}, access) || std::filesystem::is_regular_file (file, error);
+    return ! writeNewFile (file, {}, access) || std::filesystem::is_regular_file (file, error);
 }
 
 bool createFolder (const Path& folder)

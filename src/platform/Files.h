@@ -18,10 +18,31 @@ enum class Access
 /** A whole regular file; nothing if it cannot be read or is longer than the limit. */
 std::optional<std::string> readFile (const Path& file, std::uintmax_t maximumBytes);
 
+/** Why the system refused a write, in the terms that a user can act on. Each system reports these by codes of its own.
+ */
+enum class WriteFailure
+{
+    none,
+    accessDenied,
+    noSpace,      ///< the disk, or the user's share of it, is full
+    fileTooLarge, ///< past the largest file that the file system, or this process, may make
+    readOnly,     ///< a read-only file system, or a write-protected disk
+    other
+};
+
+/** What came of a write: true when it was made. */
+struct WriteResult
+{
+    WriteFailure failure = WriteFailure::none;
+    std::error_code error; ///< the system's own, whose message names what it reported
+
+    explicit operator bool() const { return failure == WriteFailure::none; }
+};
+
 /** Writes a temporary file beside the target, flushes it to the disk and renames it. On failure, and if the process
     dies meanwhile, the old file stays whole. The folder must exist. The temporary name is ".<random>.tmp".
 */
-[[nodiscard]] bool replaceFile (const Path& file, std::string_view content, Access access = Access::ordinary);
+[[nodiscard]] WriteResult replaceFile (const Path& file, std::string_view content, Access access = Access::ordinary);
 
 /** Makes an empty file, unless one is there. True if the file exists afterwards. */
 [[nodiscard]] bool createFileIfMissing (const Path& file, Access access);

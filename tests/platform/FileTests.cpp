@@ -3,6 +3,7 @@
 #include "platform/Folders.h"
 #include "platform/SafeNames.h"
 #include "support/FileSizeLimit.h"
+#include "support/RefusedFolder.h"
 #include "support/ScratchHome.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ TEST (Files, AWriteThatRunsOutOfRoomKeepsTheOldFile)
     const support::ScratchFolder folder;
     ASSERT_TRUE (platform::replaceFile (folder / "preset", "old"));
 
-    const bool wasReplaced = [&]
+    const auto wasReplaced = [&]
     {
         const support::FileSizeLimit fullDisk (100);
         return platform::replaceFile (folder / "preset", std::string (1000, 'x'));
@@ -78,6 +79,38 @@ TEST (Files, AWriteThatRunsOutOfRoomKeepsTheOldFile)
 
     EXPECT_FALSE (wasReplaced);
     EXPECT_EQ (platform::readFile (folder / "preset", 1000), "old");
+    EXPECT_EQ (countEntries (folder.getPath()), 1);
+}
+
+TEST (Files, AFailedWriteSaysWhatTheSystemReported)
+{
+    using platform::WriteFailure;
+    const auto write = [] (const fs::path& file) { return platform::replaceFile (file, std::string (1000, 'x')); };
+    const support::ScratchFolder folder;
+
+    const auto tooLarge = [&]
+    {
+        const support::FileSizeLimit limit (100);
+        return write (folder / "preset");
+    }();
+
+    EXPECT_EQ (tooLarge.failure, WriteFailure::fileTooLarge);
+    EXPECT_EQ (tooLarge.error, std::errc::file_too_large);
+
+    const std::pair<support::Refusal, WriteFailure> refusals[] {
+        { support::Refusal::full, WriteFailure::noSpace },
+        { support::Refusal::readOnly, WriteFailure::readOnly },
+        { support::Refusal::denied, WriteFailure::accessDenied },
+    };
+
+    for (const auto& [refusal, expected] : refusals)
+    {
+        const auto failure = support::runWhereFolderRefuses (
+            folder.getPath(), refusal, [&] { return std::to_string ((int) write (folder / "preset").failure); });
+        EXPECT_EQ (failure, std::to_string ((int) expected));
+    }
+
+    EXPECT_TRUE (write (folder / "preset"));
     EXPECT_EQ (countEntries (folder.getPath()), 1);
 }
 #endif

@@ -5,6 +5,7 @@
 #include "platform/System.h"
 #include "support/FileSizeLimit.h"
 #include "support/MessageLoop.h"
+#include "support/RefusedFolder.h"
 #include "support/ScratchHome.h"
 #include "support/Wine.h"
 
@@ -275,7 +276,7 @@ TEST_F (Banks, AFailingWriteLosesNothing)
 
     for (const auto& error : errors)
         EXPECT_EQ (error.toStdString(),
-                   "Error while writing the preset.\nPlease check your user permissions for the folder:\n"
+                   "Error while writing the preset.\nThe file is larger than the system allows in the folder:\n"
                        + (root / "A").string());
 
     EXPECT_TRUE (describe (presets) == before);
@@ -286,8 +287,28 @@ TEST_F (Banks, AFailingWriteLosesNothing)
         errors = { presets.renameFolder ("A", "B") };
     }
 
-    EXPECT_TRUE (errors[0].startsWith ("Error while saving the preset."));
+    EXPECT_TRUE (errors[0].startsWith ("Error while saving the preset.\nThe file is larger than the system allows"));
     EXPECT_TRUE (describe (presets) == describeFromDisk());
+}
+
+TEST_F (Banks, AFailedWriteNamesWhatTheSystemReported)
+{
+    save ("A", "One");
+    const auto folder = (root / "A").string();
+
+    const std::pair<support::Refusal, std::string> refusals[] {
+        { support::Refusal::full, "There is no space left on the disk of the folder:\n" },
+        { support::Refusal::readOnly, "The folder is on a read-only disk:\n" },
+        { support::Refusal::denied, "Please check your user permissions for the folder:\n" },
+    };
+
+    for (const auto& [refusal, advice] : refusals)
+        EXPECT_EQ (support::runWhereFolderRefuses (
+                       root / "A", refusal,
+                       [&] { return presets.saveProgram (makeProgram (0.5f), "A", "Two").toStdString(); }),
+                   "Error while writing the preset.\n" + advice + folder);
+
+    EXPECT_EQ (describeFromDisk().count ("A/Two"), 0u);
 }
 #endif
 

@@ -34,10 +34,39 @@ juce::String presetNotFound (const std::string& name)
     return toJuceString ("Preset not found.\n" + name);
 }
 
+/** What a failed write asks of the user, by what the system reported, ahead of the folder's path. */
+constexpr std::pair<platform::WriteFailure, const char*> writeFailureAdvice[] {
+    { platform::WriteFailure::accessDenied, "Please check your user permissions for the folder:" },
+    { platform::WriteFailure::noSpace, "There is no space left on the disk of the folder:" },
+    { platform::WriteFailure::fileTooLarge, "The file is larger than the system allows in the folder:" },
+    { platform::WriteFailure::readOnly, "The folder is on a read-only disk:" },
+};
+
+juce::String explainWriteFailure (const std::string& heading, const platform::WriteResult& result,
+                                  const platform::Path& folder)
+{
+    std::string reason;
+
+    for (const auto& [failure, advice] : writeFailureAdvice)
+        if (failure == result.failure)
+            reason = advice;
+
+    if (reason.empty())
+    {
+        auto message = result.error.message();
+
+        while (! message.empty() && (std::isspace ((unsigned char) message.back()) || message.back() == '.'))
+            message.pop_back();
+
+        reason = "The system reported \"" + message + "\" for the folder:";
+    }
+
+    return toJuceString (heading + "\n" + reason + "\n" + platform::toUtf8 (folder));
+}
+
 juce::String checkFolderPermissions (const std::string& heading, const platform::Path& folder)
 {
-    return toJuceString (heading + "\nPlease check your user permissions for the folder:\n"
-                         + platform::toUtf8 (folder));
+    return explainWriteFailure (heading, { platform::WriteFailure::accessDenied, {} }, folder);
 }
 
 /** A file that is already gone counts as deleted. */
@@ -178,8 +207,8 @@ juce::String ProgramBankManager::writeProgram (const Program& program, const std
     if (! payload)
         return toJuceString (failureHeading + "\nThere is no key to encrypt it with.");
 
-    if (! platform::replaceFile (file, *payload))
-        return checkFolderPermissions (failureHeading, file.parent_path());
+    if (const auto written = platform::replaceFile (file, *payload); ! written)
+        return explainWriteFailure (failureHeading, written, file.parent_path());
 
     return {};
 }
