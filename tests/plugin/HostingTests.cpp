@@ -94,6 +94,34 @@ TEST_P (Hosted, MigratesTheSessionOfAnOlderVersion)
     EXPECT_EQ (get ("TransientDesigner Bandpass"), 1);
 }
 
+// What the host hands back may have been damaged: a state that cannot be read gives the default program, and values
+// out of their ranges are not stored back.
+TEST_P (Hosted, KeepsNothingOfADamagedState)
+{
+    const auto gainAtFirst = get ("PreEq Band1Gain");
+    set ("PreEq Band1Gain", 0.8125f);
+    const auto saved = plugin->getState();
+
+    plugin->setState (saved.substr (0, saved.size() / 2));
+    EXPECT_EQ (nlohmann::json::parse (plugin->getState().c_str())["Name"], "Default");
+    EXPECT_EQ (get ("PreEq Band1Gain"), gainAtFirst);
+
+    auto session = nlohmann::json::parse (saved.c_str());
+    auto& positions = session["Metadata"];
+    positions["ModulePositionEq1"] = 2.7;
+    positions["ModulePositionColor"] = -5;
+    positions["ModulePositionCompressor"] = 1e9;
+    session["Parameters"].push_back ({ { "PreEq Band1Gain", 7.5 } });
+    plugin->setState (session.dump() + '\0');
+
+    const auto stored = nlohmann::json::parse (plugin->getState().c_str())["Metadata"];
+
+    for (const auto* key : { "ModulePositionEq1", "ModulePositionColor", "ModulePositionCompressor" })
+        EXPECT_EQ (stored[key].dump(), "0") << key;
+
+    EXPECT_EQ (get ("PreEq Band1Gain"), 0.8125f);
+}
+
 TEST_P (Hosted, ReportsTheLatencyThatAPulseShows)
 {
     for (const auto& [sampleRate, latency] :

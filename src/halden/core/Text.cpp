@@ -22,6 +22,21 @@ void trimWhiteSpace (std::string& text)
     text.erase (text.find_last_not_of (whiteSpace) + 1);
 }
 
+void keepFirstCharacters (std::string& text, std::size_t numCharacters)
+{
+    const auto isContinuation = [] (char byte) { return (static_cast<unsigned char> (byte) & 0xc0) == 0x80; };
+    std::size_t counted = 0;
+
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        if (! isContinuation (text[i]) && counted++ == numCharacters)
+        {
+            text.resize (i);
+            return;
+        }
+    }
+}
+
 std::string toLowerCase (std::string text)
 {
     for (auto& character : text)

@@ -10,6 +10,9 @@ namespace Halden
 /** Removes leading and trailing ASCII white space. */
 void trimWhiteSpace (std::string& text);
 
+/** Cuts a UTF-8 text after that many characters (code points); a shorter one stays as it is. */
+void keepFirstCharacters (std::string& text, std::size_t numCharacters);
+
 /** Changes only the letters A to Z, so UTF-8 stays intact. */
 std::string toLowerCase (std::string text);
 

@@ -14,6 +14,18 @@ void EditorNotifier::postProfileLoaded()
     triggerAsyncUpdate();
 }
 
+void EditorNotifier::postUnreadableState()
+{
+    hasUnreadableState = true;
+    triggerAsyncUpdate();
+}
+
+void EditorNotifier::editorOpened()
+{
+    if (hasUnreadableState)
+        triggerAsyncUpdate();
+}
+
 void EditorNotifier::sendAudioSettings (juce::AudioProcessorEditor* editor) const
 {
     if (auto* listener = dynamic_cast<KorvexEditorInterface*> (editor))
@@ -27,7 +39,12 @@ void EditorNotifier::handleAsyncUpdate()
     if (hasNewSettings.exchange (false))
         sendAudioSettings (editor);
 
-    if (hasNewProfile.exchange (false))
-        if (auto* listener = dynamic_cast<KorvexEditorInterface*> (editor))
-            listener->profileLoaded();
+    auto* listener = dynamic_cast<KorvexEditorInterface*> (editor);
+
+    if (hasNewProfile.exchange (false) && listener != nullptr)
+        listener->profileLoaded();
+
+    // Kept for the next editor while none is open.
+    if (listener != nullptr && hasUnreadableState.exchange (false))
+        listener->hostStateUnreadable();
 }

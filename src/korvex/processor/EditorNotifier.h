@@ -14,6 +14,12 @@ public:
     void postAudioSettings (float sampleRate, int blockSize);
     void postProfileLoaded();
 
+    /** The host's saved state could not be read. The editor that is open is told, or else the next one to open. */
+    void postUnreadableState();
+
+    /** For the message thread, as an editor opens: it hears the news that waited for it. */
+    void editorOpened();
+
     /** Tells an editor the latest settings at once. For the message thread. */
     void sendAudioSettings (juce::AudioProcessorEditor* editor) const;
 
@@ -23,5 +29,5 @@ private:
     juce::AudioProcessor& processor;
     std::atomic<float> latestSampleRate { 0.0f };
     std::atomic<int> latestBlockSize { 0 };
-    std::atomic<bool> hasNewSettings { false }, hasNewProfile { false };
+    std::atomic<bool> hasNewSettings { false }, hasNewProfile { false }, hasUnreadableState { false };
 };

@@ -88,6 +88,7 @@ juce::AudioProcessorEditor* KorvexProfilerAudioProcessor::createEditor()
     const Halden::Stopwatch stopwatch;
     auto editor = userInterface->createEditor (*this);
     editorNotifier.sendAudioSettings (editor.get());
+    editorNotifier.editorOpened();
     setEditorOpen (true);
     stopwatch.print ("createEditor");
 

@@ -158,7 +158,8 @@ private:
     void updateWaveformSource();
 
     void restoreState (const Halden::Json& document);
-    Halden::Json readStateDocument (std::string_view bytes) const;
+    /** Nothing when the bytes hold no document. */
+    std::optional<Halden::Json> readStateDocument (std::string_view bytes) const;
     bool equalsStoredPreset (const Halden::Program& program) const;
     void applyEngineOnlyValues();
     const Halden::Program* findProfile (const std::string& packName, const std::string& profileName) const;

@@ -29,7 +29,15 @@ void replaceFirst (std::string& text, char character, const char* replacement)
 void KorvexProfilerAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const auto size = data != nullptr ? static_cast<std::size_t> (std::max (sizeInBytes, 0)) : 0;
-    const auto document = readStateDocument ({ static_cast<const char*> (data), size });
+    auto document = readStateDocument ({ static_cast<const char*> (data), size });
+
+    // The plug-in starts from its default program then, and says so the next time it is seen.
+    if (! document)
+    {
+        document.emplace();
+        Program::createFromPrototype (defaultProgramName, prototypeProgram).toJson (*document);
+        editorNotifier.postUnreadableState();
+    }
 
     std::optional<MessageThreadPause> pause;
     std::unique_lock lock (restoreMutex);
@@ -42,7 +50,7 @@ void KorvexProfilerAudioProcessor::setStateInformation (const void* data, int si
         lock.lock();
     }
 
-    restoreState (document);
+    restoreState (*document);
 }
 
 void KorvexProfilerAudioProcessor::restoreState (const Json& document)
@@ -63,7 +71,7 @@ void KorvexProfilerAudioProcessor::restoreState (const Json& document)
         currentProgram.setModified();
 }
 
-Json KorvexProfilerAudioProcessor::readStateDocument (std::string_view bytes) const
+std::optional<Json> KorvexProfilerAudioProcessor::readStateDocument (std::string_view bytes) const
 {
     if (auto document = parseUpToNul (bytes))
         return std::move (*document);
@@ -79,9 +87,7 @@ Json KorvexProfilerAudioProcessor::readStateDocument (std::string_view bytes) co
             return std::move (*document);
     }
 
-    Json document;
-    Program::createFromPrototype (defaultProgramName, prototypeProgram).toJson (document);
-    return document;
+    return std::nullopt;
 }
 
 bool KorvexProfilerAudioProcessor::equalsStoredPreset (const Program& program) const

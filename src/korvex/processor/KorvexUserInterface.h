@@ -28,6 +28,9 @@ public:
 
     virtual void profileLoaded() = 0;
 
+    /** The host's saved state could not be read, and the plug-in started from the default program. */
+    virtual void hostStateUnreadable() = 0;
+
     /** A download has been saved: load it as if it had been picked in a browser. */
     virtual void showSavedProgram (ProgramBankManager& manager, const std::string& bank, const std::string& name) = 0;
 };

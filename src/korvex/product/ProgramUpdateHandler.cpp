@@ -80,6 +80,7 @@ void ProgramUpdateHandler::handleUnknownParameter (Program&, const Program::Para
 
 void ProgramUpdateHandler::afterRead (Program& program)
 {
+    keepEntriesInRange (program);
     const int version = program.getVersion();
 
     if (version < bandpassSwitchVersion && ! useProfileLayout)
@@ -96,6 +97,28 @@ void ProgramUpdateHandler::afterRead (Program& program)
         splitBandwidthSelections (program);
 
     program.storeCurrentAsDefaults();
+}
+
+// A position is a module's place in the chain, or 0 for none: any other number leaves it out. A link of threshold and
+// ceiling is an offset of at most 1, or anything below -1 for none.
+void ProgramUpdateHandler::keepEntriesInRange (Program& program)
+{
+    constexpr double largestLinkOffset = 1.0;
+
+    for (const auto& module : ProgramKeys::modulePositions)
+    {
+        const auto& value = program.getMetadataValue (module.key);
+        const double position = value.is_number() ? value.get<double>() : -1.0;
+        const bool isPlace = position >= 0.0 && position <= numModules && position == std::trunc (position);
+
+        // The program's own setter would see the 2.0 that it holds as 2 already.
+        if (! isPlace || ! value.is_number_integer())
+            program.ParametricComponent::setMetadataValue (module.key, isPlace ? static_cast<int> (position) : 0);
+    }
+
+    if (const auto* link = ProgramKeys::linkThresholdCeiling; program.hasMetadata (link))
+        if (Halden::json::asDouble (program.getMetadataValue (link), 0.0) > largestLinkOffset)
+            program.setMetadataValue (link, ProgramValues::defaultLinkThresholdCeiling);
 }
 
 void ProgramUpdateHandler::applyGroupSwitches (Program& program) const

@@ -24,6 +24,7 @@ public:
     void afterRead (Halden::Program& program) override;
 
 private:
+    static void keepEntriesInRange (Halden::Program& program);
     void applyGroupSwitches (Halden::Program& program) const;
     void applyDynamicsOrder (Halden::Program& program) const;
     void removeUnusedModules (Halden::Program& program) const;

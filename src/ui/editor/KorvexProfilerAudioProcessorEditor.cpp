@@ -200,6 +200,13 @@ void KorvexProfilerAudioProcessorEditor::loadPreset (const StoredProgramRequest&
         });
 }
 
+void KorvexProfilerAudioProcessorEditor::hostStateUnreadable()
+{
+    AlertManager::showMessage (juce::MessageBoxIconType::NoIcon, "Error",
+                               "The host's saved state could not be read.\nThe plug-in started from Default.", "OK",
+                               this);
+}
+
 void KorvexProfilerAudioProcessorEditor::showSavedProgram (ProgramBankManager& manager, const std::string& bank,
                                                            const std::string& name)
 {

@@ -42,6 +42,7 @@ public:
     void sampleRateChanged (float sampleRate) override { analyser.sampleRateChanged (sampleRate); }
     void blockSizeChanged (int blockSize) override { analyser.blockSizeChanged (blockSize); }
     void profileLoaded() override { triggerAsyncUpdate(); }
+    void hostStateUnreadable() override;
     void showSavedProgram (ProgramBankManager&, const std::string& bank, const std::string& name) override;
     void browseStoredTraces (const TraceBrowserHost::Request&) override;
 

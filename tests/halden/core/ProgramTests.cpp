@@ -70,7 +70,7 @@ TEST_P (ProgramReader, ReadsADocumentBackToTheSameBytes)
     const std::string text =
         R"({"Attributes":{"Bank":"Mine","Version":2050},"Favourited":true,"IdFromLM":"9",)"
         R"("Metadata":{"Model":"Valve","Position":4},"Name":"Warm",)"
-        R"("Parameters":[{"Drive":0.10000000149011612},{"Level":2.0}],"UserID":"7","UserName":"Ada"})";
+        R"("Parameters":[{"Drive":0.10000000149011612},{"Level":1.0}],"UserID":"7","UserName":"Ada"})";
     program.setModified();
 
     ASSERT_EQ (read (program, text, GetParam()), Result::success());
@@ -105,11 +105,12 @@ TEST_P (ProgramReader, NamesWhatIsWrongAndKeepsItsName)
 TEST_P (ProgramReader, KeepsDefaultsForUnusableValuesAndHandsOnUnknownNames)
 {
     RecordingHandler handler;
-    const auto text =
-        R"({"Name":"A","Parameters":[{"Drive":1e300},{"Old":1}],"Metadata":{"Model":5,"Position":2.0,"Gone":1}})";
+    const auto text = R"({"Name":"A","Parameters":[{"Drive":1e300},{"Level":1.0000001},{"Old":1}],)"
+                      R"("Metadata":{"Model":5,"Position":2.0,"Gone":1}})";
 
     ASSERT_TRUE (read (program, text, GetParam(), &handler));
     EXPECT_EQ (program.getParameterValue ("Drive"), 0.5f);
+    EXPECT_EQ (program.getParameterValue ("Level"), 0.75f);
     EXPECT_EQ (program.getMetadataValue ("Model"), "Tape");
     EXPECT_EQ (program.getMetadataValue ("Position"), 2);
     EXPECT_EQ (program.getVersion(), 3300);

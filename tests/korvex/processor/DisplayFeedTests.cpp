@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <future>
 #include <limits>
 #include <tuple>
 
@@ -29,10 +30,11 @@ struct RecordingEditor final : juce::AudioProcessorEditor, KorvexEditorInterface
 
     void audioSettingsChanged (float rate, int blockSize) override { settings = { rate, blockSize }; }
     void profileLoaded() override { ++numProfiles; }
+    void hostStateUnreadable() override { ++numUnreadableStates; }
     void showSavedProgram (ProgramBankManager&, const std::string&, const std::string&) override {}
 
     std::pair<float, int> settings;
-    int numProfiles = 0;
+    int numProfiles = 0, numUnreadableStates = 0;
 };
 
 struct RecordingViews final : KorvexUserInterface
@@ -452,6 +454,50 @@ TEST (Editor, HearsOfPreparationsAndProfilesOnTheMessageThread)
     EXPECT_EQ (editor->settings.second, 512);
     EXPECT_TRUE (pumpUntil ([&] { return editor->settings == std::pair (44100.0f, 64) && editor->numProfiles == 1; }));
 
+    processor.editorBeingDeleted (editor.get());
+}
+
+// A host that hands over a damaged state hears nothing of it; the user is told once, at once or when the editor opens.
+TEST (Editor, HearsOnceOfEachHostStateThatCouldNotBeRead)
+{
+    PlayingProcessor plugin (48000, 512, std::make_unique<RecordingViews>());
+    auto& processor = plugin.processor;
+    plugin.set (ParameterIndex::inputLevel, 0.25f);
+    const auto saved = plugin.save();
+    const std::string unreadable[] { "", saved.substr (0, saved.size() / 2), "\x01\x02garbled\x03",
+                                     R"({"Name": "\xff\xfe", "Parameters": []})",
+                                     std::string (200000, '[') + std::string (200000, ']') };
+
+    for (const auto& state : unreadable)
+    {
+        plugin.restore (saved);
+        plugin.restore (state);
+        EXPECT_EQ (processor.currentProgram.getName(), "Default");
+        EXPECT_EQ (plugin.get (ParameterIndex::inputLevel), 0.5f);
+        pumpPendingMessages();
+
+        const std::unique_ptr<RecordingEditor> editor (
+            dynamic_cast<RecordingEditor*> (processor.createEditorIfNeeded()));
+        EXPECT_TRUE (pumpUntil ([&] { return editor->numUnreadableStates == 1; }));
+
+        plugin.restore (saved);
+        pumpPendingMessages();
+        EXPECT_EQ (editor->numUnreadableStates, 1);
+
+        // From the host's own thread, which pauses the message thread meanwhile.
+        const auto restored = std::async (std::launch::async, [&] { plugin.restore (state); });
+        EXPECT_TRUE (pumpUntil (
+            [&]
+            {
+                return restored.wait_for (std::chrono::seconds (0)) == std::future_status::ready
+                       && editor->numUnreadableStates == 2;
+            }));
+        processor.editorBeingDeleted (editor.get());
+    }
+
+    const std::unique_ptr<RecordingEditor> editor (dynamic_cast<RecordingEditor*> (processor.createEditorIfNeeded()));
+    pumpPendingMessages();
+    EXPECT_EQ (editor->numUnreadableStates, 0);
     processor.editorBeingDeleted (editor.get());
 }
 

@@ -107,7 +107,9 @@ TEST_F (State, LoadsTheDefaultForGarbageAndNothingForADocumentThatIsNoProgram)
 
 TEST_F (State, KeepsHostileValuesFromTheEngine)
 {
-    for (const double wild : { 1e30, -1e30 })
+    const float defaultDelayTime = getEngineValue ("Delay Time");
+
+    for (const double wild : { 1e30, -1e30, 1.5, -0.25 })
     {
         std::map<std::string, double> values;
         Json entries { { "ProfileReference", "a|b" }, { "CompressorModel", 5 },
@@ -121,14 +123,80 @@ TEST_F (State, KeepsHostileValuesFromTheEngine)
             entries[module.key] = std::numeric_limits<int>::max();
 
         plugin.restore (makeState (3300, values, entries));
-        EXPECT_EQ (getEngineValue ("Delay Time"), wild > 0 ? 1 : 0);
-        EXPECT_EQ (getEngineValue ("LoFi Resolution Type"), wild > 0 ? 2 : 0);
         EXPECT_TRUE (isFinite (plugin.play (makeStereoNoise (4096)).left));
+
+        // Each takes its default, and so does the engine's.
+        for (int index = 0; index < ParameterIndex::count; ++index)
+            EXPECT_EQ (plugin.get (index), processor.prototypeProgram.getParameterValue (index))
+                << index << " " << wild;
+
+        EXPECT_EQ (getEngineValue ("Delay Time"), defaultDelayTime);
+        EXPECT_EQ (plugin.getChain(), std::vector<ModuleId>());
     }
 
     EXPECT_EQ (processor.setProgramMetadata (ProgramKeys::profileReference, "a|b|c").message,
                "ProfileReference is not valid");
     EXPECT_FALSE (processor.setProgramMetadata (ProgramKeys::delayModel, "No/Such/Echo.wav"));
+}
+
+// A position that is no place in the chain leaves its module out, and no other value is stored back as it came.
+TEST_F (State, StoresBackOnlyValuesInTheirRanges)
+{
+    const std::vector<std::pair<const char*, Json>> positions {
+        { ProgramKeys::modulePositionEq1, 2.7 },        { ProgramKeys::modulePositionColor, -5 },
+        { ProgramKeys::modulePositionCompressor, 1e9 }, { ProgramKeys::modulePositionGate, 16 },
+        { ProgramKeys::modulePositionEq2, 2.0 },        { ProgramKeys::modulePositionLimiter, 1 },
+    };
+    Json entries { { ProgramKeys::linkThresholdCeiling, 7.5 } };
+
+    for (const auto& module : ProgramKeys::modulePositions)
+        entries[module.key] = 0;
+
+    for (const auto& [key, position] : positions)
+        entries[key] = position;
+
+    plugin.restore (makeState (3300, { { "Input Level", 1.0000001 }, { "Output Level", 0.75 } }, entries));
+    const auto stored = Json::parse (plugin.save().c_str());
+    const auto& metadata = stored.at ("Metadata");
+
+    EXPECT_EQ (plugin.getChain(), (std::vector { ModuleId::limiter, ModuleId::eq2 }));
+    EXPECT_EQ (metadata.at (ProgramKeys::linkThresholdCeiling), ProgramValues::defaultLinkThresholdCeiling);
+
+    for (const auto& [key, position] : positions)
+        EXPECT_EQ (metadata.at (key).dump(), (key == ProgramKeys::modulePositionEq2       ? "2"
+                                              : key == ProgramKeys::modulePositionLimiter ? "1"
+                                                                                          : "0"))
+            << key;
+
+    EXPECT_EQ (plugin.get (ParameterIndex::inputLevel), 0.5f);
+    EXPECT_EQ (plugin.get (ParameterIndex::outputLevel), 0.75f);
+}
+
+// A program's name and its folder become file names, which keep 128 characters: a longer one is cut there.
+TEST_F (State, CutsItsNamesAsFileNamesAreCut)
+{
+    const std::string umlaut = "\xc3\xbc";
+    std::string umlauts;
+
+    for (int i = 0; i < 200; ++i)
+        umlauts += umlaut;
+
+    const std::pair<std::string, std::string> names[] {
+        { std::string (50'000'000, 'n'), std::string (128, 'n') },
+        { umlauts, umlauts.substr (0, 128 * umlaut.size()) },
+        { "Lead", "Lead" },
+    };
+
+    for (const auto& [name, kept] : names)
+    {
+        auto document = Json::parse (makeState (3300, {}));
+        document["Name"] = name;
+        document["Attributes"]["Bank"] = name;
+        plugin.restore (document.dump());
+
+        EXPECT_EQ (processor.currentProgram.getName(), kept);
+        EXPECT_EQ (processor.currentProgram.getBank(), kept);
+    }
 }
 
 TEST_F (State, PlaysTheDefaultResponseForOneThatIsNotInThePack)

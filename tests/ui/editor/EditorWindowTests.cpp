@@ -175,6 +175,37 @@ TEST_F (EditorWindow, EveryViewCoversTheWindowAtEachScale)
     }
 }
 
+// A host state that cannot be read gives the default program, which the editor says at its next opening, or at once.
+TEST_F (EditorWindow, SaysThatTheHostsStateCouldNotBeRead)
+{
+    const auto saved = plugin.save();
+    const auto truncated = saved.substr (0, saved.size() - 40);
+    const juce::String expected = "Error: The host's saved state could not be read.\nThe plug-in started from Default.";
+
+    for (const double scale : { 0.5, 0.75, 1.0 })
+    {
+        processor.setSessionMetadata (SessionKeys::guiScalingFactor, scale);
+        plugin.restore (truncated);
+        open();
+
+        auto& alert = getAlert ("Error");
+        EXPECT_TRUE (editor->getLocalBounds().contains (alert.getBoundsInParent())) << scale;
+        renderToPng (*editor, "editor-unreadable-state-" + juce::String (scale));
+        EXPECT_EQ (answerAlert ("OK"), expected);
+
+        plugin.restore (saved);
+        tick();
+        EXPECT_EQ (findAlert(), nullptr) << scale;
+
+        plugin.restore (truncated);
+        EXPECT_EQ (answerAlert ("OK"), expected);
+        close();
+    }
+
+    open();
+    EXPECT_EQ (findAlert(), nullptr);
+}
+
 TEST_F (EditorWindow, PacksGiveTheProductsLogoAsTheViewsPictureCacheHoldsIt)
 {
     auto& packs = *processor.profilesManager;

@@ -88,8 +88,10 @@ public:
     /** The program document as compact text. */
     std::string toJsonText() const;
 
-    /** The lenient reader, for host state. Values become defaults too, and are not clamped.
-        Both readers skip numbers that are not finite, and read an entry of the wrong kind as its default.
+    /** The lenient reader, for host state. Values become defaults too; the name and the bank keep their first 128
+        characters, as file names do.
+        Both readers skip parameter values outside 0 to 1, which leaves those that were there, and read an entry of
+        the wrong kind, or a number that is not finite, as its default.
     */
     Result fromJson (const Json& document, BackwardCompatibilityHandler* handler = nullptr);
 

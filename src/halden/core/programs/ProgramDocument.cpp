@@ -1,8 +1,6 @@
+#include "halden/core/Text.h"
 #include "halden/core/programs/FastJson.h"
 #include "halden/core/programs/Program.h"
-
-#include <cmath>
-#include <limits>
 
 namespace Halden
 {
@@ -21,6 +19,9 @@ constexpr auto version = "Version";
 constexpr auto parameters = "Parameters";
 constexpr auto metadata = "Metadata";
 } // namespace Key
+
+// As many characters as a program's or a folder's file name keeps.
+constexpr std::size_t longestName = 128;
 
 constexpr auto rootError = "JSON root is not an Object.";
 constexpr auto nameError = "Program Name not valid.";
@@ -78,6 +79,7 @@ Result Program::fromJson (const Json& document, BackwardCompatibilityHandler* ha
 
     const auto& attributes = json::getObject (document, Key::attributes);
     identity.bank = json::getString (attributes, Key::bank, identity.bank);
+    keepFirstCharacters (identity.bank, longestName);
 
     if (const auto* version = json::find (attributes, Key::version))
         identity.version = version->is_number_integer() ? static_cast<int> (version->get<std::int64_t>()) : 0;
@@ -88,6 +90,7 @@ Result Program::fromJson (const Json& document, BackwardCompatibilityHandler* ha
         return Result::failure (parametersError);
 
     identity.name = json::getString (document, Key::name);
+    keepFirstCharacters (identity.name, longestName);
 
     for (const auto& element : storedParameters)
         if (element.is_object())
@@ -155,7 +158,8 @@ Result Program::fromJsonText (std::string_view text, BackwardCompatibilityHandle
 
 void Program::readParameter (std::string_view name, double number, BackwardCompatibilityHandler* handler)
 {
-    if (std::isnan (number) || std::abs (number) > std::numeric_limits<float>::max())
+    // A value is a position in its range: anything else, a not-a-number too, leaves the one that was there.
+    if (! (number >= 0.0 && number <= 1.0))
         return;
 
     const auto value = static_cast<float> (number);
