@@ -182,4 +182,37 @@ std::vector<double> convolve (const auto& signal, const auto& response)
 
     return output;
 }
+/** The rate of a vibrato on a tone, from half a second on: the wave at the rate moves the phase of each period of the
+    tone, which swings by far less than half a turn about its middle. 0 when it crosses its middle fewer than twice. */
+inline double getVibratoRate (const std::vector<float>& output, double toneHz, double sampleRate)
+{
+    const auto period = (size_t) std::lround (sampleRate / toneHz), start = (size_t) (sampleRate / 2);
+
+    if (output.size() < start + period)
+        return 0;
+
+    const std::vector<float> settled (output.begin() + (std::ptrdiff_t) start, output.end());
+    const double middle = std::arg (getSpectrumAt (settled, toneHz, sampleRate));
+    std::vector<double> crossings;
+    double before = 0;
+
+    for (size_t k = 0; (k + 1) * period <= settled.size(); ++k)
+    {
+        const std::vector<float> one (settled.begin() + (std::ptrdiff_t) (k * period),
+                                      settled.begin() + (std::ptrdiff_t) ((k + 1) * period));
+        const double after =
+            std::remainder (std::arg (getSpectrumAt (one, toneHz, sampleRate)) - middle, 2 * std::numbers::pi);
+
+        if (k > 0 && before < 0 && after >= 0)
+            crossings.push_back ((double) (k - 1) + before / (before - after));
+
+        before = after;
+    }
+
+    if (crossings.size() < 2)
+        return 0;
+
+    return (double) (crossings.size() - 1) * toneHz / (crossings.back() - crossings.front());
+}
+
 } // namespace support

@@ -89,8 +89,10 @@ constexpr Row singleParameters[] {
     { ParameterIndex::preampLevel, "Preamp Level", 0.5f, decibels (-36, 36) },
 
     { ParameterIndex::transientDesignerOutputGain, "TransientDesigner OutputGain", 0.5f, decibels (-20, 20) },
-    { ParameterIndex::transientDesignerAttack, "TransientDesigner Attack", 0.5f, decibels (-15, 15) },
-    { ParameterIndex::transientDesignerSustain, "TransientDesigner Sustain", 0.5f, decibels (-24, 24) },
+    // Shares of the largest amount, in decibels for each unit of the envelope: what they give depends on the input's
+    // level.
+    { ParameterIndex::transientDesignerAttack, "TransientDesigner Attack", 0.5f, linear (-100, 100, "%", 0) },
+    { ParameterIndex::transientDesignerSustain, "TransientDesigner Sustain", 0.5f, linear (-100, 100, "%", 0) },
     { ParameterIndex::transientDesignerSidechainOn, "TransientDesigner SidechainOn", off, onOff },
     { ParameterIndex::transientDesignerSidechainFreq, "TransientDesigner SidechainFreq", 0.11468813f,
       linear (30, 5000, "Hz", 2) },
@@ -113,7 +115,8 @@ constexpr Row singleParameters[] {
     { ParameterIndex::delayHighPass, "Delay HPF", 0, curved (StageRanges::delayHighPassHz, "Hz", 0) },
     { ParameterIndex::delayLowPass, "Delay LPF", 1, curved (StageRanges::delayLowPassHz, "Hz", 0) },
     { ParameterIndex::delayModulationFactor, "Delay Modulation Factor", 0, percent },
-    { ParameterIndex::delayModulationRate, "Delay Modulation Rate", 0.5f, linear (0.1f, 10, "Hz", 0) },
+    { ParameterIndex::delayModulationRate, "Delay Modulation Rate", 0.5f,
+      curved (StageRanges::delayModulationRateHz, "Hz", 2) },
     { ParameterIndex::delayPingPongMode, "Delay PingPong Mode", off, onOff },
 
     { ParameterIndex::reverbMix, "Reverb Mix", 0.5f, percent },

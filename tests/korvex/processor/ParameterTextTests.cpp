@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iostream>
+
 using namespace support;
 
 // A host sets these parameters by their texts, and the stages must then play what the texts say: times and rates
@@ -19,10 +22,21 @@ struct Setting
     const char* text;
 };
 
+/** What a host shows at a position, and the position that it sets for a typed text. */
+juce::String showText (const PlayingProcessor& plugin, int index, float position)
+{
+    return plugin.processor.getParameters()[index]->getText (position, 0);
+}
+
+float readText (const PlayingProcessor& plugin, int index, const juce::String& text)
+{
+    return plugin.processor.getParameters()[index]->getValueForText (text);
+}
+
 void setByText (PlayingProcessor& plugin, std::initializer_list<Setting> settings)
 {
     for (const auto& [index, text] : settings)
-        plugin.set (index, plugin.processor.getParameters()[index]->getValueForText (text));
+        plugin.set (index, readText (plugin, index, text));
 }
 
 juce::String getDefaultText (const PlayingProcessor& plugin, int index)
@@ -166,30 +180,7 @@ TEST (HostParameters, TheReverbsModulationRateIsTheRateThatItsTextSays)
         const auto tone = makeSine<float> (toneHz, rate, (size_t) (6.5 * rate), 0.01);
         const auto output = plugin.play ({ tone, tone }).left;
 
-        // The vibrato moves the tone's phase by a sine at the rate: the phase of each period of the tone, from the
-        // first half second on.
-        constexpr auto period = (size_t) (rate / toneHz);
-        std::vector<double> phases;
-
-        for (size_t start = (size_t) (rate / 2); start + period <= output.size(); start += period)
-            phases.push_back (std::arg (getSpectrumAt (std::span (output).subspan (start, period), toneHz, rate)));
-
-        // The tone's phase swings by far less than half a turn: no unwrapping needed, once it is centred on zero.
-        const double middle = std::arg (getSpectrumAt (std::span (output).subspan ((size_t) (rate / 2)), toneHz, rate));
-        std::vector<double> crossings;
-
-        for (size_t k = 1; k < phases.size(); ++k)
-        {
-            const double before = std::remainder (phases[k - 1] - middle, 2 * std::numbers::pi),
-                         after = std::remainder (phases[k] - middle, 2 * std::numbers::pi);
-
-            if (before < 0 && after >= 0)
-                crossings.push_back ((double) (k - 1) + before / (before - after));
-        }
-
-        ASSERT_GE (crossings.size(), 2u) << text;
-        const double seconds = (crossings.back() - crossings.front()) / (double) (crossings.size() - 1) / toneHz;
-        EXPECT_NEAR (1 / seconds, std::stod (text), 0.01 * std::stod (text)) << text << " Hz";
+        EXPECT_NEAR (getVibratoRate (output, toneHz, rate), std::stod (text), 0.01 * std::stod (text)) << text << " Hz";
     }
 
     const PlayingProcessor plugin (rate);
@@ -236,4 +227,181 @@ TEST (HostParameters, TheCompressorsSideChainFilterCutsWhereItsTextSays)
          { ParameterIndex::compressorSideChainFilter, ParameterIndex::compressor2SideChainFilter,
            ParameterIndex::compressorTracerSideChainFilter, ParameterIndex::compressor2TraceModelSideChainFilter })
         EXPECT_EQ (getDefaultText (plugin, index), "10.00 Hz") << index;
+}
+
+namespace
+{
+/** What a case measured, and what its text says should be measured. */
+struct Measured
+{
+    double played, shown;
+};
+
+double getTextNumber (const juce::String& text)
+{
+    return text.getDoubleValue();
+}
+
+std::unique_ptr<PlayingProcessor> makePlaying (const std::vector<ModuleId>& chain,
+                                               std::initializer_list<Setting> settings)
+{
+    auto plugin = std::make_unique<PlayingProcessor> (rate);
+    plugin->setChain (chain);
+    setByText (*plugin, settings);
+    return plugin;
+}
+
+/** The delay's one repeat of an impulse, with the tone filters where the settings put them. */
+std::vector<float> playDelayRepeat (int index, const juce::String& text)
+{
+    auto plugin = makePlaying ({ ModuleId::delay }, { { ParameterIndex::delayMix, "100" },
+                                                      { ParameterIndex::delayFeedback, "0" },
+                                                      { ParameterIndex::delayTime, "100" } });
+
+    if (index >= 0)
+        setByText (*plugin, { { index, text.toRawUTF8() } });
+
+    plugin->playSine (0, 0, 1);
+    const auto impulse = makeImpulse<float> ((size_t) (2 * rate));
+    return plugin->play ({ impulse, impulse }).left;
+}
+
+/** The corner of one of the delay's tone filters: where the repeat is 3 dB below the same repeat with that
+   filter open, once the other open filters' second-order Butterworth magnitudes are taken out. */
+Measured measureDelayCorner (int index, const juce::String& text)
+{
+    const bool highPass = index == ParameterIndex::delayHighPass;
+    const auto open = playDelayRepeat (-1, {}), cut = playDelayRepeat (index, text);
+
+    const auto butterworth = [] (double frequency, double corner, bool isHighPass)
+    {
+        const auto ratio = isHighPass ? corner / frequency : frequency / corner;
+        return 1 / std::sqrt (1 + std::pow (ratio, 4));
+    };
+
+    const auto getGain = [&] (double frequency)
+    {
+        return std::abs (getSpectrumAt (cut, frequency, rate)) / std::abs (getSpectrumAt (open, frequency, rate))
+               * butterworth (frequency, 10, true) * butterworth (frequency, 22000, false);
+    };
+
+    double low = std::log (5.0), high = std::log (23000.0);
+
+    for (int step = 0; step < 40; ++step)
+    {
+        const double middle = (low + high) / 2;
+        const bool belowCorner = (getGain (std::exp (middle)) < 1 / std::numbers::sqrt2) == highPass;
+        (belowCorner ? low : high) = middle;
+    }
+
+    return { std::exp (low), getTextNumber (text) };
+}
+
+Measured measureDelayModulationRate (const juce::String& text)
+{
+    auto plugin = makePlaying ({ ModuleId::delay }, { { ParameterIndex::delayMix, "100" },
+                                                      { ParameterIndex::delayFeedback, "0" },
+                                                      { ParameterIndex::delayTime, "10" },
+                                                      { ParameterIndex::delayModulationFactor, "100" } });
+    setByText (*plugin, { { ParameterIndex::delayModulationRate, text.toRawUTF8() } });
+
+    const double shown = getTextNumber (text), seconds = 1 + 2.5 / shown;
+    const auto tone = makeSine<float> (toneHz, rate, (size_t) (seconds * rate), 0.1);
+    return { getVibratoRate (plugin->play ({ tone, tone }).left, toneHz, rate), shown };
+}
+
+/** The transient designer's gain in dB where it is largest, period by period of a hit. */
+double playTransientGain (int index, float position)
+{
+    auto plugin = makePlaying ({ ModuleId::shaper }, {});
+    plugin->set (index, position);
+
+    // A hit: a tone that starts at once and dies away.
+    auto tone = makeSine<float> (toneHz, rate, (size_t) rate, 0.5);
+
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] *= (float) std::exp (-(double) i / (0.15 * rate));
+
+    const auto output = plugin->play ({ tone, tone }).left;
+    const auto latency = (size_t) plugin->processor.getLatencySamples();
+    constexpr auto period = (size_t) (rate / toneHz);
+    double largest = 0;
+
+    for (size_t start = 0; start + period + latency <= output.size(); start += period)
+    {
+        const double gain =
+            toDecibels (std::abs (getSpectrumAt (std::span (output).subspan (start + latency, period), toneHz, rate))
+                        / std::abs (getSpectrumAt (std::span (tone).subspan (start, period), toneHz, rate)));
+
+        if (std::abs (gain) > std::abs (largest))
+            largest = gain;
+    }
+
+    return largest;
+}
+
+/** A share of the largest amount: the gain in dB is that share of the gain at the largest amount. */
+Measured measureTransientShare (int index, const juce::String& text)
+{
+    return { playTransientGain (index, readText (PlayingProcessor (rate), index, text)),
+             getTextNumber (text) / 100 * playTransientGain (index, 1) };
+}
+
+struct TextCase
+{
+    const char* name;
+    int index;
+    std::vector<float> positions;
+    std::function<Measured (const juce::String& text)> measure;
+    double tolerance;
+    bool relative; ///< the tolerance is a share of what the text says
+};
+} // namespace
+
+// Each text that a host shows, typed back as a host does, sets what is measured from the output.
+TEST (HostParameters, EachTextSaysWhatItsModulePlays)
+{
+    const std::vector<float> travel { 0, 0.25f, 0.5f, 0.75f, 1 };
+    using namespace ParameterIndex;
+
+    const TextCase cases[] {
+        { "Delay HPF",
+          delayHighPass,
+          { 0, 0.25f, 0.5f, 0.75f },
+          [] (auto& text) { return measureDelayCorner (delayHighPass, text); },
+          0.02,
+          true },
+        { "Delay LPF",
+          delayLowPass,
+          { 0, 0.25f, 0.5f, 0.75f },
+          [] (auto& text) { return measureDelayCorner (delayLowPass, text); },
+          0.02,
+          true },
+        { "Delay Modulation Rate", delayModulationRate, travel, measureDelayModulationRate, 0.01, true },
+        { "TransientDesigner Attack",
+          transientDesignerAttack,
+          { 0, 0.25f, 0.75f },
+          [] (auto& text) { return measureTransientShare (transientDesignerAttack, text); },
+          0.5,
+          false },
+        { "TransientDesigner Sustain",
+          transientDesignerSustain,
+          { 0, 0.25f, 0.75f },
+          [] (auto& text) { return measureTransientShare (transientDesignerSustain, text); },
+          0.5,
+          false },
+    };
+
+    for (const auto& [name, index, positions, measure, tolerance, relative] : cases)
+    {
+        for (const float position : positions)
+        {
+            const PlayingProcessor plugin (rate);
+            const auto text = showText (plugin, index, position);
+            const auto [played, shown] = measure (text);
+            EXPECT_NEAR (played, shown, relative ? tolerance * std::abs (shown) : tolerance)
+                << name << " at " << position << ": \"" << text << "\"";
+            std::cout << name << " | " << position << " | " << text << " | " << played << std::endl;
+        }
+    }
 }

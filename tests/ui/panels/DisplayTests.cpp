@@ -79,4 +79,9 @@ TEST (LoFiDisplay, ShowsBitsAsLevelsAndQualityAsSteps)
     program.setParameterValue (lofiBits, 0.0f);
     const auto coarse = nextFrame (display);
     EXPECT_EQ (std::set (coarse.begin(), coarse.end()), (std::set { -1.0f, -0.5f, 0.0f, 0.5f, 1.0f }));
+
+    // Two and a half bits play as three, and are drawn so.
+    program.setParameterValue (lofiBits, 0.5f / 14);
+    const auto rounded = nextFrame (display);
+    EXPECT_EQ (std::set (rounded.begin(), rounded.end()).size(), 9u);
 }

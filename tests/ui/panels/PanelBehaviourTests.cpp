@@ -170,6 +170,11 @@ TEST_F (Panels, KnobsTakeAndShowTheValuesThatTheHostsTextsSay)
         { ModuleId::limiter, 193, 356, limiterRelease, "100", "100.00 ms", "50 ms" },
         { ModuleId::reverb, 45, 356, reverbModulationRate, "1", "1.00 Hz", "0.01 Hz" },
         { ModuleId::compressor, 184, 271, compressorSideChainFilter, "100", "100.00 Hz", "10 Hz" },
+        { ModuleId::delay, 184, 271, delayHighPass, "100", "100 Hz", "10 Hz" },
+        { ModuleId::delay, 184, 356, delayLowPass, "8000", "8000 Hz", "500 Hz" },
+        { ModuleId::delay, 45, 356, delayModulationRate, "2.5", "2.50 Hz", "0.10 Hz" },
+        { ModuleId::shaper, 45, 185, transientDesignerAttack, "50", "50 %", "-100 %" },
+        { ModuleId::shaper, 184, 185, transientDesignerSustain, "-25", "-25 %", "-100 %" },
     };
 
     for (const auto& [module, x, y, parameter, typed, hostText, lowest] : knobs)

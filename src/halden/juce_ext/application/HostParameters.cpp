@@ -2,6 +2,8 @@
 
 #include "halden/juce_ext/Conversions.h"
 
+#include <limits>
+
 namespace Halden::juce_ext
 {
 namespace
@@ -10,11 +12,18 @@ using Descriptor = ParametricComponent::ParameterDescriptor;
 
 constexpr int versionHint = 1;
 
+/** A number cut short to a whole one: a value a few float steps short of a whole number, as a typed one comes back
+    from a curved range, is that number. */
+int toWholeNumber (float plainValue)
+{
+    return static_cast<int> (plainValue + plainValue * 8 * std::numeric_limits<float>::epsilon());
+}
+
 // Hosts have always been given these texts: truncated at no decimals, and with the blank even without units.
 juce::String formatValue (float plainValue, int decimals, const juce::String& units, int maximumLength)
 {
     const auto number = decimals > 0 ? juce::String (static_cast<double> (plainValue), decimals)
-                                     : juce::String (static_cast<int> (plainValue));
+                                     : juce::String (toWholeNumber (plainValue));
     const auto text = number + " " + units;
 
     if (maximumLength <= 0 || text.length() <= maximumLength)

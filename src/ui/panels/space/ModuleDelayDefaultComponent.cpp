@@ -18,9 +18,9 @@ constexpr Knob knobs[] {
     { delayHighPass, "HIPASS", 3, rightColumn, 271, 227,
       ValueRange { 10.0f, 10000.0f, 0, "Hz", Halden::CurveType::slowStart }, knobCaptionWidth },
     { delayLowPass, "LOPASS", 4, rightColumn, 356, 312,
-      ValueRange { 0.5f, 22.0f, 1, "KHz", Halden::CurveType::slowStart }, knobCaptionWidth },
+      ValueRange { 500.0f, 22000.0f, 0, "Hz", Halden::CurveType::slowStart }, knobCaptionWidth },
     { delayModulationFactor, "DEPTH", 3, leftColumn, 271, 227, finePercent, knobCaptionWidth },
-    { delayModulationRate, "RATE", 4, leftColumn, 356, 312, ValueRange { 0.1f, 10.0f, 1, "Hz" }, knobCaptionWidth },
+    { delayModulationRate, "RATE", 4, leftColumn, 356, 312, ValueRange { 0.1f, 10.0f, 2, "Hz" }, knobCaptionWidth },
 };
 
 constexpr Knob timeRow { delayTime, "TIME", 2, centreColumn, 185, 0, {}, knobCaptionWidth };

@@ -36,7 +36,7 @@ void ModuleLoFiAnalyzerComponent::degradePeriod()
     const int noiseType =
         decodeChoice (program.getParameterValue (lofiResolutionType), numNoiseTypes, ChoiceCoding::index);
 
-    degrader.setBits (std::floor (juce::jmap (getPosition (lofiBits), fewestBits, mostBits)));
+    degrader.setBits (juce::jmap (getPosition (lofiBits), fewestBits, mostBits)); // it rounds as the sound does
     degrader.setNoiseAmount (getPosition (lofiResolution));
     degrader.noiseType = static_cast<LofiDegrader::NoiseType> (noiseType);
 
