@@ -17,8 +17,7 @@ void measureToneFilters (const std::string& name, Halden::ToneFilters::Order ord
 {
     const auto input = support::makeNoiseAndBursts<float> ((size_t) callLength);
     std::array<std::vector<float>, 2> output { input[0], input[1] };
-    std::array filters { Halden::ToneFilters (sampleRate, Halden::ToneFilters::Between::inFloat, order),
-                         Halden::ToneFilters (sampleRate, Halden::ToneFilters::Between::inFloat, order) };
+    std::array filters { Halden::ToneFilters (sampleRate, order), Halden::ToneFilters (sampleRate, order) };
 
     for (auto& side : filters)
     {

@@ -5,15 +5,14 @@
 namespace support
 {
 /** One side's tone filters written out: the low-pass and then the high-pass (the delay's order), or the high-pass and
-    then the low-pass (the reverb's), each sum in double in the sections' own order, and the result rounded to float;
-    where the first section's output is rounded on its way to the second (as both hand it on), that too. */
+    then the low-pass (the reverb's), each sum in double in the sections' own order, the first section's output rounded
+    to float on its way to the second, and the result rounded to float. */
 class PlainToneFilters
 {
 public:
-    PlainToneFilters (float sampleRate, float highPassHz, float lowPassHz, bool roundsBetweenToUse,
+    PlainToneFilters (float sampleRate, float highPassHz, float lowPassHz,
                       Halden::ToneFilters::Order order = Halden::ToneFilters::Order::lowPassFirst)
-        : roundsBetween (roundsBetweenToUse),
-          highPassFirst (order == Halden::ToneFilters::Order::highPassFirst)
+        : highPassFirst (order == Halden::ToneFilters::Order::highPassFirst)
     {
         lowPass.init (MatchedBiquad::Type::lowPass, lowPassHz, MatchedBiquad::butterworthQ, sampleRate);
         highPass.init (MatchedBiquad::Type::highPass, highPassHz, MatchedBiquad::butterworthQ, sampleRate);
@@ -24,11 +23,11 @@ public:
         if (highPassFirst)
         {
             const double highPassed = step (highPass, highState, input);
-            return (float) step (lowPass, lowState, roundsBetween ? (double) (float) highPassed : highPassed);
+            return (float) step (lowPass, lowState, (double) (float) highPassed);
         }
 
         const double lowPassed = step (lowPass, lowState, input);
-        return (float) step (highPass, highState, roundsBetween ? (double) (float) lowPassed : lowPassed);
+        return (float) step (highPass, highState, (double) (float) lowPassed);
     }
 
 private:
@@ -45,7 +44,7 @@ private:
         return y;
     }
 
-    bool roundsBetween, highPassFirst;
+    bool highPassFirst;
     MatchedBiquad lowPass, highPass;
     State lowState, highState;
 };

@@ -330,8 +330,8 @@ FilteredPingPongDelayEffect<T>::FilteredPingPongDelayEffect (std::string name, f
       constructionRate (sampleRate),
       spanAtConstructionRate (millisecondsToSamples (maximumDelayMs / longestDelayPerSpan, sampleRate)),
       modulationSpan (spanAtConstructionRate),
-      wetPaths { WetPath { ToneFilters (sampleRate, ToneFilters::Between::inFloat), { 1, sampleRate } },
-                 WetPath { ToneFilters (sampleRate, ToneFilters::Between::inFloat), { 1, sampleRate } } }
+      wetPaths { WetPath { ToneFilters (sampleRate), { 1, sampleRate } },
+                 WetPath { ToneFilters (sampleRate), { 1, sampleRate } } }
 {
     this->defineParameter (DelayParameter::highPassFrequency, "HPF Frequency", 0, { 10, 10000, CurveType::slowStart });
     this->defineParameter (DelayParameter::lowPassFrequency, "LPF Frequency", 1, { 500, 22000, CurveType::slowStart });

@@ -56,17 +56,34 @@ void roundFromPairs (const double* pairs, float* left, float* right, int n)
     }
 }
 
-/** What a first section's output becomes on its way to the second: itself, or rounded to float and back. */
-template <bool roundsBetween>
-double handOn (double once)
-{
-    return roundsBetween ? static_cast<double> (static_cast<float> (once)) : once;
-}
-
-template <bool roundsBetween>
+/** A first section's output on its way to the second: rounded to float and back. */
 __m128d handOn (__m128d once)
 {
-    return roundsBetween ? _mm_cvtps_pd (_mm_cvtpd_ps (once)) : once;
+    return _mm_cvtps_pd (_mm_cvtpd_ps (once));
+}
+
+double handOn (double once)
+{
+    return static_cast<double> (static_cast<float> (once));
+}
+
+/** A step of two sections' lanes, in the kernel's arithmetic: each product and sum rounded, or each product fused
+    into its sum. */
+template <bool fused>
+KORVEX_INLINE __m128d stepLanes (MatchedBiquad::Pair& sections, __m128d x)
+{
+    if constexpr (fused)
+        return sections.stepFused (x);
+    else
+        return sections.step (x);
+}
+
+/** One section alone, in both lanes: the same sums as its lane beside another section. */
+template <bool fused>
+KORVEX_INLINE double stepAlone (MatchedBiquad& section, double x)
+{
+    MatchedBiquad::Pair both (section, section);
+    return _mm_cvtsd_f64 (stepLanes<fused> (both, _mm_set1_pd (x)));
 }
 
 /** How many samples the second sections' lanes run behind the first ones'. A second section's step then takes an
@@ -129,7 +146,6 @@ KORVEX_TARGET_AVX_ONLY __m128d highLanes (__m256d lanes)
 /** A block longer than the lag: the first sections take its first samples alone, then all four sections run in one
     vector, and last the second sections take the first ones' outputs that are left. Each lane has its section's sums in
     their order, with each product fused into its sum, as the fastest kernel's other steps do. */
-template <bool roundsBetween>
 KORVEX_TARGET_AVX2 void filterInFourLanes (const FourSections& sections, const float* inLeft, const float* inRight,
                                            float* outLeft, float* outRight, int n)
 {
@@ -157,7 +173,7 @@ KORVEX_TARGET_AVX2 void filterInFourLanes (const FourSections& sections, const f
     for (int i = secondLag; i < n; ++i)
     {
         const __m256d y1 = recent[secondLag - 1], y2 = recent[secondLag - 2];
-        const __m256d x = joinLanes (loadSides (inLeft, inRight, i), handOn<roundsBetween> (lowLanes (recent[0])));
+        const __m256d x = joinLanes (loadSides (inLeft, inRight, i), handOn (lowLanes (recent[0])));
         const __m256d y = _mm256_fnmadd_pd (
             a1, y1,
             _mm256_fnmadd_pd (a2, y2, _mm256_fmadd_pd (b2, x2, _mm256_fmadd_pd (b1, x1, _mm256_mul_pd (b0, x)))));
@@ -181,13 +197,12 @@ KORVEX_TARGET_AVX2 void filterInFourLanes (const FourSections& sections, const f
     MatchedBiquad::Pair seconds (*sections[2], *sections[3]);
 
     for (int k = 0; k < secondLag; ++k)
-        storeSides (seconds.stepFused (handOn<roundsBetween> (lowLanes (recent[k]))), outLeft, outRight,
-                    n - secondLag + k);
+        storeSides (seconds.stepFused (handOn (lowLanes (recent[k]))), outLeft, outRight, n - secondLag + k);
 }
 
 /** In stretches: both sides widened to pairs, each pair through both first sections and then both second ones in two
-    lanes, and the pairs rounded back. The fastest kernel fuses each product into its sum. */
-template <bool roundsBetween, bool fused>
+    lanes, and the pairs rounded back. */
+template <bool fused>
 KORVEX_INLINE void filterPairs (const FourSections& sections, const float* inLeft, const float* inRight, float* outLeft,
                                 float* outRight, int n)
 {
@@ -202,48 +217,41 @@ KORVEX_INLINE void filterPairs (const FourSections& sections, const float* inLef
         for (std::size_t i = 0; i < (std::size_t) count; ++i)
         {
             const __m128d x = _mm_load_pd (&pairs[2 * i]);
-
-            if constexpr (fused)
-                _mm_store_pd (&pairs[2 * i], seconds.stepFused (handOn<roundsBetween> (firsts.stepFused (x))));
-            else
-                _mm_store_pd (&pairs[2 * i], seconds.step (handOn<roundsBetween> (firsts.step (x))));
+            _mm_store_pd (&pairs[2 * i], stepLanes<fused> (seconds, handOn (stepLanes<fused> (firsts, x))));
         }
 
         roundFromPairs (pairs.data(), outLeft + done, outRight + done, count);
     }
 }
 
-template <bool roundsBetween>
-void filterInTwoLanes (const FourSections& sections, const float* inLeft, const float* inRight, float* outLeft,
-                       float* outRight, int n)
-{
-    filterPairs<roundsBetween, false> (sections, inLeft, inRight, outLeft, outRight, n);
-}
-
-template <bool roundsBetween>
-KORVEX_TARGET_AVX2 void filterInTwoLanesFused (const FourSections& sections, const float* inLeft, const float* inRight,
-                                               float* outLeft, float* outRight, int n)
-{
-    filterPairs<roundsBetween, true> (sections, inLeft, inRight, outLeft, outRight, n);
-}
 /** One side in place of two: its first section in the low lane and its second in the high lane, which runs the lag
-    behind, each with the same operations as the section's own step. For a block longer than the lag. */
-template <bool roundsBetween>
-void filterOneSideInTwoLanes (MatchedBiquad& first, MatchedBiquad& second, const float* input, float* output, int n)
+    behind; the first section takes the first samples alone, and the second the last ones. A block no longer than the
+    lag goes through each section in turn, sample by sample. */
+template <bool fused>
+KORVEX_INLINE void filterOneSide (MatchedBiquad& first, MatchedBiquad& second, const float* input, float* output, int n)
 {
+    if (n <= secondLag)
+    {
+        for (int i = 0; i < n; ++i)
+            output[i] = static_cast<float> (
+                stepAlone<fused> (second, handOn (stepAlone<fused> (first, static_cast<double> (input[i])))));
+
+        return;
+    }
+
     // The low lanes of the last outputs, oldest first, hold the first section's outputs that wait for the second.
     __m128d waiting[secondLag];
 
     for (int i = 0; i < secondLag; ++i)
-        waiting[i] = _mm_set_sd (first.processSample (static_cast<double> (input[i])));
+        waiting[i] = _mm_set_sd (stepAlone<fused> (first, static_cast<double> (input[i])));
 
     {
         MatchedBiquad::Pair sections (first, second);
 
         for (int i = secondLag; i < n; ++i)
         {
-            const __m128d y = sections.step (
-                _mm_unpacklo_pd (_mm_set_sd (static_cast<double> (input[i])), handOn<roundsBetween> (waiting[0])));
+            const __m128d y = stepLanes<fused> (
+                sections, _mm_unpacklo_pd (_mm_set_sd (static_cast<double> (input[i])), handOn (waiting[0])));
 
             for (int k = 0; k + 1 < secondLag; ++k)
                 waiting[k] = waiting[k + 1];
@@ -254,36 +262,48 @@ void filterOneSideInTwoLanes (MatchedBiquad& first, MatchedBiquad& second, const
     }
 
     for (int k = 0; k < secondLag; ++k)
-        output[n - secondLag + k] =
-            static_cast<float> (second.processSample (handOn<roundsBetween> (_mm_cvtsd_f64 (waiting[k]))));
+        output[n - secondLag + k] = static_cast<float> (stepAlone<fused> (second, handOn (_mm_cvtsd_f64 (waiting[k]))));
+}
+
+void filterOneSidePortable (MatchedBiquad& first, MatchedBiquad& second, const float* input, float* output, int n)
+{
+    filterOneSide<false> (first, second, input, output, n);
+}
+
+KORVEX_TARGET_AVX2 void filterOneSideFused (MatchedBiquad& first, MatchedBiquad& second, const float* input,
+                                            float* output, int n)
+{
+    filterOneSide<true> (first, second, input, output, n);
+}
+
+void filterInTwoLanes (const FourSections& sections, const float* inLeft, const float* inRight, float* outLeft,
+                       float* outRight, int n)
+{
+    filterPairs<false> (sections, inLeft, inRight, outLeft, outRight, n);
+}
+
+KORVEX_TARGET_AVX2 void filterInTwoLanesFused (const FourSections& sections, const float* inLeft, const float* inRight,
+                                               float* outLeft, float* outRight, int n)
+{
+    filterPairs<true> (sections, inLeft, inRight, outLeft, outRight, n);
 }
 } // namespace
 
 void ToneFilters::process (const float* input, float* output, int n)
 {
-    if (n > secondLag)
-    {
-        (roundsBetween ? filterOneSideInTwoLanes<true> : filterOneSideInTwoLanes<false>) (getFirst(), getSecond(),
-                                                                                          input, output, n);
-        return;
-    }
-
-    for (int i = 0; i < n; ++i)
-        output[i] = processSample (input[i]);
+    (platform::hasAvx2() ? filterOneSideFused : filterOneSidePortable) (getFirst(), getSecond(), input, output, n);
 }
 
 void ToneFilters::processPair (ToneFilters& left, ToneFilters& right, const float* inLeft, const float* inRight,
                                float* outLeft, float* outRight, int n)
 {
     const FourSections sections { &left.getFirst(), &right.getFirst(), &left.getSecond(), &right.getSecond() };
-    const bool rounds = left.roundsBetween; // the right hands on alike
 
     if (! platform::hasAvx2())
-        (rounds ? filterInTwoLanes<true> : filterInTwoLanes<false>) (sections, inLeft, inRight, outLeft, outRight, n);
+        filterInTwoLanes (sections, inLeft, inRight, outLeft, outRight, n);
     else if (n > secondLag)
-        (rounds ? filterInFourLanes<true> : filterInFourLanes<false>) (sections, inLeft, inRight, outLeft, outRight, n);
+        filterInFourLanes (sections, inLeft, inRight, outLeft, outRight, n);
     else
-        (rounds ? filterInTwoLanesFused<true> : filterInTwoLanesFused<false>) (sections, inLeft, inRight, outLeft,
-                                                                               outRight, n);
+        filterInTwoLanesFused (sections, inLeft, inRight, outLeft, outRight, n);
 }
 } // namespace Halden

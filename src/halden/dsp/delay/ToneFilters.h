@@ -10,14 +10,6 @@ namespace Halden
 class ToneFilters
 {
 public:
-    /** What the first section hands on to the second: its output in double, or rounded to float (as the delay and
-        the reverb do). */
-    enum class Between
-    {
-        inDouble,
-        inFloat
-    };
-
     /** Which section takes the input. */
     enum class Order
     {
@@ -25,9 +17,9 @@ public:
         highPassFirst
     };
 
-    explicit ToneFilters (float sampleRate, Between between = Between::inDouble, Order order = Order::lowPassFirst)
-        : roundsBetween (between == Between::inFloat),
-          isHighPassFirst (order == Order::highPassFirst)
+    /** The first section's output is rounded to float on its way to the second. */
+    explicit ToneFilters (float sampleRate, Order order = Order::lowPassFirst)
+        : isHighPassFirst (order == Order::highPassFirst)
     {
         setSampleRate (sampleRate);
     }
@@ -56,21 +48,14 @@ public:
         lowPass.reset();
     }
 
-    float processSample (float input)
-    {
-        const double once = getFirst().processSample (input);
-        return static_cast<float> (
-            getSecond().processSample (roundsBetween ? static_cast<double> (static_cast<float> (once)) : once));
-    }
-
-    /** process on two channels' filters, their four sections' recursions side by side in a vector: the same bits with
-        the portable kernels, and within rounding with the fastest, which fuse each product into its sum. Both take
-        their sections in the same order and hand on between them alike. The inputs may be the outputs. */
+    /** process on two channels' filters, their four sections' recursions side by side in a vector. Each kernel has
+        one arithmetic, that of process on each side: the portable kernel rounds every product and sum, the fastest
+        fuses each product into its sum. Both take their sections in the same order. The inputs may be the outputs. */
     static void processPair (ToneFilters& left, ToneFilters& right, const float* inLeft, const float* inRight,
                              float* outLeft, float* outRight, int n);
 
-    /** The same as processSample for each sample in turn, with the two sections' recursions side by side in a
-        vector. The input may be the output. */
+    /** The first section and then the second on each sample in turn, with the two sections' recursions side by side
+        in a vector. The input may be the output. */
     void process (const float* input, float* output, int n);
 
 private:
@@ -85,7 +70,7 @@ private:
     MatchedBiquad& getFirst() { return isHighPassFirst ? highPass : lowPass; }
     MatchedBiquad& getSecond() { return isHighPassFirst ? lowPass : highPass; }
 
-    bool roundsBetween, isHighPassFirst;
+    bool isHighPassFirst;
     float highPassHz = 10, lowPassHz = 22000;
     MatchedBiquad highPass, lowPass;
 };

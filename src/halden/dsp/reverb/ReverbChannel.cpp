@@ -124,7 +124,7 @@ void ShimmerPath::makeFeed (const float* convolved, int start, int n)
 }
 
 ReverbChannel::ReverbChannel (float sampleRate, ReverbPaths paths)
-    : filters (sampleRate, ToneFilters::Between::inFloat, ToneFilters::Order::highPassFirst),
+    : filters (sampleRate, ToneFilters::Order::highPassFirst),
       modulation (sampleRate)
 {
     if (paths.preDelay)

@@ -1,7 +1,10 @@
+#include "halden/dsp/InPieces.h"
 #include "halden/dsp/delay/FilteredPingPongDelayEffect.h"
+#include "platform/Cpu.h"
 #include "support/AllocationCounter.h"
 #include "support/Signals.h"
 
+#include <bit>
 #include <condition_variable>
 #include <thread>
 
@@ -83,6 +86,48 @@ TEST_F (PingPongDelay, RepeatsAlternateOrStayOnTheirSide)
     const auto [silent, repeating] = run (Signal (length), support::makeImpulse<float> (length));
     EXPECT_EQ (support::getPeak (silent), 0);
     EXPECT_NEAR (repeating[2 * delay - 1], first / 2, 1e-4);
+}
+
+// A mono delay and a stereo one whose sides take the same signal and keep their own repeats give the same bits, on
+// each kernel: with delays short enough to feed back within a block and long ones, with taps that stay and that sweep.
+TEST (PingPongDelayRoutings, MonoAndStereoGiveTheSameBitsOnEachKernel)
+{
+    const auto signal = support::makeNoiseAndBursts<float> (60000)[0];
+    const std::vector<int> blocks { 512, 1, 300, 5, 64, 257, 6 };
+
+    for (const auto& [delayMs, depth] : { std::pair (0.1f, 0.0f), { 0.1f, 0.6f }, { 30.0f, 0.0f }, { 30.0f, 0.6f } })
+        for (const bool isPortable : { false, true })
+        {
+            platform::setPortableKernelsOnly (isPortable);
+            std::array effects { Halden::FilteredPingPongDelayEffect<float> ("Delay", 0.01f, 1000, 48000),
+                                 Halden::FilteredPingPongDelayEffect<float> ("Delay", 0.01f, 1000, 48000) };
+
+            for (auto& effect : effects)
+            {
+                effect.setMaximumBlockSize (512);
+                effect.setParameterPlainValue (DelayParameter::delayTime, delayMs);
+                effect.setParameterValue (DelayParameter::feedback, 0.7f);
+                effect.setParameterValue (DelayParameter::pingPong, 0);
+                effect.setParameterValue (DelayParameter::modulationDepth, depth);
+                effect.setParameterPlainValue (DelayParameter::highPassFrequency, 150);
+                effect.setParameterPlainValue (DelayParameter::lowPassFrequency, 6000);
+            }
+
+            Signal mono (signal.size()), left (signal.size()), right (signal.size());
+            forEachPiece (signal.size(), blocks,
+                          [&] (size_t at, int n)
+                          {
+                              effects[0].processMono (&signal[at], &mono[at], n);
+                              effects[1].processStereo (&signal[at], &signal[at], &left[at], &right[at], n);
+                          });
+
+            for (size_t i = 0; i < signal.size(); ++i)
+                for (const auto* side : { &left, &right })
+                    ASSERT_EQ (std::bit_cast<std::uint32_t> (mono[i]), std::bit_cast<std::uint32_t> ((*side)[i]))
+                        << "at " << i << ", delay " << delayMs << " ms, depth " << depth << ", portable " << isPortable;
+        }
+
+    platform::setPortableKernelsOnly (false);
 }
 
 TEST_F (PingPongDelay, ModulationShortensTheDelayByItsSpan)

@@ -73,7 +73,7 @@ public:
 
         for (auto& side : sides)
         {
-            side.filters = support::PlainToneFilters (sampleRate, highPassHz, lowPassHz, true);
+            side.filters = support::PlainToneFilters (sampleRate, highPassHz, lowPassHz);
             side.modulator =
                 support::PlainOscillator (waveform, rateHz, sampleRate, settings.depth / 2, settings.depth / 2);
         }
@@ -127,7 +127,7 @@ private:
 
         std::vector<float> ring = std::vector<float> (1 << 16);
         size_t position = ring.size(); // far from 0, so that reads back never go below it
-        support::PlainToneFilters filters { sampleRate, 10, 22000, true };
+        support::PlainToneFilters filters { sampleRate, 10, 22000 };
         support::PlainOscillator modulator { 0, 1, sampleRate, 0, 0 };
     };
 

@@ -136,26 +136,34 @@ TEST (MatchedBiquad, FiltersTwoSidesAtOnceAsEachAlone)
     }
 }
 
-using Between = Halden::ToneFilters::Between;
 using Order = Halden::ToneFilters::Order;
 
-/** How the sections are taken: low-pass first with double or float between them (the delay's), or high-pass first with
-    float between (the reverb's). */
-struct ToneForm
-{
-    Between between;
-    Order order;
-};
+constexpr std::array toneOrders { Order::lowPassFirst, Order::highPassFirst };
 
-constexpr std::array toneForms { ToneForm { Between::inDouble, Order::lowPassFirst },
-                                 ToneForm { Between::inFloat, Order::lowPassFirst },
-                                 ToneForm { Between::inFloat, Order::highPassFirst } };
+/** Whether a kernel's tone filters gave the plain form's sample: to the bit with the portable kernel, within the
+    tolerance with the fastest, whose multiply-adds round each sum once. Any NaN counts as any other. */
+bool isPlainToneSample (float sample, float plain, bool isPortable, double tolerance)
+{
+    return isPortable ? std::bit_cast<std::uint32_t> (sample) == std::bit_cast<std::uint32_t> (plain)
+                            || (std::isnan (sample) && std::isnan (plain))
+                      : isNearPlainSample (sample, plain, tolerance);
+}
+
+/** Two sides' tone filters with their own settings. */
+std::array<Halden::ToneFilters, 2> makeTwoSides (Order order)
+{
+    std::array filters { Halden::ToneFilters (rate, order), Halden::ToneFilters (rate, order) };
+    filters[0].setHighPassFrequency (150);
+    filters[0].setLowPassFrequency (6000);
+    filters[1].setHighPassFrequency (40);
+    filters[1].setLowPassFrequency (12000);
+    return filters;
+}
 
 // Both sides' tone filters at once give each side what the plain form gives, to the bit with the portable kernel and
-// within -120 dB with the fastest one, whose multiply-adds round each sum once, in either order and with the first
-// section's output handed on in double or in float: in blocks of any length, as short as the lag between the vector's
-// lanes and longer, in place and not, across the stretches that the pair takes at a time, and into a NaN and an
-// infinity, which stay in the sections alike.
+// within -120 dB with the fastest one, whose multiply-adds round each sum once, in either order: in blocks of any
+// length, as short as the lag between the vector's lanes and longer, in place and not, across the stretches that the
+// pair takes at a time, and into a NaN and an infinity, which stay in the sections alike.
 TEST (ToneFilters, FilterTwoSidesAtOnceAsThePlainFormOfEach)
 {
     const std::vector<int> lengths { 1, 0, 127, 128, 129, 3, 1000, 256, 2049, 2, 4, 5, 6 };
@@ -163,22 +171,16 @@ TEST (ToneFilters, FilterTwoSidesAtOnceAsThePlainFormOfEach)
     signal[0][12000] = std::numeric_limits<float>::quiet_NaN();
     signal[1][12000] = -std::numeric_limits<float>::infinity();
 
-    for (const auto [between, order] : toneForms)
+    for (const auto order : toneOrders)
         for (const bool isPortable : { false, true })
         {
             platform::setPortableKernelsOnly (isPortable);
-            const bool rounds = between == Between::inFloat;
 
             for (const bool inPlace : { true, false })
             {
-                std::array filters { Halden::ToneFilters (rate, between, order),
-                                     Halden::ToneFilters (rate, between, order) };
-                std::array plain { PlainToneFilters (rate, 150, 6000, rounds, order),
-                                   PlainToneFilters (rate, 40, 12000, rounds, order) };
-                filters[0].setHighPassFrequency (150);
-                filters[0].setLowPassFrequency (6000);
-                filters[1].setHighPassFrequency (40);
-                filters[1].setLowPassFrequency (12000);
+                auto filters = makeTwoSides (order);
+                std::array plain { PlainToneFilters (rate, 150, 6000, order),
+                                   PlainToneFilters (rate, 40, 12000, order) };
                 auto output = inPlace ? signal : std::array { std::vector<float> (15000), std::vector<float> (15000) };
 
                 for (size_t at = 0, turn = 0; at < signal[0].size(); ++turn)
@@ -195,16 +197,13 @@ TEST (ToneFilters, FilterTwoSidesAtOnceAsThePlainFormOfEach)
                     std::vector<float> expected (signal[side].size());
                     std::ranges::transform (signal[side], expected.begin(),
                                             [&] (float sample) { return plain[side].process (sample); });
-                    const double tolerance = isPortable ? 0 : fromDecibels (-120) * getFinitePeak (expected);
+                    const double tolerance = fromDecibels (-120) * getFinitePeak (expected);
 
                     for (size_t i = 0; i < signal[side].size(); ++i)
-                        ASSERT_TRUE (isPortable ? std::bit_cast<std::uint32_t> (output[side][i])
-                                                          == std::bit_cast<std::uint32_t> (expected[i])
-                                                      || (std::isnan (output[side][i]) && std::isnan (expected[i]))
-                                                : isNearPlainSample (output[side][i], expected[i], tolerance))
+                        ASSERT_TRUE (isPlainToneSample (output[side][i], expected[i], isPortable, tolerance))
                             << "side " << side << " at " << i << ", in place " << inPlace << ", portable " << isPortable
-                            << ", in float " << rounds << ", high-pass first " << (order == Order::highPassFirst)
-                            << ": " << output[side][i] << " for " << expected[i];
+                            << ", high-pass first " << (order == Order::highPassFirst) << ": " << output[side][i]
+                            << " for " << expected[i];
                 }
             }
         }
@@ -236,9 +235,8 @@ TEST (ToneFilters, TheFastestKernelStaysWithinMinus120DecibelsOfThePlainFormOnLo
         for (size_t which = 0; which < signals.size(); ++which)
         {
             const auto& signal = signals[which];
-            std::array filters { Halden::ToneFilters (modelRate, Between::inFloat, order),
-                                 Halden::ToneFilters (modelRate, Between::inFloat, order) };
-            PlainToneFilters plain (modelRate, highPassHz, lowPassHz, true, order);
+            std::array filters { Halden::ToneFilters (modelRate, order), Halden::ToneFilters (modelRate, order) };
+            PlainToneFilters plain (modelRate, highPassHz, lowPassHz, order);
 
             for (auto& side : filters)
             {
@@ -269,40 +267,92 @@ TEST (ToneFilters, TheFastestKernelStaysWithinMinus120DecibelsOfThePlainFormOnLo
         }
 }
 
-// One side's tone filters give what the plain form gives, to the bit, in either order and with the first section's
-// output handed on in double or in float, in the same blocks, in place and not, and into a NaN, which stays in the
-// sections.
+// One side's tone filters give what the plain form gives, to the bit with the portable kernel and within -120 dB
+// with the fastest, in either order, in the same blocks, in place and not, and into a NaN, which stays in the sections.
 TEST (ToneFilters, FilterOneSideAsThePlainForm)
 {
     const std::vector<int> lengths { 1, 0, 3, 4, 127, 2, 1000, 5, 2049, 6 };
     auto signal = makeNoiseAndBursts<float> (15000)[0];
     signal[12000] = std::numeric_limits<float>::quiet_NaN();
 
-    for (const auto [between, order] : toneForms)
-        for (const bool inPlace : { true, false })
-        {
-            Halden::ToneFilters filters (rate, between, order);
-            PlainToneFilters plain (rate, 150, 6000, between == Between::inFloat, order);
-            filters.setHighPassFrequency (150);
-            filters.setLowPassFrequency (6000);
-            auto output = inPlace ? signal : std::vector<float> (signal.size());
-
-            for (size_t at = 0, turn = 0; at < signal.size(); ++turn)
+    for (const auto order : toneOrders)
+        for (const bool isPortable : { false, true })
+            for (const bool inPlace : { true, false })
             {
-                const auto n = std::min ((size_t) lengths[turn % lengths.size()], signal.size() - at);
-                filters.process (inPlace ? &output[at] : &signal[at], &output[at], (int) n);
-                at += n;
+                platform::setPortableKernelsOnly (isPortable);
+                Halden::ToneFilters filters (rate, order);
+                PlainToneFilters plain (rate, 150, 6000, order);
+                filters.setHighPassFrequency (150);
+                filters.setLowPassFrequency (6000);
+                auto output = inPlace ? signal : std::vector<float> (signal.size());
+
+                for (size_t at = 0, turn = 0; at < signal.size(); ++turn)
+                {
+                    const auto n = std::min ((size_t) lengths[turn % lengths.size()], signal.size() - at);
+                    filters.process (inPlace ? &output[at] : &signal[at], &output[at], (int) n);
+                    at += n;
+                }
+
+                std::vector<float> expected (signal.size());
+                std::ranges::transform (signal, expected.begin(),
+                                        [&] (float sample) { return plain.process (sample); });
+                const double tolerance = fromDecibels (-120) * getFinitePeak (expected);
+
+                for (size_t i = 0; i < signal.size(); ++i)
+                    ASSERT_TRUE (isPlainToneSample (output[i], expected[i], isPortable, tolerance))
+                        << "at " << i << ", in place " << inPlace << ", portable " << isPortable << ", high-pass first "
+                        << (order == Order::highPassFirst);
             }
 
-            for (size_t i = 0; i < signal.size(); ++i)
+    platform::setPortableKernelsOnly (false);
+}
+
+// Each kernel has one arithmetic: one side alone gives the bits that it gives beside another, in blocks that both sides
+// take in two lanes or in four, and in those that one side takes sample by sample or with its sections side by side;
+// in either order, into a NaN and an infinity. The pair takes the same side twice, or two sides of their own.
+TEST (ToneFilters, OneSideAloneGivesTheBitsOfBothSidesAtOnceOnEachKernel)
+{
+    const std::vector<int> lengths { 1, 0, 5, 6, 127, 4, 1000, 3, 2049, 129, 2, 7 };
+    auto signal = makeNoiseAndBursts<float> (15000);
+    signal[0][12000] = std::numeric_limits<float>::quiet_NaN();
+    signal[1][13000] = std::numeric_limits<float>::infinity();
+
+    for (const auto order : toneOrders)
+        for (const bool isPortable : { false, true })
+            for (const bool isSameSide : { true, false })
             {
-                const float expected = plain.process (signal[i]);
-                ASSERT_TRUE (std::bit_cast<std::uint32_t> (output[i]) == std::bit_cast<std::uint32_t> (expected)
-                             || (std::isnan (output[i]) && std::isnan (expected)))
-                    << "at " << i << ", in place " << inPlace << ", in float " << (between == Between::inFloat)
-                    << ", high-pass first " << (order == Order::highPassFirst);
+                platform::setPortableKernelsOnly (isPortable);
+                auto pair = makeTwoSides (order), alone = pair;
+                const auto& right = signal[isSameSide ? 0 : 1];
+
+                if (isSameSide)
+                    pair[1] = alone[1] = pair[0];
+
+                std::array both { signal[0], right };
+                std::array each { signal[0], right };
+
+                for (size_t at = 0, turn = 0; at < signal[0].size(); ++turn)
+                {
+                    const auto n = (int) std::min ((size_t) lengths[turn % lengths.size()], signal[0].size() - at);
+                    Halden::ToneFilters::processPair (pair[0], pair[1], &both[0][at], &both[1][at], &both[0][at],
+                                                      &both[1][at], n);
+
+                    for (size_t side = 0; side < 2; ++side)
+                        alone[side].process (&each[side][at], &each[side][at], n);
+
+                    at += (size_t) n;
+                }
+
+                for (size_t side = 0; side < 2; ++side)
+                    for (size_t i = 0; i < signal[0].size(); ++i)
+                        ASSERT_TRUE (std::bit_cast<std::uint32_t> (each[side][i])
+                                         == std::bit_cast<std::uint32_t> (both[side][i])
+                                     || (std::isnan (each[side][i]) && std::isnan (both[side][i])))
+                            << "side " << side << " at " << i << ", portable " << isPortable << ", same side "
+                            << isSameSide << ", high-pass first " << (order == Order::highPassFirst);
             }
-        }
+
+    platform::setPortableKernelsOnly (false);
 }
 
 TEST (ButterworthFilter, FollowsTheClosedFormAtEveryOrder)

@@ -433,7 +433,7 @@ private:
     struct Side
     {
         std::vector<double> inputs, convolverInputs;
-        support::PlainToneFilters filters { rate, 150, 6000, true, Halden::ToneFilters::Order::highPassFirst };
+        support::PlainToneFilters filters { rate, 150, 6000, Halden::ToneFilters::Order::highPassFirst };
         ModulatedDelay vibrato { rate };
     };
 
@@ -538,11 +538,11 @@ TEST (ConvolutionReverb, PlaysThePlainFormOfItsPaths)
 }
 
 // What follows each side's convolver, both sides at once and one alone, plays its plain form, to the bit but for the
-// fastest kernel's tone filters of both sides at once, which stay within -120 dB: the high-pass, rounded to float, then
-// the low-pass, rounded to float, the vibrato and the mix, which goes over the wet signal, over the dry one, or
-// elsewhere. In blocks of any length, past the prepared one too, with still and sweeping vibratos and one of each side
-// by side, with and without the dry signal, into a NaN and an infinity (any NaN counts as any other), and with either
-// kernel.
+// fastest kernel's tone filters, which fuse each product into its sum and stay within -120 dB: the high-pass, rounded
+// to float, then the low-pass, rounded to float, the vibrato and the mix, which goes over the wet signal, over the dry
+// one, or elsewhere. In blocks of any length, past the prepared one too, with still and sweeping vibratos and one of
+// each side by side, with and without the dry signal, into a NaN and an infinity (any NaN counts as any other), and
+// with either kernel.
 TEST (ReverbChannel, FinishesAsThePlainFormOfItsSteps)
 {
     constexpr size_t length = 9000;
@@ -560,7 +560,7 @@ TEST (ReverbChannel, FinishesAsThePlainFormOfItsSteps)
 
     struct PlainSide
     {
-        support::PlainToneFilters filters { rate, 150, 6000, true, Halden::ToneFilters::Order::highPassFirst };
+        support::PlainToneFilters filters { rate, 150, 6000, Halden::ToneFilters::Order::highPassFirst };
         ModulatedDelay vibrato { rate };
     };
 
@@ -624,8 +624,7 @@ TEST (ReverbChannel, FinishesAsThePlainFormOfItsSteps)
                                 wetGain * plain[side].vibrato.processSample (plain[side].filters.process (wet[side][i]))
                                 + dryGain * dry[side][i];
 
-                        // Both sides at once, the fastest kernel's tone filters fuse each product into its sum.
-                        const bool isExact = portable || sides == 1;
+                        const bool isExact = portable;
                         const double tolerance = support::fromDecibels (-120) * support::getFinitePeak (expected);
                         size_t differing = 0;
 
