@@ -2,6 +2,7 @@
 
 #include "halden/core/RelaxedAtomic.h"
 #include "halden/dsp/SampleCounts.h"
+#include "halden/dsp/delay/TapLanes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -346,7 +347,10 @@ public:
     void moveTo (const Cursor& cursor) { writeIndex = cursor.writeIndex; }
 
 private:
-    static T interpolate (T newer, T older, T weight) { return (older - newer) * weight + newer; }
+    static T interpolate (T newer, T older, T weight)
+    {
+        return TapLanes::interpolate<TapLanes::OneLane<T>> (newer, older, weight);
+    }
 
     static bool isOneWholeAge (const int* wholes, int n)
     {

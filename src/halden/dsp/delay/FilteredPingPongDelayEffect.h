@@ -2,6 +2,7 @@
 
 #include "halden/dsp/delay/BaseMultichannelDelayEffect.h"
 #include "halden/dsp/delay/LowFrequencyOscillator.h"
+#include "halden/dsp/delay/StretchPlan.h"
 #include "halden/dsp/delay/ToneFilters.h"
 
 namespace Halden
@@ -35,57 +36,12 @@ private:
     /** In ping-pong, the left line takes the left input and this much of the right one. */
     void renderPair (const T* inLeft, const T* inRight, T* outLeft, T* outRight, int n, T rightShare);
 
-    /** The most samples that a render routine takes in one go, with its scratch on the stack. */
-    static constexpr int stretchLength = 256;
+    using Stretch = StretchPlan::Stretch;
+    using Shape = StretchPlan::Shape;
+    static constexpr int stretchLength = StretchPlan::stretchLength;
 
-    /** The modulator values of a stretch on one side. */
-    using Values = std::array<float, stretchLength>;
-
-    /** The taps of a stretch on one side, each age taken apart as the lines' interpolated reads take it: its whole
-        part, and the weight of the older sample. */
-    struct TapAges
-    {
-        std::array<int, stretchLength> wholes;
-        std::array<T, stretchLength> weights;
-    };
-
-    /** The ways a stretch goes through the lines, each with the same samples as the others, chosen once a stretch.
-        Where it is no longer than the delay, its repeats come from before it: the lines take it in runs, and its taps
-        are read off the rings in runs, at a whole age that stays (stillInRuns) or at the ages that the modulation
-        gives (movingInRuns). A shorter delay feeds back within the stretch, which then pushes and taps sample by
-        sample (sampleBySample). */
-    enum class Shape
-    {
-        stillInRuns,
-        movingInRuns,
-        sampleBySample
-    };
-
-    struct Stretch
-    {
-        Shape shape;
-        std::array<int, 2> stillAges;          // for stillInRuns
-        std::array<const float*, 2> values;    // for movingInRuns, of each side: the same for sides in step
-        std::array<const TapAges*, 2> tapAges; // for sampleBySample, of each side
-    };
-
-    /** Chooses the shape of the next count samples on the first sides, moves their modulators on, and gives their
-        values or the ages of their taps, unless they stay at a whole age. Sides whose modulators are in step share
-        them. */
-    template <int sides>
-    Stretch planStretch (int count, std::array<Values, 2>& values, std::array<TapAges, 2>& ages);
-
-    /** The still ages of the sides' taps where every stretch of a block of n samples takes its taps at one, as
-        planStretch would find: then their modulators move on for the whole block at once. */
-    template <int sides>
-    std::optional<std::array<int, 2>> planStillBlock (int n);
-
-    /** Whether a stretch's repeats come from before it, where they lie apart from its inputs in each ring. */
-    template <int sides>
-    bool areRepeatsFromBefore (int count) const;
-
-    template <int sides>
-    void skipModulators (int count);
+    /** The plan of this block's stretches, on the first sides. */
+    StretchPlan makePlan();
 
     /** The lines' inputs for a stretch whose repeats come from before it, from its inputs and those repeats. */
     void pushMonoInRuns (const T* input, int count);
@@ -96,23 +52,10 @@ private:
     void pushPairSampleBySample (const T* inLeft, const T* inRight, T* leftTaps, T* rightTaps, int count, T rightShare,
                                  const Stretch& stretch);
 
-    /** The whole age of a line's taps through a stretch that can go in runs, or none. */
-    std::optional<int> findWholeStillAge (const DelayLine<T>& line, const LowFrequencyOscillator& modulator,
-                                          int count) const;
-
     /** The taps of the lines of the first sides through a stretch that went in runs, at the ages of the values that
-        planStretch gave; sides that share them in one pass. */
+        the plan gave; sides that share them in one pass. */
     template <int sides>
     void readMovingTaps (const Stretch& stretch, std::array<T*, 2> taps, int count) const;
-
-    /** A line's taps through a stretch that went in runs, at a whole age that stays. */
-    static void readStillTaps (const DelayLine<T>& line, int age, T* taps, int count);
-
-    /** The whole part of the oldest age that a modulator's values can give. */
-    int findOldestTapAge (const DelayLine<T>& line, const LowFrequencyOscillator& modulator) const;
-
-    /** Where a flat modulator's taps lie: the same age as its values give, without moving its phase. */
-    double findStillTapAge (const DelayLine<T>& line, const LowFrequencyOscillator& modulator) const;
 
     /** The output of a stretch: its filtered taps at the wet level and its inputs at the dry level. The output may be
         the inputs. */

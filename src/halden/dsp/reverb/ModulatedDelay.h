@@ -52,9 +52,9 @@ public:
 
     float processSample (float input)
     {
-        const auto longest = static_cast<float> (line.getDelay());
+        const float age = findTapAge (oscillator.next(), getLongest());
         line.push (input);
-        return line.readInterpolated (longest - oscillator.next() * (longest - 1));
+        return line.readInterpolated (age);
     }
 
     /** The same as processSample for each sample in turn, in place. */
@@ -118,10 +118,15 @@ public:
 
 private:
     // The tap's age while the sine is flat, and how many pushes the ring keeps beside it.
-    double getStillAge() const
+    double getStillAge() const { return findTapAge (oscillator.getOffset(), getLongest()); }
+
+    float getLongest() const { return static_cast<float> (line.getDelay()); }
+
+    /** The age of the tap at a value of the sine, in float: the longest age less a sample short of it times the value.
+     */
+    static float findTapAge (float value, float longest)
     {
-        const auto longest = static_cast<float> (line.getDelay());
-        return longest - oscillator.getOffset() * (longest - 1);
+        return Halden::TapLanes::findTapAge<Halden::TapLanes::OneLane<float>> (value, longest, longest - 1);
     }
 
     int getStillRun() const { return line.getRingSize() - static_cast<int> (getStillAge()) - 1; }
@@ -154,14 +159,14 @@ private:
 
     void sweep (float* samples, int n)
     {
-        const auto longest = static_cast<float> (line.getDelay());
+        const float longest = getLongest();
         auto cursor = line.getCursor();
         auto swept = oscillator;
 
         for (int i = 0; i < n; ++i)
         {
             cursor.push (samples[i]);
-            samples[i] = cursor.readInterpolated (longest - swept.next() * (longest - 1));
+            samples[i] = cursor.readInterpolated (findTapAge (swept.next(), longest));
         }
 
         line.moveTo (cursor);

@@ -2,6 +2,7 @@
 
 #include "halden/dsp/VectorMix.h"
 #include "halden/dsp/VectorOperations.h"
+#include "halden/dsp/delay/TapLanes.h"
 #include "platform/Cpu.h"
 
 #include <immintrin.h>
@@ -18,11 +19,9 @@ constexpr float shimmerHighPassHz = 700;
 constexpr float pitchWindowSeconds = 2; // at the construction rate: a rate change keeps the number of samples
 constexpr int shortestPitchWindow = 128;
 
-/** What the line's readInterpolated gives between a newer and an older sample. */
-float interpolate (float newer, float older, float weight)
-{
-    return (older - newer) * weight + newer;
-}
+using TapLanes::EightFloats;
+using TapLanes::interpolate;
+using OneFloat = TapLanes::OneLane<float>;
 
 // Each returns how many taps it mixed, a whole number of registers; the plain loop does the rest.
 KORVEX_TARGET_AVX_ONLY int mixTapEights (const float* run, float weight, const float* dry, float* output, float wetGain,
@@ -34,8 +33,7 @@ KORVEX_TARGET_AVX_ONLY int mixTapEights (const float* run, float weight, const f
 
     for (; i + 8 <= n; i += 8)
     {
-        const auto older = _mm256_loadu_ps (run + i), newer = _mm256_loadu_ps (run + i + 1);
-        const auto tap = _mm256_add_ps (_mm256_mul_ps (_mm256_sub_ps (older, newer), weights), newer);
+        const auto tap = interpolate<EightFloats> (_mm256_loadu_ps (run + i + 1), _mm256_loadu_ps (run + i), weights);
         const auto wet = _mm256_mul_ps (wetGains, tap), dryPart = _mm256_mul_ps (dryGains, _mm256_loadu_ps (dry + i));
         _mm256_storeu_ps (output + i, _mm256_add_ps (wet, dryPart));
     }
@@ -50,7 +48,7 @@ void mixTapRun (const float* run, float weight, const float* dry, float* output,
     const int done = platform::hasAvx2() ? mixTapEights (run, weight, dry, output, wetGain, dryGain, n) : 0;
 
     for (int i = done; i < n; ++i)
-        output[i] = wetGain * interpolate (run[i + 1], run[i], weight) + dryGain * dry[i];
+        output[i] = wetGain * interpolate<OneFloat> (run[i + 1], run[i], weight) + dryGain * dry[i];
 }
 
 // It starts at its longest delay, so that the first setting fades in from silence.
@@ -227,7 +225,7 @@ void ReverbChannel::mixStillTaps (const ModulatedDelay::StillTaps& taps, const E
     if (inFirst == n)
         return;
 
-    const float astride = interpolate (run.rest[0], run.first[inFirst], weight);
+    const float astride = interpolate<OneFloat> (run.rest[0], run.first[inFirst], weight);
     block.output[inFirst] = wetGain * astride + dryGain * block.dry[inFirst];
     const int done = inFirst + 1;
     mixTapRun (run.rest, weight, block.dry + done, block.output + done, wetGain, dryGain, n - done);
