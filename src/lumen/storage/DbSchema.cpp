@@ -92,7 +92,22 @@ void DbSchema::synchronise (SqlConnection& connection)
 
 void DbSchema::checkIntegrity (SqlConnection& connection)
 {
-    const auto findings = connection.execute ("PRAGMA integrity_check");
+    std::vector<SqlConnection::Row> findings;
+
+    try
+    {
+        findings = connection.execute ("PRAGMA integrity_check");
+    }
+    catch (const SqlError& error)
+    {
+        // A check that stops at a page which the key cannot decrypt may end in a plain error. The key is right, as
+        // the schema has just been read with it, so a page that fails its own authentication is damage; anything
+        // else, a lock or a full disk, stays what it was.
+        if (! error.isGeneric() || connection.execute ("PRAGMA cipher_integrity_check").empty())
+            throw;
+
+        throw SqlError (SqlError::corruptCode, std::string ("Integrity check failed: ") + error.what());
+    }
 
     if (findings.size() == 1 && findings.front().getText (0) == "ok")
         return;

@@ -11,6 +11,7 @@
 class SqlError : public std::runtime_error
 {
 public:
+    static constexpr int errorCode = 1;
     static constexpr int corruptCode = 11;
     static constexpr int notADatabaseCode = 26; // also what a wrong passphrase gives
 
@@ -18,6 +19,9 @@ public:
 
     /** The file itself is beyond use, as opposed to locked, missing or on a full disk. */
     bool meansDamage() const noexcept { return code == corruptCode || code == notADatabaseCode; }
+
+    /** A plain error, with no cause that tells more. */
+    bool isGeneric() const noexcept { return code == errorCode; }
 
 private:
     int code;
