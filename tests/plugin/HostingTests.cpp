@@ -53,7 +53,7 @@ TEST_P (Hosted, ShowsEveryParameterWithItsNameDefaultAndText)
 
         { 116, "Mix Level", 1, "100 %" },
         { 127, "CompressorTracer Attack", 0.5f, "200.25 ms" },
-        { 232, "Gate In Sidechain HP Cutoff", 0, "0 Hz" },
+        { 232, "Gate In Sidechain HP Cutoff", 0, "Off" },
     };
 
     EXPECT_EQ (plugin->getNumParameters(), GetParam() == PluginFormat::vst3 ? 234 : 233); // VST3 adds its bypass.

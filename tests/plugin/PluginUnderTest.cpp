@@ -33,6 +33,10 @@ public:
     }
     float getParameter (int index) override { return parameter (index).getValue(); }
     void setParameter (int index, float value) override { parameter (index).setValue (value); }
+    void setParameterText (int index, const std::string& text) override
+    {
+        setParameter (index, parameter (index).getValueForText (text));
+    }
     void setBypassed (bool bypassed) override { setParameter (findParameter ("Bypass"), bypassed ? 1.0f : 0.0f); }
 
     std::string getState() override { return plugin.getState(); }

@@ -34,6 +34,9 @@ public:
     virtual float getParameter (int index) = 0;
     virtual void setParameter (int index, float value) = 0;
 
+    /** As a host sets a parameter by a text that its user typed. */
+    virtual void setParameterText (int index, const std::string& text) = 0;
+
     /** As a host bypasses a plug-in: VST3 by the parameter that it marks as the bypass, VST2 by its opcode. */
     virtual void setBypassed (bool bypassed) = 0;
 

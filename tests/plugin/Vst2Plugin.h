@@ -60,6 +60,10 @@ public:
     std::string getParameterText (int index) override { return getText (effGetParamDisplay, index); }
     float getParameter (int index) override { return effect->getParameter (effect, index); }
     void setParameter (int index, float value) override { effect->setParameter (effect, index, value); }
+    void setParameterText (int index, const std::string& text) override
+    {
+        dispatch (effString2Parameter, index, 0, std::string (text).data());
+    }
 
     std::string getText (int opcode, int index = 0)
     {

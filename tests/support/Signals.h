@@ -130,6 +130,23 @@ double getPeak (const auto& signal)
     return std::abs (signal[findPeakIndex (signal)]);
 }
 
+/** The slope of the straight line through points (x, y), by least squares. */
+inline double getFittedSlope (const std::vector<std::pair<double, double>>& points)
+{
+    double count = 0, sumX = 0, sumY = 0, sumXX = 0, sumXY = 0;
+
+    for (const auto& [x, y] : points)
+    {
+        count += 1;
+        sumX += x;
+        sumY += y;
+        sumXX += x * x;
+        sumXY += x * y;
+    }
+
+    return (count * sumXY - sumX * sumY) / (count * sumXX - sumX * sumX);
+}
+
 double getRms (const auto& signal)
 {
     double energy = 0;

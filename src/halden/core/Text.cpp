@@ -46,6 +46,20 @@ std::string toLowerCase (std::string text)
     return text;
 }
 
+std::string withoutUnits (std::string typed, std::string_view units)
+{
+    trimWhiteSpace (typed);
+    typed = toLowerCase (std::move (typed));
+    const auto suffix = toLowerCase (std::string (units));
+
+    if (suffix.empty() || ! typed.ends_with (suffix))
+        return typed;
+
+    auto number = typed.substr (0, typed.find (suffix));
+    trimWhiteSpace (number);
+    return number;
+}
+
 std::vector<std::string> splitText (std::string_view text, char separator)
 {
     std::vector<std::string> parts (1);

@@ -16,6 +16,10 @@ void keepFirstCharacters (std::string& text, std::size_t numCharacters);
 /** Changes only the letters A to Z, so UTF-8 stays intact. */
 std::string toLowerCase (std::string text);
 
+/** A typed text as it is compared: trimmed, lower-cased, and cut before its units (lower-cased too) where it ends
+    with them. */
+std::string withoutUnits (std::string typed, std::string_view units);
+
 /** Keeps empty parts: there is always one part more than there are separators. */
 std::vector<std::string> splitText (std::string_view text, char separator);
 

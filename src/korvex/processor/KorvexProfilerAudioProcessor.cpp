@@ -4,6 +4,7 @@
 #include "korvex/exchange/LumenPluginImpl.h"
 #include "korvex/processor/program/UsageEntities.h"
 #include "korvex/product/ParameterIndex.h"
+#include "korvex/product/PlayedTexts.h"
 #include "korvex/product/PrototypeProgram.h"
 #include "korvex/product/keys/PresetBrowserUtils.h"
 #include "korvex/product/keys/ProgramKeys.h"
@@ -32,6 +33,24 @@ constexpr RoutingChoice routingChoices[] {
     { ProgramValues::routingMonoToStereo, RoutingMode::monoToStereo, Halden::Routing::MonoToStereo },
     { ProgramValues::routingStereo, RoutingMode::stereo, Halden::Routing::Stereo },
 };
+
+CompressorKind getCompressorKind (int modelIndex)
+{
+    switch (modelIndex)
+    {
+        case Halden::CompressorModelIndex::model1176: return CompressorKind::fet;
+        case Halden::CompressorModelIndex::ssl: return CompressorKind::vca;
+        default: return CompressorKind::traced;
+    }
+}
+
+PlayedTextContext getPlayedTextContext (const KorvexProfilerAudioProcessor& processor)
+{
+    const auto& chain = processor.engine.getChain();
+    return { processor.prototypeProgram, processor.currentProgram,
+             getCompressorKind (chain.getModelIndex (ModuleId::compressor)),
+             getCompressorKind (chain.getModelIndex (ModuleId::compressor2)) };
+}
 
 float toGain (float normalisedLevel)
 {
@@ -240,4 +259,25 @@ void KorvexProfilerAudioProcessor::followHostTempo()
 {
     if (const double tempo = getPositionInfo().bpm; tempo >= slowestTempo && tempo <= fastestTempo)
         engine.setTempo (static_cast<float> (tempo));
+}
+
+std::optional<juce::String> KorvexProfilerAudioProcessor::findPlayedText (int index, float position) const
+{
+    const auto context = getPlayedTextContext (*this);
+
+    if (! hasPlayedText (index, context))
+        return std::nullopt;
+
+    return juce::String (getPlayedText (index, position, context));
+}
+
+std::optional<std::optional<float>> KorvexProfilerAudioProcessor::readPlayedText (int index,
+                                                                                  const juce::String& text) const
+{
+    const auto context = getPlayedTextContext (*this);
+
+    if (! hasPlayedText (index, context))
+        return std::nullopt;
+
+    return ::readPlayedText (index, text.toStdString(), context);
 }

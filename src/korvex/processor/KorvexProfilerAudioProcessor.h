@@ -56,6 +56,10 @@ public:
     void reloadCurrentProgram() override;
     std::unique_ptr<Halden::Program::BackwardCompatibilityHandler> createProgramUpdateHandler() override;
 
+    /** The texts that depend on other values or on the model that plays: the host's, and the panels' through it. */
+    std::optional<juce::String> findPlayedText (int index, float position) const override;
+    std::optional<std::optional<float>> readPlayedText (int index, const juce::String& text) const override;
+
     /** Applies a pack's program to every module that is not locked. Without notifyHost, only the values that the engine
         alone holds are applied.
     */

@@ -405,3 +405,300 @@ TEST (HostParameters, EachTextSaysWhatItsModulePlays)
         }
     }
 }
+
+// The dynamics' and the cassette's texts that depend on the model, on another parameter, or say that nothing plays.
+namespace
+{
+/** The steady gain in dB that the chain gives a tone of that level, after it has settled. */
+double playSteadyGainDb (PlayingProcessor& plugin, double amplitude, double seconds)
+{
+    const auto tone = makeSine<float> (toneHz, rate, (size_t) (seconds * rate), amplitude);
+    const auto output = plugin.play ({ tone, tone }).left;
+    return toDecibels (getRms (std::span (output).last ((size_t) (rate / 2))) / (amplitude / std::sqrt (2.0)));
+}
+
+struct Compressor
+{
+    ModuleId module;
+    const char* modelKey;
+    int firstIndex; ///< its input level
+    int ratio;
+};
+
+constexpr Compressor compressors[] {
+    { ModuleId::compressor, ProgramKeys::compressorModel, ParameterIndex::compressorInputLevel,
+      ParameterIndex::compressorRatio },
+    { ModuleId::compressor2, ProgramKeys::compressor2Model, ParameterIndex::compressor2InputLevel,
+      ParameterIndex::compressor2Ratio },
+};
+
+PlayingProcessor& playCompressor (PlayingProcessor& plugin, const Compressor& compressor, const char* model)
+{
+    plugin.setChain ({ compressor.module });
+    plugin.processor.setProgramMetadata (compressor.modelKey, model);
+    return plugin;
+}
+} // namespace
+
+TEST (HostParameters, TheSlopeModelsRatioIsTheRatioThatItsTextSays)
+{
+    // Each model and module that reads the ratio control as a slope, through the control that it plays.
+    const std::pair<const Compressor&, int> rows[] {
+        { compressors[0], ParameterIndex::compressorRatio },
+        { compressors[1], ParameterIndex::compressor2Ratio },
+        { compressors[0], ParameterIndex::compressorTracerRatio },
+        { compressors[1], ParameterIndex::compressor2TracerRatio },
+    };
+    const std::pair<const char*, double> texts[] {
+        { "1.0 : 1", 1 }, { "2.0 : 1", 2 }, { "50.0 : 1", 50 }, { "-2.0 : 1", -2 }, { "-1:1", -1 },
+    };
+
+    for (const auto& [compressor, ratioIndex] : rows)
+    {
+        const bool isTraced = ratioIndex != compressor.ratio;
+
+        for (const auto& [text, ratio] : texts)
+        {
+            // Above the threshold the output rises by 1/r of what the input rises, whatever the detector reads.
+            constexpr double loud = 1, quiet = 0.1, risingDb = 20;
+            double gains[2];
+
+            for (const double amplitude : { quiet, loud })
+            {
+                PlayingProcessor plugin (rate);
+                playCompressor (plugin, compressor, isTraced ? ProgramValues::modelTracer : ProgramValues::modelSsl);
+                const int threshold = compressor.firstIndex + 1, attack = ratioIndex + 1;
+                setByText (plugin,
+                           { { threshold, "-40" }, { attack, "100" }, { attack + 1, "2000" }, { ratioIndex, text } });
+                gains[amplitude == loud] = playSteadyGainDb (plugin, amplitude, 3);
+            }
+
+            EXPECT_NEAR (risingDb + gains[1] - gains[0], risingDb / ratio, 0.5) << text << ", parameter " << ratioIndex;
+        }
+
+        PlayingProcessor plugin (rate);
+        playCompressor (plugin, compressor, isTraced ? ProgramValues::modelTracer : ProgramValues::modelSsl);
+        const char* shown[] { "1.0 : 1", "2.0 : 1", "50.0 : 1", "-2.0 : 1", "-1.0 : 1" };
+
+        for (int step = 0; step <= 4; ++step)
+            EXPECT_EQ (showText (plugin, ratioIndex, (float) step / 4), shown[step]) << ratioIndex;
+    }
+
+    // The 1176 reads the same control as the ratio itself, and the saved traces as a slope too.
+    PlayingProcessor plugin (rate);
+    EXPECT_EQ (showText (plugin, ParameterIndex::compressorRatio, 1), "20.0 : 1");
+
+    for (const int index : { ParameterIndex::compressorTraceModelRatio, ParameterIndex::compressor2TraceModelRatio })
+        EXPECT_EQ (showText (plugin, index, 0.75f), "-2.0 : 1") << index;
+}
+
+TEST (HostParameters, TheFetModelsReleaseIsTheTimeConstantThatItsTextSays)
+{
+    struct Case
+    {
+        const Compressor& compressor;
+        const char* attack;
+        const char* release;
+        double expectedMs;
+    };
+
+    const Case cases[] {
+        { compressors[0], "0.5", "100.6 ms", 100.6 },
+        { compressors[0], "400", "580", 580 },
+        { compressors[1], "100", "1000 ms", 1000 },
+    };
+
+    for (const auto& [compressor, attackText, releaseText, expectedMs] : cases)
+    {
+        PlayingProcessor plugin (rate);
+        playCompressor (plugin, compressor, ProgramValues::model1176);
+        const int threshold = compressor.firstIndex + 1, attack = compressor.ratio + 1;
+        setByText (plugin, { { threshold, "-30" }, { attack, attackText }, { attack + 1, releaseText } });
+        EXPECT_EQ (showText (plugin, attack + 1, plugin.get (attack + 1)), juce::String (expectedMs, 2) + " ms");
+
+        // Held down by a loud tone, the gain in dB then falls back toward 0 as e^(-t/tau) over a quiet one.
+        constexpr double loudSeconds = 3;
+        const auto tone = makeSteppedTone (1, loudSeconds, 0.001, loudSeconds + 6 * expectedMs / 1000);
+        const auto latency = (size_t) plugin.processor.getLatencySamples();
+        const auto output = plugin.play ({ tone, tone }).left;
+        const auto gains = getLimiterGains (tone, output, latency);
+        const auto step = latency + (size_t) (loudSeconds * rate);
+        const auto atStep = std::ranges::find_if (gains, [step] (const auto& gain) { return gain.first > step; });
+        ASSERT_TRUE (atStep != gains.end());
+        const double heldDb = atStep->second + limiterDriveDb;
+        ASSERT_LT (heldDb, -3) << releaseText;
+
+        // ln(-gain) on a straight line through the middle of the recovery.
+        std::vector<std::pair<double, double>> recovery;
+
+        for (auto gain = atStep; gain != gains.end(); ++gain)
+            if (const double gainDb = gain->second + limiterDriveDb; gainDb > 0.8 * heldDb && gainDb < 0.2 * heldDb)
+                recovery.emplace_back (1000 * (double) gain->first / rate, std::log (-gainDb));
+
+        ASSERT_GT (recovery.size(), 1000u) << releaseText;
+        const double slope = getFittedSlope (recovery);
+        EXPECT_NEAR (-1 / slope, expectedMs, 0.02 * expectedMs) << "attack " << attackText << ", " << releaseText;
+    }
+}
+
+TEST (HostParameters, TheFetModelsKneeSaysThatItIsNotUsed)
+{
+    for (const auto& compressor : compressors)
+    {
+        const int knee = compressor.ratio + 3;
+        std::vector<float> outputs[2];
+
+        for (const char* text : { "0", "30 dB" })
+        {
+            PlayingProcessor plugin (rate);
+            playCompressor (plugin, compressor, ProgramValues::model1176);
+            setByText (plugin, { { compressor.firstIndex + 1, "-20" }, { knee, text } });
+
+            for (int step = 0; step <= 4; ++step)
+                EXPECT_EQ (showText (plugin, knee, (float) step / 4), "not used") << knee;
+
+            // The text names no value, and the knee stays for the model that uses it.
+            const float before = plugin.get (knee);
+            setByText (plugin, { { knee, "not used" } });
+            EXPECT_EQ (plugin.get (knee), before);
+
+            const auto tone = makeSine<float> (toneHz, rate, (size_t) rate, fromDecibels (-20));
+            outputs[text[0] == '3'] = plugin.play ({ tone, tone }).left;
+        }
+
+        EXPECT_EQ (outputs[0], outputs[1]) << "knee " << knee;
+
+        PlayingProcessor plugin (rate);
+        playCompressor (plugin, compressor, ProgramValues::modelSsl);
+        EXPECT_EQ (showText (plugin, knee, 0.5f), "15.00 dB");
+    }
+}
+
+TEST (HostParameters, TheGatesRangeIsTheAttenuationThatItsTextSays)
+{
+    const std::pair<const char*, double> cases[] {
+        { "0.0 dB", 0 }, { "2.5 dB", 2.5 }, { "6.0", 6.02 }, { "12 dB", 12 }, { "40 dB", 40 },
+    };
+
+    const auto playClosed = [] (const char* range)
+    {
+        PlayingProcessor plugin (rate);
+        plugin.setChain ({ ModuleId::gate });
+        setByText (plugin, { { ParameterIndex::gateThreshold, "0" }, { ParameterIndex::gateRange, range } });
+        return -playSteadyGainDb (plugin, 0.1, 1.5);
+    };
+
+    for (const auto& [text, attenuationDb] : cases)
+        EXPECT_NEAR (playClosed (text), attenuationDb, 0.5) << text;
+
+    // Closed all the way, the gain still falls toward 0 at the end.
+    EXPECT_GT (playClosed ("inf dB"), 80);
+
+    const PlayingProcessor plugin (rate);
+    const char* shown[] { "0.0 dB", "2.5 dB", "6.0 dB", "12.0 dB", "inf dB" };
+
+    for (int step = 0; step <= 4; ++step)
+        EXPECT_EQ (showText (plugin, ParameterIndex::gateRange, (float) step / 4), shown[step]);
+}
+
+TEST (HostParameters, TheGatesSideChainFilterIsOffWhereItsTextSays)
+{
+    // A low tone just above the threshold, which a filter in the detector takes below it.
+    const auto playAt = [] (float position)
+    {
+        PlayingProcessor plugin (rate);
+        plugin.setChain ({ ModuleId::gate });
+        setByText (plugin, { { ParameterIndex::gateThreshold, "-6" } });
+        plugin.set (ParameterIndex::gateInSidechainHighPassCutoff, position);
+        const auto tone = makeSine<float> (20, rate, (size_t) rate, fromDecibels (-5.5));
+        return std::pair (plugin.play ({ tone, tone }).left,
+                          showText (plugin, ParameterIndex::gateInSidechainHighPassCutoff, position));
+    };
+
+    const auto [unfiltered, offText] = playAt (0);
+    EXPECT_EQ (offText, "Off");
+
+    // 9.99 and 10.06 Hz, on either side of the lowest cutoff.
+    for (const float position : { 0.1f, 0.155f, 0.156f, 0.25f, 1.0f })
+    {
+        const auto [output, text] = playAt (position);
+        EXPECT_EQ (text == "Off", output == unfiltered) << position << ": " << text;
+    }
+
+    PlayingProcessor plugin (rate);
+    setByText (plugin, { { ParameterIndex::gateInSidechainHighPassCutoff, "18 Hz" } });
+    EXPECT_EQ (showText (plugin, ParameterIndex::gateInSidechainHighPassCutoff,
+                         plugin.get (ParameterIndex::gateInSidechainHighPassCutoff)),
+               "18 Hz");
+    setByText (plugin, { { ParameterIndex::gateInSidechainHighPassCutoff, "OFF" } });
+    EXPECT_EQ (plugin.get (ParameterIndex::gateInSidechainHighPassCutoff), 0.0f);
+}
+
+TEST (HostParameters, TheWarbleIsOnExactlyWhereItsTextSaysAndReadsBackAsStored)
+{
+    const auto playAt = [] (float position)
+    {
+        PlayingProcessor plugin (rate);
+        plugin.setChain ({ ModuleId::cassette });
+        setByText (plugin, { { ParameterIndex::cassetteWow, "50" } });
+        plugin.set (ParameterIndex::cassetteWarbleStatus, position);
+
+        auto& host = *plugin.processor.getParameters()[ParameterIndex::cassetteWarbleStatus];
+        EXPECT_EQ (host.getValue(), position);
+        EXPECT_EQ (plugin.get (ParameterIndex::cassetteWarbleStatus), position);
+
+        const auto tone = makeSine<float> (toneHz, rate, (size_t) rate, 0.25);
+        return std::pair (plugin.play ({ tone, tone }).left, host.getCurrentValueAsText());
+    };
+
+    const auto [still, offText] = playAt (0);
+    EXPECT_EQ (offText, "Off");
+
+    for (const float position : { 0.5f, 0.75f, 0.999f, 1.0f })
+    {
+        const auto [output, text] = playAt (position);
+        EXPECT_EQ (text, position == 1 ? "On" : "Off") << position;
+        EXPECT_EQ (output != still, text == "On") << position;
+    }
+}
+
+TEST (HostParameters, ATypedTextNamesAValueWithOrWithoutItsUnitInAnyCaseOrLeavesItAsItWas)
+{
+    struct Case
+    {
+        int index;
+        const char* before; ///< set first
+        const char* typed;
+        const char* shown; ///< afterwards
+    };
+
+    using namespace ParameterIndex;
+    const Case cases[] {
+        { preEqHighPassSlope, "12", "24 dB/oct", "24" },
+        { preEqHighPassSlope, "12", "24dB/OCT", "24" },
+        { preEqHighPassSlope, "12", " 36 ", "36" },
+        { preEqHighPassSlope, "12", "1", "12" },
+        { preEqHighPassSlope, "12", "steep", "12" },
+        { deesserListen, "Off", "on", "On" },
+        { deesserListen, "On", "OFF ", "Off" },
+        { deesserListen, "On", "0", "On" },
+        { deesserListen, "Off", "1", "Off" },
+        { limiterCeiling, "-3", "-6 dB", "-6.0 dB" },
+        { limiterCeiling, "-3", "-12DB", "-12.0 dB" },
+        { limiterCeiling, "-3", "loud", "-3.0 dB" },
+        { limiterCeiling, "-3", "", "-3.0 dB" },
+        { gateInSidechainHighPassCutoff, "100", "off", "Off" },
+        { gateRange, "6 dB", "INF db", "inf dB" },
+        { compressorTracerRatio, "2", "4:1", "4.0 : 1" },
+        { cassetteWarbleStatus, "On", "maybe", "On" },
+    };
+
+    for (const auto& [index, before, typed, shown] : cases)
+    {
+        PlayingProcessor plugin (rate);
+        setByText (plugin, { { index, before } });
+        setByText (plugin, { { index, typed } });
+        EXPECT_EQ (plugin.processor.getParameters()[index]->getCurrentValueAsText(), shown)
+            << index << ": \"" << typed << "\" after \"" << before << "\"";
+    }
+}

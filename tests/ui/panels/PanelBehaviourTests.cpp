@@ -175,6 +175,9 @@ TEST_F (Panels, KnobsTakeAndShowTheValuesThatTheHostsTextsSay)
         { ModuleId::delay, 45, 356, delayModulationRate, "2.5", "2.50 Hz", "0.10 Hz" },
         { ModuleId::shaper, 45, 185, transientDesignerAttack, "50", "50 %", "-100 %" },
         { ModuleId::shaper, 184, 185, transientDesignerSustain, "-25", "-25 %", "-100 %" },
+        { ModuleId::compressor, 184, 185, compressorRelease, "500", "500.00 ms", "241.30 ms" }, // with the attack
+        { ModuleId::gate, 45, 185, gateRange, "12", "12.0 dB", "0.0 dB" },
+        { ModuleId::gate, 45, 271, gateInSidechainHighPassCutoff, "100", "100 Hz", "Off" },
     };
 
     for (const auto& [module, x, y, parameter, typed, hostText, lowest] : knobs)
@@ -187,6 +190,69 @@ TEST_F (Panels, KnobsTakeAndShowTheValuesThatTheHostsTextsSay)
         auto& label = *getKnobAt (x, y).getValueLabel();
         label.refresh();
         EXPECT_EQ (label.getText(), lowest);
+    }
+}
+
+TEST_F (Panels, TheDynamicsLabelsShowTheHostsTextsAtEveryScale)
+{
+    const struct
+    {
+        ModuleId module;
+        const char* model;
+        std::vector<std::pair<juce::Point<int>, int>> knobs;
+    } panels[] {
+        { ModuleId::compressor, "SSL", { { { 45, 271 }, compressorRatio } } },
+        { ModuleId::compressor, "1176", { { { 184, 185 }, compressorRelease } } },
+        { ModuleId::gate, nullptr, { { { 45, 185 }, gateRange }, { { 45, 271 }, gateInSidechainHighPassCutoff } } },
+    };
+
+    set (compressorRatio, 0.75f);
+    set (compressorAttack, 1.0f);
+    set (compressorRelease, 0.25f);
+    set (gateRange, 1.0f);
+    set (gateInSidechainHighPassCutoff, 0.15f);
+
+    for (const auto& [module, model, knobs] : panels)
+    {
+        if (model != nullptr)
+            processor.setProgramMetadata (ProgramKeys::compressorModel, model);
+
+        open (module);
+        std::vector<KnobListeningValueLabel*> labels;
+
+        for (const auto& [centre, parameter] : knobs)
+        {
+            auto& label = *getKnobAt (centre.x, centre.y).getValueLabel();
+            label.refresh();
+            EXPECT_EQ (label.getText(), processor.getParameters()[parameter]->getCurrentValueAsText()) << parameter;
+            label.setVisible (true);
+            labels.push_back (&label);
+        }
+
+        for (const float scale : { 1.0f, 0.75f, 0.5f })
+        {
+            panel->setSize ((int) (229 * scale), (int) (415 * scale));
+
+            for (const auto* label : labels)
+                EXPECT_TRUE (panel->getLocalBounds().contains (label->getBounds())) << label->getText();
+
+            support::renderToPng (
+                *panel, juce::String ("panel-texts-") + (model ? model : "gate") + "-" + juce::String (scale), 2.0f);
+        }
+    }
+}
+
+TEST_F (Panels, TheWarbleSwitchIsOnExactlyWhereTheWarblePlays)
+{
+    open (ModuleId::cassette);
+    auto& warble = dynamic_cast<juce::Button&> (*panel->getComponentAt (114, 292));
+
+    for (const float position : { 0.0f, 0.5f, 0.75f, 1.0f })
+    {
+        set (cassetteWarbleStatus, position);
+        support::pumpPendingMessages();
+        settle();
+        EXPECT_EQ (warble.getToggleState(), position == 1) << position;
     }
 }
 
@@ -210,14 +276,17 @@ TEST_F (Panels, TheDriveLinkStartsFromWhereTheKnobsAreNow)
     EXPECT_NEAR (get (preampLevel), 0.25f, 1e-5f);
 }
 
-TEST_F (Panels, TheRatioPassesThroughInfinity)
+TEST_F (Panels, TheSlopeRatioShowsTheRatioThatPlaysAndRunsOnToTheNegativeOnes)
 {
     processor.setProgramMetadata (ProgramKeys::compressorModel, "SSL");
     open (ModuleId::compressor);
     auto& label = *getKnobAt (45, 271).getValueLabel();
 
-    for (const auto& [position, text] :
-         { std::pair (0.0f, "1.00"), { 0.25f, "2.00" }, { 0.5f, "inf" }, { 0.505f, "-inf" }, { 0.75f, "-2.00" } })
+    for (const auto& [position, text] : { std::pair (0.0f, "1.0 : 1"),
+                                          { 0.25f, "2.0 : 1" },
+                                          { 0.5f, "50.0 : 1" },
+                                          { 0.505f, "-50.0 : 1" },
+                                          { 0.75f, "-2.0 : 1" } })
     {
         set (compressorRatio, position);
         label.refresh();

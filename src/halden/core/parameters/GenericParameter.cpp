@@ -166,10 +166,7 @@ const ParameterRangeSlice<Value>* GenericParameter<Value>::sliceHolding (Value p
 template <typename Value>
 std::string GenericParameter<Value>::withoutUnits (const std::string& typedText) const
 {
-    const auto text = comparable (typedText);
-    const auto suffix = toLowerCase (units);
-
-    return ! suffix.empty() && text.ends_with (suffix) ? comparable (text.substr (0, text.find (suffix))) : text;
+    return Halden::withoutUnits (typedText, units);
 }
 
 template class GenericParameter<float>;

@@ -62,7 +62,7 @@ void AudioApplication::registerParameters()
 {
     for (int index = 0; index < prototypeProgram.getNumParameters(); ++index)
     {
-        auto parameter = createHostParameter (prototypeProgram.getParameter (index));
+        auto parameter = createHostParameter (prototypeProgram.getParameter (index), index, *this);
         parameter->addListener (this);
         addParameter (parameter.release());
     }

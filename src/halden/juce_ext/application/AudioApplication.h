@@ -5,6 +5,7 @@
 #include "halden/core/programs/Program.h"
 #include "halden/juce_ext/application/AudioApplicationStateEncryptor.h"
 #include "halden/juce_ext/application/BackgroundJobOwner.h"
+#include "halden/juce_ext/application/HostParameters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -25,7 +26,8 @@ namespace Halden::juce_ext
 class AudioApplication : public juce::AudioProcessor,
                          public juce::AudioProcessorParameter::Listener,
                          public juce::ActionBroadcaster,
-                         public BackgroundJobOwner
+                         public BackgroundJobOwner,
+                         public PlayedTextSource
 {
 public:
     static constexpr auto programReloadedMessage = "Performed reloadCurrentProgram";
@@ -123,6 +125,13 @@ public:
     void parameterGestureChanged (int index, bool gestureIsStarting) override;
 
     UndoRedoHandler undoRedoHandler { *this };
+
+    // Every parameter's own form says what plays, unless the application knows better.
+    std::optional<juce::String> findPlayedText (int, float) const override { return std::nullopt; }
+    std::optional<std::optional<float>> readPlayedText (int, const juce::String&) const override
+    {
+        return std::nullopt;
+    }
 
     /** Every parameter and entry that the application has. */
     const Program prototypeProgram;

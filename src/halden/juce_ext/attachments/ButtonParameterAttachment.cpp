@@ -2,10 +2,11 @@
 
 namespace Halden::juce_ext
 {
-ButtonParameterAttachment::ButtonParameterAttachment (juce::AudioProcessorParameter& parameter,
+ButtonParameterAttachment::ButtonParameterAttachment (juce::AudioProcessorParameter& parameterToUse,
                                                       juce::Button& buttonToUse)
-    : button (buttonToUse),
-      attachment (parameter, [this] (float value) { setButton (value); })
+    : parameter (parameterToUse),
+      button (buttonToUse),
+      attachment (parameterToUse, [this] (float value) { setButton (value); })
 {
     attachment.sendInitialUpdate();
 
@@ -28,7 +29,9 @@ void ButtonParameterAttachment::setButton (float value)
         return;
 
     const juce::ScopedValueSetter<bool> ignoring (ignoreCallbacks, true);
-    button.setToggleState (value >= 0.5f, juce::dontSendNotification);
+    const bool isSwitch = parameter.getNumSteps() == 2;
+    const bool isOn = isSwitch ? parameter.getText (value, 0) == parameter.getText (1.0f, 0) : value >= 0.5f;
+    button.setToggleState (isOn, juce::dontSendNotification);
 }
 
 void ButtonParameterAttachment::buttonClicked (juce::Button*)

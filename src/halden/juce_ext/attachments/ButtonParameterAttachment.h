@@ -5,7 +5,8 @@
 namespace Halden::juce_ext
 {
 /** Keeps a button's toggle state and a host parameter in step. A click is one whole gesture; a change of the parameter
-    sets the button without notifying its listeners. Either the button or the attachment may be deleted first. */
+    sets the button without notifying its listeners. A switch shows on exactly where its text is its on text. Either the
+   button or the attachment may be deleted first. */
 class ButtonParameterAttachment final : public IParameterAttachment,
                                         private juce::Button::Listener,
                                         private juce::ComponentListener
@@ -20,6 +21,7 @@ private:
     void buttonClicked (juce::Button*) override;
     void componentBeingDeleted (juce::Component&) override { componentDeleted = true; }
 
+    juce::AudioProcessorParameter& parameter;
     juce::Button& button;
     ParameterAttachment attachment;
     bool ignoreCallbacks = false, componentDeleted = false;

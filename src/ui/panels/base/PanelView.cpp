@@ -121,6 +121,16 @@ void PanelView::addKnobs (std::span<const PanelLayout::Knob> rows)
         addKnob (row);
 }
 
+void PanelView::showHostTexts (FilmStripKnob& knob, int parameter)
+{
+    auto& label = *knob.getValueLabel();
+    auto& host = *korvex.getParameters()[parameter];
+    label.valueToText = [&host] (float position) { return host.getText (position, 0); };
+    label.textToValue = [&host] (const juce::String& text)
+    { return host.getValueForText (text.replaceCharacter (',', '.')); };
+    label.refresh();
+}
+
 FilmStripKnob& PanelView::addKnobWithReadout (const PanelLayout::Knob& row, const juce::Typeface::Ptr& typeface)
 {
     auto& knob = add (std::make_unique<FilmStripKnob> (getStrip (row)), row.x, row.y);

@@ -62,6 +62,9 @@ protected:
     FilmStripDetentKnob& addDetentKnob (const PanelLayout::Knob&);
     void addKnobs (std::span<const PanelLayout::Knob>);
 
+    /** Its value label shows and reads the texts that the host gets, which say what plays. */
+    void showHostTexts (FilmStripKnob& knob, int parameter);
+
     /** Its value label is always shown. */
     FilmStripKnob& addKnobWithReadout (const PanelLayout::Knob&, const juce::Typeface::Ptr&);
 

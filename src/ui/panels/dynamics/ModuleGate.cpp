@@ -14,10 +14,11 @@ constexpr Knob knobs[] {
     { gateHold, "HOLD", 2, rightColumn, 185, 153, ValueRange { 1.0f, 250.0f, 2, "ms" } },
     { gateRelease, "RELEASE", 2, rightColumn, 271, 239, ValueRange { 0.01f, 5000.0f, 2, "ms" } },
     { gateThreshold, "THRESHOLD", 1, leftColumn, 105, 73, ValueRange { -60.0f, 0.0f, 1, "dB" } },
-    { gateRange, "RANGE", 1, leftColumn, 185, 153, ValueRange { 0.0f, 100.0f, 1, "dB" } },
-    { gateInSidechainHighPassCutoff, "SIDECHAIN", 4, leftColumn, 271, 239,
-      ValueRange { 0.0f, 500.0f, 0, "Hz", Halden::CurveType::slowStart } },
 };
+
+// These show the host's texts: the attenuation that the range applies, and "Off" below the filter's lowest cutoff.
+constexpr Knob rangeKnob { gateRange, "RANGE", 1, leftColumn, 185, 153 };
+constexpr Knob sideChainKnob { gateInSidechainHighPassCutoff, "SIDECHAIN", 4, leftColumn, 271, 239 };
 
 constexpr Caption outputCaption { "OUTPUT", centreColumn, 69, 74, CaptionStyle::meter };
 constexpr Meters outputRow { centreColumn, 185, 207, Fill::upwards };
@@ -30,6 +31,8 @@ ModuleGate::ModuleGate (KorvexProfilerAudioProcessor& owner, PanelForm panelForm
 {
     addCaption (outputCaption);
     addKnobs (knobs);
+    showHostTexts (addKnob (rangeKnob), gateRange);
+    showHostTexts (addKnob (sideChainKnob), gateInSidechainHighPassCutoff);
     finishConstruction();
 }
 

@@ -46,30 +46,12 @@ constexpr Meters reductionRow { centreColumn, 195, 187, Fill::downwards };
 constexpr auto connectorPath = "M 155 220 L 149 220 Q 146 220 146 223 L 146 306 Q 146 309 143 309 L 137 309";
 constexpr float connectorThickness = 229.0f / 488.0f;
 
-constexpr double largestShownRatio = 50.0;
-
 Knob boundTo (int parameter, Knob row)
 {
     row.parameter = parameter;
     return row;
 }
 
-juce::String slopeToText (float position)
-{
-    // At the middle this is an infinity.
-    const double ratio = 1.0 / (1.0 - 2.0 * position);
-
-    if (std::abs (ratio) > largestShownRatio)
-        return ratio > 0.0 ? "inf" : "-inf";
-
-    return juce::String (ratio, 2);
-}
-
-float textToSlope (const juce::String& text, float currentPosition)
-{
-    const float ratio = text.getFloatValue();
-    return std::abs (ratio) >= 1.0f ? 0.5f * (1.0f - 1.0f / ratio) : currentPosition;
-}
 } // namespace
 
 CompressorPanel::CompressorPanel (KorvexProfilerAudioProcessor& owner, PanelForm panelForm,
@@ -88,7 +70,7 @@ CompressorPanel::CompressorPanel (KorvexProfilerAudioProcessor& owner, PanelForm
     addKnob (boundTo (slot.map (inputRow.parameter), inputRow));
     addKnob (boundTo (slot.map (thresholdRow.parameter), thresholdRow));
     addKnob (boundTo (curve.attack, attackRow));
-    addKnob (boundTo (curve.release, releaseRow));
+    releaseKnob = &addKnob (boundTo (curve.release, releaseRow));
     addKnob (boundTo (curve.sideChainFilter, sideChainRow));
     addKnob (boundTo (curve.mix, mixRow));
 
@@ -106,10 +88,7 @@ void CompressorPanel::addKneeAndSlope (const Curve& curve)
 {
     addKnob (boundTo (curve.knee, kneeRow));
 
-    auto& label = *ratioKnob.getValueLabel();
-    label.valueToText = slopeToText;
-    label.textToValue = [this] (const juce::String& text) { return textToSlope (text, (float) ratioKnob.getValue()); };
-    label.refresh();
+    showHostTexts (ratioKnob, curve.ratio);
 }
 
 void CompressorPanel::addReleaseModes (const juce::StringArray& modes, ChoiceCoding coding)
@@ -156,6 +135,8 @@ ModuleCompressor1176Component::ModuleCompressor1176Component (KorvexProfilerAudi
                                                               const CompressorSlot& slotToShow)
     : CompressorPanel (owner, panelForm, slotToShow, "ModuleFETCompressor", getBuiltInCurve (slotToShow), builtInTitle)
 {
+    // Its release runs on a time constant that takes in part of the attack.
+    showHostTexts (*releaseKnob, getBuiltInCurve (slotToShow).release);
     addReleaseModes ({ "Manual", "Auto" }, ChoiceCoding::ends);
     finishConstruction();
 }

@@ -23,11 +23,12 @@ protected:
 
     static Curve getBuiltInCurve (const CompressorSlot&);
 
-    /** Adds the knee, and shows the ratio knob as a slope that passes through infinity to the negative ratios. */
+    /** Adds the knee, and shows the ratio knob as the slope that it plays, which runs on to the negative ratios. */
     void addKneeAndSlope (const Curve&);
     void addReleaseModes (const juce::StringArray& modes, ChoiceCoding);
 
     FilmStripKnob& ratioKnob;
+    FilmStripKnob* releaseKnob = nullptr;
 
 private:
     const CompressorSlot slot;

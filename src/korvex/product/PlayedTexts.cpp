@@ -1,0 +1,218 @@
+#include "korvex/product/PlayedTexts.h"
+
+#include "halden/core/Text.h"
+#include "korvex/product/ParameterIndex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+using namespace ParameterIndex;
+
+enum class Form
+{
+    slopeRatio,
+    ignoredKnee,
+    fetRelease,
+    gateAttenuation,
+    gateSideChain,
+    topSwitch,
+};
+
+constexpr auto ratioUnits = ": 1";
+constexpr auto notUsed = "not used";
+constexpr auto infinite = "inf";
+
+// The gate's detector filter works from this cutoff up, and below it there is none.
+constexpr float lowestGateCutoffHz = 10.0f;
+
+// The fet model's release runs on a time constant of the release and this share of the attack.
+constexpr float attackShareOfRelease = 1.2f;
+
+std::optional<Form> findForm (int index, const PlayedTextContext& context)
+{
+    const auto whenFet = [] (CompressorKind kind, Form form)
+    { return kind == CompressorKind::fet ? std::optional (form) : std::nullopt; };
+
+    switch (index)
+    {
+        case compressorRatio:
+            return context.compressor == CompressorKind::vca ? std::optional (Form::slopeRatio) : std::nullopt;
+        case compressor2Ratio:
+            return context.compressor2 == CompressorKind::vca ? std::optional (Form::slopeRatio) : std::nullopt;
+        case compressorTracerRatio:
+        case compressorTraceModelRatio:
+        case compressor2TracerRatio:
+        case compressor2TraceModelRatio: return Form::slopeRatio;
+        case compressorKnee: return whenFet (context.compressor, Form::ignoredKnee);
+        case compressor2Knee: return whenFet (context.compressor2, Form::ignoredKnee);
+        case compressorRelease: return whenFet (context.compressor, Form::fetRelease);
+        case compressor2Release: return whenFet (context.compressor2, Form::fetRelease);
+        case gateRange: return Form::gateAttenuation;
+        case gateInSidechainHighPassCutoff: return Form::gateSideChain;
+        case cassetteWarbleStatus: return Form::topSwitch;
+        default: return std::nullopt;
+    }
+}
+
+std::string format (const char* pattern, double value)
+{
+    char text[32];
+    std::snprintf (text, sizeof (text), pattern, value == 0 ? 0.0 : value);
+    return text;
+}
+
+/** The number of a typed text without its units, or none. */
+std::optional<double> readNumber (std::string_view typed, std::string_view units)
+{
+    const auto number = Halden::withoutUnits (std::string (typed), units);
+    return Halden::isNumber (number) ? std::optional (static_cast<double> (Halden::parseFloat (number))) : std::nullopt;
+}
+
+/** The slope models take the control as a slope 1 - 1/r, whose middle they keep a step away from. */
+float toSlope (float position)
+{
+    if (position > 0.49f && position <= 0.5f)
+        return 0.49f;
+
+    return position >= 0.5f && position < 0.51f ? 0.51f : position;
+}
+
+double getSlopeRatio (float position)
+{
+    return 1.0 / static_cast<double> (1.0f - 2.0f * toSlope (position));
+}
+
+/** No slope plays a ratio between -1 and 1. */
+std::optional<float> getRatioPosition (double ratio)
+{
+    if (std::abs (ratio) < 1)
+        return std::nullopt;
+
+    return std::clamp (static_cast<float> (0.5 * (1 - 1 / ratio)), 0.0f, 1.0f);
+}
+
+float getPlain (const PlayedTextContext& context, int index, float position)
+{
+    return context.layout.getParameterRange (index).toPlainValue (position);
+}
+
+float getPosition (const PlayedTextContext& context, int index, double plain)
+{
+    return context.layout.getParameterRange (index).normalise (static_cast<float> (plain), true);
+}
+
+float getAttackShareMs (const PlayedTextContext& context, int releaseIndex)
+{
+    const int attackIndex = releaseIndex - 1;
+    return attackShareOfRelease * getPlain (context, attackIndex, context.values.getParameterValue (attackIndex));
+}
+
+/** The gate scales what it closes on by this gain. */
+double getClosedGain (float rangePercent)
+{
+    return 1.0 - rangePercent * 0.01;
+}
+} // namespace
+
+bool hasPlayedText (int index, const PlayedTextContext& context)
+{
+    return findForm (index, context).has_value();
+}
+
+std::string getPlayedText (int index, float position, const PlayedTextContext& context)
+{
+    switch (findForm (index, context).value_or (Form::topSwitch))
+    {
+        case Form::slopeRatio: return format ("%.1f : 1", getSlopeRatio (position));
+        case Form::ignoredKnee: return notUsed;
+        case Form::fetRelease:
+            return format ("%.2f ms", getPlain (context, index, position) + getAttackShareMs (context, index));
+
+        case Form::gateAttenuation:
+        {
+            const double gain = getClosedGain (getPlain (context, index, position));
+            return gain > 0 ? format ("%.1f dB", -20 * std::log10 (gain)) : std::string (infinite) + " dB";
+        }
+
+        case Form::gateSideChain:
+        {
+            const float cutoff = getPlain (context, index, position);
+            return cutoff >= lowestGateCutoffHz ? format ("%.0f Hz", cutoff) : "Off";
+        }
+
+        case Form::topSwitch: break;
+    }
+
+    return position >= 1 ? "On" : "Off";
+}
+
+std::optional<float> readPlayedText (int index, std::string_view typed, const PlayedTextContext& context)
+{
+    const auto form = findForm (index, context);
+
+    if (! form)
+        return std::nullopt;
+
+    const auto words = Halden::withoutUnits (std::string (typed), "");
+
+    switch (*form)
+    {
+        case Form::slopeRatio:
+        {
+            // Also as "3:1".
+            auto ratio = readNumber (typed, ratioUnits);
+
+            if (! ratio)
+                ratio = readNumber (typed, ":1");
+
+            return ratio ? getRatioPosition (*ratio) : std::nullopt;
+        }
+
+        case Form::ignoredKnee:
+        {
+            // The model ignores it, but the value stays for the model that does not.
+            const auto knee = readNumber (typed, "dB");
+            return knee ? std::optional (getPosition (context, index, *knee)) : std::nullopt;
+        }
+
+        case Form::fetRelease:
+        {
+            const auto ms = readNumber (typed, "ms");
+            return ms ? std::optional (getPosition (context, index, *ms - getAttackShareMs (context, index)))
+                      : std::nullopt;
+        }
+
+        case Form::gateAttenuation:
+        {
+            if (Halden::withoutUnits (std::string (typed), "dB") == infinite)
+                return 1.0f;
+
+            const auto decibels = readNumber (typed, "dB");
+
+            if (! decibels)
+                return std::nullopt;
+
+            const double percent = 100 * (1 - std::pow (10.0, -std::max (*decibels, 0.0) / 20));
+            return getPosition (context, index, percent);
+        }
+
+        case Form::gateSideChain:
+        {
+            if (words == "off")
+                return 0.0f;
+
+            const auto cutoff = readNumber (typed, "Hz");
+            return cutoff ? std::optional (getPosition (context, index, *cutoff)) : std::nullopt;
+        }
+
+        case Form::topSwitch: break;
+    }
+
+    if (words == "on")
+        return 1.0f;
+
+    return words == "off" ? std::optional (0.0f) : std::nullopt;
+}

@@ -1,0 +1,248 @@
+#include "plugin/PluginUnderTest.h"
+#include "support/Signals.h"
+
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+#include <nlohmann/json.hpp>
+
+#include <iostream>
+
+// Through either format, a host shows each of these texts at five positions and types it back, and then the plug-in
+// plays what the text says: a ratio from the static gain, a release from the gain's recovery, an attenuation, whether
+// a filter or the warble runs. Each row is printed beside what was measured.
+namespace
+{
+using Stereo = PluginUnderTest::Stereo;
+
+constexpr double rate = 48000, toneHz = 1000;
+constexpr float positions[] { 0, 0.25f, 0.5f, 0.75f, 1 };
+
+/** The number that a text starts with; inf for an infinite one. */
+double readNumber (const std::string& text)
+{
+    return juce::String (text).startsWith ("inf") ? INFINITY : juce::String (text).getDoubleValue();
+}
+
+class PlayedTexts : public testing::TestWithParam<PluginFormat>
+{
+protected:
+    /** A new instance whose chain holds one module, with these program entries. */
+    void load (const char* positionKey, const std::vector<std::pair<std::string, nlohmann::json>>& entries = {})
+    {
+        plugin = PluginUnderTest::load (GetParam());
+        auto session = nlohmann::json::parse (plugin->getState().c_str());
+        auto& metadata = session["Metadata"];
+
+        for (auto& [key, value] : metadata.items())
+            if (juce::String (key).startsWith ("ModulePosition"))
+                value = 0;
+
+        metadata[positionKey] = 1;
+
+        for (const auto& [key, value] : entries)
+            metadata[key] = value;
+
+        plugin->setState (session.dump() + '\0');
+        plugin->prepare (rate, 512);
+    }
+
+    int find (const std::string& name) { return plugin->findParameter (name); }
+    void type (const std::string& name, const std::string& text) { plugin->setParameterText (find (name), text); }
+    std::string text (const std::string& name)
+    {
+        return juce::String (plugin->getParameterText (find (name))).trim().toStdString();
+    }
+
+    /** The text at a position, typed back. */
+    std::string typeBackAt (const std::string& name, float position)
+    {
+        plugin->setParameter (find (name), position);
+        const auto shown = text (name);
+        plugin->setParameter (find (name), position == 0 ? 1.0f : 0.0f);
+        type (name, shown);
+        return shown;
+    }
+
+    std::vector<float> play (const std::vector<float>& tone) { return plugin->process ({ tone, tone })[0]; }
+
+    double playSteadyGainDb (double amplitude, double seconds)
+    {
+        const auto tone = support::makeSine<float> (toneHz, rate, (size_t) (seconds * rate), amplitude);
+        const auto output = play (tone);
+        return support::toDecibels (support::getRms (std::span (output).last ((size_t) (rate / 2)))
+                                    / (amplitude / std::sqrt (2.0)));
+    }
+
+    void print (const char* row, float position, const std::string& shown, const std::string& measured)
+    {
+        std::cout << (GetParam() == PluginFormat::vst3 ? "VST3" : "VST2") << " | " << row << " | " << position << " | "
+                  << shown << " | " << measured << std::endl;
+    }
+
+    std::unique_ptr<PluginUnderTest> plugin;
+};
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P (Formats, PlayedTexts, testing::Values (PluginFormat::vst3, PluginFormat::vst2),
+                          [] (const auto& test) { return test.param == PluginFormat::vst3 ? "Vst3" : "Vst2"; });
+
+TEST_P (PlayedTexts, TheSlopeModelPlaysTheRatioThatItsTextSays)
+{
+    for (const float position : positions)
+    {
+        // Above the threshold the output rises by 1/r of what the input rises.
+        std::string shown;
+        double gains[2];
+
+        for (const double amplitude : { 0.1, 1.0 })
+        {
+            load ("ModulePositionCompressor", { { "CompressorModel", "SSL" } });
+            type ("Compressor Threshold", "-40");
+            type ("Compressor Attack", "100");
+            type ("Compressor Release", "2000");
+            shown = typeBackAt ("Compressor Ratio", position);
+            gains[amplitude == 1] = playSteadyGainDb (amplitude, 3);
+        }
+
+        const double measured = 20 / (20 + gains[1] - gains[0]);
+        print ("Compressor Ratio, SSL (ratio)", position, shown, juce::String (measured, 2).toStdString());
+        EXPECT_NEAR (20 / readNumber (shown), 20 / measured, 0.5) << shown;
+    }
+}
+
+TEST_P (PlayedTexts, TheFetModelReleasesOnTheTimeThatItsTextSays)
+{
+    for (const float position : positions)
+    {
+        load ("ModulePositionCompressor");
+        type ("Compressor Threshold", "-30");
+        type ("Compressor Attack", "0.5");
+        const auto shown = typeBackAt ("Compressor Release", position);
+        const double tauMs = readNumber (shown);
+
+        // Held down by a loud tone, the gain in dB falls back as e^(-t/tau) over a quiet one.
+        const auto loud = (size_t) rate, length = loud + (size_t) (3 * tauMs / 1000 * rate);
+        auto tone = support::makeSine<float> (toneHz, rate, length);
+
+        for (size_t i = loud; i < length; ++i)
+            tone[i] *= 0.001f;
+
+        const auto output = play (tone);
+        const auto latency = (size_t) plugin->getLatency();
+        std::vector<std::pair<double, double>> gains; // ms, dB
+
+        for (size_t n = latency + loud; n < length; ++n)
+            if (std::abs (std::sin (2 * std::numbers::pi * toneHz * (double) (n - latency) / rate)) > 0.2)
+                gains.emplace_back (1000 * (double) n / rate,
+                                    support::toDecibels (std::abs (output[n] / tone[n - latency])));
+
+        ASSERT_FALSE (gains.empty());
+        const double held = gains.front().second;
+        std::vector<std::pair<double, double>> recovery; // ln(-gain) on a straight line through the middle
+
+        for (const auto& [ms, gainDb] : gains)
+            if (gainDb > 0.8 * held && gainDb < 0.2 * held)
+                recovery.emplace_back (ms, std::log (-gainDb));
+
+        ASSERT_GT (recovery.size(), 100u) << shown;
+        const double measured = -1 / support::getFittedSlope (recovery);
+        print ("Compressor Release, 1176, attack 0.5 ms (ms)", position, shown,
+               juce::String (measured, 1).toStdString());
+        EXPECT_NEAR (measured, tauMs, 0.02 * tauMs) << shown;
+    }
+}
+
+TEST_P (PlayedTexts, TheFetModelsKneeSaysThatNothingPlays)
+{
+    const auto tone = support::makeSine<float> (toneHz, rate, (size_t) rate, 0.5);
+    std::vector<float> atZero;
+
+    for (const float position : positions)
+    {
+        load ("ModulePositionCompressor");
+        type ("Compressor Threshold", "-20");
+        plugin->setParameter (find ("Compressor Knee"), position);
+        const auto shown = text ("Compressor Knee");
+        const auto output = play (tone);
+
+        if (atZero.empty())
+            atZero = output;
+
+        const double difference = support::getLargestDifference (std::span (output), std::span (atZero));
+        print ("Compressor Knee, 1176 (largest difference from knee 0)", position, shown,
+               juce::String (difference).toStdString());
+        EXPECT_EQ (shown, "not used");
+        EXPECT_EQ (difference, 0);
+    }
+}
+
+TEST_P (PlayedTexts, TheGateAttenuatesByWhatItsRangeSays)
+{
+    for (const float position : positions)
+    {
+        load ("ModulePositionGate");
+        plugin->setParameter (find ("Gate Status"), 1);
+        type ("Gate Threshold", "0");
+        const auto shown = typeBackAt ("Gate Range", position);
+        const double measured = -playSteadyGainDb (0.1, 1.5);
+
+        print ("Gate Range (attenuation, dB)", position, shown, juce::String (measured, 2).toStdString());
+
+        if (std::isinf (readNumber (shown)))
+            EXPECT_GT (measured, 80) << shown;
+        else
+            EXPECT_NEAR (measured, readNumber (shown), 0.5) << shown;
+    }
+}
+
+TEST_P (PlayedTexts, TheGatesSideChainFilterRunsWhereItsTextSaysAFrequency)
+{
+    // A low tone just above the threshold, which a filter in the detector takes below it.
+    const auto tone = support::makeSine<float> (20, rate, (size_t) rate, support::fromDecibels (-5.5));
+    std::vector<float> unfiltered;
+
+    for (const float position : { 0.0f, 0.15f, 0.25f, 0.5f, 0.75f, 1.0f })
+    {
+        load ("ModulePositionGate");
+        plugin->setParameter (find ("Gate Status"), 1);
+        type ("Gate Threshold", "-6");
+        const auto shown = typeBackAt ("Gate In Sidechain HP Cutoff", position);
+        const auto output = play (tone);
+
+        if (unfiltered.empty())
+            unfiltered = output;
+
+        const bool runs = output != unfiltered;
+        print ("Gate In Sidechain HP Cutoff (a filter runs)", position, shown, runs ? "yes" : "no");
+        EXPECT_EQ (runs, shown != "Off") << position;
+    }
+}
+
+TEST_P (PlayedTexts, TheWarbleRunsWhereItsTextSaysOnAndReadsBackAsStored)
+{
+    const auto tone = support::makeSine<float> (toneHz, rate, (size_t) rate, 0.25);
+    std::vector<float> still;
+
+    for (const float position : positions)
+    {
+        load ("ModulePositionCassette");
+        plugin->setParameter (find ("Cassette Status"), 1);
+        type ("Cassette Wow", "50");
+        plugin->setParameter (find ("Cassette Warble Status"), position);
+        const auto shown = text ("Cassette Warble Status");
+        const auto readBack = plugin->getParameter (find ("Cassette Warble Status"));
+        const auto output = play (tone);
+
+        if (still.empty())
+            still = output;
+
+        const bool runs = output != still;
+        print ("Cassette Warble Status (runs; read back)", position, shown,
+               std::string (runs ? "yes" : "no") + "; " + juce::String (readBack).toStdString());
+        EXPECT_EQ (runs, shown == "On") << position;
+        EXPECT_EQ (readBack, position);
+
+        type ("Cassette Warble Status", "ON");
+        EXPECT_EQ (text ("Cassette Warble Status"), "On");
+    }
+}
