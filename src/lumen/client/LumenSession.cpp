@@ -36,6 +36,11 @@ std::string LumenSession::getUserName()
     return getAccountSession().getState().userName.toStdString();
 }
 
+std::string LumenSession::getAccountIdentity()
+{
+    return getAccountSession().getState().accountIdentity.toStdString();
+}
+
 std::string LumenSession::getDisplayUserName()
 {
     for (const auto* session : { &getUserSession(), &getAccountSession() })

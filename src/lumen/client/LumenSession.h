@@ -32,6 +32,9 @@ public:
     /** The exchange's id of the account session's user. */
     static std::string getUserName();
 
+    /** The account session's account: what usage entries are noted under. */
+    static std::string getAccountIdentity();
+
     /** The user's public name; empty when there is none, or only a generated one. */
     static std::string getDisplayUserName();
 

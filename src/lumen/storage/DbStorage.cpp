@@ -61,9 +61,8 @@ ExtendedReportEntry toEntry (const SqlConnection::Row& row)
 }
 
 /** Only one process at a time opens the database, so that none deletes a file that another is creating. */
-std::unique_ptr<platform::FileLock> lockForOpening (platform::Path file)
+std::unique_ptr<platform::FileLock> lockForOpening (platform::Path file, std::chrono::steady_clock::time_point deadline)
 {
-    const auto deadline = std::chrono::steady_clock::now() + lockFileTimeout;
     file += ".quillonlock";
 
     do
@@ -78,27 +77,51 @@ std::unique_ptr<platform::FileLock> lockForOpening (platform::Path file)
 
 std::shared_ptr<DbStorage> DbStorage::create (const std::string& path)
 {
+    if (path.empty())
+        return nullptr;
+
     std::shared_ptr<DbStorage> storage;
     runAndPrintErrors ([&] { storage = SharedInstance<DbStorage>::obtain (path); });
     return storage;
 }
 
-DbStorage::DbStorage (const std::string& path) : file (platform::toPath (path))
+DbStorage::DbStorage (const std::string& path) : file (platform::toPath (path)) {}
+
+void DbStorage::open()
 {
+    const auto lockDeadline = Clock::now() + lockFileTimeout;
+    runWithRetriesAndExceptionHandling ([&] { openOnce (lockDeadline); }, openPauseMs, "DbStorage-open");
+}
+
+std::unique_lock<std::recursive_mutex> DbStorage::lockConnection()
+{
+    if (const auto observer = callObserver.load())
+        observer();
+
+    return std::unique_lock (mutex);
+}
+
+void DbStorage::openOnce (Clock::time_point lockDeadline)
+{
+    const auto lock = lockConnection();
+
+    if (connection != nullptr)
+        return;
+
     // Asked before the lock, which would be waited for in vain in a folder that cannot be written.
     if (! file.is_absolute() || ! platform::createFolder (file.parent_path())
         || ! juce::File (platform::toUtf8 (file.parent_path())).hasWriteAccess())
-        throw std::runtime_error ("Failed to create db file: " + path);
+        throw std::runtime_error ("Failed to create db file: " + platform::toUtf8 (file));
 
-    const auto lock = lockForOpening (file);
-    runWithRetriesAndExceptionHandling ([this] { openOrRepair(); }, openPauseMs, "DbStorage-open");
+    const auto opening = lockForOpening (file, lockDeadline);
+    openOrRepair();
 }
 
 void DbStorage::openOrRepair()
 {
     try
     {
-        open();
+        openFile();
     }
     catch (const SqlError& error)
     {
@@ -110,11 +133,11 @@ void DbStorage::openOrRepair()
         if (std::error_code failure; ! std::filesystem::remove (file, failure))
             throw std::runtime_error ("Failed to remove db file: " + platform::toUtf8 (file));
 
-        open();
+        openFile();
     }
 }
 
-void DbStorage::open()
+void DbStorage::openFile()
 {
     if (! platform::createFileIfMissing (file, databaseAccess))
         throw std::runtime_error ("Failed to create db file: " + platform::toUtf8 (file));
@@ -127,7 +150,7 @@ void DbStorage::open()
 
 void DbStorage::writeEntry (ExtendedReportEntry& entry)
 {
-    const std::scoped_lock lock (mutex);
+    const auto lock = lockConnection();
     const std::string columns = entryColumns;
     auto values = toValues (entry);
 
@@ -181,13 +204,18 @@ void DbStorage::writeNamespace (const std::string& user, const std::string& name
 std::vector<SqlConnection::Row> DbStorage::execute (const std::string& sql,
                                                     const std::vector<SqlConnection::Value>& values)
 {
-    const std::scoped_lock lock (mutex);
+    const auto lock = lockConnection();
+
+    // One try, with no wait for another process that opens: the caller's own tries come back here.
+    if (connection == nullptr)
+        openOnce (Clock::now());
+
     return connection->execute (sql, values);
 }
 
 void DbStorage::commit()
 {
-    const std::scoped_lock lock (mutex);
+    const auto lock = lockConnection();
 
     try
     {
@@ -207,7 +235,7 @@ void DbStorage::closeTransactionIfOpen() noexcept
 {
     try
     {
-        if (connection->isInTransaction())
+        if (connection != nullptr && connection->isInTransaction())
             commit();
     }
     catch (const std::exception& error)
@@ -220,10 +248,10 @@ DbStorage::ExclusiveTransaction::ExclusiveTransaction (DbStorage& database) : st
 {
     const auto begin = [this]
     {
-        std::unique_lock attempt (storage.mutex);
+        auto attempt = storage.lockConnection();
 
         // What an earlier ending failed to close is undone first; never a transaction that this thread holds.
-        if (storage.numGuards == 0 && storage.connection->isInTransaction())
+        if (storage.numGuards == 0 && storage.connection != nullptr && storage.connection->isInTransaction())
             storage.execute ("ROLLBACK");
 
         storage.execute ("BEGIN EXCLUSIVE TRANSACTION");

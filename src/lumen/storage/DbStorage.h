@@ -3,6 +3,8 @@
 #include "lumen/storage/SqlConnection.h"
 #include "lumen/usage/UsageRecords.h"
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -10,16 +12,27 @@
 /** The encrypted local database: usage entries until they are uploaded, and each user's namespaces.
 
     All threads share one connection behind one lock, and nobody holds that lock across a web request.
-    Other processes use the same file, so any operation may throw an SqlError because it is busy.
+    Other processes use the same file, so any operation may throw an SqlError because it is busy. Until the file has
+    been opened, every operation first tries once to open it, and throws when it cannot: none waits for long.
 */
 class DbStorage
 {
 public:
-    /** The process-wide instance. Null, with the reason printed, when the database cannot be opened. */
+    /** The process-wide instance, or null for no path. It opens nothing, so that it can be made on a host's thread. */
     static std::shared_ptr<DbStorage> create (const std::string& path);
 
-    /** Opens or creates the file, and replaces one that is damaged or no database. Throws when that fails. */
+    /** Opens nothing yet. */
     explicit DbStorage (const std::string& path);
+
+    /** Opens or creates the file, and replaces one that is damaged or no database, in a few tries. Each holds the lock
+        that keeps other processes from opening at the same time only while it tries, and all of them wait at most
+        20 s for that lock. Throws when every try has failed. Does nothing once the file is open.
+    */
+    void open();
+
+    /** For tests: called on the calling thread as anything here is about to use the file or wait for it. */
+    using CallObserver = void (*)();
+    static void setCallObserver (CallObserver observer) noexcept { callObserver = observer; }
 
     /** Keeps other threads and processes out while it lives. */
     class ExclusiveTransaction
@@ -54,8 +67,12 @@ public:
     void writeNamespace (const std::string& user, const std::string& name, const std::string& itemsJson, bool dirty);
 
 private:
+    using Clock = std::chrono::steady_clock;
+
+    std::unique_lock<std::recursive_mutex> lockConnection();
+    void openOnce (Clock::time_point lockDeadline);
     void openOrRepair();
-    void open();
+    void openFile();
     void closeTransactionIfOpen() noexcept;
     void commit();
     std::vector<SqlConnection::Row> execute (const std::string& sql,
@@ -65,6 +82,8 @@ private:
     std::recursive_mutex mutex;
     std::unique_ptr<SqlConnection> connection;
     int numGuards = 0; // transactions begun and not yet closed, under the mutex
+
+    static inline std::atomic<CallObserver> callObserver { nullptr };
 };
 
 /** Tries an action up to five times, printing each exception and pausing after it. Throws when all have failed. */

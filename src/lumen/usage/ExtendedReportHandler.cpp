@@ -66,10 +66,20 @@ const UsageSnapshot* ExtendedReportHandler::publishEntities (std::vector<UsageEn
 
 void ExtendedReportHandler::threadFuncInsertLocalDb (WorkerThread& thread, UsageCollector& collector)
 {
-    for (; ! thread.threadShouldExit(); thread.wait (pollMs))
-        drainQueues (collector);
+    // The entries name the account that the login of the start finds, and the records wait for it here.
+    std::vector<ExtendedPluginProcReport> waiting;
 
-    drainQueues (collector);
+    for (; ! thread.threadShouldExit() && ! login->hasRefreshedAtStart(); thread.wait (pollMs))
+        waiting = takeRecords (std::move (waiting));
+
+    // What cannot be opened now is opened by the first write that comes.
+    runAndPrintErrors ([this] { storage->open(); });
+    addRecords (collector, takeRecords (std::move (waiting)));
+
+    for (; ! thread.threadShouldExit(); thread.wait (pollMs))
+        addRecords (collector, takeRecords());
+
+    addRecords (collector, takeRecords());
     collector.closeAllEntries();
 }
 
@@ -79,7 +89,7 @@ void ExtendedReportHandler::threadFuncUploadToLM (WorkerThread& thread, UsageUpl
         runAndPrintErrors ([&] { uploader.uploadIfDue(); });
 }
 
-void ExtendedReportHandler::drainQueues (UsageCollector& collector)
+std::vector<ExtendedPluginProcReport> ExtendedReportHandler::takeRecords (std::vector<ExtendedPluginProcReport> records)
 {
     std::unique_lock lock (mutex);
     const auto queuesToDrain = queues;
@@ -88,10 +98,18 @@ void ExtendedReportHandler::drainQueues (UsageCollector& collector)
     std::erase_if (queues, [] (const auto& queue) { return queue.use_count() == 2; });
     lock.unlock();
 
-    // Read here because the audio thread may not take the session's lock.
-    const auto identity = LumenSession::getAccountSession().getState().accountIdentity.toStdString();
-
     for (const auto& queue : queuesToDrain)
         for (ExtendedPluginProcReport record; queue->dequeue (record);)
-            collector.addRecord (record, identity);
+            records.push_back (std::move (record));
+
+    return records;
+}
+
+void ExtendedReportHandler::addRecords (UsageCollector& collector, const std::vector<ExtendedPluginProcReport>& records)
+{
+    // Read here, because the audio thread may not take the session's lock.
+    const auto identity = LumenSession::getAccountIdentity();
+
+    for (const auto& record : records)
+        collector.addRecord (record, identity);
 }

@@ -28,6 +28,7 @@ public:
 };
 
 /** The process's usage accounting: one thread turns records into database entries, another uploads them.
+    The first opens the database, after the login of the start, so that making the handler waits for neither.
     Without a database the records are dropped. Destruction writes what is still queued or open.
 */
 class ExtendedReportHandler final : public IExtendedPluginProcReportHandler
@@ -45,7 +46,8 @@ public:
 private:
     void threadFuncInsertLocalDb (WorkerThread& thread, UsageCollector& collector);
     static void threadFuncUploadToLM (WorkerThread& thread, UsageUploader& uploader);
-    void drainQueues (UsageCollector& collector);
+    std::vector<ExtendedPluginProcReport> takeRecords (std::vector<ExtendedPluginProcReport> records = {});
+    static void addRecords (UsageCollector& collector, const std::vector<ExtendedPluginProcReport>& records);
 
     const std::shared_ptr<AutoLoginManager> login;
     const std::shared_ptr<DbStorage> storage;

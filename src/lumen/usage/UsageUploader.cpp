@@ -11,11 +11,6 @@ constexpr int attemptIntervalMs = 15000;
 constexpr int retryPauseMs = 1000;
 constexpr int smallestBatch = 10;
 constexpr int largestBatch = 50;
-
-std::string getAccountIdentity()
-{
-    return LumenSession::getAccountSession().getState().accountIdentity.toStdString();
-}
 } // namespace
 
 UsageUploader::UsageUploader (DbStorage& database, AutoLoginManager& context)
@@ -33,7 +28,7 @@ void UsageUploader::uploadIfDue()
     if (nowMs - lastUploadMs < uploadIntervalMs || nowMs - lastAttemptMs < attemptIntervalMs)
         return;
 
-    const auto identity = getAccountIdentity();
+    const auto identity = LumenSession::getAccountIdentity();
 
     if (identity.empty())
         return;
@@ -69,7 +64,7 @@ void UsageUploader::uploadBatch (const std::string& accountIdentity)
     login.refreshLoginIfNeeded (false);
     lastUploadMs = LumenClock::getSteadyTimeMs();
 
-    if (getAccountIdentity() != accountIdentity || login.client.postUsageReport (reports).isNotEmpty())
+    if (LumenSession::getAccountIdentity() != accountIdentity || login.client.postUsageReport (reports).isNotEmpty())
         return;
 
     const DbStorage::ExclusiveTransaction transaction (storage);

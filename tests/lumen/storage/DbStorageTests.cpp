@@ -1,11 +1,13 @@
 #include "lumen/storage/ConfigNamespaceCache.h"
 #include "lumen/storage/DbStorage.h"
 
+#include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "support/ChildOutput.h"
 #include "support/Environment.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScratchHome.h"
+#include "support/SqliteLocks.h"
 
 #ifndef _WIN32
 #include <dlfcn.h>
@@ -55,7 +57,7 @@ TEST_F (Database, KeepsHostileTextsAndStoresNothingInTheClear)
 #if ! KORVEX_SANITIZED
 TEST_F (Database, ThePlainSqliteOfAHostCannotReadIt)
 {
-    const DbStorage storage (path);
+    DbStorage (path).open();
     sqlite3* plain = nullptr;
 
     sqlite3_open (path.c_str(), &plain);
@@ -96,7 +98,7 @@ TEST_F (Database, ALockedFileSurvives)
     {
         const DbStorage::ExclusiveTransaction transaction (otherProcess);
         otherProcess.writeNamespace ("user", "name", "kept", false);
-        EXPECT_EQ (DbStorage::create (path), nullptr);
+        EXPECT_THROW (DbStorage::create (path)->open(), std::runtime_error);
     }
 
     EXPECT_EQ (DbStorage::create (path)->readNamespace ("user", "name"), "kept");
@@ -138,7 +140,7 @@ TEST_F (Database, AnotherProcessKeepsItOutWhileItHoldsItAndSharesWhatItWrote)
     for (char next = 0; ! output.ends_with (holdingLine); output += next)
         ASSERT_EQ (other.readProcessOutput (&next, 1), 1) << output;
 
-    EXPECT_EQ (DbStorage::create (path), nullptr);
+    EXPECT_THROW (DbStorage::create (path)->open(), std::runtime_error);
     ASSERT_TRUE (platform::replaceFile (file.parent_path() / "release", ""));
 
     ASSERT_TRUE (support::readUntilEnded (other, output, 60000)) << output;
@@ -146,6 +148,34 @@ TEST_F (Database, AnotherProcessKeepsItOutWhileItHoldsItAndSharesWhatItWrote)
     EXPECT_NE (output.find ("[  PASSED  ] 1 test"), std::string::npos) << output;
 
     EXPECT_EQ (DbStorage (path).readNamespace ("user", "name"), otherProcessText);
+    EXPECT_FALSE (std::filesystem::exists (path + ".quillonlock"));
+}
+
+TEST_F (Database, AnOpenThatKeepsFailingEndsSoonAndLetsOtherProcessesOpenBetweenItsTries)
+{
+    DbStorage (path).open();
+    const support::SqliteLockHolder otherProcess (file);
+    ASSERT_TRUE (otherProcess.isHolding()) << otherProcess.getOutput();
+
+    // A third process that opens meanwhile takes the lock of opening whenever it is free.
+    std::atomic<bool> isOpening = true;
+    std::atomic<int> numTimesLocked = 0;
+    std::thread third (
+        [&]
+        {
+            for (; isOpening; std::this_thread::sleep_for (10ms))
+                numTimesLocked += platform::FileLock (platform::toPath (path + ".quillonlock"), 0ms).isLocked();
+        });
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW (DbStorage (path).open(), std::runtime_error);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    isOpening = false;
+    third.join();
+
+    // Five tries that each find the file busy at once, and the pauses between them.
+    EXPECT_LT (elapsed, 5s);
+    EXPECT_GT (numTimesLocked, 0);
     EXPECT_FALSE (std::filesystem::exists (path + ".quillonlock"));
 }
 

@@ -64,10 +64,15 @@ bool tryToCountUp()
     return true;
 }
 
+/** Fails, rather than waits on, a database that the other process never lets go of or that never opens. */
 void countUp()
 {
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+
     while (! tryToCountUp())
-        std::this_thread::yield();
+        if (std::chrono::steady_clock::now() > deadline)
+            require ("The database stayed closed");
 }
 
 /** The base folders of the test that started this process, which on Windows it does not inherit. */
