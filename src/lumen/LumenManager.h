@@ -13,7 +13,7 @@
 class LumenManager final : public juce::ActionBroadcaster
 {
 public:
-    /** The first instance of a process may block here for one login. */
+    /** Never waits: the first instance of a process leaves the login to the pool. */
     explicit LumenManager (std::unique_ptr<LumenPluginInterface> pluginInterface);
     ~LumenManager() override;
 
@@ -29,7 +29,7 @@ public:
         out in a plain alert. */
     void setLoginDialogs (std::unique_ptr<LumenLoginDialogs> dialogs);
 
-    /** For the processor's constructor; the first call of a process opens the database. */
+    /** For the processor's constructor; the first call of a process has the database opened in the background. */
     std::shared_ptr<ExtendedReportHandler> getExtendedReportHandler();
 
     /** Has the favourites read in the background, before a view asks for them. */

@@ -140,6 +140,7 @@ struct ExchangeFixture : testing::Test
         provider = std::make_shared<ServiceAccountProvider> (endpoints, pathOf (".account"));
         server.clearRequests();
         manager = makeManager();
+        EXPECT_TRUE (support::pumpUntil ([this] { return manager->autoLoginManager->hasRefreshedAtStart(); }));
         return *manager->autoLoginManager;
     }
 

@@ -35,8 +35,16 @@ AutoLoginManager::AutoLoginManager (LumenPluginInterface& plugin)
     Halden::setIdentitySource (getLoggedInUser);
 
     StoredLogin::restoreSessions (storedLogin);
-    refreshLoginIfNeeded (true);
     accountTokenProvider->addListener (this);
+
+    // The login may wait for the service, which a host's thread that makes an instance must never do. The pool's
+    // later jobs come after it.
+    jobPool.addJob (
+        [this]
+        {
+            refreshLoginIfNeeded (true);
+            refreshedAtStart.signal();
+        });
 }
 
 AutoLoginManager::~AutoLoginManager()

@@ -15,8 +15,8 @@ class LumenPluginInterface;
 /** The process's login context: keeps the exchange login current for the account that is signed in, and holds
     what all plug-in instances share. It broadcasts the LumenMessages.
 
-    Construction may block for one login. Destruction cancels and joins the pool, so a job on that pool
-    refers to the context by a plain reference, never by a shared pointer.
+    Construction restores the stored login and leaves refreshing it to the first job of the pool. Destruction cancels
+    and joins the pool, so a job on that pool refers to the context by a plain reference, never by a shared pointer.
 */
 class AutoLoginManager final : public juce::ActionBroadcaster,
                                public AnnouncementManager,
@@ -37,10 +37,13 @@ public:
     */
     void refreshLoginIfNeeded (bool ignoreExpiry);
 
+    /** Whether the refresh that construction started has ended, or waits up to that long for it. */
+    bool hasRefreshedAtStart (int timeoutMs = 0) const { return refreshedAtStart.wait (timeoutMs); }
+
     /** Writes the sessions to the stored login, and broadcasts that the user may have changed. */
     void storeLogin();
 
-    /** Made on first use, which opens the database. */
+    /** Made on first use, which leaves opening the database to its thread. */
     SyncConfigManager& getSyncConfigManager();
 
     /** One thread, for the light exchange jobs of all instances. */
@@ -60,6 +63,7 @@ private:
     WorkerMutex loginMutex;
     std::mutex storeMutex, syncConfigMutex;
     std::atomic<juce::Thread::ThreadID> renewingThread { nullptr };
+    juce::WaitableEvent refreshedAtStart { true };
 
     std::unique_ptr<SyncConfigManager> syncConfigManager;
     std::atomic<SyncConfigManager*> sharedSyncConfigManager { nullptr }; // set once, after the manager is built
