@@ -1,7 +1,10 @@
 #include "support/SqliteLocks.h"
 
+#include "platform/FileLock.h"
+
 #include <chrono>
 #include <iostream>
+#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -81,20 +84,31 @@ namespace support
 {
 void holdSqliteLocksIfAsked (int argc, char** argv)
 {
-    constexpr std::string_view option = SqliteLockHolder::option;
+    constexpr std::string_view option = SqliteLockHolder::option, openingOption = SqliteLockHolder::openingOption;
+    const auto isOpening = argc >= 2 && std::string_view (argv[1]).starts_with (openingOption);
 
-    if (argc < 2 || ! std::string_view (argv[1]).starts_with (option))
+    if (argc < 2 || ! (isOpening || std::string_view (argv[1]).starts_with (option)))
         return;
 
-    const auto database = platform::toPath (std::string_view (getFirstArgument (argv)).substr (option.size()));
+    const auto database = platform::toPath (
+        std::string_view (getFirstArgument (argv)).substr (isOpening ? openingOption.size() : option.size()));
+    std::optional<platform::FileLock> opening;
 
-    // The tested process may be inside a transaction of its own: the holder waits for it, as a real one would.
-    for (const auto deadline = std::chrono::steady_clock::now() + lockTimeout; ! lockAll (database);)
+    if (isOpening)
     {
-        if (std::chrono::steady_clock::now() > deadline)
+        if (! opening.emplace (platform::Path (database) += ".quillonlock", lockTimeout).isLocked())
             std::exit (1);
+    }
+    else
+    {
+        // The tested process may be inside a transaction of its own: the holder waits for it, as a real one would.
+        for (const auto deadline = std::chrono::steady_clock::now() + lockTimeout; ! lockAll (database);)
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                std::exit (1);
 
-        std::this_thread::sleep_for (10ms);
+            std::this_thread::sleep_for (10ms);
+        }
     }
 
     std::cout << SqliteLockHolder::holdingLine << std::flush;
