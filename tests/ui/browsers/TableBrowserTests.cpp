@@ -6,6 +6,7 @@
 #include "ui/browsers/BrowserTest.h"
 
 #include <future>
+#include <iostream>
 
 using namespace support;
 using Key = juce::KeyPress;
@@ -411,6 +412,50 @@ TEST_F (Browsers, AHeartThatCannotBeStoredTurnsBackAndSaysWhy)
     EXPECT_EQ (support::findAlert(), nullptr);
 }
 
+TEST_F (Browsers, AnInstanceMadeWhileAnotherProcessHeldTheDatabaseStoresItsHeartsOnceTheFileIsFree)
+{
+    fillLibrary();
+    const auto database = platform::toPath (getDatabaseFile().getFullPathName().toStdString());
+    ASSERT_TRUE (pumpUntil ([&] { return std::filesystem::exists (database); }));
+    const auto heartIsSet = [this]
+    {
+        tick();
+        auto* cell = getTable (views->packs).getCellComponent (9, 1);
+        auto* heart = cell != nullptr ? findChild<juce::DrawableButton> (*cell) : nullptr;
+        return heart != nullptr && heart->getToggleState();
+    };
+    const auto showPack = [this]
+    {
+        signIn();
+        views->showPackContents ("Studio");
+        tick();
+    };
+
+    auto otherProcess = std::make_unique<SqliteLockHolder> (database);
+    ASSERT_TRUE (otherProcess->isHolding()) << otherProcess->getOutput();
+    restartPlugin();
+    showPack();
+
+    // While the file stays locked, a heart turns back and says so.
+    clickHeart (views->packs, 9, 1);
+    const auto* alert = waitForAlert ("Error");
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (getAlertMessage (*alert), SyncConfigManager::notStoredError);
+    answerAlert ("OK");
+    EXPECT_FALSE (heartIsSet());
+
+    pumpFor (3000);
+    otherProcess.reset();
+    clickHeart (views->packs, 9, 1);
+    pumpFor (300);
+    EXPECT_TRUE (heartIsSet());
+
+    restartPlugin();
+    showPack();
+    EXPECT_TRUE (pumpUntil (heartIsSet)) << "the heart was stored";
+    EXPECT_EQ (findAlert(), nullptr);
+}
+
 TEST_F (Browsers, HeartsThatFailTogetherSayWhyOnce)
 {
     signIn();
@@ -460,16 +505,36 @@ TEST_F (Browsers, HeartsThatFailTogetherSayWhyOnce)
 
 namespace
 {
-// While the other process holds the file, a step that waited for the database would stall the window for the four
-// pauses of a second between a transaction's five tries. Half of that is far beyond what any step takes by itself on
-// however busy a machine, so that the bound tells a wait from a slow step. The sanitizers make a click's own work
-// slower than any bound.
-constexpr double longestGapMs = 2000;
+// Beside what a click does itself, the window may stay still for no longer than this. The sanitizers make everything
+// slower; there the calls of the database tell alone.
+// A click that waited for the database would take the four pauses of a second between a transaction's five tries.
 #ifdef KORVEX_SANITIZED
-constexpr double longestClickMs = std::numeric_limits<double>::infinity();
+constexpr double longestGapMs = 500, longestClickMs = std::numeric_limits<double>::infinity();
 #else
-constexpr double longestClickMs = longestGapMs;
+constexpr double longestGapMs = 50, longestClickMs = 2000;
 #endif
+
+std::atomic<int> numDatabaseCallsOnMessageThread { 0 };
+
+void noteDatabaseCaller()
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        ++numDatabaseCallsOnMessageThread;
+}
+
+/** Counts, while it lives, the uses of the database on the message thread. */
+class MessageThreadDatabaseCalls
+{
+public:
+    MessageThreadDatabaseCalls()
+    {
+        numDatabaseCallsOnMessageThread = 0;
+        DbStorage::setCallObserver (noteDatabaseCaller);
+    }
+    ~MessageThreadDatabaseCalls() { DbStorage::setCallObserver (nullptr); }
+
+    int count() const { return numDatabaseCallsOnMessageThread; }
+};
 
 /** The longest time between two ticks of a 10 ms timer on the message thread, which is how long the window froze. */
 class MessageThreadGaps : private juce::Timer
@@ -556,6 +621,7 @@ TEST_F (Browsers, NeverHoldUpTheWindowWhileAnotherProcessHoldsTheDatabase)
 
     support::SqliteLockHolder otherProcess (platform::toPath (getDatabaseFile().getFullPathName().toStdString()));
     ASSERT_TRUE (otherProcess.isHolding()) << otherProcess.getOutput();
+    const MessageThreadDatabaseCalls databaseCalls;
     MessageThreadGaps gaps;
     const auto step = [this]
     {
@@ -590,6 +656,7 @@ TEST_F (Browsers, NeverHoldUpTheWindowWhileAnotherProcessHoldsTheDatabase)
     onJob ([&] { account.signOut(); });
     onJob ([this] { signIn(); });
     EXPECT_LT (gaps.getLongestMs(), longestGapMs);
+    EXPECT_EQ (databaseCalls.count(), 0);
 
     // What the database holds comes once the other process lets go.
     views->showOnly (&packs);
