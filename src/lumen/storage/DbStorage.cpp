@@ -77,7 +77,7 @@ std::unique_ptr<platform::FileLock> lockForOpening (platform::Path file, std::ch
 
 std::shared_ptr<DbStorage> DbStorage::create (const std::string& path)
 {
-    if (path.empty())
+    if (path.empty() || ! SqlConnection::isAvailable())
         return nullptr;
 
     std::shared_ptr<DbStorage> storage;

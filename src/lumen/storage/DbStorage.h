@@ -18,7 +18,8 @@
 class DbStorage
 {
 public:
-    /** The process-wide instance, or null for no path. It opens nothing, so that it can be made on a host's thread. */
+    /** The process-wide instance, or null for no path or without SQLCipher. It opens nothing, so that it can be made on
+        a host's thread. */
     static std::shared_ptr<DbStorage> create (const std::string& path);
 
     /** Opens nothing yet. */

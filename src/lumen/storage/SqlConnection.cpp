@@ -115,6 +115,19 @@ std::int64_t SqlConnection::Row::getInteger (size_t column) const
     return std::strtoll (getText (column).c_str(), nullptr, 10);
 }
 
+bool SqlConnection::isAvailable()
+{
+    try
+    {
+        Library::get();
+        return true;
+    }
+    catch (const SqlError&)
+    {
+        return false;
+    }
+}
+
 SqlConnection::SqlConnection (const platform::Path& file, std::string_view passphrase)
     : library (&Library::get()),
       database (nullptr, library->close)

@@ -47,6 +47,9 @@ public:
     };
 
     SqlConnection (const platform::Path& file, std::string_view passphrase);
+
+    /** Whether SQLCipher can be used here: loading it opens no file. */
+    static bool isAvailable();
     ~SqlConnection();
 
     /** Runs one statement with the values bound to its "?" marks. */
