@@ -65,11 +65,14 @@ std::unique_ptr<platform::FileLock> lockForOpening (platform::Path file, std::ch
 {
     file += ".quillonlock";
 
+    // A worker that is asked to exit, as when the last instance goes, takes the lock only if it is free.
+    const auto exiting = [] { return Halden::juce_ext::currentWorkerShouldExit(); };
+
     do
     {
-        if (auto lock = std::make_unique<platform::FileLock> (file, lockFileStep); lock->isLocked())
+        if (auto lock = std::make_unique<platform::FileLock> (file, exiting() ? 0ms : lockFileStep); lock->isLocked())
             return lock;
-    } while (std::chrono::steady_clock::now() < deadline && ! Halden::juce_ext::currentWorkerShouldExit());
+    } while (std::chrono::steady_clock::now() < deadline && ! exiting());
 
     throw std::runtime_error ("Failed to acquire file lock");
 }

@@ -1,5 +1,6 @@
 #include "lumen/storage/SyncConfigManager.h"
 
+#include "halden/juce_ext/net/RequestCanceller.h"
 #include "lumen/LumenMessages.h"
 #include "lumen/account/AutoLoginManager.h"
 #include "lumen/storage/DbStorage.h"
@@ -281,9 +282,10 @@ void SyncConfigManager::loadNamespaces()
         names = unloaded;
     }
 
-    // What cannot be read now stays to be read at a later pass.
-    if (! names.empty() && storage != nullptr)
-        storeNamespaces (names);
+    // What cannot be read now stays to be read at a later pass, which a thread that is ending does not make.
+    for (const auto& name : names)
+        if (storage != nullptr && ! Halden::juce_ext::currentWorkerShouldExit())
+            storeNamespaces ({ name });
 }
 
 void SyncConfigManager::runSyncLoop (WorkerThread& thread)
