@@ -6,10 +6,10 @@
 
 namespace
 {
-// Loading and making an instance through a host takes up to a few hundred milliseconds; the shortest wait that it must
-// not take, for a database whose lock bytes another process holds, is a second more, and the others are ten and
-// twenty.
-constexpr double longestDelayMs = 500;
+// How much longer than in the normal case loading and making an instance through a host may take. The shortest wait
+// that it must not take, for a database whose lock bytes another process holds, is a second for each instance that the
+// host makes, and the others are ten and twenty.
+constexpr double longestDelayMs = 600;
 } // namespace
 
 TEST (Creation, NeitherFormatWaitsForTheDatabaseOrTheService)

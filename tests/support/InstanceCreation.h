@@ -57,8 +57,11 @@ public:
             if (creationCase.heldByAnotherProcess)
                 otherProcess.emplace (getDatabasePath(), *creationCase.heldByAnotherProcess);
 
+            // As in a new process, which has no session yet.
             if (creationCase.serviceStalls)
             {
+                LumenSession::getAccountSession().clear();
+                LumenSession::getUserSession().clear();
                 stalls = getStoredLoginFile().deleteFile();
                 server.route ("", "/", standin::Reply::stalled());
             }

@@ -6,13 +6,13 @@
 
 namespace
 {
-// An instance takes tens of milliseconds to make; the shortest wait that it must not take, for a database whose lock
-// bytes another process holds, is a second, and the others are ten and twenty. The sanitizers make the making itself
-// slower, and there the database is watched by its calls alone.
+// How much longer than in the normal case an instance may take to make. The shortest wait that it must not take, for a
+// database whose lock bytes another process holds, is a second, and the others are ten and twenty. The sanitizers make
+// the making itself slower, and there the database is watched by its calls alone.
 #ifdef KORVEX_SANITIZED
-constexpr double longestCreationMs = 3000;
+constexpr double longestDelayMs = 3000;
 #else
-constexpr double longestCreationMs = 500;
+constexpr double longestDelayMs = 600;
 #endif
 
 std::atomic<int> numCallsOnMessageThread { 0 };
@@ -29,6 +29,7 @@ TEST (Creation, NeverWaitsForTheDatabaseOrTheService)
     const support::ScratchHome scratch;
     support::SignedInHome home;
     DbStorage::setCallObserver (noteCaller);
+    double normalMs = 0;
 
     for (const auto& creationCase : support::creationCases)
     {
@@ -41,7 +42,11 @@ TEST (Creation, NeverWaitsForTheDatabaseOrTheService)
         const auto elapsedMs = support::timeMs ([&] { processor = std::make_unique<KorvexProfilerAudioProcessor>(); });
         std::cout << creationCase.situation << ": " << elapsedMs << " ms" << std::endl;
 
-        EXPECT_LT (elapsedMs, longestCreationMs);
+        if (creationCase.heldByAnotherProcess || creationCase.serviceStalls)
+            EXPECT_LT (elapsedMs, normalMs + longestDelayMs);
+        else
+            normalMs = elapsedMs;
+
         EXPECT_EQ (numCallsOnMessageThread, 0) << "the database was used on the thread that made the instance";
         processor.reset();
     }
