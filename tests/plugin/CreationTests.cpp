@@ -10,6 +10,12 @@ namespace
 // that it must not take, for a database whose lock bytes another process holds, is a second for each instance that the
 // host makes, and the others are ten and twenty.
 constexpr double longestDelayMs = 600;
+
+// JUCE's host makes one instance to scan the plug-in, and unloads it, before it makes the one that it plays.
+int countInstancesMade (PluginFormat format)
+{
+    return format == PluginFormat::vst3 ? 2 : 1;
+}
 } // namespace
 
 TEST (Creation, NeitherFormatWaitsForTheDatabaseOrTheService)
@@ -40,7 +46,7 @@ TEST (Creation, NeitherFormatWaitsForTheDatabaseOrTheService)
                       << " ms" << std::endl;
 
             if (creationCase.heldByAnotherProcess || creationCase.serviceStalls)
-                EXPECT_LT (elapsedMs, normalMs + longestDelayMs);
+                EXPECT_LT (elapsedMs, normalMs + countInstancesMade (format) * longestDelayMs);
             else
                 normalMs = elapsedMs;
         }
