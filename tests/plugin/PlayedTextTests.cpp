@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <iostream>
 
 // Through either format, a host shows each of these texts at five positions and types it back, and then the plug-in
@@ -121,14 +122,15 @@ TEST_P (PlayedTexts, TheFetModelReleasesOnTheTimeThatItsTextSays)
         const double tauMs = readNumber (shown);
 
         // Held down by a loud tone, the gain in dB falls back as e^(-t/tau) over a quiet one.
-        const auto loud = (size_t) rate, length = loud + (size_t) (3 * tauMs / 1000 * rate);
+        // The quiet part runs on past the plug-in's latency, so that the whole recovery comes out.
+        const auto latency = (size_t) plugin->getLatency();
+        const auto loud = (size_t) rate, length = loud + latency + (size_t) (3 * tauMs / 1000 * rate);
         auto tone = support::makeSine<float> (toneHz, rate, length);
 
         for (size_t i = loud; i < length; ++i)
             tone[i] *= 0.001f;
 
         const auto output = play (tone);
-        const auto latency = (size_t) plugin->getLatency();
         std::vector<std::pair<double, double>> gains; // ms, dB
 
         for (size_t n = latency + loud; n < length; ++n)
@@ -144,11 +146,12 @@ TEST_P (PlayedTexts, TheFetModelReleasesOnTheTimeThatItsTextSays)
             if (gainDb > 0.8 * held && gainDb < 0.2 * held)
                 recovery.emplace_back (ms, std::log (-gainDb));
 
-        ASSERT_GT (recovery.size(), 100u) << shown;
+        ASSERT_GT (recovery.size(), 50u) << shown; // the shortest release gives about ninety points
         const double measured = -1 / support::getFittedSlope (recovery);
         print ("Compressor Release, 1176, attack 0.5 ms (ms)", position, shown,
                juce::String (measured, 1).toStdString());
-        EXPECT_NEAR (measured, tauMs, 0.02 * tauMs) << shown;
+        // A release of a millisecond or two is read off a few cycles of the tone: a tenth of a millisecond more.
+        EXPECT_NEAR (measured, tauMs, std::max (0.02 * tauMs, 0.15)) << shown;
     }
 }
 

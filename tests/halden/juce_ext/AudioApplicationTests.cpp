@@ -125,7 +125,7 @@ TEST (AudioApplication, RestoresItsStateToTheSameBytes)
     EXPECT_EQ (first.save().find ("Session Metadata"), std::string::npos);
 
     first.currentProgram.setName ("Not UTF-8 \xff");
-    first.currentProgram.setParameterValue (mode, 2.0f);
+    first.currentProgram.setParameterValue (mode, 0.5f); // a value in range, which a state keeps
     first.parameter (gain).setValueNotifyingHost (0.1f);
     first.setProgramMetadata ("Model", "Tape");
     first.setSessionMetadata ("Scale", 0.75);
@@ -135,7 +135,7 @@ TEST (AudioApplication, RestoresItsStateToTheSameBytes)
 
     EXPECT_EQ (state.find ('\0'), state.size() - 1);
     EXPECT_EQ (second.save(), state);
-    EXPECT_EQ (second.heard[mode], 2.0f);
+    EXPECT_EQ (second.heard[mode], 0.5f);
     EXPECT_EQ (second.model, "Tape");
 }
 
