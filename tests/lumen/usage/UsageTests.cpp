@@ -1,4 +1,5 @@
 #include "lumen/ExchangeFixture.h"
+#include "lumen/storage/SqlConnection.h"
 #include "lumen/support/Workers.h"
 #include "lumen/usage/ExtendedPluginProcessorReporter.h"
 #include "lumen/usage/UsageCollector.h"
@@ -159,9 +160,19 @@ TEST_F (Usage, AnUploadWhoseDeletesTheDiskRefusesKeepsItsEntriesToSendAgain)
 {
     UsageUploader uploader (*storage, startAs (mara));
     server.route ("POST", uploadPath, Reply { 200 });
-    const auto fileSize = [this]
-    { return std::filesystem::file_size (platform::toPath (storage->getFile().string())); };
+    const auto fileSize = [this] { return std::filesystem::file_size (storage->getFile()); };
     size_t numSent = 0;
+
+    // A file of many pages, of the size that this SQLCipher writes by default, whose last ones hold the entries to
+    // send: the journal of a commit that deletes them fits in half of it, and some of the pages that it writes lie
+    // beyond that half.
+    SqlConnection other (storage->getFile().parent_path() / "pages", "passphrase");
+    other.execute ("CREATE TABLE t (c)");
+    const auto pageSize = (std::uintmax_t) other.execute ("PRAGMA page_size").at (0).getInteger (0);
+    ASSERT_GE (pageSize, 512u);
+    do
+        addClosedEntries (tom, 10);
+    while (fileSize() < 32 * pageSize);
 
     // No room for the journal, or room for it but not for the pages that the commit writes.
     for (const auto room : { 0.0, 0.5 })
