@@ -20,9 +20,15 @@ void EditorNotifier::postUnreadableState()
     triggerAsyncUpdate();
 }
 
+void EditorNotifier::postDatabaseUnavailable()
+{
+    hasDatabaseUnavailable = true;
+    triggerAsyncUpdate();
+}
+
 void EditorNotifier::editorOpened()
 {
-    if (hasUnreadableState)
+    if (hasUnreadableState || hasDatabaseUnavailable)
         triggerAsyncUpdate();
 }
 
@@ -47,4 +53,7 @@ void EditorNotifier::handleAsyncUpdate()
     // Kept for the next editor while none is open.
     if (listener != nullptr && hasUnreadableState.exchange (false))
         listener->hostStateUnreadable();
+
+    if (listener != nullptr && hasDatabaseUnavailable.exchange (false))
+        listener->databaseUnavailable();
 }

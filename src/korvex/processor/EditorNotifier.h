@@ -17,6 +17,9 @@ public:
     /** The host's saved state could not be read. The editor that is open is told, or else the next one to open. */
     void postUnreadableState();
 
+    /** The local database cannot be kept: as the news above, for the editor that is open or else the next one. */
+    void postDatabaseUnavailable();
+
     /** For the message thread, as an editor opens: it hears the news that waited for it. */
     void editorOpened();
 
@@ -29,5 +32,6 @@ private:
     juce::AudioProcessor& processor;
     std::atomic<float> latestSampleRate { 0.0f };
     std::atomic<int> latestBlockSize { 0 };
-    std::atomic<bool> hasNewSettings { false }, hasNewProfile { false }, hasUnreadableState { false };
+    std::atomic<bool> hasNewSettings { false }, hasNewProfile { false }, hasUnreadableState { false },
+        hasDatabaseUnavailable { false };
 };

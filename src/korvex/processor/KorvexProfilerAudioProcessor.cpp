@@ -10,6 +10,7 @@
 #include "korvex/product/keys/ProgramKeys.h"
 #include "korvex/product/keys/SessionKeys.h"
 #include "korvex/tracing/signal/TestSignalFile.h"
+#include "lumen/storage/SqlConnection.h"
 
 using Halden::Json;
 using Halden::Result;
@@ -107,6 +108,11 @@ juce::AudioProcessorEditor* KorvexProfilerAudioProcessor::createEditor()
     const Halden::Stopwatch stopwatch;
     auto editor = userInterface->createEditor (*this);
     editorNotifier.sendAudioSettings (editor.get());
+
+    // The first editor of the process tells what the missing library leaves out.
+    if (SqlConnection::takeUnavailableNotice())
+        editorNotifier.postDatabaseUnavailable();
+
     editorNotifier.editorOpened();
     setEditorOpen (true);
     stopwatch.print ("createEditor");

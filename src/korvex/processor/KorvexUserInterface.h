@@ -31,6 +31,9 @@ public:
     /** The host's saved state could not be read, and the plug-in started from the default program. */
     virtual void hostStateUnreadable() = 0;
 
+    /** SQLCipher is missing or cannot be used: nothing is kept in the local database. Told once in a process. */
+    virtual void databaseUnavailable() = 0;
+
     /** A download has been saved: load it as if it had been picked in a browser. */
     virtual void showSavedProgram (ProgramBankManager& manager, const std::string& bank, const std::string& name) = 0;
 };

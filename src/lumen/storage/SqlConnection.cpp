@@ -2,6 +2,7 @@
 
 #include "platform/SharedLibrary.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <iostream>
 
@@ -113,6 +114,12 @@ struct SqlConnection::Library
 std::int64_t SqlConnection::Row::getInteger (size_t column) const
 {
     return std::strtoll (getText (column).c_str(), nullptr, 10);
+}
+
+bool SqlConnection::takeUnavailableNotice()
+{
+    static std::atomic<bool> told { false };
+    return ! isAvailable() && ! told.exchange (true);
 }
 
 bool SqlConnection::isAvailable()

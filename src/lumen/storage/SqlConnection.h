@@ -50,6 +50,9 @@ public:
 
     /** Whether SQLCipher can be used here: loading it opens no file. */
     static bool isAvailable();
+
+    /** True for the first caller in a process where SQLCipher cannot be used, so that the user is told once. */
+    static bool takeUnavailableNotice();
     ~SqlConnection();
 
     /** Runs one statement with the values bound to its "?" marks. */

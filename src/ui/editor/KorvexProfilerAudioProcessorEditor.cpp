@@ -207,6 +207,14 @@ void KorvexProfilerAudioProcessorEditor::hostStateUnreadable()
                                this);
 }
 
+void KorvexProfilerAudioProcessorEditor::databaseUnavailable()
+{
+    AlertManager::showMessage (juce::MessageBoxIconType::NoIcon, "Error",
+                               "The encrypted database library (SQLCipher) is missing or cannot be used.\n"
+                               "Favourites are not kept after the plug-in closes, and no usage is reported.",
+                               "OK", this);
+}
+
 void KorvexProfilerAudioProcessorEditor::showSavedProgram (ProgramBankManager& manager, const std::string& bank,
                                                            const std::string& name)
 {

@@ -43,6 +43,7 @@ public:
     void blockSizeChanged (int blockSize) override { analyser.blockSizeChanged (blockSize); }
     void profileLoaded() override { triggerAsyncUpdate(); }
     void hostStateUnreadable() override;
+    void databaseUnavailable() override;
     void showSavedProgram (ProgramBankManager&, const std::string& bank, const std::string& name) override;
     void browseStoredTraces (const TraceBrowserHost::Request&) override;
 

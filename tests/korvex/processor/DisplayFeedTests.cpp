@@ -31,6 +31,7 @@ struct RecordingEditor final : juce::AudioProcessorEditor, KorvexEditorInterface
     void audioSettingsChanged (float rate, int blockSize) override { settings = { rate, blockSize }; }
     void profileLoaded() override { ++numProfiles; }
     void hostStateUnreadable() override { ++numUnreadableStates; }
+    void databaseUnavailable() override {}
     void showSavedProgram (ProgramBankManager&, const std::string&, const std::string&) override {}
 
     std::pair<float, int> settings;

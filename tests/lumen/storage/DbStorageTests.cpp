@@ -8,10 +8,10 @@
 #include "support/FileSizeLimit.h"
 #include "support/ScratchHome.h"
 #include "support/SqliteLocks.h"
+#include "support/WithoutSqlCipher.h"
 
 #ifndef _WIN32
 #include <dlfcn.h>
-#include <unistd.h>
 #endif
 
 #ifdef _WIN32
@@ -22,7 +22,6 @@
 #endif
 
 #include <cstdlib>
-#include <fstream>
 #include <future>
 #include <juce_core/juce_core.h>
 #include <thread>
@@ -34,7 +33,6 @@ using namespace std::chrono_literals;
 constexpr auto heldVariable = "KORVEX_DATABASE_TO_HOLD";
 constexpr auto holdingLine = "Holding the database";
 constexpr auto otherProcessText = "written by another process";
-constexpr auto withoutLibraryVariable = "KORVEX_WITHOUT_SQLCIPHER";
 
 struct Database : testing::Test
 {
@@ -230,7 +228,7 @@ TEST_F (Database, ACommitThatTheDiskRefusesFailsAndStoresNothing)
 // The other half of the test below: a process whose system has no SQLCipher that it can load.
 TEST_F (Database, OpenedWithoutSqlCipher)
 {
-    if (juce::SystemStats::getEnvironmentVariable (withoutLibraryVariable, {}).isEmpty())
+    if (! support::runsWithoutSqlCipher())
         return;
 
     EXPECT_EQ (DbStorage::create (path), nullptr);
@@ -243,32 +241,10 @@ TEST_F (Database, WithoutAUsableSqlCipherItSaysSoOnceAndOpensNothing)
     // The file that the loader found for the library the build names, loaded while the database is open.
     DbStorage storage (path);
     storage.writeNamespace ("user", "name", "kept", false);
-    std::string loaded;
-    std::ifstream maps ("/proc/self/maps");
+    ASSERT_FALSE (support::findLoadedSqlCipher().empty());
 
-    for (std::string line; std::getline (maps, line) && loaded.empty();)
-        if (const auto start = line.find ('/');
-            start != std::string::npos && line.find ("sqlcipher", start) != std::string::npos)
-            loaded = line.substr (start);
-
-    ASSERT_FALSE (loaded.empty());
-
-    // A second process, in a mount namespace of its own where that file is empty, tells what it could not load.
-    const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
-    juce::StringArray command { "unshare", "--mount" };
-    if (geteuid() != 0)
-        command.add ("--map-root-user");
-    command.addArray ({ "sh", "-c", "mount --bind /dev/null \"$1\" && exec \"$2\" \"$3\" 2>&1 >/dev/null", "sh", loaded,
-                        program, "--gtest_filter=Database.OpenedWithoutSqlCipher" });
-
-    juce::ChildProcess other;
-    support::setVariable (withoutLibraryVariable, "1");
-    ASSERT_TRUE (other.start (command));
-    support::setVariable (withoutLibraryVariable, {});
-
-    std::string errors;
-    ASSERT_TRUE (support::readUntilEnded (other, errors, 60000)) << errors;
-    EXPECT_EQ (other.getExitCode(), 0u) << errors;
+    // A second process, where that file is empty, tells what it could not load.
+    const auto errors = support::runWithoutSqlCipher ("Database.OpenedWithoutSqlCipher", true);
 
     // Once, naming the library by the name under which the loader knows the one that this process loaded.
     const std::string said = "SQLCipher (";

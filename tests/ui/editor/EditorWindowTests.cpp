@@ -1,5 +1,6 @@
 #include "korvex/presets/PresetFixtures.h"
 #include "resources/BuiltArchive.h"
+#include "support/WithoutSqlCipher.h"
 #include "ui/editor/EditorTest.h"
 #include "ui/look/images/CustomImageCache.h"
 
@@ -205,6 +206,45 @@ TEST_F (EditorWindow, SaysThatTheHostsStateCouldNotBeRead)
     open();
     EXPECT_EQ (findAlert(), nullptr);
 }
+
+#ifndef _WIN32
+// The other half of the test below: a process whose system has no SQLCipher that it can load, at the scale given.
+TEST_F (EditorWindow, OpenedWithoutSqlCipher)
+{
+    if (! support::runsWithoutSqlCipher())
+        return;
+
+    const auto scale = std::stod (support::getVariable (support::withoutSqlCipherVariable));
+    processor.setSessionMetadata (SessionKeys::guiScalingFactor, scale);
+    open();
+
+    auto& alert = getAlert ("Error");
+    EXPECT_TRUE (editor->getLocalBounds().contains (alert.getBoundsInParent()));
+    renderToPng (*editor, "editor-without-sqlcipher-" + juce::String (scale));
+    EXPECT_EQ (answerAlert ("OK"), "Error: The encrypted database library (SQLCipher) is missing or cannot be used.\n"
+                                   "Favourites are not kept after the plug-in closes, and no usage is reported.");
+
+    // Once in the process: neither this editor's next opening nor another instance's editor says it again.
+    open();
+    EXPECT_EQ (findAlert(), nullptr);
+
+    support::PlayingProcessor other { sampleRate, blockSize, createProductUserInterface() };
+    const std::unique_ptr<juce::AudioProcessorEditor> otherEditor (other.processor.createEditorIfNeeded());
+    support::showOnDesktop (*otherEditor);
+    support::pumpPendingMessages();
+    EXPECT_EQ (findAlert(), nullptr);
+    other.processor.editorBeingDeleted (otherEditor.get());
+}
+
+TEST_F (EditorWindow, SaysOnceThatTheDatabaseLibraryIsMissing)
+{
+    for (const auto* scale : { "0.5", "0.75", "1" })
+    {
+        const auto output = support::runWithoutSqlCipher ("EditorWindow.OpenedWithoutSqlCipher", false, scale);
+        EXPECT_NE (output.find ("[  PASSED  ] 1 test."), std::string::npos) << output;
+    }
+}
+#endif
 
 TEST_F (EditorWindow, PacksGiveTheProductsLogoAsTheViewsPictureCacheHoldsIt)
 {
