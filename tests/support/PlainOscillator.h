@@ -1,13 +1,15 @@
 #pragma once
 
+#include "halden/dsp/SineBlocks.h"
+
 #include <cmath>
 #include <numbers>
 
 namespace support
 {
 /** The modulation oscillator's sums as they stand, one value at a time: a phase in double precision that steps by the
-    rate over the sample rate and wraps at 1, and each waveform of it in single precision, times a depth, plus an
-    offset. Waveforms in the oscillator's order: sine, square, rising saw, falling saw, triangle. */
+    rate over the sample rate and wraps at 1, and each waveform of it in single precision (the sine our own), times a
+   depth, plus an offset. Waveforms in the oscillator's order: sine, square, rising saw, falling saw, triangle. */
 class PlainOscillator
 {
 public:
@@ -25,7 +27,7 @@ public:
         float shape = 0;
 
         if (waveform == 0)
-            shape = std::sin (2 * std::numbers::pi_v<float> * p);
+            shape = Halden::SineBlocks::sineOf (2 * std::numbers::pi_v<float> * p);
         else if (waveform == 1)
             shape = p < 0.5f ? 1.0f : -1.0f;
         else if (waveform == 2)

@@ -1,9 +1,9 @@
-#include "halden/dsp/InPieces.h"
 #include "halden/dsp/SineBlocks.h"
 #include "platform/Cpu.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -12,89 +12,53 @@
 
 namespace
 {
-/** Checks every stride-th float from the first on, and the last, a million at a time. */
-void expectTheLibrarysBits (float first, float last, std::uint32_t stride)
+using Halden::SineBlocks::sineOf;
+
+/** Checks every stride-th float from first up to last, and last: each sine lies within half a float's unit in the last
+    place of the sine in double precision, and a thousandth of one more, which only a sine that lies that near halfway
+    between two floats may need; and sin -x is -sin x, to the bit. */
+void expectRoundedOnce (float first, float last, std::uint32_t stride)
 {
-    std::vector<float> angles, sines;
-
-    for (auto bits = (std::uint64_t) std::bit_cast<std::uint32_t> (first); angles.empty() || angles.back() < last;)
+    for (auto bits = (std::uint64_t) std::bit_cast<std::uint32_t> (first);; bits += stride)
     {
-        angles.clear();
+        const float angle =
+            bits < std::bit_cast<std::uint32_t> (last) ? std::bit_cast<float> ((std::uint32_t) bits) : last;
+        const double exact = std::sin ((double) angle);
+        const float sine = sineOf (angle);
+        const double unit = std::max (std::ldexp (1.0, std::ilogb ((float) exact) - 23), 0x1p-149);
 
-        for (; angles.size() < 1'000'000 && bits < std::bit_cast<std::uint32_t> (last); bits += stride)
-            angles.push_back (std::bit_cast<float> ((std::uint32_t) bits));
+        ASSERT_LE (std::abs (sine - exact), (0.5 + 1e-3) * unit) << "the sine of " << std::hexfloat << angle;
+        ASSERT_EQ (std::bit_cast<std::uint32_t> (sineOf (-angle)), std::bit_cast<std::uint32_t> (-sine))
+            << "the sine of " << std::hexfloat << -angle;
 
-        if (angles.size() < 1'000'000)
-            angles.push_back (last);
-
-        sines.resize (angles.size());
-        Halden::SineBlocks::sineOfEach (angles.data(), sines.data(), (int) angles.size());
-
-        for (size_t i = 0; i < angles.size(); ++i)
-            ASSERT_EQ (std::bit_cast<std::uint32_t> (sines[i]), std::bit_cast<std::uint32_t> (std::sin (angles[i])))
-                << "the sine of " << std::hexfloat << angles[i];
+        if (angle == last)
+            return;
     }
 }
 } // namespace
 
-// The sines of a dense sample of the angles that the oscillators pass, every eleventh float from 2^-12 up to 2 pi and
-// a sparse one below, are the library's to the bit, in both kernels: where the library's own error rounds the other
-// way from the sine's exact value, so does this one. A library that rounds otherwise fails here.
-TEST (SineBlocks, GivesTheLibrarysBitsOverTheOscillatorsAngles)
+// The sine of a dense sample of the angles that the oscillators pass, every eleventh float from 2^-12 up to 2 pi, of a
+// sparse one below and of one above up to the largest angle, is the sine in double precision rounded once.
+TEST (SineBlocks, RoundsTheSineInDoublePrecisionOnce)
 {
-    for (const bool isPortable : { false, true })
-    {
-        SCOPED_TRACE (isPortable ? "portable kernel" : "fastest kernel");
-        platform::setPortableKernelsOnly (isPortable);
-        expectTheLibrarysBits (0.0f, 0x1p-12f, 4099);
-        expectTheLibrarysBits (0x1p-12f, Halden::SineBlocks::highestOwnAngle, 11);
-    }
-
-    platform::setPortableKernelsOnly (false);
+    expectRoundedOnce (std::numeric_limits<float>::denorm_min(), 0x1p-12f, 4099);
+    expectRoundedOnce (0x1p-12f, 2 * std::numbers::pi_v<float>, 11);
+    expectRoundedOnce (2 * std::numbers::pi_v<float>, Halden::SineBlocks::largestAngle, 4099);
 }
 
-// Angles beyond the range of its own, not-a-number and infinity among them, go to the library as well, in blocks of
-// any length and in place; each lane's angle is the one it was given, wherever in a register it falls.
-TEST (SineBlocks, LeavesOtherAnglesToTheLibraryInBlocksOfAnyLength)
+// Zero keeps its sign; a NaN and either infinity give a NaN.
+TEST (SineBlocks, GivesZeroWithItsSignAndNanForNoAngle)
 {
-    constexpr float infinity = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
-    const std::vector<float> angles { 0.5f,  -0.0f,     0.0f,  1e-45f, 1e-30f,   -1.0f,     6.2831855f, 6.283186f,
-                                      7.0f,  100.0f,    1e30f, nan,    infinity, -infinity, 3.1415927f, 1.5707964f,
-                                      0.25f, 4.712389f, 2.0f,  -3.0f,  0.1f,     5.5f,      1e-20f,     3.0f };
-    const std::vector<int> pieces { 1, 3, 0, 7, 2, 5, 1, 4, 300 };
+    EXPECT_EQ (std::bit_cast<std::uint32_t> (sineOf (0.0f)), 0u);
+    EXPECT_EQ (std::bit_cast<std::uint32_t> (sineOf (-0.0f)), 0x80000000u);
 
-    for (const bool isPortable : { false, true })
-    {
-        platform::setPortableKernelsOnly (isPortable);
-
-        for (size_t shift = 0; shift < 5; ++shift)
-        {
-            std::vector<float> shifted (angles.begin() + (std::ptrdiff_t) shift, angles.end());
-            shifted.insert (shifted.end(), angles.begin(), angles.begin() + (std::ptrdiff_t) shift);
-            auto sines = shifted;
-            forEachPiece (sines.size(), pieces,
-                          [&] (size_t start, int count)
-                          { Halden::SineBlocks::sineOfEach (&sines[start], &sines[start], count); });
-
-            for (size_t i = 0; i < shifted.size(); ++i)
-            {
-                const float expected = std::sin (shifted[i]);
-
-                if (std::isnan (expected))
-                    EXPECT_TRUE (std::isnan (sines[i])) << shifted[i];
-                else
-                    EXPECT_EQ (std::bit_cast<std::uint32_t> (sines[i]), std::bit_cast<std::uint32_t> (expected))
-                        << std::hexfloat << shifted[i];
-            }
-        }
-    }
-
-    platform::setPortableKernelsOnly (false);
+    for (const float angle : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity() })
+        EXPECT_TRUE (std::isnan (sineOf (angle))) << angle;
 }
 
 // The oscillators' wave over runs of exact turns is the plain sums' to the bit, in both kernels: runs of any length,
-// lanes that the library gives anywhere in them, turns that round to 1 and beyond, runs that start within our angles
-// and end far beyond them, and a depth below 0.
+// turns that round to 1 and beyond, a run over a whole turn in small steps, and a depth below 0.
 TEST (SineBlocks, MakesTheOscillatorsWaveOfARunAsThePlainSumsDo)
 {
     struct Run
@@ -104,8 +68,7 @@ TEST (SineBlocks, MakesTheOscillatorsWaveOfARunAsThePlainSumsDo)
         float depth, offset;
     };
 
-    // Turns on a grid of 2^-40 below 2 are exact, and so are their sums; one far beyond, whose angle only the library
-    // can take, ends a run within a pair of registers.
+    // Turns on a grid of 2^-40 below 2 are exact, and so are their sums.
     constexpr double unit = 0x1p-40;
     const Run runs[] {
         { 0, 0, 1, 0.5f, 0.5f },
@@ -115,11 +78,11 @@ TEST (SineBlocks, MakesTheOscillatorsWaveOfARunAsThePlainSumsDo)
         { 1 - 4 * unit, unit, 8, 0.5f, 0.5f },
         { 0.5, 0x1p-3, 15, 0.25f, -2 },
         { 0.75, -0.125, 3, 1, 0 },
-        { 0.25, 1e30, 2, 1, 0 },
+        { 0, 0x1p-17, 1 << 17, 0.5f, 0.5f },
         { 0.5, 0x1p-7, 70, 0.5f, 0.5f },
         { 0x1p-20, 7 * unit, 63, 0.5f, 0.5f },
         { 0.1 - 0.1 * 0x1p-12, 52613349 * unit, 300, 0.5f, 0.5f },
-        { 1e30, 0, 9, 1, 0 },
+        { 1.75, 0x1p-9, 200, 1, 0 },
     };
 
     for (const bool isPortable : { false, true })
@@ -136,7 +99,7 @@ TEST (SineBlocks, MakesTheOscillatorsWaveOfARunAsThePlainSumsDo)
             for (int i = 0; i < run.count; ++i)
             {
                 const float angle = 2 * std::numbers::pi_v<float> * (float) (first + i * run.step);
-                const float expected = std::sin (angle) * run.depth + run.offset;
+                const float expected = sineOf (angle) * run.depth + run.offset;
                 ASSERT_EQ (std::bit_cast<std::uint32_t> (wave[(size_t) i]), std::bit_cast<std::uint32_t> (expected))
                     << std::hexfloat << "the turn " << first + i * run.step;
             }

@@ -198,7 +198,7 @@ private:
     static float shapeOf (float p)
     {
         if constexpr (shape == Waveform::sine)
-            return std::sin (angleOf (p));
+            return Halden::SineBlocks::sineOf (angleOf (p));
         else if constexpr (shape == Waveform::square)
             return p < 0.5f ? 1.0f : -1.0f;
         else if constexpr (shape == Waveform::risingSaw)

@@ -363,8 +363,7 @@ std::array<Signal, 2> playScript (const std::string& entryKey, const std::string
     return { outLeft, outRight };
 }
 
-/** What the modules played when they were first built, with each set of kernels: the Windows build's maths
-    functions round otherwise in the last place, and so does the sound. */
+/** What the modules played when they were first built, with each set of kernels, on Linux and on Windows. */
 struct Recorded
 {
     Routing routing;
@@ -428,10 +427,10 @@ TEST_F (SpaceModules, DelayPlaysTheBitsItWasBuiltWith)
     };
 
     const Recorded recorded[] {
-        { Routing::mono, 11064258369909185937u, 5913632662435393146u, 1857681968099856674u, 9141515807361757577u },
-        { Routing::monoToStereo, 12087135175379052591u, 12384264611193948888u, 1282331351383007518u,
+        { Routing::mono, 1857681968099856674u, 9141515807361757577u, 1857681968099856674u, 9141515807361757577u },
+        { Routing::monoToStereo, 1282331351383007518u, 5832715209115896688u, 1282331351383007518u,
           5832715209115896688u },
-        { Routing::stereo, 12478021646213953582u, 2447308183671047336u, 10813890762461100642u, 5448641975088118308u },
+        { Routing::stereo, 10813890762461100642u, 5448641975088118308u, 10813890762461100642u, 5448641975088118308u },
     };
 
     expectRecorded<Delay> (Delay::modelKey, "A/B/Stereo.wav", moves, recorded);
@@ -470,10 +469,10 @@ TEST_F (SpaceModules, ReverbPlaysTheBitsItWasBuiltWith)
     };
 
     const Recorded recorded[] {
-        { Routing::mono, 15650036255029138893u, 8080090752596322067u, 15855679310970849473u, 7925116033187415700u },
-        { Routing::monoToStereo, 9986599644011401107u, 15720386387131512420u, 2107326615526218045u,
+        { Routing::mono, 15855679310970849473u, 7925116033187415700u, 15855679310970849473u, 7925116033187415700u },
+        { Routing::monoToStereo, 2107326615526218045u, 16754151919721006669u, 2107326615526218045u,
           16754151919721006669u },
-        { Routing::stereo, 18148362961903172123u, 16589177364150848175u, 13237218792434221156u, 7848769674075680425u },
+        { Routing::stereo, 13237218792434221156u, 7848769674075680425u, 13237218792434221156u, 7848769674075680425u },
     };
 
     expectRecorded<Reverb> (Reverb::responseKey, "A/B/Short.wav", moves, recorded);
