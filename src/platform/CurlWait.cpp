@@ -8,7 +8,7 @@ extern "C" int __real_curl_multi_timeout (void* transfers, long* milliseconds);
 
 extern "C" int __wrap_curl_multi_timeout (void* transfers, long* milliseconds)
 {
-    constexpr long longestSleepMs = 50;
+    constexpr long longestSleepMs = 10;
     const auto result = __real_curl_multi_timeout (transfers, milliseconds);
 
     // A negative time stands for "no limit".

@@ -2,22 +2,22 @@
 #include "support/InstanceCreation.h"
 #include "support/ScratchHome.h"
 
-#include <iostream>
-
 namespace
 {
-// How much longer than in the normal case loading and making an instance through a host may take. The shortest wait
-// that it must not take, for a database whose lock bytes another process holds, is a second for each instance that the
-// host makes, and the others are ten and twenty.
-constexpr double longestDelayMs = 600;
-
-// JUCE's host makes one instance to scan the plug-in, and unloads it, before it makes the one that it plays.
-int countInstancesMade (PluginFormat format)
-{
-    return format == PluginFormat::vst3 ? 2 : 1;
-}
+// How much longer than in the normal case loading and making an instance through a host, and unloading it, may take.
+// The shortest wait that the making must not take, for a database whose lock bytes another process holds, is a second
+// for each instance that the host makes, and the others are ten and twenty; the unloading waited half a second. An
+// instance that goes while the database is locked still tries to write what it holds a few times, for some 50 ms. The
+// sanitizers make all of it slower and more uneven.
+#ifdef KORVEX_SANITIZED
+constexpr support::CreationTimes allowanceMs { 3000, 3000 };
+#else
+constexpr support::CreationTimes allowanceMs { 50, 150 };
+#endif
 } // namespace
 
+// JUCE's host makes one instance to scan the VST3, and unloads it, before it makes the one that it plays: each load
+// here holds both.
 TEST (Creation, NeitherFormatWaitsForTheDatabaseOrTheService)
 {
     const support::ScratchHome scratch;
@@ -28,27 +28,18 @@ TEST (Creation, NeitherFormatWaitsForTheDatabaseOrTheService)
         const auto* name = format == PluginFormat::vst3 ? "VST3 through JUCE's host, scanned and made" : "VST2";
         SCOPED_TRACE (name);
 
-        // Both loads of the normal case: the first loads the library.
-        double normalMs = 0;
+        const auto quickest =
+            support::timeQuickestOfRounds (home, name,
+                                           [format]
+                                           {
+                                               std::unique_ptr<PluginUnderTest> plugin;
+                                               support::CreationTimes times;
+                                               times.madeMs =
+                                                   support::timeMs ([&] { plugin = PluginUnderTest::load (format); });
+                                               times.goneMs = support::timeMs ([&] { plugin.reset(); });
+                                               return times;
+                                           });
 
-        for (const auto& creationCase :
-             { support::creationCases[0], support::creationCases[0], support::creationCases[1],
-               support::creationCases[2], support::creationCases[3] })
-        {
-            SCOPED_TRACE (creationCase.situation);
-            const support::SignedInHome::Situation situation (home, creationCase);
-            ASSERT_TRUE (situation.isReady());
-
-            std::unique_ptr<PluginUnderTest> plugin;
-            const auto elapsedMs = support::timeMs ([&] { plugin = PluginUnderTest::load (format); });
-            const auto unloadMs = support::timeMs ([&] { plugin.reset(); });
-            std::cout << name << ", " << creationCase.situation << ": " << elapsedMs << " ms, unloaded in " << unloadMs
-                      << " ms" << std::endl;
-
-            if (creationCase.heldByAnotherProcess || creationCase.serviceStalls)
-                EXPECT_LT (elapsedMs, normalMs + countInstancesMade (format) * longestDelayMs);
-            else
-                normalMs = elapsedMs;
-        }
+        support::expectNoCaseWaits (quickest, allowanceMs);
     }
 }

@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iostream>
+#include <limits>
 #include <optional>
+#include <vector>
 
 namespace support
 {
@@ -91,5 +94,52 @@ inline double timeMs (const std::function<void()>& function)
     const auto start = std::chrono::steady_clock::now();
     function();
     return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+}
+
+/** How long the making of an instance and its end took, in milliseconds. */
+struct CreationTimes
+{
+    double madeMs = std::numeric_limits<double>::infinity();
+    double goneMs = std::numeric_limits<double>::infinity();
+};
+
+/** Makes and ends an instance in every case, the cases taking turns over a few rounds, and gives each case's quickest
+    times in the order of creationCases. A busy machine holds up some of the makings by more than a case may take
+    beyond the normal one, but hardly all of them, while a wait in the code holds up each. */
+inline std::vector<CreationTimes> timeQuickestOfRounds (SignedInHome& home, const char* name,
+                                                        const std::function<CreationTimes()>& makeAndEnd)
+{
+    constexpr int numRounds = 3;
+    std::vector<CreationTimes> quickest (std::size (creationCases));
+
+    for (int round = 0; round < numRounds; ++round)
+    {
+        for (std::size_t index = 0; index < quickest.size(); ++index)
+        {
+            const auto& creationCase = creationCases[index];
+            const SignedInHome::Situation situation (home, creationCase);
+            EXPECT_TRUE (situation.isReady()) << creationCase.situation;
+
+            const auto times = makeAndEnd();
+            std::cout << name << ", " << creationCase.situation << ": made in " << times.madeMs << " ms, gone in "
+                      << times.goneMs << " ms" << std::endl;
+
+            quickest[index].madeMs = std::min (quickest[index].madeMs, times.madeMs);
+            quickest[index].goneMs = std::min (quickest[index].goneMs, times.goneMs);
+        }
+    }
+
+    return quickest;
+}
+
+/** Fails where a case took longer than the normal one, the first, by as much as its allowance or more. */
+inline void expectNoCaseWaits (const std::vector<CreationTimes>& quickest, const CreationTimes& allowanceMs)
+{
+    for (std::size_t index = 1; index < quickest.size(); ++index)
+    {
+        SCOPED_TRACE (creationCases[index].situation);
+        EXPECT_LT (quickest[index].madeMs, quickest[0].madeMs + allowanceMs.madeMs) << "the making waited";
+        EXPECT_LT (quickest[index].goneMs, quickest[0].goneMs + allowanceMs.goneMs) << "the end waited";
+    }
 }
 } // namespace support

@@ -19,7 +19,7 @@ constexpr int maximumTries = 5;
 constexpr int openPauseMs = 200;
 constexpr int transactionPauseMs = 1000;
 constexpr auto lockFileTimeout = 20s;
-constexpr auto lockFileStep = 100ms;
+constexpr int lockFileStepMs = 100;
 
 // On Windows the database lies in the public Documents, and all users of the machine share it.
 constexpr auto databaseAccess =
@@ -68,13 +68,15 @@ std::unique_ptr<platform::FileLock> lockForOpening (platform::Path file, std::ch
     // A worker that is asked to exit, as when the last instance goes, takes the lock only if it is free.
     const auto exiting = [] { return Halden::juce_ext::currentWorkerShouldExit(); };
 
-    do
+    // Each try waits where a request to exit cuts the wait short.
+    for (;; pauseWorker (lockFileStepMs))
     {
-        if (auto lock = std::make_unique<platform::FileLock> (file, exiting() ? 0ms : lockFileStep); lock->isLocked())
+        if (auto lock = std::make_unique<platform::FileLock> (file, 0ms); lock->isLocked())
             return lock;
-    } while (std::chrono::steady_clock::now() < deadline && ! exiting());
 
-    throw std::runtime_error ("Failed to acquire file lock");
+        if (std::chrono::steady_clock::now() >= deadline || exiting())
+            throw std::runtime_error ("Failed to acquire file lock");
+    }
 }
 } // namespace
 
@@ -106,9 +108,7 @@ std::unique_lock<std::recursive_mutex> DbStorage::lockConnection()
 
 void DbStorage::openOnce (Clock::time_point lockDeadline)
 {
-    const auto lock = lockConnection();
-
-    if (connection != nullptr)
+    if (const auto lock = lockConnection(); connection != nullptr)
         return;
 
     // Asked before the lock, which would be waited for in vain in a folder that cannot be written.
@@ -116,8 +116,13 @@ void DbStorage::openOnce (Clock::time_point lockDeadline)
         || ! juce::File (platform::toUtf8 (file.parent_path())).hasWriteAccess())
         throw std::runtime_error ("Failed to create db file: " + platform::toUtf8 (file));
 
+    // Waited for without the connection's lock, so that no other thread of this process waits behind it: the lock
+    // keeps out this process's other openers as well.
     const auto opening = lockForOpening (file, lockDeadline);
-    openOrRepair();
+    const auto lock = lockConnection();
+
+    if (connection == nullptr)
+        openOrRepair();
 }
 
 void DbStorage::openOrRepair()

@@ -8,6 +8,7 @@ namespace
 {
 constexpr int forever = -1;
 constexpr int pauseWhileExitingMs = 10;
+constexpr int wakeIntervalMs = 5;
 } // namespace
 
 WorkerThread::WorkerThread (const juce::String& name, std::function<void (WorkerThread&)> function)
@@ -19,6 +20,13 @@ WorkerThread::WorkerThread (const juce::String& name, std::function<void (Worker
 
 WorkerThread::~WorkerThread()
 {
+    // Woken again and again until it returns: a wait that the body began before it saw the request may have taken the
+    // first wake-up, and one that it begins after would otherwise run its full time.
+    signalThreadShouldExit();
+
+    while (! waitForThreadToExit (wakeIntervalMs))
+        notify();
+
     stopThread (forever);
 }
 
