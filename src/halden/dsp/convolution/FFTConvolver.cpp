@@ -138,6 +138,9 @@ void FFTConvolver<T, channels, Precision>::partitionKernel()
     kernelSpectra.setSize (segmentCount, bins);
     accumulator.setSize (1, bins);
     product.setSize (1, bins);
+    droppedInputs.setSize (2, bins);
+    kernelChange.setSize (1, bins);
+    changeProducts.setSize (3, bins);
     paddedInput.resize (fftSize);
     staging.resize (fftSize);
     overlap.resize (fftSize / 2);
@@ -182,19 +185,124 @@ void FFTConvolver<T, channels, Precision>::reverseFirstTaps()
 template <typename T, int channels, typename Precision>
 void FFTConvolver<T, channels, Precision>::updateKernelValues (const T* values)
 {
-    for (int segment = 0; segment < segmentCount; ++segment)
-        updateKernelSegment (values, segment);
+    changeKernel (values, 0, segmentCount, nullptr, 0);
 }
 
 template <typename T, int channels, typename Precision>
 void FFTConvolver<T, channels, Precision>::updateKernelSegment (const T* values, int segment)
 {
-    if (segment < 0 || segment >= segmentCount)
+    if (segment >= 0 && segment < segmentCount)
+        changeKernel (values, segment, segment + 1, nullptr, 0);
+}
+
+template <typename T, int channels, typename Precision>
+void FFTConvolver<T, channels, Precision>::updateKernelValuesAhead (const T* values, T* playing, int played)
+{
+    changeKernel (values, 0, segmentCount, playing, played);
+}
+
+template <typename T, int channels, typename Precision>
+void FFTConvolver<T, channels, Precision>::updateKernelSegmentAhead (const T* values, int segment, T* playing,
+                                                                     int played)
+{
+    if (segment >= 0 && segment < segmentCount)
+        changeKernel (values, segment, segment + 1, playing, played);
+}
+
+template <typename T, int channels, typename Precision>
+void FFTConvolver<T, channels, Precision>::changeKernel (const T* values, int firstSegment, int endSegment, T* playing,
+                                                         int played)
+{
+    // Every output sums each input block with each segment once. Those sums that are already made, or partly made,
+    // took the old segment: the change of its spectrum times the same inputs mends them. The current block's sum in
+    // the accumulator took the inputs of the blocks before it; the overlap, the second half of the last block's,
+    // those of one block earlier; and a block that plays ahead also holds the first half of that one, and the
+    // overlap of the one before, which took the inputs of two blocks earlier.
+    const int bins = kernelChange.getPaddedBinCount();
+    const auto addChangeTimes = [&] (int sum, int blocksBack)
+    {
+        complexMultiplyAddRun (changeProducts.re (sum), changeProducts.im (sum), changeProducts.re (sum),
+                               changeProducts.im (sum), kernelChange.re(), getPastInput (blocksBack), bins, 1, bins,
+                               2 * static_cast<std::ptrdiff_t> (bins));
+    };
+
+    changeProducts.clear();
+    bool hasChanged = false;
+
+    for (int segment = firstSegment; segment < endSegment; ++segment)
+    {
+        const int start = segment * blockSize, count = std::min (blockSize, getKernelLength() - start);
+
+        if (std::equal (values + start, values + start + count, kernel.begin() + start))
+            continue;
+
+        hasChanged = true;
+        std::copy_n (kernelSpectra.re (segment), 2 * bins, kernelChange.re());
+        std::copy_n (values + start, count, kernel.begin() + start);
+        transformKernelSegment (segment);
+
+        for (int i = 0; i < 2 * bins; ++i)
+            kernelChange.re()[i] = kernelSpectra.re (segment)[i] - kernelChange.re()[i];
+
+        if (segment >= 1 && segment < nextToAccumulate)
+            addChangeTimes (0, segment);
+
+        addChangeTimes (1, segment + 1);
+
+        if (playing != nullptr)
+            addChangeTimes (2, segment + 2);
+    }
+
+    if (! hasChanged)
         return;
 
-    const int start = segment * blockSize;
-    std::copy_n (values + start, std::min (blockSize, getKernelLength() - start), kernel.begin() + start);
-    transformKernelSegment (segment);
+    // The accumulator takes its part as a spectrum, the rest is mended in time from the next sample on.
+    addVectors (accumulator.re(), accumulator.re(), changeProducts.re (0), 2 * bins);
+    const int from = playing != nullptr ? played : fillPosition;
+    const auto addFrom = [&] (T* target, const T* change, int first)
+    {
+        for (int i = first; i < blockSize; ++i)
+            target[i] += change[i];
+    };
+
+    fft.inverseSplit (staging.data(), changeProducts.re (1), changeProducts.im (1));
+    addFrom (overlap.data(), staging.data() + blockSize, playing != nullptr ? 0 : from);
+
+    if (playing != nullptr)
+    {
+        addFrom (playing, staging.data(), from);
+        fft.inverseSplit (staging.data(), changeProducts.re (2), changeProducts.im (2));
+        addFrom (playing, staging.data() + blockSize, from);
+    }
+    else if (isPastSumReady)
+    {
+        addFrom (pastSum.data(), staging.data() + blockSize, from);
+        fft.inverseSplit (staging.data(), changeProducts.re (0), changeProducts.im (0));
+        addFrom (pastSum.data(), staging.data(), from);
+    }
+}
+
+template <typename T, int channels, typename Precision>
+const T* FFTConvolver<T, channels, Precision>::getPastInput (int blocksBack) const
+{
+    if (blocksBack < segmentCount)
+        return inputSpectra.re ((currentSegment + blocksBack) % segmentCount);
+
+    // Until the current block is in the ring, its slot still holds the input of segmentCount blocks before.
+    const int dropped = blocksBack - segmentCount - (isCurrentInRing ? 0 : 1);
+    return dropped < 0 ? inputSpectra.re (currentSegment) : droppedInputs.re ((newestDropped + dropped) % 2);
+}
+
+template <typename T, int channels, typename Precision>
+void FFTConvolver<T, channels, Precision>::keepOldestInput()
+{
+    if (isCurrentInRing)
+        return;
+
+    newestDropped = 1 - newestDropped;
+    std::copy_n (inputSpectra.re (currentSegment), 2 * droppedInputs.getPaddedBinCount(),
+                 droppedInputs.re (newestDropped));
+    isCurrentInRing = true;
 }
 
 template <typename T, int channels, typename Precision>
@@ -257,12 +365,14 @@ void FFTConvolver<T, channels, Precision>::reset()
 {
     inputSpectra.clear();
     accumulator.clear();
+    droppedInputs.clear();
     std::ranges::fill (paddedInput, T {});
     std::ranges::fill (overlap, T {});
     currentSegment = 0;
     nextToAccumulate = 1;
     fillPosition = 0;
     isPastSumReady = false;
+    isCurrentInRing = false;
 }
 
 template <typename T, int channels, typename Precision>
@@ -315,6 +425,7 @@ template <typename T, int channels, typename Precision>
 void FFTConvolver<T, channels, Precision>::takeWholeBlock (const T* input)
 {
     // The input block is all zeros at a block's start, so the samples go to the transform at once.
+    keepOldestInput();
     fft.forwardSplitPadded (input, blockSize, inputSpectra.re (currentSegment), inputSpectra.im (currentSegment));
 }
 
@@ -340,6 +451,7 @@ void FFTConvolver<T, channels, Precision>::takeInput (const T* input, int count)
 {
     // The block is transformed again each time it grows: that is what spares the latency.
     std::copy_n (input, count, paddedInput.begin() + fillPosition);
+    keepOldestInput();
     fft.forwardSplit (paddedInput.data(), inputSpectra.re (currentSegment), inputSpectra.im (currentSegment));
 }
 
@@ -375,6 +487,7 @@ void FFTConvolver<T, channels, Precision>::startNextBlock()
     nextToAccumulate = 1;
     fillPosition = 0;
     isPastSumReady = false;
+    isCurrentInRing = false;
 }
 
 template <typename T, int channels, typename Precision>
@@ -412,6 +525,7 @@ void FFTConvolver<T, channels, Precision>::processInTimeDomain (const T* input, 
     // The complete block is transformed once, for the later blocks and for its part of the next one.
     if (fillPosition == blockSize)
     {
+        keepOldestInput();
         fft.forwardSplit (paddedInput.data(), inputSpectra.re (currentSegment), inputSpectra.im (currentSegment));
         addProducts (product, accumulator, 0, 1);
         fft.inverseSplit (staging.data(), product.re(), product.im());

@@ -59,11 +59,18 @@ public:
     /** Whether a call that fills part of a block may take the block's own taps in the time domain. Off at first. */
     void setShortCallsInTimeDomain (bool shouldUseTimeDomain);
 
-    /** Replaces the values of the kernel, not its length, without a break in the convolution. */
+    /** Replaces the values of the kernel, not its length, without a break in the convolution: from the next output
+        sample on, every output is that of the new kernel, what was summed with the old values being mended. */
     void updateKernelValues (const T* values);
 
     /** The same for one block of the kernel. The values are indexed like the whole kernel. */
     void updateKernelSegment (const T* values, int segment);
+
+    /** updateKernelValues and updateKernelSegment for a convolver that runs a block ahead through beginBlock and
+        finishBlock: playing is the block that the last finishBlock gave, of which the first played samples are out.
+        What is yet to play of it is mended too. */
+    void updateKernelValuesAhead (const T* values, T* playing, int played);
+    void updateKernelSegmentAhead (const T* values, int segment, T* playing, int played);
 
     /** Input and output may be the same array. */
     void process (const T* input, T* output, int n);
@@ -85,6 +92,13 @@ public:
 
 private:
     void transformKernelSegment (int segment);
+    /** Replaces the segments' values, and mends what was summed with the old ones from the next output sample on:
+        the products in the accumulator, the overlap, and the block that plays (ahead) or the past sum (in calls). */
+    void changeKernel (const T* values, int firstSegment, int endSegment, T* playing, int played);
+    /** The spectrum of the input of so many blocks before the current one, up to segmentCount + 1. */
+    const T* getPastInput (int blocksBack) const;
+    /** Before the current block's spectrum first goes into the ring, keeps the oldest one that it replaces. */
+    void keepOldestInput();
     /** Start's sums with the products of these kernel segments, whose inputs must not wrap around the ring, into sum
         (which may be start). */
     void addProducts (SplitComplexBuffer<T>& sum, const SplitComplexBuffer<T>& start, int firstSegment, int endSegment);
@@ -113,10 +127,15 @@ private:
     int fillPosition = 0;
 
     bool shortCallsInTimeDomain = false;
-    bool isPastSumReady = false; // the current block's output from earlier blocks alone, in pastSum
+    bool isPastSumReady = false;  // the current block's output from earlier blocks alone, in pastSum
+    bool isCurrentInRing = false; // whether the current block's spectrum has replaced the oldest one in the ring
+    int newestDropped = 0;        // which of droppedInputs holds the input that left the ring last
 
     RealTransform<Precision> fft;
     SplitComplexBuffer<T> inputSpectra, kernelSpectra, accumulator, product;
+    // For a kernel change: the two inputs that left the ring last, the change of one segment's spectrum, and the
+    // change's products with the current block's past inputs, with the block before's and with the one before that.
+    SplitComplexBuffer<T> droppedInputs, kernelChange, changeProducts;
     AlignedVector<T> paddedInput, staging, overlap;
     // Only with short calls in the time domain: the first segment's taps, last first, zeros before them.
     AlignedVector<T> pastSum, reversedFirstTaps;

@@ -118,7 +118,8 @@ void FFTConvolverDualBlock<T, channels>::updateEarlyValues (const T* values)
     headConvolver.updateKernelValues (values);
 
     if (middle.getKernelLength() > 0)
-        middle.convolver.updateKernelValues (values + getHeadLength());
+        middle.convolver.updateKernelValuesAhead (values + getHeadLength(), middle.ready.data(),
+                                                  collectedFill % middle.blockSize);
 }
 
 template <typename T, int channels>
@@ -127,10 +128,12 @@ void FFTConvolverDualBlock<T, channels>::updateLateTailSegment (const T* lateTai
     const int lateSegments = lateTail.getKernelLength() > 0 ? lateTail.convolver.getSegmentCount() : 0;
 
     if (segment < lateSegments)
-        lateTail.convolver.updateKernelSegment (lateTailValues, segment);
+        lateTail.convolver.updateKernelSegmentAhead (lateTailValues, segment, lateTail.ready.data(),
+                                                     collectedFill % lateTail.blockSize);
     else if (farTail.getKernelLength() > 0)
-        farTail.convolver.updateKernelSegment (lateTailValues + lateTail.getKernelLength(),
-                                               (segment - lateSegments) * tailBlockSize / farTail.blockSize);
+        farTail.convolver.updateKernelSegmentAhead (lateTailValues + lateTail.getKernelLength(),
+                                                    (segment - lateSegments) * tailBlockSize / farTail.blockSize,
+                                                    farTail.ready.data(), collectedFill % farTail.blockSize);
 }
 
 template <typename T, int channels>

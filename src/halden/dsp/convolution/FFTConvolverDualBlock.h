@@ -41,7 +41,8 @@ public:
     /** Input and output may be the same array. */
     void process (const T* input, T* output, int n);
 
-    /** Replaces the first getEarlyLength() taps without a break in the convolution. */
+    /** Replaces the first getEarlyLength() taps without a break in the convolution: the output is the new kernel's
+        from the next sample on, also where a stage has summed ahead with the old taps. */
     void updateEarlyValues (const T* values);
 
     /** The same for one long block of the late and far tail. The values are indexed from the late tail's first tap. */

@@ -217,9 +217,10 @@ TEST (Convolvers, DoublePrecisionIsExactToItsRounding)
 
 // A head in the blocks of a host's calls takes short calls in the time domain, with its new first taps too; whole
 // blocks, in the same call and in calls that start them, and calls of one sample.
+// From the sample after the change on, the output is the new kernel's over the whole history.
 TEST (Convolvers, AHeadInLongBlocksPlaysItsNewTapsInCallsOfAnyLength)
 {
-    constexpr int length = 3000, half = 20000, settled = 3 * 512;
+    constexpr int length = 3000, half = 20000, settled = 0;
     const auto first = makeKernel (length), second = makeKernel (length, 3);
     const auto signal = support::makeNoise<float> ((size_t) (2 * half));
     const auto expected = support::convolve (signal, second);
@@ -238,13 +239,14 @@ TEST (Convolvers, AHeadInLongBlocksPlaysItsNewTapsInCallsOfAnyLength)
     }
 }
 
-// With short blocks, the longer kernel has a far tail stage too.
+// With short blocks, the longer kernel has a far tail stage too. Every stage plays the new values from the next sample
+// on, also those that had summed ahead with the old ones.
 TEST (Convolvers, NewValuesApplyToTheOldHistoryWithoutAllocating)
 {
     for (const int length : { 1000, 6000 })
     {
         SCOPED_TRACE (length);
-        const int half = 2 * length, settled = 3 * 512;
+        const int half = 2 * length, settled = 0;
         const auto first = makeKernel (length), second = makeKernel (length, 3);
         auto signal = support::makeNoise<float> ((size_t) (2 * half));
         const auto expected = support::convolve (signal, second);

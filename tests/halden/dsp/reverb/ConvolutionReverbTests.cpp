@@ -82,6 +82,254 @@ TEST (ConvolutionReverb, MatchesDirectConvolutionWithTheShapedResponse)
     EXPECT_LT (support::getLargestDifference (run (*reverb, signal).second, expected), 1e-5);
 }
 
+namespace
+{
+/** The reverb's convolution one sample at a time in double, with each side's response as it stands at that sample: a
+    new response from the call that takes it on, with no past input; a new shape on the first 4096 taps from the call
+    that sees it on, and on each 2048 taps after them in turn, one stretch after each call's chunk of 64 samples that
+    brings the count of samples to another interval. Until its turn a stretch keeps the shape that it had. */
+class PlainReshaping
+{
+public:
+    /** For responses of this many taps. */
+    PlainReshaping (float rateToUse, int length)
+        : interval ((int) std::ceil (64.0 * rateToUse / 44100)),
+          stretchCount ((length - earlyLength + stretchLength - 1) / stretchLength),
+          rate (rateToUse)
+    {
+    }
+
+    void setResponse (const std::array<Signal, 2>& kernels)
+    {
+        double sum = 0;
+
+        for (const float tap : kernels[0])
+            sum += std::abs (tap);
+
+        for (size_t side = 0; side < 2; ++side)
+        {
+            auto& [unshaped, taps, inputs] = sides[side];
+            unshaped.assign (kernels[side].begin(), kernels[side].end());
+
+            for (auto& tap : unshaped)
+                tap /= sum;
+
+            taps = unshaped;
+            inputs.clear();
+        }
+
+        shapeInUse = {};
+        nextStretch = stretchCount;
+    }
+
+    void setShape (float decayRate, float fadeInFraction) { shape = { decayRate, fadeInFraction }; }
+
+    /** One call of the reverb over both sides' input, which is the same. */
+    void process (const float* input, std::array<double*, 2> outputs, int n)
+    {
+        if (shape != shapeInUse)
+        {
+            shapeInUse = shape;
+            reshape (0, earlyLength);
+            nextStretch = 0;
+        }
+
+        for (int start = 0; start < n; start += 64)
+        {
+            const int count = std::min (64, n - start);
+
+            for (int i = start; i < start + count; ++i)
+                for (size_t side = 0; side < 2; ++side)
+                    outputs[side][i] = sides[side].convolve (input[i]);
+
+            for (counter += count; counter >= interval; counter -= interval)
+                if (nextStretch < stretchCount)
+                {
+                    const int from = earlyLength + nextStretch++ * stretchLength;
+                    reshape (from, from + stretchLength);
+                }
+        }
+    }
+
+private:
+    static constexpr int earlyLength = 4096, stretchLength = 2048;
+
+    struct Side
+    {
+        std::vector<double> unshaped, taps, inputs;
+
+        double convolve (float input)
+        {
+            inputs.push_back (input);
+            const size_t count = std::min (taps.size(), inputs.size());
+            const double* newest = inputs.data() + inputs.size() - 1;
+            double sums[8] {};
+            size_t k = 0;
+
+            for (; k + 8 <= count; k += 8)
+                for (size_t j = 0; j < 8; ++j)
+                    sums[j] += taps[k + j] * newest[-(std::ptrdiff_t) (k + j)];
+
+            for (size_t j = 0; k < count; ++k, ++j)
+                sums[j] += taps[k] * newest[-(std::ptrdiff_t) k];
+
+            double sum = 0;
+
+            for (const double part : sums)
+                sum += part;
+
+            return sum;
+        }
+    };
+
+    void reshape (int from, int to)
+    {
+        const int length = (int) sides[0].unshaped.size();
+        const auto [decayRate, fadeInFraction] = shapeInUse;
+        const int fadeEnd = std::min ((int) std::lround (fadeInFraction * 250 * rate / 1000), length) - 1;
+
+        for (auto& [unshaped, taps, inputs] : sides)
+            for (int i = from; i < std::min (to, length); ++i)
+            {
+                const double u = 2 * (double) i / fadeEnd;
+                const double fade = i >= fadeEnd ? 1
+                                    : u < 1      ? 0.5 * u / (4.5 - 3.5 * u)
+                                                 : 0.5 * ((u - 1) * 4.5 / ((u - 1) * 3.5 + 1) + 1);
+                taps[(size_t) i] = unshaped[(size_t) i] * std::exp (-i * (double) decayRate) * fade;
+            }
+    }
+
+    const int interval, stretchCount;
+    const float rate;
+    int counter = 0, nextStretch = 0;
+    std::pair<float, float> shape {}, shapeInUse {};
+    std::array<Side, 2> sides;
+};
+} // namespace
+
+// A new shape and a new response play at once, with no stretch of either left on the old one for a while: at 96 and
+// 192 kHz, through a response long enough for the longest blocks, in calls of 1 to more than the prepared block, in
+// both partitions and with either kernel, the reverb stays within -100 dB of the plain form's peak, which its single
+// precision allows. A second shape comes while the first is still on its way through the tail, and the new response
+// while the second is.
+TEST (ConvolutionReverb, PlaysEachChangeOfItsResponseAtOnce)
+{
+    constexpr int length = 90000;
+    constexpr size_t total = 60000;
+    const auto makeResponse = [] (unsigned seed)
+    {
+        auto taps = support::makeNoise<float> (length, 1, seed);
+
+        for (int i = 0; i < length; ++i)
+            taps[(size_t) i] *= (float) std::exp (-i * 3e-5);
+
+        return taps;
+    };
+
+    const std::array first { makeResponse (4), makeResponse (5) }, second { makeResponse (6), makeResponse (7) };
+    const auto input = support::makeNoise<float> (total, 1, 9);
+
+    struct Move
+    {
+        size_t at;
+        float decayRate, fadeInFraction;
+        bool isNewResponse;
+    };
+
+    const Move moves[] { { 40000, 1.5e-5f, 0, false },
+                         { 44000, -1e-5f, 0, false },
+                         { 50000, -1e-5f, 0, true },
+                         { 53000, 2e-5f, 0.3f, false } };
+
+    for (const auto& [rate, pieces] :
+         { std::pair (96000.0f, std::vector { 1, 63, 64, 65, 700, 0, 3, 1500, 129, 2, 333 }),
+           { 192000.0f, std::vector { 512, 1, 77, 1024, 5, 64, 700 } } })
+    {
+        // The plain form, and where each move falls: at the start of the first call from its sample on.
+        PlainReshaping plain (rate, length);
+        plain.setResponse (first);
+        std::array<std::vector<double>, 2> convolved { std::vector<double> (total), std::vector<double> (total) };
+        std::vector<size_t> callsWithMoves;
+        size_t nextMove = 0;
+
+        forEachPiece (total, pieces,
+                      [&] (size_t at, int n)
+                      {
+                          if (nextMove < std::size (moves) && at >= moves[nextMove].at)
+                          {
+                              const auto& move = moves[nextMove++];
+                              callsWithMoves.push_back (at);
+                              plain.setShape (move.decayRate, move.fadeInFraction);
+
+                              if (move.isNewResponse)
+                                  plain.setResponse (second);
+                          }
+
+                          plain.process (&input[at], { &convolved[0][at], &convolved[1][at] }, n);
+                      });
+
+        // The filters and the vibrato line of a reverb at this rate without a response.
+        const auto throughWetPathAt = [&] (const std::vector<double>& signal)
+        {
+            Reverb wetPath (rate);
+            wetPath.setMaximumBlockSize (512);
+            wetPath.setDryLevel (0);
+            return run (wetPath, Signal (signal.begin(), signal.end())).first;
+        };
+        const std::array expected { throughWetPathAt (convolved[0]), throughWetPathAt (convolved[1]) };
+
+        for (const auto partition : { Reverb::Partition::shortBlocks, Reverb::Partition::preparedBlock })
+            for (const bool portable : { false, true })
+            {
+                SCOPED_TRACE (testing::Message()
+                              << rate << " Hz, partition " << (int) partition << ", portable " << portable);
+                platform::setPortableKernelsOnly (portable);
+                Reverb reverb (rate, {}, partition);
+                reverb.setMaximumBlockSize (512);
+                reverb.setDryLevel (0);
+                reverb.setImpulseResponse (first[0].data(), length, first[1].data(), length);
+
+                Signal left = input, right (total);
+                size_t move = 0;
+
+                forEachPiece (total, pieces,
+                              [&] (size_t at, int n)
+                              {
+                                  if (move < callsWithMoves.size() && at == callsWithMoves[move])
+                                  {
+                                      reverb.setDecayRate (moves[move].decayRate);
+                                      reverb.setFadeInFraction (moves[move].fadeInFraction);
+
+                                      if (moves[move].isNewResponse)
+                                          reverb.setImpulseResponse (second[0].data(), length, second[1].data(),
+                                                                     length);
+                                      ++move;
+                                  }
+
+                                  reverb.processMonoToStereo (&left[at], &left[at], &right[at], n);
+                              });
+
+                for (const auto& [output, plainOutput] : { std::pair (&left, &expected[0]), { &right, &expected[1] } })
+                {
+                    const double peak = support::getPeak (*plainOutput);
+                    double worst = 0;
+                    size_t worstAt = 0;
+
+                    for (size_t i = 0; i < total; ++i)
+                        if (const double difference = std::abs ((*output)[i] - (*plainOutput)[i]); difference > worst)
+                        {
+                            worst = difference;
+                            worstAt = i;
+                        }
+
+                    EXPECT_LT (support::toDecibels (worst / peak), -100) << "at sample " << worstAt;
+                }
+            }
+    }
+
+    platform::setPortableKernelsOnly (false);
+}
+
 // Against a plain convolution in double precision through the same wet path: in calls of the prepared block, in ragged
 // calls shorter and longer than it, after a new block size that builds the convolvers again (with the response set
 // last, not the one playing), and after a NaN and an infinity; with the fastest and the portable kernels.
