@@ -9,6 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#ifdef __SANITIZE_THREAD__
+#include <future>
+#include <thread>
+#endif
+
 namespace support
 {
 namespace
@@ -101,6 +106,13 @@ std::string runWhereFolderRefuses (const std::filesystem::path& folder, Refusal 
         fs::permissions (folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                          fs::perm_options::remove, error);
 
+#ifdef __SANITIZE_THREAD__
+    // The thread sanitizer starts a thread of its own in the child of a process that has no other thread alive, and a
+    // process of two threads cannot enter a user namespace. It starts none where another thread lives at the fork.
+    std::promise<void> forked;
+    std::thread companion ([hasForked = forked.get_future()] { hasForked.wait(); });
+#endif
+
     const auto child = fork();
 
     if (child == 0)
@@ -110,6 +122,11 @@ std::string runWhereFolderRefuses (const std::filesystem::path& folder, Refusal 
         writeAll (pipe[1], problem.empty() ? function() : problem);
         _exit (0); // nothing of this process's own shut-down, which belongs to the parent
     }
+
+#ifdef __SANITIZE_THREAD__
+    forked.set_value();
+    companion.join();
+#endif
 
     close (pipe[1]);
     std::string result;
