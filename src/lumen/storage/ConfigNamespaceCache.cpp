@@ -63,7 +63,13 @@ void ConfigNamespaceCache::mergeWithDatabase (DbStorage& storage)
     DbStorage::ExclusiveTransaction transaction (storage);
 
     if (! transaction.began())
+    {
+        // Another process's lock is the one failure that goes by itself; any other, as a full disk, is told as it is.
+        if (const auto& failure = transaction.getFailure(); failure && ! failure->meansBusy())
+            throw *failure;
+
         throw std::runtime_error ("The local database stayed locked");
+    }
 
     if (const auto text = storage.readNamespace (user, name))
     {

@@ -262,7 +262,17 @@ DbStorage::ExclusiveTransaction::ExclusiveTransaction (DbStorage& database) : st
         if (storage.numGuards == 0 && storage.connection != nullptr && storage.connection->isInTransaction())
             storage.execute ("ROLLBACK");
 
-        storage.execute ("BEGIN EXCLUSIVE TRANSACTION");
+        try
+        {
+            storage.execute ("BEGIN EXCLUSIVE TRANSACTION");
+        }
+        catch (const SqlError& error)
+        {
+            failure = error;
+            throw;
+        }
+
+        failure.reset();
         ++storage.numGuards;
         isOpen = true;
         lock = std::move (attempt);

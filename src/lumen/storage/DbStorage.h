@@ -47,6 +47,9 @@ public:
         /** False when another process kept the file locked through every try. */
         bool began() const noexcept { return lock.owns_lock(); }
 
+        /** When it has not begun, the database's error of the last try, if it gave one. */
+        const std::optional<SqlError>& getFailure() const noexcept { return failure; }
+
         /** Stores the writes, or throws: then none of them is stored, as when the disk is full. */
         void commit();
 
@@ -54,6 +57,7 @@ public:
         DbStorage& storage;
         std::unique_lock<std::recursive_mutex> lock;
         bool isOpen = false;
+        std::optional<SqlError> failure;
     };
 
     const platform::Path& getFile() const noexcept { return file; }

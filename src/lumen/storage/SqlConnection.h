@@ -12,6 +12,8 @@ class SqlError : public std::runtime_error
 {
 public:
     static constexpr int errorCode = 1;
+    static constexpr int busyCode = 5;
+    static constexpr int lockedCode = 6;
     static constexpr int corruptCode = 11;
     static constexpr int notADatabaseCode = 26; // also what a wrong passphrase gives
 
@@ -19,6 +21,9 @@ public:
 
     /** The file itself is beyond use, as opposed to locked, missing or on a full disk. */
     bool meansDamage() const noexcept { return code == corruptCode || code == notADatabaseCode; }
+
+    /** Another connection holds the file: trying again later may succeed. */
+    bool meansBusy() const noexcept { return code == busyCode || code == lockedCode; }
 
     /** A plain error, with no cause that tells more. */
     bool isGeneric() const noexcept { return code == errorCode; }
