@@ -8,6 +8,7 @@
 #include <juce_core/juce_core.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <dlfcn.h>
 
 namespace
@@ -120,6 +121,37 @@ TEST_P (Hosted, KeepsNothingOfADamagedState)
         EXPECT_EQ (stored[key].dump(), "0") << key;
 
     EXPECT_EQ (get ("PreEq Band1Gain"), 0.8125f);
+}
+
+// A state far larger than any program makes is not read, which would hold up the host's thread for a second: it gives
+// the default program as quickly as a garbled state of its size, whose handing over alone takes a while through JUCE's
+// VST3 host. One that is large but could be a program's, with notes of megabytes, is read.
+TEST_P (Hosted, ReadsNoStateTooLargeForAProgramAndTheLargestThatCouldBeOne)
+{
+    auto session = nlohmann::json::parse (plugin->getState().c_str());
+    session["Name"] = "Long Notes";
+    session["Metadata"]["TraceNotes"] = std::string (8'000'000, 'x');
+    plugin->setState (session.dump() + '\0');
+
+    const auto restored = nlohmann::json::parse (plugin->getState().c_str());
+    EXPECT_EQ (restored["Name"], "Long Notes");
+    EXPECT_EQ (restored["Metadata"]["TraceNotes"], session["Metadata"]["TraceNotes"]);
+
+    session["Name"] = std::string (50'000'000, 'n');
+    const auto tooLarge = session.dump() + '\0';
+    const std::string garbled (tooLarge.size(), 'x');
+
+    const auto timeRestore = [this] (const std::string& state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        plugin->setState (state);
+        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ (nlohmann::json::parse (plugin->getState().c_str())["Name"], "Default");
+        return elapsed.count();
+    };
+
+    const auto garbledMs = timeRestore (garbled);
+    EXPECT_LT (timeRestore (tooLarge), garbledMs + 250);
 }
 
 TEST_P (Hosted, ReportsTheLatencyThatAPulseShows)

@@ -14,6 +14,11 @@ namespace
 constexpr auto typographicApostrophe = "\xe2\x80\x99";
 constexpr auto typographicClosingQuote = "\xe2\x80\x9d";
 
+// The largest state that a program makes, with the largest neural model and a matching EQ of both channels, holds about
+// a megabyte. One many times larger is no program's, and reading it would hold up the host's thread for a second and
+// more: it is not read at all.
+constexpr std::size_t longestStateBytes = 16 * 1024 * 1024;
+
 std::optional<Json> parseUpToNul (std::string_view bytes)
 {
     return Halden::json::parse (bytes.substr (0, bytes.find ('\0')));
@@ -73,6 +78,9 @@ void KorvexProfilerAudioProcessor::restoreState (const Json& document)
 
 std::optional<Json> KorvexProfilerAudioProcessor::readStateDocument (std::string_view bytes) const
 {
+    if (bytes.size() > longestStateBytes)
+        return std::nullopt;
+
     if (auto document = parseUpToNul (bytes))
         return std::move (*document);
 

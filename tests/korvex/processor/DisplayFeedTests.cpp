@@ -465,9 +465,12 @@ TEST (Editor, HearsOnceOfEachHostStateThatCouldNotBeRead)
     auto& processor = plugin.processor;
     plugin.set (ParameterIndex::inputLevel, 0.25f);
     const auto saved = plugin.save();
-    const std::string unreadable[] { "", saved.substr (0, saved.size() / 2), "\x01\x02garbled\x03",
+    const std::string unreadable[] { "",
+                                     saved.substr (0, saved.size() / 2),
+                                     "\x01\x02garbled\x03",
                                      R"({"Name": "\xff\xfe", "Parameters": []})",
-                                     std::string (200000, '[') + std::string (200000, ']') };
+                                     std::string (200000, '[') + std::string (200000, ']'),
+                                     R"({"Name": ")" + std::string (50'000'000, 'n') + R"(", "Parameters": []})" };
 
     for (const auto& state : unreadable)
     {

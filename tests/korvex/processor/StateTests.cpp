@@ -172,7 +172,8 @@ TEST_F (State, StoresBackOnlyValuesInTheirRanges)
     EXPECT_EQ (plugin.get (ParameterIndex::outputLevel), 0.75f);
 }
 
-// A program's name and its folder become file names, which keep 128 characters: a longer one is cut there.
+// A program's name and its folder become file names, which keep 128 characters: a longer one is cut there. (A state
+// too large for any program is not read at all.)
 TEST_F (State, CutsItsNamesAsFileNamesAreCut)
 {
     const std::string umlaut = "\xc3\xbc";
@@ -182,7 +183,7 @@ TEST_F (State, CutsItsNamesAsFileNamesAreCut)
         umlauts += umlaut;
 
     const std::pair<std::string, std::string> names[] {
-        { std::string (50'000'000, 'n'), std::string (128, 'n') },
+        { std::string (5'000'000, 'n'), std::string (128, 'n') },
         { umlauts, umlauts.substr (0, 128 * umlaut.size()) },
         { "Lead", "Lead" },
     };
