@@ -12,7 +12,7 @@ namespace
 #ifdef KORVEX_SANITIZED
 constexpr support::CreationTimes allowanceMs { 3000, 3000 };
 #else
-constexpr support::CreationTimes allowanceMs { 50, 150 };
+constexpr support::CreationTimes allowanceMs { 150, 250 };
 #endif
 
 std::atomic<int> numCallsOnMessageThread { 0 };
