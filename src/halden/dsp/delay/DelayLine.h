@@ -154,14 +154,6 @@ public:
                  ring.data() + readIndex };
     }
 
-    /** The samples of the ages from this one down to age - n + 1, oldest first, where they lie in one piece of the
-        ring, or null. The age must be up to the ring's size. */
-    const T* findAges (int age, int n) const
-    {
-        const int index = indexBehind (age);
-        return index + n <= getRingSize() ? ring.data() + index : nullptr;
-    }
-
     /** Input and output may be the same array. The same as pushing each sample and reading it back at the delay: the
         samples older than the delay come from the ring, the others straight from the input, and of a block longer
         than the ring only the part that stays in it is written there. An input written where getRoomForInputs told
@@ -205,8 +197,8 @@ public:
         const T* at (int index) const { return index < firstLength ? first + index : rest + (index - firstLength); }
     };
 
-    /** findAges for samples that may lie in two pieces, across the ring's end. The age and n must be up to the ring's
-        size. */
+    /** The samples of the ages from this one down to age - n + 1, oldest first, in one piece of the ring or in two
+        across its end. The age and n must be up to the ring's size. */
     Delayed findAgesAcrossEnd (int age, int n) const
     {
         const int index = indexBehind (age);
@@ -282,34 +274,6 @@ public:
         size. */
     void copyOut (int age, T* output, int n) const { readRun (indexBehind (age), output, n); }
 
-    /** The same as readInterpolated (age + fraction + n - 1 - i) for each i from 0 up, with a whole age of at least 1
-        and a fraction below 1: the taps of a still age after n pushes, oldest first. The ages must stay below the
-        ring's size. */
-    void readInterpolatedRun (int age, double fraction, T* output, int n) const
-    {
-        const auto weight = static_cast<T> (fraction);
-        interpolateRun (indexBehind (age + n - 1), output, n, [weight] (int) { return weight; });
-    }
-
-    /** The same as readInterpolated (wholes[i] + n - 1 - i, weights[i]) for each i from 0 up, with whole ages of at
-        least 1: the taps of moving ages after n pushes, oldest first. Each stretch of taps at one whole age reads a
-        run of the ring. The whole ages plus n must stay below the ring's size. */
-    void readInterpolatedRun (const int* wholes, const T* weights, T* output, int n) const
-    {
-        const auto weightsFrom = [weights] (int start) { return [run = weights + start] (int i) { return run[i]; }; };
-
-        // A modulation's whole age mostly lasts through a stretch, which one pass with no branch tells.
-        if (isOneWholeAge (wholes, n))
-            return interpolateRun (indexBehind (wholes[0] + n - 1), output, n, weightsFrom (0));
-
-        for (int done = 0; done < n;)
-        {
-            const int end = findEndOfWholeAge (wholes, done, n);
-            interpolateRun (indexBehind (wholes[done] + n - 1 - done), output + done, end - done, weightsFrom (done));
-            done = end;
-        }
-    }
-
     /** The line's ring and write position, held by a loop that pushes and reads sample by sample: the same as push,
         read and readInterpolated on the line, with the position kept in a register. Hand it back with moveTo before
         the line is used otherwise; the delay and the ring must stay as they are meanwhile.
@@ -350,66 +314,6 @@ private:
     static T interpolate (T newer, T older, T weight)
     {
         return TapLanes::interpolate<TapLanes::OneLane<T>> (newer, older, weight);
-    }
-
-    static bool isOneWholeAge (const int* wholes, int n)
-    {
-        int differences = 0;
-
-        for (int i = 1; i < n; ++i)
-            differences |= wholes[i] ^ wholes[0];
-
-        return differences == 0;
-    }
-
-    /** Where the whole ages from start on first leave the one there, or n. Checks a few at once, with no branch among
-        them: a modulation's whole age lasts for many samples. */
-    static int findEndOfWholeAge (const int* wholes, int start, int n)
-    {
-        constexpr int group = 8;
-        const int whole = wholes[start];
-        int end = start + 1;
-
-        for (; end + group <= n; end += group)
-        {
-            int differences = 0;
-
-            for (int i = 0; i < group; ++i)
-                differences |= wholes[end + i] ^ whole;
-
-            if (differences != 0)
-                break;
-        }
-
-        while (end < n && wholes[end] == whole)
-            ++end;
-
-        return end;
-    }
-
-    /** Interpolates n pairs whose newer samples run on from this index, across the ring's end, with the weight that
-        the function gives for each pair's place in the run. */
-    template <typename Weight>
-    void interpolateRun (int newest, T* output, int n, Weight weightAt) const
-    {
-        const int size = getRingSize();
-
-        for (int done = 0; done < n;)
-        {
-            const int run = std::min (n - done, size - newest);
-            const T* newer = ring.data() + newest;
-            T* out = output + done;
-
-            // The first pair's older sample may lie at the ring's end.
-            out[0] = interpolate (newer[0], ring[static_cast<std::size_t> (newest == 0 ? size - 1 : newest - 1)],
-                                  weightAt (done));
-
-            for (int i = 1; i < run; ++i)
-                out[i] = interpolate (newer[i], newer[i - 1], weightAt (done + i));
-
-            done += run;
-            newest = 0;
-        }
     }
 
     int indexBehind (int age) const { return writeIndex >= age ? writeIndex - age : writeIndex - age + getRingSize(); }

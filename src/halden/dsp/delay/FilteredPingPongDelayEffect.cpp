@@ -116,7 +116,7 @@ void FilteredPingPongDelayEffect<T>::renderMono (const T* input, T* output, int 
     this->beginBlock();
     auto& line = this->delayLines[0];
     StretchPlan plan = makePlan();
-    const auto stillAges = plan.planStillBlock<1> (n);
+    const auto block = plan.planBlock<1> (n);
 
     for (int done = 0; done < n; done += stretchLength)
     {
@@ -125,14 +125,13 @@ void FilteredPingPongDelayEffect<T>::renderMono (const T* input, T* output, int 
         std::array<T, stretchLength> taps;
         std::array<StretchPlan::Values, 2> values;
         std::array<StretchPlan::TapAges, 2> ages;
-        const auto stretch =
-            stillAges ? Stretch { Shape::stillInRuns, *stillAges, {}, {} } : plan.planStretch<1> (count, values, ages);
+        const auto stretch = plan.planStretch<1> (block, count, values, ages);
 
         switch (stretch.shape)
         {
             case Shape::stillInRuns:
                 pushMonoInRuns (in, count);
-                DelayTaps::readStillTaps (line, stretch.stillAges[0], taps.data(), count);
+                DelayTaps::readStillTaps (line, stretch.stillAges[0], 0, taps.data(), count);
                 break;
 
             case Shape::movingInRuns:
@@ -167,7 +166,7 @@ void FilteredPingPongDelayEffect<T>::renderPair (const T* inLeft, const T* inRig
     this->beginBlock();
     auto &leftLine = this->delayLines[0], &rightLine = this->delayLines[1];
     StretchPlan plan = makePlan();
-    const auto stillAges = plan.planStillBlock<2> (n);
+    const auto block = plan.planBlock<2> (n);
 
     // In stretches: first the lines, whose repeats feed back, and the taps that the modulation puts on them; then the
     // filters of both sides together, and last the mix. Each sample takes the same operations as in one pass.
@@ -178,15 +177,14 @@ void FilteredPingPongDelayEffect<T>::renderPair (const T* inLeft, const T* inRig
         std::array<std::array<T, stretchLength>, 2> taps;
         std::array<StretchPlan::Values, 2> values;
         std::array<StretchPlan::TapAges, 2> ages;
-        const auto stretch =
-            stillAges ? Stretch { Shape::stillInRuns, *stillAges, {}, {} } : plan.planStretch<2> (count, values, ages);
+        const auto stretch = plan.planStretch<2> (block, count, values, ages);
 
         switch (stretch.shape)
         {
             case Shape::stillInRuns:
                 pushPairInRuns (left, right, count, rightShare);
-                DelayTaps::readStillTaps (leftLine, stretch.stillAges[0], taps[0].data(), count);
-                DelayTaps::readStillTaps (rightLine, stretch.stillAges[1], taps[1].data(), count);
+                DelayTaps::readStillTaps (leftLine, stretch.stillAges[0], 0, taps[0].data(), count);
+                DelayTaps::readStillTaps (rightLine, stretch.stillAges[1], 0, taps[1].data(), count);
                 break;
 
             case Shape::movingInRuns:

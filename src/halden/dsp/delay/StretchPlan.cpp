@@ -11,55 +11,54 @@ StretchPlan::StretchPlan (std::vector<DelayLine<float>>& linesToPlan,
 }
 
 template <int sides>
-std::optional<std::array<int, 2>> StretchPlan::planStillBlock (int n)
+auto StretchPlan::planBlock (int n) -> Block
 {
-    // Each stretch would be planned alike: its shape holds for a shorter one where it holds for the longest.
-    const auto stillAges = findStillAges<sides> (std::min (n, stretchLength));
+    // A shape holds for a shorter stretch where it holds for the longest, and the modulators' range and the lines stay
+    // through the block.
+    const int longest = std::min (n, stretchLength);
 
-    if (stillAges)
-        skipModulators<sides> (n);
-
-    return stillAges;
-}
-
-template <int sides>
-auto StretchPlan::planStretch (int count, std::array<Values, 2>& values, std::array<TapAges, 2>& ages) -> Stretch
-{
-    if (const auto stillAges = findStillAges<sides> (count))
+    if (const auto stillAges = findStillAges<sides> (longest))
     {
-        skipModulators<sides> (count);
-        return { Shape::stillInRuns, *stillAges, {}, {} };
+        skipModulators<sides> (n);
+        return { Shape::stillInRuns, *stillAges, false };
     }
 
     // Modulators in step give both sides the same values, and the same ages where the lines have the same delay.
-    auto& first = *modulators[0];
-    const bool inStep = sides == 2 && *modulators[1] == first && lines[1].getDelay() == lines[0].getDelay();
-    Stretch stretch { Shape::movingInRuns, {}, {}, {} };
-    first.render (values[0].data(), count);
-    stretch.values = { values[0].data(), values[inStep ? 0 : 1].data() };
+    const bool inStep = sides == 2 && *modulators[1] == *modulators[0] && lines[1].getDelay() == lines[0].getDelay();
 
-    if (inStep)
+    // The stretch's own inputs must not overwrite what its oldest taps read.
+    bool fits = areRepeatsFromBefore<sides> (longest);
+
+    for (std::size_t side = 0; side < sides; ++side)
+        fits = fits && longest + findOldestTapAge (side) < lines[side].getRingSize();
+
+    return { fits ? Shape::movingInRuns : Shape::sampleBySample, {}, inStep };
+}
+
+template <int sides>
+auto StretchPlan::planStretch (const Block& block, int count, std::array<Values, 2>& values,
+                               std::array<TapAges, 2>& ages) -> Stretch
+{
+    if (block.shape == Shape::stillInRuns)
+        return { Shape::stillInRuns, block.stillAges, {}, {} };
+
+    auto& first = *modulators[0];
+    first.render (values[0].data(), count);
+    const Stretch moving { block.shape, {}, { values[0].data(), values[block.inStep ? 0 : 1].data() }, {} };
+
+    if (block.inStep)
         *modulators[1] = first;
     else if (sides == 2)
         modulators[1]->render (values[1].data(), count);
 
-    // The stretch's own inputs must not overwrite what its oldest taps read.
-    bool fits = areRepeatsFromBefore<sides> (count);
+    if (block.shape == Shape::movingInRuns)
+        return moving;
 
-    for (std::size_t side = 0; side < sides; ++side)
-        fits = fits && count + findOldestTapAge (side) < lines[side].getRingSize();
-
-    if (fits)
-        return stretch;
-
-    stretch.shape = Shape::sampleBySample;
-
-    for (std::size_t side = 0; side < (inStep ? 1 : sides); ++side)
-        DelayTaps::placeTaps (stretch.values[side], lines[side].getDelay(), span, ages[side].wholes.data(),
+    for (std::size_t side = 0; side < (block.inStep ? 1 : sides); ++side)
+        DelayTaps::placeTaps (moving.values[side], lines[side].getDelay(), span, ages[side].wholes.data(),
                               ages[side].weights.data(), count);
 
-    stretch.tapAges = { &ages[0], &ages[inStep ? 0 : 1] };
-    return stretch;
+    return { block.shape, {}, moving.values, { &ages[0], &ages[block.inStep ? 0 : 1] } };
 }
 
 template <int sides>
@@ -131,8 +130,10 @@ int StretchPlan::findOldestTapAge (std::size_t side) const
     return static_cast<int> (std::max (delay, DelayTaps::findTapAge (modulators[side]->getLeast(), delay, span)));
 }
 
-template std::optional<std::array<int, 2>> StretchPlan::planStillBlock<1> (int);
-template std::optional<std::array<int, 2>> StretchPlan::planStillBlock<2> (int);
-template StretchPlan::Stretch StretchPlan::planStretch<1> (int, std::array<Values, 2>&, std::array<TapAges, 2>&);
-template StretchPlan::Stretch StretchPlan::planStretch<2> (int, std::array<Values, 2>&, std::array<TapAges, 2>&);
+template StretchPlan::Block StretchPlan::planBlock<1> (int);
+template StretchPlan::Block StretchPlan::planBlock<2> (int);
+template StretchPlan::Stretch StretchPlan::planStretch<1> (const Block&, int, std::array<Values, 2>&,
+                                                           std::array<TapAges, 2>&);
+template StretchPlan::Stretch StretchPlan::planStretch<2> (const Block&, int, std::array<Values, 2>&,
+                                                           std::array<TapAges, 2>&);
 } // namespace Halden

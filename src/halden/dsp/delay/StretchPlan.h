@@ -10,12 +10,12 @@
 
 namespace Halden
 {
-/** How the ping-pong delay's stretches go through its lines, each chosen once, from the lines and the modulators of the
-    first sides: the ways give the same samples as each other. Where a stretch is no longer than the delay, its repeats
-    come from before it: the lines take it in runs, and its taps are read off the rings in runs, at a whole age that
-    stays (stillInRuns) or at the ages that the modulation gives (movingInRuns). A shorter delay feeds back within the
-    stretch, which then pushes and taps sample by sample (sampleBySample). Sides whose modulators are in step share
-    their values. */
+/** How the ping-pong delay's stretches go through its lines, chosen once for a block, from the lines and the
+    modulators of the first sides: the ways give the same samples as each other. Where a stretch is no longer than the
+    delay, its repeats come from before it: the lines take it in runs, and its taps are read off the rings in runs, at
+    a whole age that stays (stillInRuns) or at the ages that the modulation gives (movingInRuns). A shorter delay feeds
+    back within the stretch, which then pushes and taps sample by sample (sampleBySample). Sides whose modulators are
+    in step share their values. */
 class StretchPlan
 {
 public:
@@ -39,6 +39,14 @@ public:
         sampleBySample
     };
 
+    /** The shape of every stretch of a block. */
+    struct Block
+    {
+        Shape shape;
+        std::array<int, 2> stillAges; // for stillInRuns
+        bool inStep;                  // whether the sides share their values
+    };
+
     struct Stretch
     {
         Shape shape;
@@ -50,15 +58,15 @@ public:
     /** The lines and the modulators of both sides, and how far, in samples, the modulation can shorten the delay. */
     StretchPlan (std::vector<DelayLine<float>>& lines, std::array<LowFrequencyOscillator*, 2> modulators, int span);
 
-    /** The still ages of the sides' taps where every stretch of a block of n samples takes its taps at one, as
-        planStretch would find: then their modulators move on for the whole block at once. */
+    /** The shape of the stretches of a block of n samples. Where they stay at whole ages, the modulators move on for
+        the whole block at once. */
     template <int sides>
-    std::optional<std::array<int, 2>> planStillBlock (int n);
+    Block planBlock (int n);
 
-    /** The shape of the next count samples; moves the modulators on, and gives their values or the ages of their
-        taps, unless they stay at a whole age. */
+    /** The next count samples of the block: moves the modulators on, and gives their values or the ages of their taps,
+        unless they stay at whole ages. */
     template <int sides>
-    Stretch planStretch (int count, std::array<Values, 2>& values, std::array<TapAges, 2>& ages);
+    Stretch planStretch (const Block& block, int count, std::array<Values, 2>& values, std::array<TapAges, 2>& ages);
 
 private:
     /** The whole ages at which the sides' taps stay through count samples whose repeats come from before them. */

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "halden/dsp/delay/DelayLine.h"
+#include "halden/dsp/delay/DelayTaps.h"
 #include "halden/dsp/delay/LowFrequencyOscillator.h"
 
 /** A vibrato: a delay of about 1 ms that a sine shortens, at full depth to nothing. At depth 0 the delay stays.
@@ -144,7 +145,7 @@ private:
             const int count = std::min (run, n - done);
             float* stretch = samples + done;
             line.push (stretch, count);
-            line.readInterpolatedRun (wholeAge, stillAge - wholeAge, stretch, count);
+            Halden::DelayTaps::readStillTaps (line, wholeAge, static_cast<float> (stillAge - wholeAge), stretch, count);
         }
     }
 

@@ -2,7 +2,7 @@
 
 #include "halden/dsp/VectorMix.h"
 #include "halden/dsp/VectorOperations.h"
-#include "halden/dsp/delay/TapLanes.h"
+#include "halden/dsp/delay/DelayTaps.h"
 #include "platform/Cpu.h"
 
 #include <immintrin.h>
@@ -19,36 +19,37 @@ constexpr float shimmerHighPassHz = 700;
 constexpr float pitchWindowSeconds = 2; // at the construction rate: a rate change keeps the number of samples
 constexpr int shortestPitchWindow = 128;
 
-using TapLanes::EightFloats;
-using TapLanes::interpolate;
-using OneFloat = TapLanes::OneLane<float>;
-
-// Each returns how many taps it mixed, a whole number of registers; the plain loop does the rest.
-KORVEX_TARGET_AVX_ONLY int mixTapEights (const float* run, float weight, const float* dry, float* output, float wetGain,
-                                         float dryGain, int n)
+/** Where a still vibrato's taps go: output[i] = wetGain * tap i + dryGain * dry[i]; the output may be the dry signal.
+ */
+struct MixTaps
 {
-    const auto weights = _mm256_set1_ps (weight), wetGains = _mm256_set1_ps (wetGain),
-               dryGains = _mm256_set1_ps (dryGain);
-    int i = 0;
+    const float* dry;
+    float* output;
+    float wetGain, dryGain;
 
-    for (; i + 8 <= n; i += 8)
+    template <typename Lanes>
+    KORVEX_INLINE void put (int tap, typename Lanes::Real taps) const
     {
-        const auto tap = interpolate<EightFloats> (_mm256_loadu_ps (run + i + 1), _mm256_loadu_ps (run + i), weights);
-        const auto wet = _mm256_mul_ps (wetGains, tap), dryPart = _mm256_mul_ps (dryGains, _mm256_loadu_ps (dry + i));
-        _mm256_storeu_ps (output + i, _mm256_add_ps (wet, dryPart));
+        const auto wet = Lanes::mul (Lanes::set (wetGain), taps);
+        const auto dryPart = Lanes::mul (Lanes::set (dryGain), Lanes::load (dry + tap));
+        Lanes::store (Lanes::add (wet, dryPart), output + tap);
     }
+};
 
-    return i;
+template <typename Kernel>
+KORVEX_INLINE void mixStillTapsOn (const ModulatedDelay::StillTaps& taps, const MixTaps& mix, int n)
+{
+    DelayTaps::readTapRun<Kernel> (taps.run, DelayTaps::OneWeight { taps.weight }, mix, n);
 }
 
-/** output[i] = wetGain * tap i + dryGain * dry[i], for taps whose older samples run on from run[0], each followed by
-    its newer one; the output may be the dry signal. */
-void mixTapRun (const float* run, float weight, const float* dry, float* output, float wetGain, float dryGain, int n)
+KORVEX_TARGET_AVX_ONLY void mixStillTapsAvx (const ModulatedDelay::StillTaps& taps, const MixTaps& mix, int n)
 {
-    const int done = platform::hasAvx2() ? mixTapEights (run, weight, dry, output, wetGain, dryGain, n) : 0;
+    mixStillTapsOn<TapLanes::AvxLanes> (taps, mix, n);
+}
 
-    for (int i = done; i < n; ++i)
-        output[i] = wetGain * interpolate<OneFloat> (run[i + 1], run[i], weight) + dryGain * dry[i];
+void mixStillTapsPortable (const ModulatedDelay::StillTaps& taps, const MixTaps& mix, int n)
+{
+    mixStillTapsOn<TapLanes::PortableLanes> (taps, mix, n);
 }
 
 // It starts at its longest delay, so that the first setting fades in from silence.
@@ -214,20 +215,10 @@ void ReverbChannel::finishPair (ReverbChannel& left, ReverbChannel& right, const
     vectorMixFastest (wetGain, dryGain, rightBlock.wet, rightBlock.dry, rightBlock.output, n);
 }
 
-// The taps lie in the ring in one run, or in two across its end, with one tap's pair of samples astride it.
 void ReverbChannel::mixStillTaps (const ModulatedDelay::StillTaps& taps, const Ending& block, float wetGain,
                                   float dryGain, int n)
 {
-    const auto& [run, weight] = taps;
-    const int inFirst = std::min (n, run.firstLength - 1);
-    mixTapRun (run.first, weight, block.dry, block.output, wetGain, dryGain, inFirst);
-
-    if (inFirst == n)
-        return;
-
-    const float astride = interpolate<OneFloat> (run.rest[0], run.first[inFirst], weight);
-    block.output[inFirst] = wetGain * astride + dryGain * block.dry[inFirst];
-    const int done = inFirst + 1;
-    mixTapRun (run.rest, weight, block.dry + done, block.output + done, wetGain, dryGain, n - done);
+    const MixTaps mix { block.dry, block.output, wetGain, dryGain };
+    (platform::hasAvx2() ? mixStillTapsAvx : mixStillTapsPortable) (taps, mix, n);
 }
 } // namespace Halden

@@ -106,3 +106,74 @@ TEST (DelayTaps, ReadEachTapAsAPlainHistoryGivesIt)
 
     platform::setPortableKernelsOnly (false);
 }
+
+// On a small ring, the taps of a stretch once it is pushed, moving and still, are those that a plain history gives as
+// each sample comes, on each kernel: ages that stay, that sweep up and down across whole ages, that jump, and that
+// reach across the ring's end, with a not-a-number and an infinity among the samples.
+TEST (DelayTaps, ReadTheTapsOfAStretchOffASmallRingAsEachSampleWouldHaveThem)
+{
+    constexpr int delay = 32, span = 32, length = 3000; // a ring of 64
+    auto signal = support::makeNoise<float> (length);
+    signal[700] = std::numeric_limits<float>::quiet_NaN();
+    signal[1500] = -std::numeric_limits<float>::infinity();
+
+    const auto sweep = [] (double from, double swing, double period)
+    { return [=] (int i) { return from + swing * std::sin (i / period); }; };
+    const struct
+    {
+        const char* name;
+        std::function<double (int)> age;
+        int stretch;
+    } cases[] {
+        { "a still age", [] (int) { return 5.25; }, 50 },
+        { "a slow sweep", sweep (12, 3.5, 40), 40 },
+        { "a fast sweep", sweep (8, 6.9, 2), 17 },
+        { "jumps", [] (int i) { return i % 30 < 15 ? 1.0 : 13.75; }, 33 },
+        { "one at a time", sweep (20, 10, 9), 1 },
+        { "the oldest that fits", sweep (20, 2.5, 11), 40 },
+    };
+
+    for (const auto& [name, ageAt, stretch] : cases)
+        for (const bool isPortable : { false, true })
+        {
+            SCOPED_TRACE (testing::Message() << name << (isPortable ? ", portable" : ""));
+            platform::setPortableKernelsOnly (isPortable);
+            Halden::DelayLine<float> line (delay, 48000);
+            std::vector<float> history (64); // zeros before the first push, as in the ring
+
+            for (int start = 0; start + stretch <= length; start += stretch)
+            {
+                std::vector<float> values (stretch), moving (stretch), still (stretch);
+
+                for (int i = 0; i < stretch; ++i)
+                    values[(size_t) i] = (float) ((delay - ageAt (start + i)) / span);
+
+                // The still taps stay at the age of the stretch's first.
+                const double stillAge = Halden::DelayTaps::findTapAge (values[0], delay, span);
+                const int stillWhole = (int) stillAge;
+
+                line.push (&signal[(size_t) start], stretch);
+                Halden::DelayTaps::readMovingTaps<1> (values.data(), delay, span, { &line }, { moving.data() },
+                                                      stretch);
+                Halden::DelayTaps::readStillTaps (line, stillWhole, (float) (stillAge - stillWhole), still.data(),
+                                                  stretch);
+                history.insert (history.end(), &signal[(size_t) start], &signal[(size_t) start] + stretch);
+
+                const auto plainTap = [&] (int i, double age)
+                {
+                    const auto whole = (size_t) age, at = history.size() - (size_t) (stretch - 1 - i);
+                    const float newer = history[at - whole], older = history[at - whole - 1];
+                    return std::bit_cast<std::uint32_t> ((older - newer) * (float) (age - (double) whole) + newer);
+                };
+
+                for (int i = 0; i < stretch; ++i)
+                {
+                    const double age = delay - span * (double) values[(size_t) i];
+                    ASSERT_EQ (std::bit_cast<std::uint32_t> (moving[(size_t) i]), plainTap (i, age)) << start + i;
+                    ASSERT_EQ (std::bit_cast<std::uint32_t> (still[(size_t) i]), plainTap (i, stillAge)) << start + i;
+                }
+            }
+        }
+
+    platform::setPortableKernelsOnly (false);
+}
