@@ -232,4 +232,23 @@ inline double getVibratoRate (const std::vector<float>& output, double toneHz, d
     return (double) (crossings.size() - 1) * toneHz / (crossings.back() - crossings.front());
 }
 
+/** How fast the level of one signal falls against another's, in dB per second: the slope of their levels' ratio in
+    stretches of 20 ms, where both are above 1e-6. */
+inline double getRelativeSlopeDbPerSecond (const std::vector<float>& reference, const std::vector<float>& tilted,
+                                           double sampleRate)
+{
+    const auto stretch = (size_t) (sampleRate / 50);
+    std::vector<std::pair<double, double>> points;
+
+    for (size_t start = stretch; start + stretch <= std::min (reference.size(), tilted.size()); start += stretch)
+    {
+        const auto level = [&] (const std::vector<float>& signal)
+        { return getRms (std::span (signal).subspan (start, stretch)); };
+
+        if (const double a = level (reference), b = level (tilted); a > 1e-6 && b > 1e-6)
+            points.emplace_back ((double) start / sampleRate, toDecibels (b / a));
+    }
+
+    return getFittedSlope (points);
+}
 } // namespace support

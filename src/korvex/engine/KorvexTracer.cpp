@@ -246,6 +246,7 @@ void KorvexTracer::applySampleRate (float rate)
 
     oversampler.setSampleRate (rate);
     oversampler.setOversamplingFactor (static_cast<int> (factor));
+    chainRate = rate * factor;
 
     players.setSampleRate (rate);
     limiter.setSampleRate (rate);

@@ -55,6 +55,9 @@ public:
     /** The chain's modules run at this multiple of the engine's rate. */
     int getOversamplingFactor() const { return oversampler.getFactor(); }
 
+    /** The rate at which the chain's modules run. Any thread may read it. */
+    double getChainRate() const { return chainRate; }
+
     /** Called on the audio thread after each block that a loop player played, so that the owner can have
         publishPlayHead() called on the message thread. Set it before blocks run. */
     void setPlayPositionListener (std::function<void()> onPlayed) { onPlayPositionMoved = std::move (onPlayed); }
@@ -137,6 +140,7 @@ private:
     std::atomic<bool> resetRequested { false };
     TimingLog::CountedLaps* outerLaps = nullptr;
     std::atomic<float> playPosition { 0.0f };
+    std::atomic<double> chainRate { 0 };
     std::function<void()> onPlayPositionMoved;
     std::recursive_mutex engineMutex;
 };

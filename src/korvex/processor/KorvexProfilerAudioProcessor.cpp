@@ -50,7 +50,7 @@ PlayedTextContext getPlayedTextContext (const KorvexProfilerAudioProcessor& proc
     const auto& chain = processor.engine.getChain();
     return { processor.prototypeProgram, processor.currentProgram,
              getCompressorKind (chain.getModelIndex (ModuleId::compressor)),
-             getCompressorKind (chain.getModelIndex (ModuleId::compressor2)) };
+             getCompressorKind (chain.getModelIndex (ModuleId::compressor2)), processor.engine.getChainRate() };
 }
 
 float toGain (float normalisedLevel)

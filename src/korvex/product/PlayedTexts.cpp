@@ -1,11 +1,15 @@
 #include "korvex/product/PlayedTexts.h"
 
 #include "halden/core/Text.h"
+#include "halden/dsp/filters/PreampEqFilter.h"
 #include "korvex/product/ParameterIndex.h"
+#include "korvex/product/StageRanges.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <numbers>
 
 namespace
 {
@@ -19,6 +23,10 @@ enum class Form
     gateAttenuation,
     gateSideChain,
     topSwitch,
+    decaySlope,
+    bassGain,
+    trebleGain,
+    wholeBits,
 };
 
 constexpr auto ratioUnits = ": 1";
@@ -30,6 +38,10 @@ constexpr float lowestGateCutoffHz = 10.0f;
 
 // The fet model's release runs on a time constant of the release and this share of the attack.
 constexpr float attackShareOfRelease = 1.2f;
+
+// The tone stack's gains are told at these frequencies, toward the ends of what each pot shapes.
+constexpr double bassHz = 20, trebleHz = 16000;
+constexpr auto decayUnits = "dB/s", bassUnits = "dB at 20 Hz", trebleUnits = "dB at 16 kHz";
 
 std::optional<Form> findForm (int index, const PlayedTextContext& context)
 {
@@ -53,6 +65,10 @@ std::optional<Form> findForm (int index, const PlayedTextContext& context)
         case gateRange: return Form::gateAttenuation;
         case gateInSidechainHighPassCutoff: return Form::gateSideChain;
         case cassetteWarbleStatus: return Form::topSwitch;
+        case reverbDecay: return Form::decaySlope;
+        case preampBass: return Form::bassGain;
+        case preampTreble: return Form::trebleGain;
+        case lofiBits: return Form::wholeBits;
         default: return std::nullopt;
     }
 }
@@ -60,7 +76,12 @@ std::optional<Form> findForm (int index, const PlayedTextContext& context)
 std::string format (const char* pattern, double value)
 {
     char text[32];
-    std::snprintf (text, sizeof (text), pattern, value == 0 ? 0.0 : value);
+    std::snprintf (text, sizeof (text), pattern, value);
+
+    // No sign on a zero, nor on what rounds to one.
+    if (text[0] == '-' && std::strtod (text, nullptr) == 0)
+        std::snprintf (text, sizeof (text), pattern, 0.0);
+
     return text;
 }
 
@@ -115,6 +136,75 @@ double getClosedGain (float rangePercent)
 {
     return 1.0 - rangePercent * 0.01;
 }
+
+/** The reverb multiplies sample i of its response by exp (-i * rate): against the middle of the knob, where the rate
+    is 0, its tail's level changes by this many decibels in each second, more steeply the faster the modules run. */
+double getDecaySlope (float position, const PlayedTextContext& context)
+{
+    const auto ratePerSample = Halden::mapNormalisedToRange (StageRanges::reverbDecayRatePerSample, 1 - position);
+    return -20 / std::numbers::ln10 * static_cast<double> (ratePerSample) * context.chainRate;
+}
+
+/** The knob's position for a slope: the inverse of the one above. */
+float getDecayPosition (double slope, const PlayedTextContext& context)
+{
+    const auto& range = StageRanges::reverbDecayRatePerSample;
+    const double ratePerSample = -slope * std::numbers::ln10 / 20 / context.chainRate;
+    return std::clamp (1 - static_cast<float> ((ratePerSample - range.min) / (range.max - range.min)), 0.0f, 1.0f);
+}
+
+/** The tone stack's gain at a frequency in dB, against both pots in the middle, as it plays at the modules' rate. */
+double getToneStackDb (float bass, float treble, double frequency, const PlayedTextContext& context)
+{
+    Halden::PreampEqFilter toneStack (static_cast<float> (context.chainRate));
+    toneStack.setParameter (Halden::PreampEqFilter::bass, bass, false);
+    toneStack.setParameter (Halden::PreampEqFilter::treble, treble);
+    return 20 * std::log10 (toneStack.getMagnitudeForFrequency (frequency));
+}
+
+double getBassDb (float position, const PlayedTextContext& context)
+{
+    return getToneStackDb (position, context.values.getParameterValue (preampTreble), bassHz, context);
+}
+
+double getTrebleDb (float position, const PlayedTextContext& context)
+{
+    return getToneStackDb (context.values.getParameterValue (preampBass), position, trebleHz, context);
+}
+
+/** The grid has whole bits, rounded half away from zero as the degrader rounds them. */
+double getBits (float position)
+{
+    return std::round (static_cast<double> (StageRanges::lofiBits.toPlainValue (position)));
+}
+
+/** The position halfway through the travel whose text, with one decimal, shows the number, or the nearer end where
+    none does. The gain rises with the pot. */
+float findGainPosition (double decibels, double (*getGain) (float, const PlayedTextContext&),
+                        const PlayedTextContext& context)
+{
+    const auto getShown = [&] (float position) { return std::round (10 * getGain (position, context)) / 10; };
+    const auto findFirst = [&] (auto isPast)
+    {
+        float low = 0, high = 1;
+
+        if (isPast (getShown (low)))
+            return low;
+
+        for (int step = 0; step < 32; ++step)
+        {
+            const float middle = (low + high) / 2;
+            (isPast (getShown (middle)) ? high : low) = middle;
+        }
+
+        return high;
+    };
+
+    const double shown = std::round (10 * decibels) / 10;
+    const float from = findFirst ([shown] (double gain) { return gain >= shown; });
+    const float to = findFirst ([shown] (double gain) { return gain > shown; });
+    return from < to ? (from + to) / 2 : from;
+}
 } // namespace
 
 bool hasPlayedText (int index, const PlayedTextContext& context)
@@ -143,6 +233,10 @@ std::string getPlayedText (int index, float position, const PlayedTextContext& c
             return cutoff >= lowestGateCutoffHz ? format ("%.0f Hz", cutoff) : "Off";
         }
 
+        case Form::decaySlope: return format ("%.2f dB/s", getDecaySlope (position, context));
+        case Form::bassGain: return format ("%.1f dB at 20 Hz", getBassDb (position, context));
+        case Form::trebleGain: return format ("%.1f dB at 16 kHz", getTrebleDb (position, context));
+        case Form::wholeBits: return format ("%.0f", getBits (position));
         case Form::topSwitch: break;
     }
 
@@ -206,6 +300,34 @@ std::optional<float> readPlayedText (int index, std::string_view typed, const Pl
 
             const auto cutoff = readNumber (typed, "Hz");
             return cutoff ? std::optional (getPosition (context, index, *cutoff)) : std::nullopt;
+        }
+
+        case Form::decaySlope:
+        {
+            const auto slope = readNumber (typed, decayUnits);
+            return slope ? std::optional (getDecayPosition (*slope, context)) : std::nullopt;
+        }
+
+        case Form::bassGain:
+        case Form::trebleGain:
+        {
+            const bool bass = *form == Form::bassGain;
+            auto decibels = readNumber (typed, bass ? bassUnits : trebleUnits);
+
+            if (! decibels)
+                decibels = readNumber (typed, "dB");
+
+            return decibels ? std::optional (findGainPosition (*decibels, bass ? getBassDb : getTrebleDb, context))
+                            : std::nullopt;
+        }
+
+        case Form::wholeBits:
+        {
+            // A share of a bit plays as the whole bits that it rounds to.
+            const auto bits = readNumber (typed, "bits");
+            return bits
+                       ? std::optional (StageRanges::lofiBits.normalise (static_cast<float> (std::round (*bits)), true))
+                       : std::nullopt;
         }
 
         case Form::topSwitch: break;

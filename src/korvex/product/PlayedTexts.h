@@ -20,6 +20,7 @@ struct PlayedTextContext
     const Halden::ParametricComponent& layout; ///< the parameters' ranges
     const Halden::ParametricComponent& values; ///< the normalised values that play
     CompressorKind compressor, compressor2;
+    double chainRate; ///< the rate at which the modules run
 };
 
 /** Whether a parameter's text is one of those below, rather than its plain value in its own range and unit. */

@@ -267,7 +267,7 @@ std::vector<float> playDelayRepeat (int index, const juce::String& text)
 }
 
 /** The corner of one of the delay's tone filters: where the repeat is 3 dB below the same repeat with that
-   filter open, once the other open filters' second-order Butterworth magnitudes are taken out. */
+   filter open, once the open filter's second-order Butterworth magnitude is put back. */
 Measured measureDelayCorner (int index, const juce::String& text)
 {
     const bool highPass = index == ParameterIndex::delayHighPass;
@@ -282,7 +282,7 @@ Measured measureDelayCorner (int index, const juce::String& text)
     const auto getGain = [&] (double frequency)
     {
         return std::abs (getSpectrumAt (cut, frequency, rate)) / std::abs (getSpectrumAt (open, frequency, rate))
-               * butterworth (frequency, 10, true) * butterworth (frequency, 22000, false);
+               * (highPass ? butterworth (frequency, 10, true) : butterworth (frequency, 22000, false));
     };
 
     double low = std::log (5.0), high = std::log (23000.0);
@@ -347,6 +347,78 @@ Measured measureTransientShare (int index, const juce::String& text)
              getTextNumber (text) / 100 * playTransientGain (index, 1) };
 }
 
+/** The slope in dB per second that the decay adds to the reverb's tail: against the tail with the decay in the
+    middle, where it adds none, set as a host sets it. */
+Measured measureReverbDecay (const juce::String& text)
+{
+    const auto playTail = [] (const char* decay)
+    {
+        auto plugin = makePlaying ({ ModuleId::reverb }, { { ParameterIndex::reverbMix, "100" } });
+        setByText (*plugin, { { ParameterIndex::reverbDecay, decay } });
+        plugin->playSine (0, 0, 3); // the response is reshaped while the reverb plays
+        const auto impulse = makeImpulse<float> ((size_t) (2.5 * rate));
+        return plugin->play ({ impulse, impulse }).left;
+    };
+
+    return { getRelativeSlopeDbPerSecond (playTail ("0"), playTail (text.toRawUTF8()), rate), getTextNumber (text) };
+}
+
+/** The tone stack's gain in dB at a frequency against both of its pots in the middle, on an impulse quiet enough
+    that the preamp's saturation stays out of it. */
+double playToneStackDb (float bass, float treble, double frequency)
+{
+    const auto playImpulse = [&] (float bassPosition, float treblePosition)
+    {
+        auto plugin = makePlaying ({ ModuleId::color }, {});
+        plugin->set (ParameterIndex::preampBass, bassPosition);
+        plugin->set (ParameterIndex::preampTreble, treblePosition);
+        plugin->playSine (0, 0, 0.5);
+        const auto impulse = makeImpulse<float> ((size_t) (2 * rate), 0, 0.001);
+        return getSpectrumAt (plugin->play ({ impulse, impulse }).left, frequency, rate);
+    };
+
+    return toDecibels (std::abs (playImpulse (bass, treble)) / std::abs (playImpulse (0.5f, 0.5f)));
+}
+
+/** A pot of the tone stack set by its text with the other pot where it is, and its gain where the text tells it. */
+Measured measureToneStack (int index, const juce::String& text, float otherPosition)
+{
+    const bool bass = index == ParameterIndex::preampBass;
+    PlayingProcessor plugin (rate);
+    plugin.set (bass ? ParameterIndex::preampTreble : ParameterIndex::preampBass, otherPosition);
+
+    // The text follows the other pot, as the sound does.
+    const auto position = readText (plugin, index, text);
+    const auto shown = getTextNumber (showText (plugin, index, position));
+    return { bass ? playToneStackDb (position, otherPosition, 20) : playToneStackDb (otherPosition, position, 16000),
+             shown };
+}
+
+/** The grid's bits, from the rounding error on a noise against the error at eight bits: each bit halves it. */
+Measured measureLofiBits (const juce::String& text)
+{
+    const auto noise = makeNoise<float> ((size_t) rate, 0.5);
+
+    const auto play = [&] (const char* bits)
+    {
+        auto plugin = makePlaying ({ ModuleId::lofi }, { { ParameterIndex::lofiBits, bits } });
+        return plugin->play ({ noise, noise }).left;
+    };
+
+    const auto clean = play ("16");
+    const auto getError = [&] (const std::vector<float>& played)
+    {
+        std::vector<float> error (played.size());
+
+        for (size_t i = 0; i < error.size(); ++i)
+            error[i] = played[i] - clean[i];
+
+        return getRms (error);
+    };
+
+    return { 8 + std::log2 (getError (play ("8")) / getError (play (text.toRawUTF8()))), getTextNumber (text) };
+}
+
 struct TextCase
 {
     const char* name;
@@ -365,12 +437,8 @@ TEST (HostParameters, EachTextSaysWhatItsModulePlays)
     using namespace ParameterIndex;
 
     const TextCase cases[] {
-        { "Delay HPF",
-          delayHighPass,
-          { 0, 0.25f, 0.5f, 0.75f },
-          [] (auto& text) { return measureDelayCorner (delayHighPass, text); },
-          0.02,
-          true },
+        { "Delay HPF", delayHighPass, travel, [] (auto& text) { return measureDelayCorner (delayHighPass, text); },
+          0.02, true },
         { "Delay LPF",
           delayLowPass,
           { 0, 0.25f, 0.5f, 0.75f },
@@ -390,6 +458,19 @@ TEST (HostParameters, EachTextSaysWhatItsModulePlays)
           [] (auto& text) { return measureTransientShare (transientDesignerSustain, text); },
           0.5,
           false },
+        { "Reverb Decay (dB/s against the middle)",
+          reverbDecay,
+          { 0, 0.25f, 0.75f, 1 },
+          measureReverbDecay,
+          0.02,
+          true },
+        { "Preamp Bass", preampBass, travel, [] (auto& text) { return measureToneStack (preampBass, text, 0.5f); }, 0.5,
+          false },
+        { "Preamp Treble", preampTreble, travel,
+          [] (auto& text) { return measureToneStack (preampTreble, text, 0.5f); }, 0.5, false },
+        { "Preamp Treble, bass at the bottom", preampTreble, travel,
+          [] (auto& text) { return measureToneStack (preampTreble, text, 0); }, 0.5, false },
+        { "LoFi Bits", lofiBits, { 0, 0.25f, 0.5f, 0.75f }, measureLofiBits, 0.2, false },
     };
 
     for (const auto& [name, index, positions, measure, tolerance, relative] : cases)
@@ -401,7 +482,7 @@ TEST (HostParameters, EachTextSaysWhatItsModulePlays)
             const auto [played, shown] = measure (text);
             EXPECT_NEAR (played, shown, relative ? tolerance * std::abs (shown) : tolerance)
                 << name << " at " << position << ": \"" << text << "\"";
-            std::cout << name << " | " << position << " | " << text << " | " << played << std::endl;
+            std::cout << name << " | " << position << " | " << text << " | " << shown << " | " << played << std::endl;
         }
     }
 }

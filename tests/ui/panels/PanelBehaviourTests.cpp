@@ -167,9 +167,9 @@ TEST_F (Panels, KnobsTakeAndShowTheValuesThatTheHostsTextsSay)
         int x, y, parameter;
         const char *typed, *hostText, *lowest;
     } knobs[] {
-        { ModuleId::limiter, 193, 356, limiterRelease, "100", "100.00 ms", "50 ms" },
+        { ModuleId::limiter, 193, 356, limiterRelease, "100", "100.00 ms", "50.00 ms" },
         { ModuleId::reverb, 45, 356, reverbModulationRate, "1", "1.00 Hz", "0.01 Hz" },
-        { ModuleId::compressor, 184, 271, compressorSideChainFilter, "100", "100.00 Hz", "10 Hz" },
+        { ModuleId::compressor, 184, 271, compressorSideChainFilter, "100", "100.00 Hz", "10.00 Hz" },
         { ModuleId::delay, 184, 271, delayHighPass, "100", "100 Hz", "10 Hz" },
         { ModuleId::delay, 184, 356, delayLowPass, "8000", "8000 Hz", "500 Hz" },
         { ModuleId::delay, 45, 356, delayModulationRate, "2.5", "2.50 Hz", "0.10 Hz" },
@@ -178,22 +178,50 @@ TEST_F (Panels, KnobsTakeAndShowTheValuesThatTheHostsTextsSay)
         { ModuleId::compressor, 184, 185, compressorRelease, "500", "500.00 ms", "241.30 ms" }, // with the attack
         { ModuleId::gate, 45, 185, gateRange, "12", "12.0 dB", "0.0 dB" },
         { ModuleId::gate, 45, 271, gateInSidechainHighPassCutoff, "100", "100 Hz", "Off" },
+        { ModuleId::delay, 45, 356, delayModulationRate, "7.5 hz", "7.50 Hz", "0.10 Hz" },
+        { ModuleId::delay, 184, 271, delayHighPass, "50 HZ", "50 Hz", "10 Hz" },
+        { ModuleId::reverb, 184, 185, reverbDecay, "-6", "-6.00 dB/s", "-12.51 dB/s" },
+        { ModuleId::color, 184, 185, preampTreble, "-5.2 dB", "-5.2 dB at 16 kHz", "-14.9 dB at 16 kHz" },
+        { ModuleId::color, 45, 185, preampBass, "6", "6.0 dB at 20 Hz", "-13.6 dB at 20 Hz" },
+        { ModuleId::lofi, 45, 356, lofiBits, "5.5", "6", "2" },
     };
 
     for (const auto& [module, x, y, parameter, typed, hostText, lowest] : knobs)
     {
         open (module);
         typeIntoKnobAt (x, y, typed);
-        EXPECT_EQ (processor.getParameters()[parameter]->getCurrentValueAsText(), hostText);
+        const auto& host = *processor.getParameters()[parameter];
+        EXPECT_EQ (host.getCurrentValueAsText(), hostText);
 
         set (parameter, 0.0f);
         auto& label = *getKnobAt (x, y).getValueLabel();
         label.refresh();
         EXPECT_EQ (label.getText(), lowest);
+
+        for (const float position : { 0.3f, 0.6f, 1.0f })
+        {
+            set (parameter, position);
+            label.refresh();
+            EXPECT_EQ (label.getText(), host.getText (position, 0)) << hostText << " at " << position;
+        }
+
+        set (parameter, host.getDefaultValue());
     }
+
+    // The treble's text follows the bass, as its sound does.
+    open (ModuleId::color);
+    set (preampBass, 0.5f);
+    set (preampTreble, 1.0f);
+    auto& treble = *getKnobAt (184, 185).getValueLabel();
+    treble.refresh();
+    const auto withBassInTheMiddle = treble.getText();
+    set (preampBass, 0.0f);
+    treble.refresh();
+    EXPECT_NE (treble.getText(), withBassInTheMiddle);
+    EXPECT_EQ (treble.getText(), processor.getParameters()[preampTreble]->getCurrentValueAsText());
 }
 
-TEST_F (Panels, TheDynamicsLabelsShowTheHostsTextsAtEveryScale)
+TEST_F (Panels, TheLabelsShowTheHostsTextsAtEveryScale)
 {
     const struct
     {
@@ -204,13 +232,34 @@ TEST_F (Panels, TheDynamicsLabelsShowTheHostsTextsAtEveryScale)
         { ModuleId::compressor, "SSL", { { { 45, 271 }, compressorRatio } } },
         { ModuleId::compressor, "1176", { { { 184, 185 }, compressorRelease } } },
         { ModuleId::gate, nullptr, { { { 45, 185 }, gateRange }, { { 45, 271 }, gateInSidechainHighPassCutoff } } },
+        { ModuleId::shaper,
+          nullptr,
+          { { { 45, 185 }, transientDesignerAttack }, { { 184, 185 }, transientDesignerSustain } } },
+        { ModuleId::lofi, nullptr, { { { 45, 356 }, lofiBits } } },
+        { ModuleId::delay,
+          nullptr,
+          { { { 184, 271 }, delayHighPass }, { { 184, 356 }, delayLowPass }, { { 45, 356 }, delayModulationRate } } },
+        { ModuleId::reverb, nullptr, { { { 184, 185 }, reverbDecay } } },
+        { ModuleId::limiter, nullptr, { { { 193, 356 }, limiterRelease } } },
+        { ModuleId::color, nullptr, { { { 45, 185 }, preampBass }, { { 184, 185 }, preampTreble } } },
     };
 
+    // The longest texts.
     set (compressorRatio, 0.75f);
     set (compressorAttack, 1.0f);
     set (compressorRelease, 0.25f);
     set (gateRange, 1.0f);
     set (gateInSidechainHighPassCutoff, 0.15f);
+    set (transientDesignerAttack, 0.0f);
+    set (transientDesignerSustain, 0.0f);
+    set (lofiBits, 0.5f);
+    set (delayHighPass, 1.0f);
+    set (delayLowPass, 1.0f);
+    set (delayModulationRate, 1.0f);
+    set (reverbDecay, 0.0f);
+    set (limiterRelease, 0.9f);
+    set (preampBass, 0.0f);
+    set (preampTreble, 0.0f);
 
     for (const auto& [module, model, knobs] : panels)
     {
@@ -236,8 +285,11 @@ TEST_F (Panels, TheDynamicsLabelsShowTheHostsTextsAtEveryScale)
             for (const auto* label : labels)
                 EXPECT_TRUE (panel->getLocalBounds().contains (label->getBounds())) << label->getText();
 
-            support::renderToPng (
-                *panel, juce::String ("panel-texts-") + (model ? model : "gate") + "-" + juce::String (scale), 2.0f);
+            support::renderToPng (*panel,
+                                  "panel-texts-"
+                                      + (model ? juce::String (model) : panel->getName() + juce::String ((int) module))
+                                      + "-" + juce::String (scale),
+                                  2.0f);
         }
     }
 }

@@ -11,7 +11,6 @@ namespace
 {
 constexpr float stageConstructionRate = 44100;
 constexpr float boostDbPerSecond = 1.25f;
-constexpr ParameterRange decayRateRange { -1.5e-5f, 1.5e-5f }; // per sample, whatever the rate
 } // namespace
 
 void KorvexConvolutionReverbProcessor::KernelNormalizer::normalize (float* left, int leftLength, float* right,
@@ -116,7 +115,8 @@ void KorvexConvolutionReverbProcessor::applyParameter (int index)
         case inputLevel: return reverb.setInputGain (decibelsToGain (value));
         case preDelay: return reverb.setPreDelay (value);
         case earlyReflections: return reverb.setFadeInFraction (std::clamp (1 - value, 0.0f, 1.0f));
-        case decay: return reverb.setDecayRate (mapNormalisedToRange (decayRateRange, 1 - value));
+        case decay:
+            return reverb.setDecayRate (mapNormalisedToRange (StageRanges::reverbDecayRatePerSample, 1 - value));
         case shimmerFactor: return reverb.setShimmerAmount (std::clamp (value, 0.0f, 1.0f));
         case shimmerDelay: return reverb.setShimmerDelay (value);
         case shimmerMode: return reverb.setShimmerStep (isSwitchOn (value) ? Step::octaveAndFifthUp : Step::octaveUp);

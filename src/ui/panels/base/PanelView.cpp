@@ -131,6 +131,12 @@ void PanelView::showHostTexts (FilmStripKnob& knob, int parameter)
     label.refresh();
 }
 
+void PanelView::addHostTextKnobs (std::span<const PanelLayout::Knob> rows)
+{
+    for (const auto& row : rows)
+        showHostTexts (addKnob (row), row.parameter);
+}
+
 FilmStripKnob& PanelView::addKnobWithReadout (const PanelLayout::Knob& row, const juce::Typeface::Ptr& typeface)
 {
     auto& knob = add (std::make_unique<FilmStripKnob> (getStrip (row)), row.x, row.y);

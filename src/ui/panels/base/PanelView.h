@@ -65,6 +65,9 @@ protected:
     /** Its value label shows and reads the texts that the host gets, which say what plays. */
     void showHostTexts (FilmStripKnob& knob, int parameter);
 
+    /** Knobs whose value labels show and read the host's texts. */
+    void addHostTextKnobs (std::span<const PanelLayout::Knob>);
+
     /** Its value label is always shown. */
     FilmStripKnob& addKnobWithReadout (const PanelLayout::Knob&, const juce::Typeface::Ptr&);
 

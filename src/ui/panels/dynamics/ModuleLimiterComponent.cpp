@@ -2,7 +2,6 @@
 
 #include "korvex/processor/KorvexProfilerAudioProcessor.h"
 #include "korvex/product/ParameterIndex.h"
-#include "korvex/product/StageRanges.h"
 #include "korvex/product/keys/ProgramKeys.h"
 #include "korvex/product/keys/SessionKeys.h"
 #include "ui/look/Fonts.h"
@@ -15,8 +14,7 @@ using namespace ParameterIndex;
 constexpr ValueRange levelRange { -30.0f, 0.0f, 1, "dB" };
 constexpr Knob thresholdKnob { limiterThreshold, nullptr, 4, 35, 356, 308, levelRange };
 constexpr Knob ceilingKnob { limiterCeiling, "CEILING", 4, centreColumn, 356, 308, levelRange };
-constexpr ValueRange releaseRange { StageRanges::limiterReleaseMs.min, StageRanges::limiterReleaseMs.max, 0, "ms" };
-constexpr Knob releaseKnob { limiterRelease, "RELEASE", 4, 193, 356, 308, releaseRange };
+constexpr Knob releaseKnob { limiterRelease, "RELEASE", 4, 193, 356, 308 }; // shows the host's texts
 
 constexpr Meters inputRow { 35, 185, 207, Fill::upwards };
 constexpr Meters outputRow { centreColumn, 185, 207, Fill::upwards };
@@ -51,7 +49,7 @@ ModuleLimiterComponent::ModuleLimiterComponent (KorvexProfilerAudioProcessor& ow
     const auto typeface = getInterSemiBoldTypeface();
     link (addKnobWithReadout (thresholdKnob, typeface), limiterCeiling, -1.0f);
     link (addKnobWithReadout (ceilingKnob, typeface), limiterThreshold, 1.0f);
-    addKnobWithReadout (releaseKnob, typeface);
+    showHostTexts (addKnobWithReadout (releaseKnob, typeface), limiterRelease);
 
     linkButton.setTitle ("Link threshold and ceiling");
     linkButton.setAlwaysOnTop (true);

@@ -10,9 +10,12 @@ using namespace ParameterIndex;
 
 constexpr Knob knobs[] {
     { transientDesignerOutputGain, "OUTPUT", 1, rightColumn, 105, 73, ValueRange { -20.0f, 20.0f, 1, "dB" } },
-    // Shares of the largest amount, as the host shows them: what they give depends on the input's level.
-    { transientDesignerAttack, "ATTACK", 2, leftColumn, 185, 141, ValueRange { -100.0f, 100.0f, 0, "%" } },
-    { transientDesignerSustain, "SUSTAIN", 2, rightColumn, 185, 141, ValueRange { -100.0f, 100.0f, 0, "%" } },
+};
+
+// Shares of the largest amount, as the host shows them: what they give depends on the input's level.
+constexpr Knob amountKnobs[] {
+    { transientDesignerAttack, "ATTACK", 2, leftColumn, 185, 141 },
+    { transientDesignerSustain, "SUSTAIN", 2, rightColumn, 185, 141 },
 };
 
 constexpr Knob sidechainKnob { transientDesignerSidechainFreq,        "SIDECHAIN", 1, leftColumn, 105, 73,
@@ -44,6 +47,7 @@ ModuleTransientDesigner::ModuleTransientDesigner (KorvexProfilerAudioProcessor& 
     addHeader ("SHAPER", transientDesignerStatus, narrowTitle);
     addCaptions (captions);
     addKnobs (knobs);
+    addHostTextKnobs (amountKnobs);
     addKnob (sidechainKnob).onValueChange = [this] { switchOn (transientDesignerSidechainOn); };
     addSwitches (switches);
 

@@ -1,7 +1,6 @@
 #include "ui/panels/models/CompressorPanels.h"
 
 #include "korvex/processor/KorvexProfilerAudioProcessor.h"
-#include "korvex/product/StageRanges.h"
 #include "ui/panels/controls/PanelColours.h"
 
 namespace
@@ -10,8 +9,6 @@ using namespace PanelLayout;
 using namespace ParameterIndex;
 
 constexpr ValueRange levelRange { -18.0f, 18.0f, 1, "dB" };
-constexpr ValueRange sideChainRange { StageRanges::sideChainHighPassHz.min, StageRanges::sideChainHighPassHz.max, 0,
-                                      "Hz" };
 constexpr ValueRange fetRatioRange { 1.5f, 20.0f, 1, "", Halden::CurveType::slowStart };
 
 // The rows name the first compressor's built-in parameters; each panel puts its own in their place.
@@ -26,7 +23,9 @@ constexpr Knob attackRow {
 constexpr Knob releaseRow {
     compressorRelease, "RELEASE", 2, rightColumn, 185, 141, ValueRange { 1.0f, 2000.0f, 0, "ms" }, 68
 };
-constexpr Knob sideChainRow { compressorSideChainFilter, "SIDECHAIN", 3, rightColumn, 271, 227, sideChainRange, 78 };
+constexpr Knob sideChainRow {
+    compressorSideChainFilter, "SIDECHAIN", 3, rightColumn, 271, 227, {}, 78
+}; // host's texts
 constexpr Knob mixRow { compressorMix, "MIX", 4, rightColumn, 356, 312, finePercent, 64 };
 constexpr Knob kneeRow { compressorKnee, "KNEE", 4, centreColumn, 356, 312, ValueRange { 0.0f, 30.0f, 1, "dB" }, 64 };
 constexpr Knob makeupRow { compressorOutputLevel, "MAKEUP", 1, rightColumn, 105, 73, levelRange, 66 };
@@ -71,7 +70,7 @@ CompressorPanel::CompressorPanel (KorvexProfilerAudioProcessor& owner, PanelForm
     addKnob (boundTo (slot.map (thresholdRow.parameter), thresholdRow));
     addKnob (boundTo (curve.attack, attackRow));
     releaseKnob = &addKnob (boundTo (curve.release, releaseRow));
-    addKnob (boundTo (curve.sideChainFilter, sideChainRow));
+    showHostTexts (addKnob (boundTo (curve.sideChainFilter, sideChainRow)), curve.sideChainFilter);
     addKnob (boundTo (curve.mix, mixRow));
 
     addCaption (autoCaption);

@@ -10,11 +10,11 @@ using namespace ParameterIndex;
 
 // Drive and level have one range, so equal steps of their knobs are equal steps in dB.
 constexpr ValueRange levelRange { -36.0f, 36.0f, 1, "dB" };
-constexpr ValueRange toneRange { -15.0f, 15.0f, 1, "dB" };
 
 constexpr Knob driveRow { preampDrive, "DRIVE", 3, centreColumn, 271, 227, levelRange };
 constexpr Knob levelRow { preampLevel, "VOLUME", 1, centreColumn, 105, 73, levelRange };
-constexpr Knob bassRow { preampBass, "BASS", 2, leftColumn, 185, 141, toneRange };
+// The tone stack's gains at a low and a high frequency, as the host shows them: each follows the other pot.
+constexpr Knob bassRow { preampBass, "BASS", 2, leftColumn, 185, 141 };
 constexpr Switch linkSwitch { preampDriveLevelLink, rightColumn, 305 };
 
 constexpr Caption captions[] {
@@ -46,8 +46,10 @@ PreampPanel::PreampPanel (KorvexProfilerAudioProcessor& owner, PanelForm panelFo
       levelKnob (addKnob (levelRow))
 {
     addHeader ("COLOR", preampStatus, wideTitleRightOfCentre);
-    addKnob (bassRow);
-    addKnob ({ preampTreble, "TREBLE", trebleStrip, rightColumn, bassRow.y, bassRow.labelY, toneRange });
+    const PanelLayout::Knob toneRows[] {
+        bassRow, { preampTreble, "TREBLE", trebleStrip, rightColumn, bassRow.y, bassRow.labelY }
+    };
+    addHostTextKnobs (toneRows);
     addCaptions (captions);
     addSwitch (linkSwitch);
 

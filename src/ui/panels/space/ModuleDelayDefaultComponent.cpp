@@ -15,12 +15,14 @@ constexpr int knobCaptionWidth = 72;
 constexpr Knob knobs[] {
     { delayMix, "MIX", 2, leftColumn, 185, 141, wholePercent, knobCaptionWidth },
     { delayFeedback, "FEEDBACK", 2, rightColumn, 185, 141, finePercent, knobCaptionWidth },
-    { delayHighPass, "HIPASS", 3, rightColumn, 271, 227,
-      ValueRange { 10.0f, 10000.0f, 0, "Hz", Halden::CurveType::slowStart }, knobCaptionWidth },
-    { delayLowPass, "LOPASS", 4, rightColumn, 356, 312,
-      ValueRange { 500.0f, 22000.0f, 0, "Hz", Halden::CurveType::slowStart }, knobCaptionWidth },
     { delayModulationFactor, "DEPTH", 3, leftColumn, 271, 227, finePercent, knobCaptionWidth },
-    { delayModulationRate, "RATE", 4, leftColumn, 356, 312, ValueRange { 0.1f, 10.0f, 2, "Hz" }, knobCaptionWidth },
+};
+
+// These show and read the host's texts, which say what plays.
+constexpr Knob hostTextKnobs[] {
+    { delayHighPass, "HIPASS", 3, rightColumn, 271, 227, {}, knobCaptionWidth },
+    { delayLowPass, "LOPASS", 4, rightColumn, 356, 312, {}, knobCaptionWidth },
+    { delayModulationRate, "RATE", 4, leftColumn, 356, 312, {}, knobCaptionWidth },
 };
 
 constexpr Knob timeRow { delayTime, "TIME", 2, centreColumn, 185, 0, {}, knobCaptionWidth };
@@ -53,6 +55,7 @@ ModuleDelayDefaultComponent::ModuleDelayDefaultComponent (KorvexProfilerAudioPro
 {
     addHeader ("DELAY", delayStatus, wideTitleRightOfCentre);
     addKnobs (knobs);
+    addHostTextKnobs (hostTextKnobs);
     addCaptions (captions);
     addSwitches (switches);
     noteKnob.setVisible (false);

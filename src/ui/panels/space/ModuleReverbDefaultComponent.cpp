@@ -14,10 +14,12 @@ constexpr int knobCaptionWidth = 72;
 constexpr ValueRange rateRange { StageRanges::reverbModulationRateHz.min, StageRanges::reverbModulationRateHz.max, 2,
                                  "Hz" };
 
+// The slope that the decay adds to the tail, as the host shows it.
+constexpr Knob decayKnob[] { { reverbDecay, "LENGTH", 2, rightColumn, 185, 141, {}, knobCaptionWidth } };
+
 constexpr Knob knobs[] {
     { reverbMix, "MIX", 2, leftColumn, 185, 141, wholePercent, knobCaptionWidth },
     { reverbPreDelay, "PREDELAY", 2, centreColumn, 185, 141, ValueRange { 0.0f, 500.0f, 1, "ms" }, knobCaptionWidth },
-    { reverbDecay, "LENGTH", 2, rightColumn, 185, 141, ValueRange { 50.0f, 150.0f, 1, "%" }, knobCaptionWidth },
     { reverbHighPass, "HIPASS", 3, rightColumn, 271, 227, ValueRange { 10.0f, 5000.0f, 0, "Hz" }, knobCaptionWidth },
     { reverbLowPass, "LOPASS", 4, rightColumn, 356, 312, ValueRange { 0.5f, 22.0f, 1, "KHz" }, knobCaptionWidth },
     { reverbModulationFactor, "DEPTH", 3, leftColumn, 271, 227, finePercent, knobCaptionWidth },
@@ -38,6 +40,7 @@ ModuleReverbDefaultComponent::ModuleReverbDefaultComponent (KorvexProfilerAudioP
 {
     addHeader ("REVERB", reverbStatus, wideTitleRightOfCentre);
     addKnobs (knobs);
+    addHostTextKnobs (decayKnob);
     selector.setVisible (true);
     finishConstruction();
 }

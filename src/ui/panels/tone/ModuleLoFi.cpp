@@ -16,6 +16,7 @@ constexpr Knob knobs[] {
     { lofiMix, "MIX", 4, rightColumn, 356, 324, wholePercent },
 };
 
+// Its detents are the whole bits; its label shows the host's text, rounded as the sound rounds.
 constexpr Knob bitsKnob { lofiBits, "BITS", 4, leftColumn, 356, 324, ValueRange { 2.0f, 16.0f, 0, "" } };
 constexpr Caption typeCaption { "TYPE", centreColumn, 344, 72, CaptionStyle::heading };
 constexpr Menu typeMenu { centreColumn, 366, 72 };
@@ -28,7 +29,7 @@ ModuleLoFi::ModuleLoFi (KorvexProfilerAudioProcessor& owner, PanelForm panelForm
     add (std::make_unique<ModuleLoFiAnalyzerComponent> (korvex.currentProgram, "ModuleLoFiAnalyzer"),
          CurveDisplay::designCentre.x, CurveDisplay::designCentre.y);
     addKnobs (knobs);
-    addDetentKnob (bitsKnob);
+    showHostTexts (addDetentKnob (bitsKnob), lofiBits);
     addCaption (typeCaption);
     addMenu (typeMenu,
              { lofiResolutionType, { "Rectangular", "Triangular", "Gaussian" }, ChoiceCoding::index, Gesture::with });
