@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
+#include <numbers>
 
 // Through either format, a host shows each of these texts at five positions and types it back, and then the plug-in
 // plays what the text says: a ratio from the static gain, a release from the gain's recovery, an attenuation, whether
@@ -247,5 +249,248 @@ TEST_P (PlayedTexts, TheWarbleRunsWhereItsTextSaysOnAndReadsBackAsStored)
 
         type ("Cassette Warble Status", "ON");
         EXPECT_EQ (text ("Cassette Warble Status"), "On");
+    }
+}
+
+namespace
+{
+/** What a row measured at one position, and what its text says should be measured there. */
+struct Reading
+{
+    double played, shown;
+};
+
+/** One row of the table: a parameter set by its text at each position, and what is then measured. */
+struct TableRow
+{
+    const char* name;
+    const char* parameter;
+    std::function<Reading (const std::string& shown)> measure;
+    double tolerance;
+    bool relative;                      ///< the tolerance is a share of what the text says
+    std::vector<float> references = {}; ///< positions that the measurement compares against: printed, not checked
+};
+
+std::vector<float> firstChannel (const PluginUnderTest::Stereo& stereo)
+{
+    return stereo[0];
+}
+} // namespace
+
+// Every row's text at five positions, set by typing it back as a host does, beside what its module then plays.
+TEST_P (PlayedTexts, EachRowPlaysWhatItsTextSays)
+{
+    const auto impulse = support::makeImpulse<float> ((size_t) (2 * rate));
+
+    // The delay's one repeat of an impulse, with a tone filter where a text puts it.
+    const auto playRepeat = [&] (const char* parameter, const std::string& shown)
+    {
+        load ("ModulePositionDelay");
+        plugin->setParameter (find ("Delay Status"), 1);
+        type ("Delay Mix", "100");
+        type ("Delay Feedback", "0");
+        type ("Delay Time", "100");
+
+        if (parameter != nullptr)
+            type (parameter, shown);
+
+        return firstChannel (plugin->process ({ impulse, impulse }));
+    };
+
+    // Where the filter is 3 dB down: the repeat against the same repeat with that filter open, once the open filter's
+    // second-order Butterworth magnitude is put back.
+    const auto measureCorner = [&] (const char* parameter, const std::string& shown)
+    {
+        const bool highPass = std::string (parameter) == "Delay HPF";
+        const auto open = playRepeat (nullptr, {}), cut = playRepeat (parameter, shown);
+        const auto butterworth = [] (double frequency, double corner, bool isHighPass)
+        { return 1 / std::sqrt (1 + std::pow (isHighPass ? corner / frequency : frequency / corner, 4)); };
+        const auto getGain = [&] (double frequency)
+        {
+            return std::abs (support::getSpectrumAt (cut, frequency, rate))
+                   / std::abs (support::getSpectrumAt (open, frequency, rate))
+                   * (highPass ? butterworth (frequency, 10, true) : butterworth (frequency, 22000, false));
+        };
+
+        double low = std::log (5.0), high = std::log (23000.0);
+
+        for (int step = 0; step < 40; ++step)
+        {
+            const double middle = (low + high) / 2;
+            ((getGain (std::exp (middle)) < 1 / std::numbers::sqrt2) == highPass ? low : high) = middle;
+        }
+
+        return Reading { std::exp (low), readNumber (shown) };
+    };
+
+    const auto measureModulationRate = [&] (const std::string& shown)
+    {
+        load ("ModulePositionDelay");
+        plugin->setParameter (find ("Delay Status"), 1);
+        type ("Delay Mix", "100");
+        type ("Delay Feedback", "0");
+        type ("Delay Time", "10");
+        type ("Delay Modulation Factor", "100");
+        type ("Delay Modulation Rate", shown);
+        const double seconds = 1 + 2.5 / readNumber (shown);
+        const auto tone = support::makeSine<float> (toneHz, rate, (size_t) (seconds * rate), 0.1);
+        return Reading { support::getVibratoRate (play (tone), toneHz, rate), readNumber (shown) };
+    };
+
+    // The slope that the decay adds to the tail, against the tail with the decay in the middle.
+    const auto measureDecay = [&] (const std::string& shown)
+    {
+        const auto playTail = [&] (const std::string& decay)
+        {
+            load ("ModulePositionReverb");
+            plugin->setParameter (find ("Reverb Status"), 1);
+            type ("Reverb Mix", "100");
+            type ("Reverb Decay", decay);
+            play (std::vector<float> ((size_t) (3 * rate))); // the response is reshaped while the reverb plays
+            const auto longer = support::makeImpulse<float> ((size_t) (2.5 * rate));
+            return firstChannel (plugin->process ({ longer, longer }));
+        };
+
+        const auto middle = playTail ("0 dB/s");
+        return Reading { support::getRelativeSlopeDbPerSecond (middle, playTail (shown), rate), readNumber (shown) };
+    };
+
+    // The tone stack's gain at a frequency against both pots in the middle, on an impulse too quiet to saturate.
+    const auto measureToneStack = [&] (const char* parameter, const std::string& shown)
+    {
+        const bool bass = std::string (parameter) == "Preamp Bass";
+        const auto playImpulse = [&] (const std::string& typed)
+        {
+            load ("ModulePositionColor");
+            plugin->setParameter (find ("Preamp Status"), 1);
+
+            if (! typed.empty())
+                type (parameter, typed);
+
+            play (std::vector<float> ((size_t) (rate / 2)));
+            const auto quiet = support::makeImpulse<float> ((size_t) (2 * rate), 0, 0.001);
+            return support::getSpectrumAt (firstChannel (plugin->process ({ quiet, quiet })), bass ? 20 : 16000, rate);
+        };
+
+        const auto flat = playImpulse ({});
+        return Reading { support::toDecibels (std::abs (playImpulse (shown)) / std::abs (flat)), readNumber (shown) };
+    };
+
+    // The grid's bits, from the rounding error on a noise against the error at eight bits: each bit halves it.
+    const auto measureBits = [&] (const std::string& shown)
+    {
+        const auto noise = support::makeNoise<float> ((size_t) rate, 0.5);
+        const auto playAt = [&] (const std::string& bits)
+        {
+            load ("ModulePositionLofi");
+            plugin->setParameter (find ("LoFi Status"), 1);
+            type ("LoFi Bits", bits);
+            return play (noise);
+        };
+
+        const auto clean = playAt ("16");
+        const auto getError = [&] (const std::vector<float>& played)
+        {
+            std::vector<float> error (played.size());
+
+            for (size_t i = 0; i < error.size(); ++i)
+                error[i] = played[i] - clean[i];
+
+            return support::getRms (error);
+        };
+
+        const double atEight = getError (playAt ("8")), atText = getError (playAt (shown));
+        return Reading { atText > 0 ? 8 + std::log2 (atEight / atText) : 16, readNumber (shown) };
+    };
+
+    // The largest gain of a hit in dB, against that share of the gain at the largest amount.
+    const auto measureShare = [&] (const char* parameter, const std::string& shown)
+    {
+        const auto playGain = [&] (const std::string& share)
+        {
+            load ("ModulePositionTransientShaper");
+            plugin->setParameter (find ("TransientDesigner Status"), 1);
+            type (parameter, share);
+            auto tone = support::makeSine<float> (toneHz, rate, (size_t) rate, 0.5);
+
+            for (size_t i = 0; i < tone.size(); ++i)
+                tone[i] *= (float) std::exp (-(double) i / (0.15 * rate));
+
+            const auto output = play (tone);
+            const auto latency = (size_t) plugin->getLatency();
+            constexpr auto period = (size_t) (rate / toneHz);
+            double largest = 0;
+
+            for (size_t start = 0; start + period + latency <= output.size(); start += period)
+            {
+                const double gain = support::toDecibels (
+                    std::abs (
+                        support::getSpectrumAt (std::span (output).subspan (start + latency, period), toneHz, rate))
+                    / std::abs (support::getSpectrumAt (std::span (tone).subspan (start, period), toneHz, rate)));
+
+                if (std::abs (gain) > std::abs (largest))
+                    largest = gain;
+            }
+
+            return largest;
+        };
+
+        return Reading { playGain (shown), readNumber (shown) / 100 * playGain ("100") };
+    };
+
+    const TableRow rows[] {
+        { "Delay HPF (Hz, -3 dB)",
+          "Delay HPF",
+          [&] (const std::string& shown) { return measureCorner ("Delay HPF", shown); },
+          0.02,
+          true,
+          { 0 } },
+        { "Delay LPF (Hz, -3 dB)",
+          "Delay LPF",
+          [&] (const std::string& shown) { return measureCorner ("Delay LPF", shown); },
+          0.02,
+          true,
+          { 1 } },
+        { "Delay Modulation Rate (Hz)", "Delay Modulation Rate", measureModulationRate, 0.01, true },
+        { "Reverb Decay (dB/s against the middle)", "Reverb Decay", measureDecay, 0.02, true, { 0.5f } },
+        { "Preamp Bass (dB at 20 Hz)", "Preamp Bass",
+          [&] (const std::string& shown) { return measureToneStack ("Preamp Bass", shown); }, 0.5, false },
+        { "Preamp Treble (dB at 16 kHz)", "Preamp Treble",
+          [&] (const std::string& shown) { return measureToneStack ("Preamp Treble", shown); }, 0.5, false },
+        { "LoFi Bits (bits)", "LoFi Bits", measureBits, 0.2, false, { 1 } },
+        { "TransientDesigner Attack (dB of a hit, against the share of 100 %)",
+          "TransientDesigner Attack",
+          [&] (const std::string& shown) { return measureShare ("TransientDesigner Attack", shown); },
+          0.5,
+          false,
+          { 1 } },
+        { "TransientDesigner Sustain (dB of a hit, against the share of 100 %)",
+          "TransientDesigner Sustain",
+          [&] (const std::string& shown) { return measureShare ("TransientDesigner Sustain", shown); },
+          0.5,
+          false,
+          { 1 } },
+    };
+
+    for (const auto& row : rows)
+    {
+        for (const float position : positions)
+        {
+            // The text that a host shows there, typed back as a host does: it must show itself again.
+            load ("ModulePositionDelay");
+            const auto shown = typeBackAt (row.parameter, position);
+            EXPECT_EQ (text (row.parameter), shown) << row.name;
+
+            const auto [played, expected] = row.measure (shown);
+            const bool isReference = std::ranges::find (row.references, position) != row.references.end();
+            print (row.name, position, shown,
+                   juce::String (played, 2).toStdString() + (isReference ? " (the reference)" : ""));
+
+            if (! isReference)
+            {
+                EXPECT_NEAR (played, expected, row.relative ? row.tolerance * std::abs (expected) : row.tolerance)
+                    << row.name << " at " << position << ": \"" << shown << "\"";
+            }
+        }
     }
 }
