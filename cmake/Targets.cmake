@@ -49,6 +49,12 @@ function(korvex_add_library name)
         target_precompile_headers(${name} REUSE_FROM korvex_juce_pch)
     endif()
 
+    # No multiply and add is fused unless the source asks for it, as the kernels do where they want one: the sound's
+    # bits follow from the source alone, whatever a compiler would contract.
+    if(arg_SOUND AND NOT MSVC)
+        target_compile_options(${name} PRIVATE -ffp-contract=off)
+    endif()
+
     if(arg_SOUND AND KORVEX_SANITIZERS)
         # g++ 12 crashes when a header precompiled with -Og is used with -O2.
         target_compile_options(${name} PRIVATE -O2)

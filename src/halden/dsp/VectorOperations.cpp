@@ -1,5 +1,6 @@
 #include "halden/dsp/VectorOperations.h"
 
+#include "halden/dsp/FusedMultiplyAdd.h"
 #include "platform/Cpu.h"
 
 #include <algorithm>
@@ -7,14 +8,17 @@
 
 namespace
 {
-template <typename T>
+using Halden::multiplyAdd;
+
+/** (acc + ar br) - ai bi and (acc + ar bi) + ai br: each step rounded once where fused, as the AVX2 kernel takes it. */
+template <bool fused = false, typename T>
 KORVEX_INLINE void multiplyAccumulate (T* __restrict accRe, T* __restrict accIm, const T* aRe, const T* aIm,
                                        const T* bRe, const T* bIm, int n)
 {
     for (int i = 0; i < n; ++i)
     {
-        accRe[i] = accRe[i] + aRe[i] * bRe[i] - aIm[i] * bIm[i];
-        accIm[i] = accIm[i] + aRe[i] * bIm[i] + aIm[i] * bRe[i];
+        accRe[i] = multiplyAdd<fused> (-aIm[i], bIm[i], multiplyAdd<fused> (aRe[i], bRe[i], accRe[i]));
+        accIm[i] = multiplyAdd<fused> (aIm[i], bRe[i], multiplyAdd<fused> (aRe[i], bIm[i], accIm[i]));
     }
 }
 
@@ -22,7 +26,7 @@ template <typename T>
 KORVEX_TARGET_AVX2 void multiplyAccumulateAvx2 (T* __restrict accRe, T* __restrict accIm, const T* aRe, const T* aIm,
                                                 const T* bRe, const T* bIm, int n)
 {
-    multiplyAccumulate (accRe, accIm, aRe, aIm, bRe, bIm, n);
+    multiplyAccumulate<true> (accRe, accIm, aRe, aIm, bRe, bIm, n);
 }
 
 template <typename... Arguments>
@@ -35,8 +39,8 @@ void multiplyAccumulateFastest (Arguments... arguments)
 }
 
 // The run keeps each stretch of bins' sums in registers while it goes through the spectra. Every sum takes the same
-// operations in the same order as above: the portable form rounds each product and sum, the AVX2 form fuses as the
-// compiler does there, (acc + ar * br) - ai * bi and (acc + ar * bi) + ai * br, each step rounded once.
+// operations in the same order as above: the portable form rounds each product and sum, the AVX2 form fuses each step,
+// (acc + ar * br) - ai * bi and (acc + ar * bi) + ai * br, each step rounded once.
 // The sums start from fromRe and fromIm, which may be accRe and accIm themselves.
 template <typename T>
 void multiplyAccumulateRuns (T* accRe, T* accIm, const T* fromRe, const T* fromIm, std::span<const ProductRun<T>> runs,
@@ -192,8 +196,10 @@ KORVEX_TARGET_AVX2 void multiplyAccumulateRunsAvx2 (T* accRe, T* accIm, const T*
             {
                 const T* a = run.a + k * stride + bin;
                 const T* b = run.b + k * stride + bin;
-                accRe[bin] = std::fma (-a[imagOffset], b[imagOffset], std::fma (a[0], b[0], accRe[bin]));
-                accIm[bin] = std::fma (a[imagOffset], b[0], std::fma (a[0], b[imagOffset], accIm[bin]));
+                accRe[bin] =
+                    multiplyAdd<true> (-a[imagOffset], b[imagOffset], multiplyAdd<true> (a[0], b[0], accRe[bin]));
+                accIm[bin] =
+                    multiplyAdd<true> (a[imagOffset], b[0], multiplyAdd<true> (a[0], b[imagOffset], accIm[bin]));
             }
         }
     }

@@ -285,7 +285,7 @@ TEST (TrainingWrapper, StepsGiveTheRecordedWeightsOnOneThreadAndOnFour)
 {
     // The model and batch of a capture, trained for three steps. The digest was taken from a build whose kernels and
     // graph ran one plain pass per node; any change in the order or kind of arithmetic changes some weight's bits.
-    constexpr std::uint64_t recorded = 1015209269258117383;
+    constexpr std::uint64_t recorded = 5437009400350348275;
     nlohmann::json request { { "config", getPredefinedConfig ("EWA_STANDARD_NO_GAIN_RED").toJson() } };
     request["weights"] = support::makeNoise<float> (13802, 0.3);
 

@@ -1,5 +1,6 @@
 #include "halden/dsp/resampling/FirFilter.h"
 
+#include "halden/dsp/FusedMultiplyAdd.h"
 #include "halden/dsp/VectorOperations.h"
 #include "platform/Cpu.h"
 
@@ -73,11 +74,11 @@ KORVEX_TARGET_AVX2 KORVEX_INLINE __m256d multiplyAdd (__m256d tap, const double*
 // One output at a time, for the few at the end that fill no vector: a fused multiply-add rounds once in any width.
 KORVEX_TARGET_AVX2 KORVEX_INLINE float multiplyAdd (float tap, float sample, float sum)
 {
-    return _mm_cvtss_f32 (_mm_fmadd_ss (_mm_set_ss (tap), _mm_set_ss (sample), _mm_set_ss (sum)));
+    return fusedMultiplyAdd (tap, sample, sum);
 }
 KORVEX_TARGET_AVX2 KORVEX_INLINE double multiplyAdd (double tap, double sample, double sum)
 {
-    return _mm_cvtsd_f64 (_mm_fmadd_sd (_mm_set_sd (tap), _mm_set_sd (sample), _mm_set_sd (sum)));
+    return fusedMultiplyAdd (tap, sample, sum);
 }
 
 template <typename T>

@@ -39,6 +39,7 @@ KORVEX_INLINE Complex<T> operator- (Complex<T> a, Complex<T> b)
     return { a.re - b.re, a.im - b.im };
 }
 
+/** Each product rounded before its sum, in every kernel and on every lane, so that both kernels give the same bits. */
 template <typename T>
 KORVEX_INLINE Complex<T> operator* (Complex<T> a, Complex<T> b)
 {

@@ -1,5 +1,6 @@
 #include "halden/dsp/spectral/RealTransform.h"
 
+#include "halden/dsp/FusedMultiplyAdd.h"
 #include "platform/Cpu.h"
 
 #include <algorithm>
@@ -36,8 +37,8 @@ struct Plan
 };
 
 // The AVX2 kernel's passes for floats take eight bins and their eight mirrors at once: the mirrors' values are read and
-// written in reverse, by one permutation each. Each bin takes the operations of the plain loops below as that kernel
-// compiles them, with each product fused into the sum that follows it, so the bits stay the same.
+// written in reverse, by one permutation each. Each bin takes the operations of the plain loops below in that kernel,
+// with each product fused into the sum that follows it, so the bits stay the same.
 
 KORVEX_TARGET_AVX2 KORVEX_INLINE __m256 reversed (__m256 x)
 {
@@ -178,6 +179,17 @@ KORVEX_TARGET_AVX2 void givePairsInEights (SplitArrays<float> first, std::ptrdif
     }
 }
 
+/** A scaled sample plus the previous block's: in one rounding where both are of one precision and fused, as the AVX2
+    kernel's passes in eights take each product and the sum that follows it. */
+template <bool fused, typename C, typename T>
+KORVEX_INLINE T scaledPlus (C scale, C value, T previous)
+{
+    if constexpr (std::is_same_v<C, T>)
+        return multiplyAdd<fused> (scale, value, previous);
+    else
+        return static_cast<T> (scale * value) + previous;
+}
+
 /** The first count samples as pairs into the transform's input, with zeros after them. Tells whether the input's
     second half is zeros that the transform need not read. */
 template <bool inEights, typename C, typename T>
@@ -219,7 +231,7 @@ KORVEX_INLINE bool takePairs (Plan<C> plan, const T* input, std::ptrdiff_t count
 }
 
 /** The bins from first to end of the half-size spectrum z, whose entry at half repeats the first. */
-template <typename Form, typename C, typename T>
+template <typename Form, bool fused, typename C, typename T>
 KORVEX_INLINE void splitBins (Plan<C> plan, SplitArrays<C> z, std::ptrdiff_t first, std::ptrdiff_t end, T* re, T* im)
 {
     const auto half = std::ssize (plan.cosines);
@@ -231,16 +243,16 @@ KORVEX_INLINE void splitBins (Plan<C> plan, SplitArrays<C> z, std::ptrdiff_t fir
     {
         const C evenRe = z.re[k] + z.re[half - k], evenIm = z.im[k] - z.im[half - k];
         const C oddRe = z.im[k] + z.im[half - k], oddIm = z.re[half - k] - z.re[k];
-        const C binRe = evenRe + cosines[k] * oddRe + sines[k] * oddIm;
-        const C binIm = evenIm + cosines[k] * oddIm - sines[k] * oddRe;
+        const C binRe = multiplyAdd<fused> (sines[k], oddIm, multiplyAdd<fused> (cosines[k], oddRe, evenRe));
+        const C binIm = multiplyAdd<fused> (-sines[k], oddRe, multiplyAdd<fused> (cosines[k], oddIm, evenIm));
         re[k * Form::binStride] = static_cast<T> (static_cast<C> (0.5) * binRe);
         im[k * Form::binStride] = static_cast<T> (halfOfSign * binIm);
     }
 }
 
-/** The first count samples come from input, and zeros after them. inEights: the passes of the AVX2 kernel for floats,
-    which take eight bins and their mirrors at once. */
-template <typename Form, bool inEights = false, typename C, typename T>
+/** The first count samples come from input, and zeros after them. fused: the AVX2 kernel's roundings. inEights: its
+    passes for floats, which take eight bins and their mirrors at once. */
+template <typename Form, bool fused = false, bool inEights = false, typename C, typename T>
 KORVEX_INLINE void forward (Plan<C> plan, const T* input, std::ptrdiff_t count, T* re, T* im)
 {
     const auto half = std::ssize (plan.cosines);
@@ -252,12 +264,12 @@ KORVEX_INLINE void forward (Plan<C> plan, const T* input, std::ptrdiff_t count, 
     if constexpr (inEights)
     {
         // The first bin's mirror is the outer one, which is formed apart.
-        splitBins<Form> (plan, z, 0, 1, re, im);
+        splitBins<Form, fused> (plan, z, 0, 1, re, im);
         splitBinsInEights (plan, z, re, im);
     }
     else
     {
-        splitBins<Form> (plan, z, 0, half, re, im);
+        splitBins<Form, fused> (plan, z, 0, half, re, im);
     }
 
     re[half * Form::binStride] = static_cast<T> (z.re[0] - z.im[0]);
@@ -265,8 +277,8 @@ KORVEX_INLINE void forward (Plan<C> plan, const T* input, std::ptrdiff_t count, 
 }
 
 /** The signal goes to output, or with overlap: its first half plus previous to output, its second half to overlap
-    (which may be previous). inEights: the passes of the AVX2 kernel for floats. */
-template <typename Form, bool overlapping, bool inEights = false, typename C, typename T>
+    (which may be previous). fused and inEights as for forward. */
+template <typename Form, bool overlapping, bool fused = false, bool inEights = false, typename C, typename T>
 KORVEX_INLINE void inverse (Plan<C> plan, T* output, const T* previous, T* overlap, const T* re, const T* im)
 {
     const auto half = std::ssize (plan.cosines);
@@ -287,8 +299,8 @@ KORVEX_INLINE void inverse (Plan<C> plan, T* output, const T* previous, T* overl
             const C binRe = re[bin], binIm = sign * static_cast<C> (im[bin]);
             const C mirrorRe = re[mirror], mirrorIm = sign * static_cast<C> (im[mirror]);
             const C oddRe = binRe - mirrorRe, oddIm = binIm + mirrorIm;
-            z.re[k] = binRe + mirrorRe - cosines[k] * oddIm - sines[k] * oddRe;
-            z.im[k] = binIm - mirrorIm + cosines[k] * oddRe - sines[k] * oddIm;
+            z.re[k] = multiplyAdd<fused> (-sines[k], oddRe, multiplyAdd<fused> (-cosines[k], oddIm, binRe + mirrorRe));
+            z.im[k] = multiplyAdd<fused> (-sines[k], oddIm, multiplyAdd<fused> (cosines[k], oddRe, binIm - mirrorIm));
         }
     }
 
@@ -321,7 +333,7 @@ KORVEX_INLINE void inverse (Plan<C> plan, T* output, const T* previous, T* overl
     }
     else if (half == 1)
     {
-        output[0] = static_cast<T> (scale * pairs.re[0]) + previous[0];
+        output[0] = scaledPlus<fused> (scale, pairs.re[0], previous[0]);
         overlap[0] = static_cast<T> (scale * pairs.im[0]);
     }
     else
@@ -331,8 +343,8 @@ KORVEX_INLINE void inverse (Plan<C> plan, T* output, const T* previous, T* overl
         KORVEX_INDEPENDENT_ITERATIONS
         for (std::ptrdiff_t i = 0; i < firstHalf; ++i)
         {
-            output[2 * i] = static_cast<T> (scale * pairs.re[i]) + previous[2 * i];
-            output[2 * i + 1] = static_cast<T> (scale * pairs.im[i]) + previous[2 * i + 1];
+            output[2 * i] = scaledPlus<fused> (scale, pairs.re[i], previous[2 * i]);
+            output[2 * i + 1] = scaledPlus<fused> (scale, pairs.im[i], previous[2 * i + 1]);
         }
 
         KORVEX_INDEPENDENT_ITERATIONS
@@ -359,9 +371,9 @@ KORVEX_TARGET_AVX2 void forwardAvx2 (Plan<C> plan, const T* input, std::ptrdiff_
 {
     if constexpr (hasEights<Form, C, T>())
         if (std::ssize (plan.cosines) >= leastHalfInEights)
-            return forward<Form, true> (plan, input, count, re, im);
+            return forward<Form, true, true> (plan, input, count, re, im);
 
-    forward<Form> (plan, input, count, re, im);
+    forward<Form, true> (plan, input, count, re, im);
 }
 
 template <typename Form, bool overlapping, typename C, typename T>
@@ -369,9 +381,9 @@ KORVEX_TARGET_AVX2 void inverseAvx2 (Plan<C> plan, T* output, const T* previous,
 {
     if constexpr (hasEights<Form, C, T>())
         if (std::ssize (plan.cosines) >= leastHalfInEights)
-            return inverse<Form, overlapping, true> (plan, output, previous, overlap, re, im);
+            return inverse<Form, overlapping, true, true> (plan, output, previous, overlap, re, im);
 
-    inverse<Form, overlapping> (plan, output, previous, overlap, re, im);
+    inverse<Form, overlapping, true> (plan, output, previous, overlap, re, im);
 }
 
 template <typename Form, typename C, typename T>

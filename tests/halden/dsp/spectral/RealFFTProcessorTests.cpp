@@ -1,3 +1,4 @@
+#include "halden/dsp/spectral/ComplexFFT.h"
 #include "halden/dsp/spectral/RealFFTProcessor.h"
 #include "platform/Cpu.h"
 #include "support/FusedMultiplyAdd.h"
@@ -71,6 +72,52 @@ void forEachSizeAndKernel (Check check)
     platform::setPortableKernelsOnly (false);
 }
 } // namespace
+
+/** Each kernel's forward transform (of the whole input, or of its first half before zeros) and inverse one. */
+template <typename T>
+std::vector<T> getComplexTransforms (int size, bool portable)
+{
+    platform::setPortableKernelsOnly (portable);
+    Halden::ComplexFFT<T> transform;
+    transform.setSize (size);
+    const auto signal = support::makeNoise<T> (2 * (size_t) size, 1, 3);
+    std::vector<T> results;
+
+    for (int form = 0; form < 3; ++form)
+    {
+        const auto input = transform.getInput();
+
+        for (int i = 0; i < size; ++i)
+        {
+            const bool isZero = form == 1 && i >= size / 2;
+            input.re[i] = isZero ? T {} : signal[2 * (size_t) i];
+            input.im[i] = isZero ? T {} : signal[2 * (size_t) i + 1];
+        }
+
+        const auto output = form == 0   ? transform.forward()
+                            : form == 1 ? transform.forwardOfFirstHalf()
+                                        : transform.inverse();
+        results.insert (results.end(), output.re, output.re + size);
+        results.insert (results.end(), output.im, output.im + size);
+    }
+
+    platform::setPortableKernelsOnly (false);
+    return results;
+}
+
+// The complex transform rounds each product before its sum in both kernels, vector and scalar stages alike, so that
+// the fastest kernel gives the portable one's bits at every size, in both precisions: no compiler's contraction shows.
+TEST (ComplexFFT, GivesTheSameBitsInBothKernels)
+{
+    for (int size = 1; size <= 4096; size *= 2)
+    {
+        SCOPED_TRACE (size);
+        EXPECT_TRUE (
+            haveTheSameBits (getComplexTransforms<float> (size, false), getComplexTransforms<float> (size, true)));
+        EXPECT_TRUE (
+            haveTheSameBits (getComplexTransforms<double> (size, false), getComplexTransforms<double> (size, true)));
+    }
+}
 
 TEST (RealFFTProcessor, MatchesAPlainTransformAndInvertsIt)
 {
