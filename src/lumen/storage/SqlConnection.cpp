@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <iostream>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #if KORVEX_LINKED_SQLCIPHER
 #include <sqlcipher/sqlite3.h>
 #endif
@@ -86,7 +90,16 @@ struct SqlConnection::Library
         same text. */
     static const Library& get()
     {
-        static const Library& library = *new Library();
+        static const Library& library = []() -> const Library&
+        {
+            const auto* made = new Library();
+#ifdef __SANITIZE_ADDRESS__
+            // Kept on purpose, also where a host unloads the plug-in, which leaves nothing that the leak check sees
+            // pointing to it.
+            __lsan_ignore_object (made);
+#endif
+            return *made;
+        }();
 
         if (! library.problem.empty())
             throw SqlError (errorCode, library.problem);
