@@ -9,6 +9,7 @@
 #include <functional>
 #include <iostream>
 #include <numbers>
+#include <optional>
 
 // Through either format, a host shows each of these texts at five positions and types it back, and then the plug-in
 // plays what the text says: a ratio from the static gain, a release from the gain's recovery, an attenuation, whether
@@ -82,7 +83,17 @@ protected:
                   << shown << " | " << measured << std::endl;
     }
 
+    /** Sets a row's parameter as the row is played: at the position that a host set, or by its text. */
+    void setRow (const std::string& name, const std::string& shown)
+    {
+        if (rowPosition)
+            plugin->setParameter (find (name), *rowPosition);
+        else
+            type (name, shown);
+    }
+
     std::unique_ptr<PluginUnderTest> plugin;
+    std::optional<float> rowPosition;
 };
 } // namespace
 
@@ -292,7 +303,7 @@ TEST_P (PlayedTexts, EachRowPlaysWhatItsTextSays)
         type ("Delay Time", "100");
 
         if (parameter != nullptr)
-            type (parameter, shown);
+            setRow (parameter, shown);
 
         return firstChannel (plugin->process ({ impulse, impulse }));
     };
@@ -331,7 +342,7 @@ TEST_P (PlayedTexts, EachRowPlaysWhatItsTextSays)
         type ("Delay Feedback", "0");
         type ("Delay Time", "10");
         type ("Delay Modulation Factor", "100");
-        type ("Delay Modulation Rate", shown);
+        setRow ("Delay Modulation Rate", shown);
         const double seconds = 1 + 2.5 / readNumber (shown);
         const auto tone = support::makeSine<float> (toneHz, rate, (size_t) (seconds * rate), 0.1);
         return Reading { support::getVibratoRate (play (tone), toneHz, rate), readNumber (shown) };
@@ -340,19 +351,20 @@ TEST_P (PlayedTexts, EachRowPlaysWhatItsTextSays)
     // The slope that the decay adds to the tail, against the tail with the decay in the middle.
     const auto measureDecay = [&] (const std::string& shown)
     {
-        const auto playTail = [&] (const std::string& decay)
+        const auto playTail = [&] (const std::string& decay, bool isRow)
         {
             load ("ModulePositionReverb");
             plugin->setParameter (find ("Reverb Status"), 1);
             type ("Reverb Mix", "100");
-            type ("Reverb Decay", decay);
+            isRow ? setRow ("Reverb Decay", decay) : type ("Reverb Decay", decay);
             play (std::vector<float> ((size_t) (3 * rate))); // the response is reshaped while the reverb plays
             const auto longer = support::makeImpulse<float> ((size_t) (2.5 * rate));
             return firstChannel (plugin->process ({ longer, longer }));
         };
 
-        const auto middle = playTail ("0 dB/s");
-        return Reading { support::getRelativeSlopeDbPerSecond (middle, playTail (shown), rate), readNumber (shown) };
+        const auto middle = playTail ("0 dB/s", false);
+        return Reading { support::getRelativeSlopeDbPerSecond (middle, playTail (shown, true), rate),
+                         readNumber (shown) };
     };
 
     // The tone stack's gain at a frequency against both pots in the middle, on an impulse too quiet to saturate.
@@ -365,7 +377,7 @@ TEST_P (PlayedTexts, EachRowPlaysWhatItsTextSays)
             plugin->setParameter (find ("Preamp Status"), 1);
 
             if (! typed.empty())
-                type (parameter, typed);
+                setRow (parameter, typed);
 
             play (std::vector<float> ((size_t) (rate / 2)));
             const auto quiet = support::makeImpulse<float> ((size_t) (2 * rate), 0, 0.001);
@@ -380,15 +392,15 @@ TEST_P (PlayedTexts, EachRowPlaysWhatItsTextSays)
     const auto measureBits = [&] (const std::string& shown)
     {
         const auto noise = support::makeNoise<float> ((size_t) rate, 0.5);
-        const auto playAt = [&] (const std::string& bits)
+        const auto playAt = [&] (const std::string& bits, bool isRow)
         {
             load ("ModulePositionLofi");
             plugin->setParameter (find ("LoFi Status"), 1);
-            type ("LoFi Bits", bits);
+            isRow ? setRow ("LoFi Bits", bits) : type ("LoFi Bits", bits);
             return play (noise);
         };
 
-        const auto clean = playAt ("16");
+        const auto clean = playAt ("16", false);
         const auto getError = [&] (const std::vector<float>& played)
         {
             std::vector<float> error (played.size());
@@ -399,18 +411,18 @@ TEST_P (PlayedTexts, EachRowPlaysWhatItsTextSays)
             return support::getRms (error);
         };
 
-        const double atEight = getError (playAt ("8")), atText = getError (playAt (shown));
+        const double atEight = getError (playAt ("8", false)), atText = getError (playAt (shown, true));
         return Reading { atText > 0 ? 8 + std::log2 (atEight / atText) : 16, readNumber (shown) };
     };
 
     // The largest gain of a hit in dB, against that share of the gain at the largest amount.
     const auto measureShare = [&] (const char* parameter, const std::string& shown)
     {
-        const auto playGain = [&] (const std::string& share)
+        const auto playGain = [&] (const std::string& share, bool isRow)
         {
             load ("ModulePositionTransientShaper");
             plugin->setParameter (find ("TransientDesigner Status"), 1);
-            type (parameter, share);
+            isRow ? setRow (parameter, share) : type (parameter, share);
             auto tone = support::makeSine<float> (toneHz, rate, (size_t) rate, 0.5);
 
             for (size_t i = 0; i < tone.size(); ++i)
@@ -435,7 +447,7 @@ TEST_P (PlayedTexts, EachRowPlaysWhatItsTextSays)
             return largest;
         };
 
-        return Reading { playGain (shown), readNumber (shown) / 100 * playGain ("100") };
+        return Reading { playGain (shown, true), readNumber (shown) / 100 * playGain ("100", false) };
     };
 
     const TableRow rows[] {
@@ -481,13 +493,20 @@ TEST_P (PlayedTexts, EachRowPlaysWhatItsTextSays)
             const auto shown = typeBackAt (row.parameter, position);
             EXPECT_EQ (text (row.parameter), shown) << row.name;
 
-            const auto [played, expected] = row.measure (shown);
             const bool isReference = std::ranges::find (row.references, position) != row.references.end();
-            print (row.name, position, shown,
-                   juce::String (played, 2).toStdString() + (isReference ? " (the reference)" : ""));
 
-            if (! isReference)
+            // Played where the host set it, and where its text typed back sets it.
+            for (const bool byText : { false, true })
             {
+                rowPosition = byText ? std::nullopt : std::optional (position);
+                const auto [played, expected] = row.measure (shown);
+                print (row.name, position, shown,
+                       juce::String (played, 2).toStdString() + (byText ? " typed" : " set")
+                           + (isReference ? " (the reference)" : ""));
+
+                if (isReference)
+                    continue;
+
                 EXPECT_NEAR (played, expected, row.relative ? row.tolerance * std::abs (expected) : row.tolerance)
                     << row.name << " at " << position << ": \"" << shown << "\"";
             }
