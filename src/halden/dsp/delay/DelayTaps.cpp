@@ -2,6 +2,8 @@
 
 #include "platform/Cpu.h"
 
+#include <optional>
+
 namespace Halden::DelayTaps
 {
 namespace
@@ -56,12 +58,78 @@ KORVEX_INLINE int findEndOfWholeAge (const int* wholes, int start, int n)
     return end;
 }
 
+/** The one whole age of the taps of n values where they all have one beyond a sample, as a modulation's mostly do
+    through a stretch: the ages fall as the values rise, and the range of the values bounds them. */
+template <typename Kernel>
+KORVEX_INLINE std::optional<int> findOneWholeAge (const float* values, double delay, double span, int n)
+{
+    using Floats = typename Kernel::Floats;
+    using OneFloat = TapLanes::OneLane<float>;
+    auto least = Floats::set (values[0]), greatest = least, unordered = Floats::isNan (least);
+    int tap = 0;
+
+    for (; tap + Floats::width <= n; tap += Floats::width)
+    {
+        const auto some = Floats::load (values + tap);
+        least = Floats::min (least, some);
+        greatest = Floats::max (greatest, some);
+        unordered = Floats::either (unordered, Floats::isNan (some));
+    }
+
+    std::array<float, Floats::width> leasts, greatests;
+    Floats::store (least, leasts.data());
+    Floats::store (greatest, greatests.data());
+    float lowest = std::ranges::min (leasts), highest = std::ranges::max (greatests);
+    bool isOrdered = ! Floats::isAny (unordered);
+
+    for (; tap < n; ++tap)
+    {
+        lowest = std::min (lowest, values[tap]);
+        highest = std::max (highest, values[tap]);
+        isOrdered = isOrdered && ! OneFloat::isNan (values[tap]);
+    }
+
+    const double youngest = TapLanes::moveTapBack<OneDouble> (highest, delay, span);
+    const int whole = static_cast<int> (TapLanes::moveTapBack<OneDouble> (lowest, delay, span));
+    return isOrdered && youngest > 1 && static_cast<int> (youngest) == whole ? std::optional (whole) : std::nullopt;
+}
+
+/** The weights of taps that all have this whole age beyond a sample, where findTapAge keeps every age as it moves. */
+template <typename Kernel>
+KORVEX_INLINE void placeWeightsOn (const float* values, double delay, double span, int whole, float* weights, int n)
+{
+    using Doubles = typename Kernel::Doubles;
+    const auto delays = Doubles::set (delay), spans = Doubles::set (span), wholes = Doubles::set (whole);
+    int tap = 0;
+
+    for (; tap + Doubles::width <= n; tap += Doubles::width)
+        Doubles::store (
+            Doubles::sub (TapLanes::moveTapBack<Doubles> (Doubles::load (values + tap), delays, spans), wholes),
+            weights + tap);
+
+    for (; tap < n; ++tap)
+        weights[tap] = static_cast<float> (TapLanes::moveTapBack<OneDouble> (values[tap], delay, span) - whole);
+}
+
 template <typename Kernel, std::size_t lineCount>
 KORVEX_INLINE void readMovingTapsOn (const float* values, double delay, double span, const LinesOf<lineCount>& lines,
                                      const TapsOf<lineCount>& taps, int n)
 {
     std::array<int, longestStretch> wholes;
     std::array<float, longestStretch> weights;
+
+    // Taps at one whole age are one run, whose weights are all that their ages give.
+    if (const auto whole = findOneWholeAge<Kernel> (values, delay, span, n))
+    {
+        placeWeightsOn<Kernel> (values, delay, span, *whole, weights.data(), n);
+
+        for (std::size_t line = 0; line < lineCount; ++line)
+            readTapRun<Kernel> (lines[line]->findAgesAcrossEnd (*whole + n, n + 1), EachWeight { weights.data() },
+                                StoreTaps { taps[line] }, n);
+
+        return;
+    }
+
     placeTapsOn<Kernel> (values, delay, span, wholes.data(), weights.data(), n);
 
     // The tap is read after the stretch's inputs: the older sample of the first tap of a run is of the age of its whole

@@ -6,6 +6,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cmath>
 
 /** The two sums of every tap that a line is read at, written once over lanes: one number of either type, the two
     doubles and four floats that every x86-64 processor has, or the four doubles and eight floats of the AVX registers.
@@ -25,8 +26,12 @@ struct OneLane
     static Real add (Real a, Real b) { return a + b; }
     static Real sub (Real a, Real b) { return a - b; }
     static Real mul (Real a, Real b) { return a * b; }
+    static Real min (Real a, Real b) { return std::min (a, b); }
     static Real max (Real a, Real b) { return std::max (a, b); }
     static Mask isGreater (Real a, Real b) { return a > b; }
+    static Mask isNan (Real a) { return std::isnan (a); }
+    static Mask either (Mask a, Mask b) { return a || b; }
+    static bool isAny (Mask mask) { return mask; }
     static Real select (Mask mask, Real ifSet, Real otherwise) { return mask ? ifSet : otherwise; }
 
     /** An age's whole part, and the rest in float. */
@@ -61,6 +66,11 @@ struct FourFloats
     static Real add (Real a, Real b) { return _mm_add_ps (a, b); }
     static Real sub (Real a, Real b) { return _mm_sub_ps (a, b); }
     static Real mul (Real a, Real b) { return _mm_mul_ps (a, b); }
+    static Real min (Real a, Real b) { return _mm_min_ps (a, b); }
+    static Real max (Real a, Real b) { return _mm_max_ps (a, b); }
+    static Real isNan (Real a) { return _mm_cmpunord_ps (a, a); }
+    static Real either (Real a, Real b) { return _mm_or_ps (a, b); }
+    static bool isAny (Real mask) { return _mm_movemask_ps (mask) != 0; }
 };
 
 struct FourDoubles
@@ -70,6 +80,10 @@ struct FourDoubles
     static constexpr int width = 4;
 
     KORVEX_TARGET_AVX_ONLY static Real load (const float* values) { return _mm256_cvtps_pd (_mm_loadu_ps (values)); }
+    KORVEX_TARGET_AVX_ONLY static void store (Real values, float* output)
+    {
+        _mm_storeu_ps (output, _mm256_cvtpd_ps (values));
+    }
     KORVEX_TARGET_AVX_ONLY static Real set (double value) { return _mm256_set1_pd (value); }
     KORVEX_TARGET_AVX_ONLY static Real sub (Real a, Real b) { return _mm256_sub_pd (a, b); }
     KORVEX_TARGET_AVX_ONLY static Real mul (Real a, Real b) { return _mm256_mul_pd (a, b); }
@@ -99,6 +113,11 @@ struct EightFloats
     KORVEX_TARGET_AVX_ONLY static Real add (Real a, Real b) { return _mm256_add_ps (a, b); }
     KORVEX_TARGET_AVX_ONLY static Real sub (Real a, Real b) { return _mm256_sub_ps (a, b); }
     KORVEX_TARGET_AVX_ONLY static Real mul (Real a, Real b) { return _mm256_mul_ps (a, b); }
+    KORVEX_TARGET_AVX_ONLY static Real min (Real a, Real b) { return _mm256_min_ps (a, b); }
+    KORVEX_TARGET_AVX_ONLY static Real max (Real a, Real b) { return _mm256_max_ps (a, b); }
+    KORVEX_TARGET_AVX_ONLY static Real isNan (Real a) { return _mm256_cmp_ps (a, a, _CMP_UNORD_Q); }
+    KORVEX_TARGET_AVX_ONLY static Real either (Real a, Real b) { return _mm256_or_ps (a, b); }
+    KORVEX_TARGET_AVX_ONLY static bool isAny (Real mask) { return _mm256_movemask_ps (mask) != 0; }
 };
 
 /** The lanes of each kernel: doubles for the ages, floats for the samples. The AVX ones serve only functions built for
@@ -115,14 +134,22 @@ struct AvxLanes
     using Floats = EightFloats;
 };
 
-/** The age of a tap that the modulation moves back from the delay, by the span times its value, as it is heard: an age
-    of 0 or less, or not a number, falls back to the delay, and one below a sample is read at one. */
+/** The age of a tap that the modulation moves back from the delay, by the span times its value. */
+template <typename Lanes>
+KORVEX_INLINE typename Lanes::Real moveTapBack (typename Lanes::Real value, typename Lanes::Real delay,
+                                                typename Lanes::Real span)
+{
+    return Lanes::sub (delay, Lanes::mul (span, value));
+}
+
+/** The same as it is heard: an age of 0 or less, or not a number, falls back to the delay, and one below a sample is
+    read at one. */
 template <typename Lanes>
 KORVEX_INLINE typename Lanes::Real findTapAge (typename Lanes::Real value, typename Lanes::Real delay,
                                                typename Lanes::Real span)
 {
     using L = Lanes;
-    const auto age = L::sub (delay, L::mul (span, value));
+    const auto age = moveTapBack<L> (value, delay, span);
     return L::select (L::isGreater (age, L::set (0)), L::max (age, L::set (1)), delay);
 }
 
