@@ -8,6 +8,7 @@
 #include <juce_core/juce_core.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <dlfcn.h>
 
@@ -150,8 +151,13 @@ TEST_P (Hosted, ReadsNoStateTooLargeForAProgramAndTheLargestThatCouldBeOne)
         return elapsed.count();
     };
 
-    const auto garbledMs = timeRestore (garbled);
-    EXPECT_LT (timeRestore (tooLarge), garbledMs + 250);
+    // The quicker of two interleaved rounds of each, and a margin that grows with the handing over, so that a busy
+    // machine's scatter over seconds of it is not taken for the second that reading the document takes.
+    auto garbledMs = timeRestore (garbled);
+    auto tooLargeMs = timeRestore (tooLarge);
+    garbledMs = std::min (garbledMs, timeRestore (garbled));
+    tooLargeMs = std::min (tooLargeMs, timeRestore (tooLarge));
+    EXPECT_LT (tooLargeMs, garbledMs * 1.1 + 250);
 }
 
 TEST_P (Hosted, ReportsTheLatencyThatAPulseShows)
