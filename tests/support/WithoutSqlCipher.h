@@ -44,9 +44,12 @@ inline std::string runWithoutSqlCipher (const juce::String& test, bool onlyError
     juce::StringArray command { "unshare", "--mount" };
     if (geteuid() != 0)
         command.add ("--map-root-user");
+    // The one test runs whole in the second process, whichever shard of the program this process runs.
     command.addArray ({ "sh", "-c",
-                        onlyErrors ? "mount --bind /dev/null \"$1\" && exec \"$2\" \"$3\" 2>&1 >/dev/null"
-                                   : "mount --bind /dev/null \"$1\" && exec \"$2\" \"$3\" 2>&1",
+                        onlyErrors ? "mount --bind /dev/null \"$1\" && unset GTEST_SHARD_INDEX GTEST_TOTAL_SHARDS && "
+                                     "exec \"$2\" \"$3\" 2>&1 >/dev/null"
+                                   : "mount --bind /dev/null \"$1\" && unset GTEST_SHARD_INDEX GTEST_TOTAL_SHARDS && "
+                                     "exec \"$2\" \"$3\" 2>&1",
                         "sh", loaded, program, "--gtest_filter=" + test });
 
     juce::ChildProcess other;
