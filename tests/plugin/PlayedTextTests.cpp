@@ -27,6 +27,19 @@ double readNumber (const std::string& text)
     return juce::String (text).startsWith ("inf") ? INFINITY : juce::String (text).getDoubleValue();
 }
 
+/** One of the two compressor modules: where its position is kept, its model, and the names of its host parameters. */
+struct Compressor
+{
+    const char* positionKey;
+    const char* modelKey;
+    std::string prefix;
+};
+
+const Compressor compressors[] {
+    { "ModulePositionCompressor", "CompressorModel", "Compressor " },
+    { "ModulePositionCompressor2", "Compressor2Model", "Compressor2 " },
+};
+
 class PlayedTexts : public testing::TestWithParam<PluginFormat>
 {
 protected:
@@ -48,6 +61,13 @@ protected:
 
         plugin->setState (session.dump() + '\0');
         plugin->prepare (rate, 512);
+    }
+
+    /** A new instance whose chain holds one compressor, switched on, playing that model. */
+    void load (const Compressor& compressor, const char* model)
+    {
+        load (compressor.positionKey, { { compressor.modelKey, model } });
+        plugin->setParameter (find (compressor.prefix + "Status"), 1);
     }
 
     int find (const std::string& name) { return plugin->findParameter (name); }
@@ -102,93 +122,130 @@ INSTANTIATE_TEST_SUITE_P (Formats, PlayedTexts, testing::Values (PluginFormat::v
 
 TEST_P (PlayedTexts, TheSlopeModelPlaysTheRatioThatItsTextSays)
 {
-    for (const float position : positions)
+    // Each model and module that reads its ratio control as a slope, through the controls that it plays. A saved
+    // trace that the banks do not hold still plays its own controls, with the trace's default values.
+    struct Row
     {
-        // Above the threshold the output rises by 1/r of what the input rises.
-        std::string shown;
-        double gains[2];
+        const Compressor& compressor;
+        const char* model;
+        std::string controls; ///< the prefix of the ratio's, attack's and release's names
+    };
 
-        for (const double amplitude : { 0.1, 1.0 })
+    constexpr auto savedTrace = "Ref|Traces|Trace";
+    const Row rows[] {
+        { compressors[0], "SSL", "Compressor " },
+        { compressors[1], "SSL", "Compressor2 " },
+        { compressors[0], "Tracer", "CompressorTracer " },
+        { compressors[1], "Tracer", "Compressor2Tracer " },
+        { compressors[0], savedTrace, "CompressorTraceModel " },
+        { compressors[1], savedTrace, "Compressor2TraceModel " },
+    };
+
+    for (const auto& [compressor, model, controls] : rows)
+    {
+        const auto ratio = controls + "Ratio";
+
+        for (const float position : positions)
         {
-            load ("ModulePositionCompressor", { { "CompressorModel", "SSL" } });
-            type ("Compressor Threshold", "-40");
-            type ("Compressor Attack", "100");
-            type ("Compressor Release", "2000");
-            shown = typeBackAt ("Compressor Ratio", position);
-            gains[amplitude == 1] = playSteadyGainDb (amplitude, 3);
-        }
+            // Above the threshold the output rises by 1/r of what the input rises.
+            std::string shown;
+            double gains[2];
 
-        const double measured = 20 / (20 + gains[1] - gains[0]);
-        print ("Compressor Ratio, SSL (ratio)", position, shown, juce::String (measured, 2).toStdString());
-        EXPECT_NEAR (20 / readNumber (shown), 20 / measured, 0.5) << shown;
+            for (const double amplitude : { 0.1, 1.0 })
+            {
+                load (compressor, model);
+                type (compressor.prefix + "Threshold", "-40");
+                type (controls + "Attack", "100");
+                type (controls + "Release", "2000");
+                shown = typeBackAt (ratio, position);
+                gains[amplitude == 1] = playSteadyGainDb (amplitude, 3);
+            }
+
+            const double measured = 20 / (20 + gains[1] - gains[0]);
+            print ((ratio + " (ratio)").c_str(), position, shown, juce::String (measured, 2).toStdString());
+            EXPECT_NEAR (20 / readNumber (shown), 20 / measured, 0.5) << ratio << ": " << shown;
+        }
     }
 }
 
 TEST_P (PlayedTexts, TheFetModelReleasesOnTheTimeThatItsTextSays)
 {
-    for (const float position : positions)
+    // The release's time constant takes a share of the attack: a little of the shortest one, and much of a long one.
+    const std::pair<const Compressor&, const char*> rows[] { { compressors[0], "0.5" }, { compressors[1], "100" } };
+
+    for (const auto& [compressor, attack] : rows)
     {
-        load ("ModulePositionCompressor");
-        type ("Compressor Threshold", "-30");
-        type ("Compressor Attack", "0.5");
-        const auto shown = typeBackAt ("Compressor Release", position);
-        const double tauMs = readNumber (shown);
+        for (const float position : positions)
+        {
+            load (compressor, "1176");
+            type (compressor.prefix + "Threshold", "-30");
+            type (compressor.prefix + "Attack", attack);
+            const auto shown = typeBackAt (compressor.prefix + "Release", position);
+            const double tauMs = readNumber (shown);
 
-        // Held down by a loud tone, the gain in dB falls back as e^(-t/tau) over a quiet one.
-        // The quiet part runs on past the plug-in's latency, so that the whole recovery comes out.
-        const auto latency = (size_t) plugin->getLatency();
-        const auto loud = (size_t) rate, length = loud + latency + (size_t) (3 * tauMs / 1000 * rate);
-        auto tone = support::makeSine<float> (toneHz, rate, length);
+            // Held down by a loud tone, the gain in dB falls back as e^(-t/tau) over a quiet one.
+            // The quiet part runs on past the plug-in's latency, and for a second at least, so that the whole recovery
+            // comes out, even of a release longer than its text.
+            const auto latency = (size_t) plugin->getLatency();
+            const auto quiet = (size_t) (std::max (3 * tauMs / 1000, 1.0) * rate);
+            const auto loud = (size_t) rate, length = loud + latency + quiet;
+            auto tone = support::makeSine<float> (toneHz, rate, length);
 
-        for (size_t i = loud; i < length; ++i)
-            tone[i] *= 0.001f;
+            for (size_t i = loud; i < length; ++i)
+                tone[i] *= 0.001f;
 
-        const auto output = play (tone);
-        std::vector<std::pair<double, double>> gains; // ms, dB
+            const auto output = play (tone);
+            std::vector<std::pair<double, double>> gains; // ms, dB
 
-        for (size_t n = latency + loud; n < length; ++n)
-            if (std::abs (std::sin (2 * std::numbers::pi * toneHz * (double) (n - latency) / rate)) > 0.2)
-                gains.emplace_back (1000 * (double) n / rate,
-                                    support::toDecibels (std::abs (output[n] / tone[n - latency])));
+            for (size_t n = latency + loud; n < length; ++n)
+                if (std::abs (std::sin (2 * std::numbers::pi * toneHz * (double) (n - latency) / rate)) > 0.2)
+                    gains.emplace_back (1000 * (double) n / rate,
+                                        support::toDecibels (std::abs (output[n] / tone[n - latency])));
 
-        ASSERT_FALSE (gains.empty());
-        const double held = gains.front().second;
-        std::vector<std::pair<double, double>> recovery; // ln(-gain) on a straight line through the middle
+            ASSERT_FALSE (gains.empty());
+            const double held = gains.front().second;
+            std::vector<std::pair<double, double>> recovery; // ln(-gain) on a straight line through the middle
 
-        for (const auto& [ms, gainDb] : gains)
-            if (gainDb > 0.8 * held && gainDb < 0.2 * held)
-                recovery.emplace_back (ms, std::log (-gainDb));
+            for (const auto& [ms, gainDb] : gains)
+                if (gainDb > 0.8 * held && gainDb < 0.2 * held)
+                    recovery.emplace_back (ms, std::log (-gainDb));
 
-        ASSERT_GT (recovery.size(), 50u) << shown; // the shortest release gives about ninety points
-        const double measured = -1 / support::getFittedSlope (recovery);
-        print ("Compressor Release, 1176, attack 0.5 ms (ms)", position, shown,
-               juce::String (measured, 1).toStdString());
-        // A release of a millisecond or two is read off a few cycles of the tone: a tenth of a millisecond more.
-        EXPECT_NEAR (measured, tauMs, std::max (0.02 * tauMs, 0.15)) << shown;
+            ASSERT_GT (recovery.size(), 50u) << shown; // the shortest release gives about ninety points
+            const double measured = -1 / support::getFittedSlope (recovery);
+            print ((compressor.prefix + "Release, 1176, attack " + attack + " ms (ms)").c_str(), position, shown,
+                   juce::String (measured, 1).toStdString());
+            // A release of a millisecond or two is read off a few cycles of the tone: a tenth of a millisecond more.
+            EXPECT_NEAR (measured, tauMs, std::max (0.02 * tauMs, 0.15)) << compressor.prefix << shown;
+        }
     }
 }
 
 TEST_P (PlayedTexts, TheFetModelsKneeSaysThatNothingPlays)
 {
     const auto tone = support::makeSine<float> (toneHz, rate, (size_t) rate, 0.5);
-    std::vector<float> atZero;
 
-    for (const float position : positions)
+    for (const auto& compressor : compressors)
     {
-        load ("ModulePositionCompressor");
-        type ("Compressor Threshold", "-20");
-        plugin->setParameter (find ("Compressor Knee"), position);
-        const auto shown = text ("Compressor Knee");
-        const auto output = play (tone);
+        const auto knee = compressor.prefix + "Knee";
+        std::vector<float> atZero;
 
-        if (atZero.empty())
-            atZero = output;
+        for (const float position : positions)
+        {
+            load (compressor, "1176");
+            type (compressor.prefix + "Threshold", "-20");
+            plugin->setParameter (find (knee), position);
+            const auto shown = text (knee);
+            const auto output = play (tone);
 
-        const double difference = support::getLargestDifference (std::span (output), std::span (atZero));
-        print ("Compressor Knee, 1176 (largest difference from knee 0)", position, shown,
-               juce::String (difference).toStdString());
-        EXPECT_EQ (shown, "not used");
-        EXPECT_EQ (difference, 0);
+            if (atZero.empty())
+                atZero = output;
+
+            const double difference = support::getLargestDifference (std::span (output), std::span (atZero));
+            print ((knee + ", 1176 (largest difference from knee 0)").c_str(), position, shown,
+                   juce::String (difference).toStdString());
+            EXPECT_EQ (shown, "not used") << knee;
+            EXPECT_EQ (difference, 0) << knee;
+        }
     }
 }
 
