@@ -337,6 +337,7 @@ struct TableRow
     double tolerance;
     bool relative;                      ///< the tolerance is a share of what the text says
     std::vector<float> references = {}; ///< positions that the measurement compares against: printed, not checked
+    std::function<void()> setUp = {};   ///< where its texts depend on the model or on another parameter
 };
 
 std::vector<float> firstChannel (const PluginUnderTest::Stereo& stereo)
@@ -507,7 +508,215 @@ TEST_P (PlayedTexts, EachRowPlaysWhatItsTextSays)
         return Reading { playGain (shown, true), readNumber (shown) / 100 * playGain ("100", false) };
     };
 
+    // The level's steady gain on a tone, with no module switched on.
+    const auto measureLevel = [&] (const char* parameter, const std::string& shown)
+    {
+        load ("ModulePositionLofi");
+        setRow (parameter, shown);
+        return Reading { playSteadyGainDb (0.1, 1), readNumber (shown) };
+    };
+
+    // The time between the delay's repeats, synchronised to the tempo that it plays without a host's, against the note
+    // that the text names at 120 beats a minute: a fraction of a whole note, a third shorter for a triplet and half as
+    // long again for a dotted one. The model's response puts its own onset before the first repeat.
+    const auto measureNote = [&] (const std::string& shown)
+    {
+        load ("ModulePositionDelay");
+        plugin->setParameter (find ("Delay Status"), 1);
+        plugin->setParameter (find ("Delay Bpm Sync"), 1);
+        type ("Delay Mix", "100");
+        type ("Delay Feedback", "50");
+        setRow ("Delay Tempo", shown);
+
+        const auto note = juce::String (shown);
+        const auto fraction = note.upToFirstOccurrenceOf (" ", false, false);
+        double wholeNotes =
+            fraction.contains ("/")
+                ? fraction.getDoubleValue() / fraction.fromFirstOccurrenceOf ("/", false, false).getDoubleValue()
+                : fraction.getDoubleValue();
+        wholeNotes *= note.endsWith (" T") ? 2.0 / 3 : note.endsWith (" D") ? 1.5 : 1;
+        const double expectedMs = wholeNotes * 4 * 500;
+
+        const auto input = support::makeImpulse<float> ((size_t) ((2 * expectedMs / 1000 + 0.5) * rate));
+        const auto output = firstChannel (plugin->process ({ input, input }));
+        const auto getPeak = [&] (size_t from)
+        {
+            return (size_t) (std::max_element (output.begin() + (std::ptrdiff_t) from, output.end(),
+                                               [] (float a, float b) { return std::abs (a) < std::abs (b); })
+                             - output.begin());
+        };
+        const auto first = getPeak (0);
+        const auto second = getPeak (first + (size_t) (expectedMs / 2000 * rate));
+        return Reading { 1000 * (double) (second - first) / rate, expectedMs };
+    };
+
+    // Which choice plays: the one whose position, where the panels put it, plays the same bits. -1 where none or more
+    // than one does. The text names the choice that it shows.
+    struct Choices
+    {
+        const char* positionKey;
+        std::vector<std::pair<std::string, nlohmann::json>> entries;
+        std::vector<std::pair<const char*, float>> settings;  // the module's positions that make each choice heard
+        std::vector<std::pair<std::string, float>> positions; // each choice's text, and its position
+        std::vector<float> input;
+    };
+
+    const auto measureChoice = [&] (const char* parameter, const Choices& choices, const std::string& shown)
+    {
+        const auto playAt = [&] (std::optional<float> position)
+        {
+            load (choices.positionKey, choices.entries);
+
+            for (const auto& [name, position] : choices.settings)
+                plugin->setParameter (find (name), position);
+
+            position ? plugin->setParameter (find (parameter), *position) : setRow (parameter, shown);
+            return play (choices.input);
+        };
+
+        const auto played = playAt (std::nullopt);
+        double playing = -1, named = -1;
+
+        for (size_t choice = 0; choice < choices.positions.size(); ++choice)
+        {
+            if (playAt (choices.positions[choice].second) == played)
+                playing = playing < 0 ? (double) choice : -1;
+
+            if (choices.positions[choice].first == shown)
+                named = (double) choice;
+        }
+
+        return Reading { playing, named };
+    };
+
+    const auto noise = support::makeNoise<float> ((size_t) (rate / 4), 0.5);
+    auto loudThenQuiet = support::makeSine<float> (toneHz, rate, (size_t) rate, 0.9);
+
+    for (size_t i = loudThenQuiet.size() / 2; i < loudThenQuiet.size(); ++i)
+        loudThenQuiet[i] *= 0.05f;
+
+    const Choices fetReleaseModes { "ModulePositionCompressor",
+                                    {},
+                                    { { "Compressor Threshold", 0.25f } },
+                                    { { "Manual", 0 }, { "Auto", 1 } },
+                                    loudThenQuiet };
+    const Choices slopeReleaseModes {
+        "ModulePositionCompressor2",
+        { { "Compressor2Model", "SSL" } },
+        { { "Compressor2 Status", 1 }, { "Compressor2 Threshold", 0.25f }, { "Compressor2 Attack", 0 } },
+        { { "Manual", 0.125f }, { "Auto", 0.375f }, { "Slow", 0.625f }, { "Fast", 0.875f } },
+        loudThenQuiet
+    };
+
+    std::vector<std::pair<std::string, float>> shapes, slopes;
+
+    for (const auto* name : { "LPF", "HPF", "BPF", "BSF", "LSF", "HSF", "Peak" })
+        shapes.emplace_back (name, ((float) shapes.size() + 0.5f) / 7);
+
+    for (const auto* name : { "12 dB/oct", "24 dB/oct", "36 dB/oct", "48 dB/oct", "72 dB/oct", "96 dB/oct" })
+        slopes.emplace_back (name, ((float) slopes.size() + 0.5f) / 6);
+
+    const Choices bandShapes { "ModulePositionEq1", {}, { { "PreEq Band1Gain", 0.9f } }, shapes, noise };
+    const Choices bandSlopes { "ModulePositionEq2", {}, { { "MasterEq Band2Shape", 2.5f / 7 } }, slopes, noise };
+
+    // The lo-fi's noise is new in every instance, so its shape is heard from what it adds to the grid's error: a
+    // rectangular noise is white, and a triangular one, the difference of two draws, takes a share from each sample
+    // that the next one gives back. Shown as the noise (0 rectangular, 1 triangular) whose correlation between
+    // neighbouring samples of the error it has, below or above half of the triangular noise's.
+    constexpr double triangularCorrelation = -0.2; // about what a triangular noise gives after the downsampling
+    const auto measureDitherNoise = [&] (const std::string& shown)
+    {
+        const auto playDegraded = [&] (bool isOn)
+        {
+            load ("ModulePositionLofi");
+            plugin->setParameter (find ("LoFi Status"), isOn ? 1.0f : 0.0f);
+            type ("LoFi Bits", "8");
+            type ("LoFi Resolution", "100");
+            type ("LoFi Anti-Aliasing", "0");
+            setRow ("LoFi Resolution Type", shown);
+            return play (noise);
+        };
+
+        const auto clean = playDegraded (false), degraded = playDegraded (true);
+        double sumOfSquares = 0, sumOfNeighbours = 0;
+
+        for (size_t i = 1; i < clean.size(); ++i)
+        {
+            const double error = degraded[i] - clean[i], previous = degraded[i - 1] - clean[i - 1];
+            sumOfSquares += error * error;
+            sumOfNeighbours += error * previous;
+        }
+
+        const double correlation = sumOfNeighbours / sumOfSquares;
+        std::cout << "LoFi Resolution Type \"" << shown << "\": correlation of neighbouring errors " << correlation
+                  << std::endl;
+        return Reading { correlation < triangularCorrelation / 2 ? 1.0 : 0.0, shown == "Triangular"    ? 1.0
+                                                                              : shown == "Rectangular" ? 0.0
+                                                                                                       : -1.0 };
+    };
+
+    // The slope model's attack, with the release automatic: 1 where it plays as it does at the bottom, and where the
+    // text says so.
+    const auto loadAutomaticSlopeModel = [&]
+    {
+        load ("ModulePositionCompressor2", { { "Compressor2Model", "SSL" } });
+        plugin->setParameter (find ("Compressor2 Status"), 1);
+        plugin->setParameter (find ("Compressor2 Threshold"), 0.25f);
+        plugin->setParameter (find ("Compressor2 AutoRelease"), 0.375f);
+    };
+    const auto measureUnusedAttack = [&] (const std::string& shown)
+    {
+        const auto playAttack = [&] (bool isRow)
+        {
+            loadAutomaticSlopeModel();
+            isRow ? setRow ("Compressor2 Attack", shown) : plugin->setParameter (find ("Compressor2 Attack"), 0);
+            return play (loudThenQuiet);
+        };
+
+        return Reading { playAttack (true) == playAttack (false) ? 1.0 : 0.0, shown == "not used" ? 1.0 : 0.0 };
+    };
+
     const TableRow rows[] {
+        { "Input Level (dB)",
+          "Input Level",
+          [&] (const std::string& shown) { return measureLevel ("Input Level", shown); },
+          0.5,
+          false,
+          { 0 } },
+        { "Output Level (dB)",
+          "Output Level",
+          [&] (const std::string& shown) { return measureLevel ("Output Level", shown); },
+          0.5,
+          false,
+          { 0 } },
+        { "Delay Tempo (ms of the repeat at 120 beats a minute)", "Delay Tempo", measureNote, 0.02, true },
+        { "Compressor AutoRelease, 1176 (the choice that plays)", "Compressor AutoRelease",
+          [&] (const std::string& shown) { return measureChoice ("Compressor AutoRelease", fetReleaseModes, shown); },
+          0, false },
+        { "Compressor2 AutoRelease, SSL (the choice that plays)",
+          "Compressor2 AutoRelease",
+          [&] (const std::string& shown)
+          { return measureChoice ("Compressor2 AutoRelease", slopeReleaseModes, shown); },
+          0,
+          false,
+          {},
+          [&] {
+              load ("ModulePositionCompressor2", { { "Compressor2Model", "SSL" } });
+          } },
+        { "Compressor2 Attack, SSL released automatically (1: plays as at the bottom)",
+          "Compressor2 Attack",
+          measureUnusedAttack,
+          0,
+          false,
+          { 0 },
+          loadAutomaticSlopeModel },
+        { "PreEq Band1Shape (the choice that plays)", "PreEq Band1Shape",
+          [&] (const std::string& shown) { return measureChoice ("PreEq Band1Shape", bandShapes, shown); }, 0, false },
+        { "MasterEq Band2Slope, band-pass (the choice that plays)", "MasterEq Band2Slope",
+          [&] (const std::string& shown) { return measureChoice ("MasterEq Band2Slope", bandSlopes, shown); }, 0,
+          false },
+        { "LoFi Resolution Type (the choice that plays)", "LoFi Resolution Type", measureDitherNoise, 0, false },
+
         { "Delay HPF (Hz, -3 dB)",
           "Delay HPF",
           [&] (const std::string& shown) { return measureCorner ("Delay HPF", shown); },
@@ -546,7 +755,7 @@ TEST_P (PlayedTexts, EachRowPlaysWhatItsTextSays)
         for (const float position : positions)
         {
             // The text that a host shows there, typed back as a host does: it must show itself again.
-            load ("ModulePositionDelay");
+            row.setUp ? row.setUp() : load ("ModulePositionDelay");
             const auto shown = typeBackAt (row.parameter, position);
             EXPECT_EQ (text (row.parameter), shown) << row.name;
 

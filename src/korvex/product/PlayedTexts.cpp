@@ -4,12 +4,14 @@
 #include "halden/dsp/filters/PreampEqFilter.h"
 #include "korvex/product/ParameterIndex.h"
 #include "korvex/product/StageRanges.h"
+#include "korvex/product/keys/ValueNames.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <numbers>
+#include <span>
 
 namespace
 {
@@ -27,6 +29,13 @@ enum class Form
     bassGain,
     trebleGain,
     wholeBits,
+    releaseMode,
+    unusedTime,
+    bandShape,
+    bandSlope,
+    noteValue,
+    ditherNoise,
+    levelGain,
 };
 
 constexpr auto ratioUnits = ": 1";
@@ -43,8 +52,63 @@ constexpr float attackShareOfRelease = 1.2f;
 constexpr double bassHz = 20, trebleHz = 16000;
 constexpr auto decayUnits = "dB/s", bassUnits = "dB at 20 Hz", trebleUnits = "dB at 16 kHz";
 
+using Names = std::span<const char* const>;
+
+/** Which of some equal slices of the travel a position is in, as the stages read their choices. */
+std::size_t getSlice (float position, std::size_t count)
+{
+    const float slice = std::max (0.0f, position) * static_cast<float> (count);
+    return static_cast<std::size_t> (std::min (slice, static_cast<float> (count - 1)));
+}
+
+/** The middle of a slice, where the panels put a choice. */
+float getSliceMiddle (std::size_t slice, std::size_t count)
+{
+    return (static_cast<float> (slice) + 0.5f) / static_cast<float> (count);
+}
+
+/** Which of the names a typed text is, with or without the units and in any letter case. */
+std::optional<std::size_t> findName (std::string_view typed, Names names, std::string_view units = {})
+{
+    const auto wanted = Halden::withoutUnits (std::string (typed), units);
+
+    for (std::size_t name = 0; name < names.size(); ++name)
+        if (Halden::withoutUnits (names[name], units) == wanted)
+            return name;
+
+    return std::nullopt;
+}
+
+bool isBandShape (int index)
+{
+    return (index >= preEqBand1Shape && index <= masterEqBand3Shape)
+           || (index >= eq3Band1Shape && index <= eq3Band3Shape);
+}
+
+bool isBandSlope (int index)
+{
+    return (index >= preEqBand1Slope && index <= masterEqBand3Slope)
+           || (index >= eq3Band1Slope && index <= eq3Band3Slope);
+}
+
+/** The slope model's release modes past the first ignore its attack and release. */
+bool isAutomaticRelease (CompressorKind kind, const PlayedTextContext& context, int autoReleaseIndex)
+{
+    return kind == CompressorKind::vca
+           && getSlice (context.values.getParameterValue (autoReleaseIndex), ValueNames::slopeReleaseModes.size()) > 0;
+}
+
 std::optional<Form> findForm (int index, const PlayedTextContext& context)
 {
+    if (isBandShape (index))
+        return Form::bandShape;
+
+    if (isBandSlope (index))
+        return Form::bandSlope;
+
+    const auto whenAutomatic = [&] (CompressorKind kind, int autoReleaseIndex)
+    { return isAutomaticRelease (kind, context, autoReleaseIndex) ? std::optional (Form::unusedTime) : std::nullopt; };
+
     const auto whenFet = [] (CompressorKind kind, Form form)
     { return kind == CompressorKind::fet ? std::optional (form) : std::nullopt; };
 
@@ -60,8 +124,22 @@ std::optional<Form> findForm (int index, const PlayedTextContext& context)
         case compressor2TraceModelRatio: return Form::slopeRatio;
         case compressorKnee: return whenFet (context.compressor, Form::ignoredKnee);
         case compressor2Knee: return whenFet (context.compressor2, Form::ignoredKnee);
-        case compressorRelease: return whenFet (context.compressor, Form::fetRelease);
-        case compressor2Release: return whenFet (context.compressor2, Form::fetRelease);
+        case compressorAttack: return whenAutomatic (context.compressor, compressorAutoRelease);
+        case compressor2Attack: return whenAutomatic (context.compressor2, compressor2AutoRelease);
+        case compressorRelease:
+            return context.compressor == CompressorKind::fet
+                       ? Form::fetRelease
+                       : whenAutomatic (context.compressor, compressorAutoRelease);
+        case compressor2Release:
+            return context.compressor2 == CompressorKind::fet
+                       ? Form::fetRelease
+                       : whenAutomatic (context.compressor2, compressor2AutoRelease);
+        case compressorAutoRelease:
+        case compressor2AutoRelease: return Form::releaseMode;
+        case delayTempo: return Form::noteValue;
+        case lofiResolutionType: return Form::ditherNoise;
+        case inputLevel:
+        case outputLevel: return Form::levelGain;
         case gateRange: return Form::gateAttenuation;
         case gateInSidechainHighPassCutoff: return Form::gateSideChain;
         case cassetteWarbleStatus: return Form::topSwitch;
@@ -205,6 +283,40 @@ float findGainPosition (double decibels, double (*getGain) (float, const PlayedT
     const float to = findFirst ([shown] (double gain) { return gain > shown; });
     return from < to ? (from + to) / 2 : from;
 }
+
+/** The kind of model in the slot of a release mode. */
+CompressorKind getCompressorKind (int autoReleaseIndex, const PlayedTextContext& context)
+{
+    return autoReleaseIndex == compressorAutoRelease ? context.compressor : context.compressor2;
+}
+
+/** The names of the release modes that a model plays, none where it has no modes. */
+Names getReleaseModes (CompressorKind kind)
+{
+    switch (kind)
+    {
+        case CompressorKind::fet: return ValueNames::fetReleaseModes;
+        case CompressorKind::vca: return ValueNames::slopeReleaseModes;
+        case CompressorKind::traced: break;
+    }
+
+    return {};
+}
+
+/** The input and output levels are gains of twice the position. */
+constexpr float gainAtFullTravel = 2.0f;
+constexpr auto minusInfinite = "-inf";
+
+/** The lo-fi reads a stored value above 1 by its whole part, a choice that the host cannot reach. */
+std::size_t getDitherNoise (float position, const PlayedTextContext& context)
+{
+    const float stored = context.values.getParameterValue (lofiResolutionType);
+
+    if (position >= 1 && stored > 1)
+        return std::min (static_cast<std::size_t> (stored), ValueNames::ditherNoises.size() - 1);
+
+    return position >= 0.5f ? 1 : 0;
+}
 } // namespace
 
 bool hasPlayedText (int index, const PlayedTextContext& context)
@@ -237,6 +349,25 @@ std::string getPlayedText (int index, float position, const PlayedTextContext& c
         case Form::bassGain: return format ("%.1f dB at 20 Hz", getBassDb (position, context));
         case Form::trebleGain: return format ("%.1f dB at 16 kHz", getTrebleDb (position, context));
         case Form::wholeBits: return format ("%.0f", getBits (position));
+
+        case Form::releaseMode:
+        {
+            const auto modes = getReleaseModes (getCompressorKind (index, context));
+            return modes.empty() ? notUsed : modes[getSlice (position, modes.size())];
+        }
+
+        case Form::unusedTime: return notUsed;
+        case Form::bandShape: return ValueNames::bandShapes[getSlice (position, ValueNames::bandShapes.size())];
+        case Form::bandSlope: return ValueNames::sixSlopes[getSlice (position, ValueNames::sixSlopes.size())];
+        case Form::noteValue: return ValueNames::getNoteDivision (position);
+        case Form::ditherNoise: return ValueNames::ditherNoises[getDitherNoise (position, context)];
+
+        case Form::levelGain:
+        {
+            const double gain = gainAtFullTravel * static_cast<double> (std::clamp (position, 0.0f, 1.0f));
+            return gain > 0 ? format ("%.1f dB", 20 * std::log10 (gain)) : std::string (minusInfinite) + " dB";
+        }
+
         case Form::topSwitch: break;
     }
 
@@ -328,6 +459,65 @@ std::optional<float> readPlayedText (int index, std::string_view typed, const Pl
             return bits
                        ? std::optional (StageRanges::lofiBits.normalise (static_cast<float> (std::round (*bits)), true))
                        : std::nullopt;
+        }
+
+        case Form::releaseMode:
+        {
+            const auto modes = getReleaseModes (getCompressorKind (index, context));
+
+            if (modes.empty())
+            {
+                // The traced models ignore it, but the value stays for the models that do not.
+                const auto value = readNumber (typed, "");
+                return value ? std::optional (getPosition (context, index, *value)) : std::nullopt;
+            }
+
+            // The fet model's panel writes its two modes at the ends, the slope model's in the middle of each slice.
+            const auto mode = findName (typed, modes);
+
+            if (! mode)
+                return std::nullopt;
+
+            return modes.size() == 2 ? static_cast<float> (*mode) : getSliceMiddle (*mode, modes.size());
+        }
+
+        case Form::unusedTime:
+        {
+            const auto ms = readNumber (typed, "ms");
+            return ms ? std::optional (getPosition (context, index, *ms)) : std::nullopt;
+        }
+
+        case Form::bandShape:
+        case Form::bandSlope:
+        case Form::noteValue:
+        {
+            const Names names = *form == Form::bandShape   ? Names (ValueNames::bandShapes)
+                                : *form == Form::bandSlope ? Names (ValueNames::sixSlopes)
+                                                           : Names (ValueNames::noteDivisions);
+            const auto choice = findName (typed, names, *form == Form::bandSlope ? "dB/oct" : "");
+            return choice ? std::optional (getSliceMiddle (*choice, names.size())) : std::nullopt;
+        }
+
+        case Form::ditherNoise:
+        {
+            // Also by the texts that hosts showed before, and only the noises that the host's range reaches.
+            if (const auto noise = findName (typed, ValueNames::ditherNoises); noise && *noise < 2)
+                return static_cast<float> (*noise);
+
+            break;
+        }
+
+        case Form::levelGain:
+        {
+            if (Halden::withoutUnits (std::string (typed), "dB") == minusInfinite)
+                return 0.0f;
+
+            const auto decibels = readNumber (typed, "dB");
+
+            if (! decibels)
+                return std::nullopt;
+
+            return std::clamp (static_cast<float> (std::pow (10.0, *decibels / 20) / gainAtFullTravel), 0.0f, 1.0f);
         }
 
         case Form::topSwitch: break;

@@ -1,5 +1,6 @@
 #include "ui/analyser/eq/EqShapeControls.h"
 
+#include "korvex/product/keys/ValueNames.h"
 #include "ui/look/images/CustomImageCache.h"
 
 namespace
@@ -10,7 +11,8 @@ constexpr int exitMargin = 10;
 constexpr int exitAboveY = -5;
 constexpr juce::uint32 hoverWash = 0x33ffffff;
 
-constexpr std::array<const char*, numEqShapes> shapeNames { "LPF", "HPF", "BPF", "BSF", "LSF", "HSF", "Peak" };
+constexpr auto& shapeNames = ValueNames::bandShapes;
+static_assert (shapeNames.size() == numEqShapes);
 
 const CachedResampledImage* getIcon (EqShape shape)
 {

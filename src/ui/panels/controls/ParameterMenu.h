@@ -18,6 +18,13 @@ enum class Gesture
     with
 };
 
+/** The texts of a list of choices, for a menu. */
+template <std::size_t count>
+juce::StringArray toStringArray (const std::array<const char*, count>& texts)
+{
+    return { texts.data(), static_cast<int> (count) };
+}
+
 int decodeChoice (float value, int numChoices, ChoiceCoding coding = ChoiceCoding::midSlice);
 float encodeChoice (int choice, int numChoices, ChoiceCoding coding = ChoiceCoding::midSlice);
 void writeParameter (juce::AudioProcessor& processor, int parameter, float value, Gesture gesture);

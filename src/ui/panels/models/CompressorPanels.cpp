@@ -1,6 +1,7 @@
 #include "ui/panels/models/CompressorPanels.h"
 
 #include "korvex/processor/KorvexProfilerAudioProcessor.h"
+#include "korvex/product/keys/ValueNames.h"
 #include "ui/panels/controls/PanelColours.h"
 
 namespace
@@ -136,7 +137,7 @@ ModuleCompressor1176Component::ModuleCompressor1176Component (KorvexProfilerAudi
 {
     // Its release runs on a time constant that takes in part of the attack.
     showHostTexts (*releaseKnob, getBuiltInCurve (slotToShow).release);
-    addReleaseModes ({ "Manual", "Auto" }, ChoiceCoding::ends);
+    addReleaseModes (toStringArray (ValueNames::fetReleaseModes), ChoiceCoding::ends);
     finishConstruction();
 }
 
@@ -145,7 +146,7 @@ ModuleCompressorSSLComponent::ModuleCompressorSSLComponent (KorvexProfilerAudioP
     : CompressorPanel (owner, panelForm, slotToShow, "ModuleVCACompressor", getBuiltInCurve (slotToShow), builtInTitle)
 {
     addKneeAndSlope (getBuiltInCurve (slotToShow));
-    addReleaseModes ({ "Manual", "Auto", "Slow", "Fast" }, ChoiceCoding::midSlice);
+    addReleaseModes (toStringArray (ValueNames::slopeReleaseModes), ChoiceCoding::midSlice);
     finishConstruction();
 }
 
@@ -159,7 +160,7 @@ ModuleCompressorTracedComponent::ModuleCompressorTracedComponent (KorvexProfiler
 
     auto& releaseMode = add (std::make_unique<ModuleTextButton>(), releaseMenu.x, releaseMenu.y, releaseMenu.width,
                              ModuleTextButton::designHeight);
-    releaseMode.setButtonText ("Manual");
+    releaseMode.setButtonText (ValueNames::slopeReleaseModes.front());
     releaseMode.setEnabled (false);
 
     finishConstruction();

@@ -2,6 +2,7 @@
 
 #include "korvex/processor/KorvexProfilerAudioProcessor.h"
 #include "korvex/product/ParameterIndex.h"
+#include "korvex/product/keys/ValueNames.h"
 #include "ui/panels/tone/ModuleLoFiAnalyzerComponent.h"
 
 namespace
@@ -32,6 +33,6 @@ ModuleLoFi::ModuleLoFi (KorvexProfilerAudioProcessor& owner, PanelForm panelForm
     showHostTexts (addDetentKnob (bitsKnob), lofiBits);
     addCaption (typeCaption);
     addMenu (typeMenu,
-             { lofiResolutionType, { "Rectangular", "Triangular", "Gaussian" }, ChoiceCoding::index, Gesture::with });
+             { lofiResolutionType, toStringArray (ValueNames::ditherNoises), ChoiceCoding::index, Gesture::with });
     finishConstruction();
 }
