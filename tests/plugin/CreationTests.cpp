@@ -23,7 +23,7 @@ TEST (Creation, NeitherFormatWaitsForTheDatabaseOrTheService)
     const support::ScratchHome scratch;
     support::SignedInHome home;
 
-    for (const auto format : { PluginFormat::vst2, PluginFormat::vst3 })
+    for (const auto format : builtFormats)
     {
         const auto* name = format == PluginFormat::vst3 ? "VST3 through JUCE's host, scanned and made" : "VST2";
         SCOPED_TRACE (name);

@@ -41,13 +41,14 @@ protected:
 
 TEST_F (HostCommand, RendersAFileWithAPresetAndRemovesTheLatency)
 {
-    const auto plugin = PluginUnderTest::load (PluginFormat::vst2);
+    const auto plugin = PluginUnderTest::load (PluginFormat::vst3);
     plugin->setParameter (plugin->findParameter ("Mix Level"), 0);
     ASSERT_TRUE (platform::replaceFile (folder / "Dry.kxup", plugin->getState().c_str()));
 
     // The host loads either format.
-    for (const auto& pluginFile : { getBuiltVst3(), getBuiltVst2() })
+    for (const auto format : builtFormats)
     {
+        const auto pluginFile = format == PluginFormat::vst3 ? getBuiltVst3() : getBuiltVst2();
         ASSERT_EQ (run ("render", { "in.wav", "out.wav", "Dry.kxup" }, pluginFile), 0) << errors;
         EXPECT_TRUE (errors.contains ("100 %"));
 

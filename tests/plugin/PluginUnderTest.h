@@ -11,6 +11,13 @@ enum class PluginFormat
     vst2
 };
 
+/** The formats that this build makes: the VST2 only where the system's JUCE builds it. */
+#if KORVEX_BUILDS_VST2
+inline constexpr std::array builtFormats { PluginFormat::vst3, PluginFormat::vst2 };
+#else
+inline constexpr std::array builtFormats { PluginFormat::vst3 };
+#endif
+
 /** One instance of the plug-in, loaded from the built file of either format, with what a host can do to it. */
 class PluginUnderTest
 {

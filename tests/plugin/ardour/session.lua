@@ -1,7 +1,14 @@
--- Plays a tone through each format, automates its output gain, saves the session and reloads it.
+-- Plays a tone through each format named after the folder, automates its output gain, saves the session and reloads it.
 
 local folder = arg[1]
-local formats = { VST3 = ARDOUR.PluginType.VST3, VST2 = ARDOUR.PluginType.LXVST }
+local types = { VST3 = ARDOUR.PluginType.VST3, VST2 = ARDOUR.PluginType.LXVST }
+local formats = {}
+
+for index = 2, #arg do
+    formats[arg[index]] = assert (types[arg[index]], "no format " .. arg[index])
+end
+
+assert (formats.VST3, "the VST3 is not named")
 local latencyAt48kHz = 758
 local halfGainDb = -6.02
 
@@ -83,7 +90,7 @@ for name, format in pairs (formats) do
     automate (korvex, find_parameter (korvex, "Output Level"), 0.5, 0.25)
 end
 
-assert (math.abs (levels.VST3 - levels.VST2) < 0.1, "the formats sound different")
+assert (not levels.VST2 or math.abs (levels.VST3 - levels.VST2) < 0.1, "the formats sound different")
 
 local function play_and_expect_half_gain ()
     Session:request_roll (ARDOUR.TransportRequestSource.TRS_UI)
