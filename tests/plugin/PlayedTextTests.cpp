@@ -676,7 +676,48 @@ TEST_P (PlayedTexts, EachRowPlaysWhatItsTextSays)
         return Reading { playAttack (true) == playAttack (false) ? 1.0 : 0.0, shown == "not used" ? 1.0 : 0.0 };
     };
 
+    // The share of the processed signal in each channel, from a module that only turns it down by 20 dB: a tone comes
+    // out at s g + 1 - s of its level. The left's share less the right's, in percent, against the text's.
+    const auto measureBalance = [&] (const char* parameter, const std::string& shown)
+    {
+        const bool midSide = std::string (parameter) == "MidSide Balance";
+        const double processedGain = 0.1;
+        const auto getShare = [&] (float sign)
+        {
+            load ("ModulePositionTransientShaper");
+            plugin->setParameter (find ("TransientDesigner Status"), 1);
+            type ("TransientDesigner OutputGain", "-20");
+            plugin->setParameter (find ("MidSide Processing"), midSide ? 1.0f : 0.0f);
+            setRow (parameter, shown);
+
+            // The side of a mid and side balance is what differs between the channels.
+            const auto tone = support::makeSine<float> (toneHz, rate, (size_t) rate, 0.1);
+            auto other = tone;
+
+            for (auto& sample : other)
+                sample *= sign;
+
+            const auto output = plugin->process ({ tone, other });
+            const auto getLevel = [&] (size_t channel) {
+                return support::getRms (std::span (output[channel]).last ((size_t) (rate / 2)))
+                       / (0.1 / std::sqrt (2.0));
+            };
+
+            return std::pair { (1 - getLevel (0)) / (1 - processedGain), (1 - getLevel (1)) / (1 - processedGain) };
+        };
+
+        // A left and right balance takes each channel as it is; a mid and side one, the mid from a tone in both, the
+        // side from a tone in one against its opposite in the other.
+        const double first = getShare (1).first, second = midSide ? getShare (-1).first : getShare (1).second;
+        const auto texts = juce::StringArray::fromTokens (juce::String (shown), "|", "");
+        return Reading { 100 * (first - second), texts[0].getDoubleValue() - texts[1].trim().getDoubleValue() };
+    };
+
     const TableRow rows[] {
+        { "Stereo Balance (the left's share of the processed signal less the right's, %)", "Stereo Balance",
+          [&] (const std::string& shown) { return measureBalance ("Stereo Balance", shown); }, 1, false },
+        { "MidSide Balance (the mid's share of the processed signal less the side's, %)", "MidSide Balance",
+          [&] (const std::string& shown) { return measureBalance ("MidSide Balance", shown); }, 1, false },
         { "Input Level (dB)",
           "Input Level",
           [&] (const std::string& shown) { return measureLevel ("Input Level", shown); },

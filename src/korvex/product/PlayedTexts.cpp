@@ -36,6 +36,7 @@ enum class Form
     noteValue,
     ditherNoise,
     levelGain,
+    balance,
 };
 
 constexpr auto ratioUnits = ": 1";
@@ -140,6 +141,8 @@ std::optional<Form> findForm (int index, const PlayedTextContext& context)
         case lofiResolutionType: return Form::ditherNoise;
         case inputLevel:
         case outputLevel: return Form::levelGain;
+        case stereoBalance:
+        case midSideBalance: return Form::balance;
         case gateRange: return Form::gateAttenuation;
         case gateInSidechainHighPassCutoff: return Form::gateSideChain;
         case cassetteWarbleStatus: return Form::topSwitch;
@@ -284,6 +287,45 @@ float findGainPosition (double decibels, double (*getGain) (float, const PlayedT
     return from < to ? (from + to) / 2 : from;
 }
 
+/** The channels of a balance: left and right, or mid and side. */
+std::pair<std::string_view, std::string_view> getBalanceChannels (int index)
+{
+    return index == stereoBalance ? std::pair { "L", "R" } : std::pair { "M", "S" };
+}
+
+/** The mix takes these shares of the processed signal into the two channels, as it plays them. */
+std::pair<double, double> getWetShares (float position)
+{
+    const auto balance = static_cast<double> (position);
+    return { std::min (1.0, 2 - 2 * balance), std::min (1.0, 2 * balance) };
+}
+
+/** The position of a balance's text: the middle of the positions whose whole percent it shows, and the ends exactly. */
+std::optional<float> readBalance (std::string_view typed, int index)
+{
+    const auto [firstName, secondName] = getBalanceChannels (index);
+    const auto parts = Halden::splitText (typed, '|');
+
+    if (parts.size() != 2)
+        return std::nullopt;
+
+    const auto readShare = [] (const std::string& part, std::string_view name)
+    { return readNumber (Halden::withoutUnits (Halden::withoutUnits (part, name), "%"), ""); };
+
+    const auto first = readShare (parts[0], firstName), second = readShare (parts[1], secondName);
+
+    if (! first || ! second || std::min (*first, *second) < 0 || std::max (*first, *second) > 100)
+        return std::nullopt;
+
+    if (*first < 100)
+        return *first == 0 ? 1.0f : static_cast<float> (1 - (*first + 0.5) / 200);
+
+    if (*second < 100)
+        return *second == 0 ? 0.0f : static_cast<float> ((*second + 0.5) / 200);
+
+    return 0.5f;
+}
+
 /** The kind of model in the slot of a release mode. */
 CompressorKind getCompressorKind (int autoReleaseIndex, const PlayedTextContext& context)
 {
@@ -318,6 +360,14 @@ std::size_t getDitherNoise (float position, const PlayedTextContext& context)
     return position >= 0.5f ? 1 : 0;
 }
 } // namespace
+
+std::string getBalanceText (float position, std::string_view firstChannel, std::string_view secondChannel)
+{
+    const auto [first, second] = getWetShares (position);
+    const auto percent = [] (double share) { return std::to_string (static_cast<int> (100 * share)); };
+    return percent (first) + "% " + std::string (firstChannel) + " | " + percent (second) + "% "
+           + std::string (secondChannel);
+}
 
 bool hasPlayedText (int index, const PlayedTextContext& context)
 {
@@ -366,6 +416,12 @@ std::string getPlayedText (int index, float position, const PlayedTextContext& c
         {
             const double gain = gainAtFullTravel * static_cast<double> (std::clamp (position, 0.0f, 1.0f));
             return gain > 0 ? format ("%.1f dB", 20 * std::log10 (gain)) : std::string (minusInfinite) + " dB";
+        }
+
+        case Form::balance:
+        {
+            const auto [first, second] = getBalanceChannels (index);
+            return getBalanceText (position, first, second);
         }
 
         case Form::topSwitch: break;
@@ -520,6 +576,7 @@ std::optional<float> readPlayedText (int index, std::string_view typed, const Pl
             return std::clamp (static_cast<float> (std::pow (10.0, *decibels / 20) / gainAtFullTravel), 0.0f, 1.0f);
         }
 
+        case Form::balance: return readBalance (typed, index);
         case Form::topSwitch: break;
     }
 

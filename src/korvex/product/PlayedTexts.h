@@ -29,6 +29,10 @@ bool hasPlayedText (int index, const PlayedTextContext& context);
 /** The text of such a parameter at a normalised position: what plays there, in the unit that plays. */
 std::string getPlayedText (int index, float position, const PlayedTextContext& context);
 
+/** The share of the processed signal in each of two channels that a balance mixes, "100% L | 50% R": from the middle
+    on, the second channel keeps all of it and the first less and less. The panels show the same. */
+std::string getBalanceText (float position, std::string_view firstChannel, std::string_view secondChannel);
+
 /** The position that a typed text names for such a parameter, with or without its unit and in any letter case; none
     where it names no value. */
 std::optional<float> readPlayedText (int index, std::string_view typed, const PlayedTextContext& context);

@@ -40,8 +40,9 @@ TEST (LevelTexts, ShowAndReadTheControls)
     EXPECT_EQ (gainToText (0.5f), "0.0");
     EXPECT_EQ (gainToText (1.0f), "6.0");
     EXPECT_EQ (gainToText (0.0f), "-inf");
-    EXPECT_EQ (balanceToText (0.0f), "0% L | 100% R");
-    EXPECT_EQ (midSideBalanceToText (0.75f), "100% M | 50% S");
+    // The share of the processed signal that each channel keeps.
+    EXPECT_EQ (balanceToText (0.0f), "100% L | 0% R");
+    EXPECT_EQ (midSideBalanceToText (0.75f), "50% M | 100% S");
     EXPECT_EQ (percentToText (0.999f), "99 %");
 
     EXPECT_NEAR (textToGain ("-6", 0.4f), 0.2506f, 1e-4f);

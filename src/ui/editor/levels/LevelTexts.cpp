@@ -2,6 +2,7 @@
 
 #include "halden/core/NumericConstants.h"
 #include "halden/core/Text.h"
+#include "korvex/product/PlayedTexts.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -14,14 +15,6 @@ constexpr float silenceDb = -100.0f;
 // picovolts that the valve stages leave on silence, and any fixed-point output carries it as silence.
 constexpr float smallestMeteredLevel = 1.0f / (1 << 24);
 
-juce::String toSharesText (float position, const juce::String& firstName, const juce::String& secondName)
-{
-    const float first = position >= 0.5f ? 1.0f : 1.0f - (0.5f - position) * 2.0f;
-    const float second = position <= 0.5f ? 1.0f : 1.0f - (position - 0.5f) * 2.0f;
-
-    return juce::String ((int) (100.0f * first)) + "% " + firstName + " | " + juce::String ((int) (100.0f * second))
-           + "% " + secondName;
-}
 } // namespace
 
 juce::String levelToText (float amplitude)
@@ -50,12 +43,12 @@ float textToGain (const juce::String& text, float currentPosition)
 
 juce::String balanceToText (float position)
 {
-    return toSharesText (position, "L", "R");
+    return juce::String (getBalanceText (position, "L", "R"));
 }
 
 juce::String midSideBalanceToText (float position)
 {
-    return toSharesText (position, "M", "S");
+    return juce::String (getBalanceText (position, "M", "S"));
 }
 
 juce::String percentToText (float position)
