@@ -7,6 +7,7 @@
 #include "peers/Vst2Plugin.h"
 #include "support/PlayingProcessor.h"
 
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -34,8 +35,26 @@ constexpr int blockSize = 512, rounds = 15;
 constexpr auto length = (size_t) (sampleRate * seconds);
 constexpr double quietDecibels = -50, limiterDrive = 24;
 constexpr float delayDryLevel = 0.5f; // our delay's default "Dry Level", as LSP's delay's "dry" below
-const std::string lspFolder = "/usr/lib/vst/lsp-plugins/";
+// Where Debian installs LSP's VST2 plug-ins: Debian 12 into the first, Debian 13 into the second.
+const char* const lspFolders[] { "/usr/lib/vst/lsp-plugins/", "/usr/lib/vst/lsp-plugins.vst/" };
 const std::string innerRateSuffix = "-inner-rate"; // of the rows whose peer runs at oversampledRate
+
+/** The first of lspFolders that holds each of these plug-ins. */
+std::string findLspFolder (const std::vector<std::string>& plugins)
+{
+    std::string tried;
+
+    for (const std::string folder : lspFolders)
+    {
+        if (std::ranges::all_of (plugins, [&] (const auto& name)
+                                 { return std::filesystem::is_regular_file (folder + name + "-stereo.so"); }))
+            return folder;
+
+        tried += (tried.empty() ? "" : ", ") + folder;
+    }
+
+    throw std::runtime_error ("None of " + tried + " holds LSP's VST2 plug-ins (Debian's package lsp-plugins-vst)");
+}
 
 size_t getLength (double rate)
 {
@@ -372,9 +391,11 @@ public:
           scratches { { { std::vector<float> ((size_t) block), std::vector<float> ((size_t) block) },
                         { std::vector<float> ((size_t) block), std::vector<float> ((size_t) block) } } }
     {
+        const auto folder = findLspFolder (row.lsp);
+
         for (const auto& name : row.lsp)
         {
-            auto plugin = std::make_unique<bench::Vst2Plugin> (lspFolder + name + "-stereo.so", rate, block);
+            auto plugin = std::make_unique<bench::Vst2Plugin> (folder + name + "-stereo.so", rate, block);
 
             if (name == "impulse-reverb")
                 loadDefaultResponse (*plugin);
