@@ -2,6 +2,7 @@
 
 #include "korvex/product/keys/ProgramKeys.h"
 #include "korvex/product/keys/SessionKeys.h"
+#include "ui/look/Fonts.h"
 #include "ui/panels/controls/PanelColours.h"
 #include "ui/panels/models/CompressorPanels.h"
 
@@ -290,6 +291,112 @@ TEST_F (Panels, TheLabelsShowTheHostsTextsAtEveryScale)
                                       + (model ? juce::String (model) : panel->getName() + juce::String ((int) module))
                                       + "-" + juce::String (scale),
                                   2.0f);
+        }
+    }
+}
+
+TEST_F (Panels, ValueLabelsFitTheirLongestTextsAndKeepApartAtEveryScale)
+{
+    struct Face
+    {
+        ModuleId module;
+        const char* modelKey = nullptr;
+        const char* model = nullptr;
+    };
+
+    std::vector<Face> faces;
+
+    for (const auto& module : ModuleDescriptions::getAll())
+        faces.push_back ({ module.id });
+
+    for (const auto& [module, key] : { std::pair (ModuleId::compressor, ProgramKeys::compressorModel),
+                                       { ModuleId::compressor2, ProgramKeys::compressor2Model } })
+        for (const auto* model : { "SSL", "Tracer", "Ref|Bank|Name" })
+            faces.push_back ({ module, key, model });
+
+    for (const auto* model : { "Tracer", "Ref|Bank|Name" })
+        faces.push_back ({ ModuleId::color, ProgramKeys::saturationModel, model });
+
+    // The widest text that the label shows anywhere on its knob's travel.
+    const auto setLongestText = [] (KnobListeningValueLabel& label)
+    {
+        auto& knob = *label.getKnob();
+        const double before = knob.getValue();
+        juce::String longest;
+
+        for (int step = 0; step <= 400; ++step)
+        {
+            knob.setValue (juce::jmap (step / 400.0, knob.getMinimum(), knob.getMaximum()), juce::sendNotificationSync);
+            label.refresh();
+
+            if (getTextWidth (label.getFont(), label.getText()) > getTextWidth (label.getFont(), longest))
+                longest = label.getText();
+        }
+
+        knob.setValue (before, juce::sendNotificationSync);
+        label.setText (longest, juce::dontSendNotification);
+    };
+
+    for (const auto& [module, modelKey, model] : faces)
+    {
+        processor.loadDefaultProgram();
+
+        // Texts that depend on another knob are longest where these stand.
+        set (compressorAttack, 1.0f);
+        set (compressor2Attack, 1.0f);
+        set (preampBass, 0.0f);
+
+        if (model != nullptr)
+            processor.setProgramMetadata (modelKey, model);
+
+        open (module);
+        settle();
+
+        // The labels of the knobs that this face shows, each with its longest text, all showing at once.
+        std::vector<KnobListeningValueLabel*> labels;
+        std::map<KnobListeningValueLabel*, float> designFontHeights;
+
+        for (auto* label : support::findChildren<KnobListeningValueLabel> (*panel, support::Search::includeHidden))
+        {
+            if (label->getKnob() == nullptr || ! label->getKnob()->isShowing())
+                continue;
+
+            setLongestText (*label);
+            label->setVisible (true);
+            labels.push_back (label);
+            designFontHeights[label] = label->getFont().getHeight();
+        }
+
+        const auto face = ModuleDescriptions::get (module).name + (model ? " " + std::string (model) : "");
+        ASSERT_FALSE (labels.empty()) << face;
+
+        for (const float scale : { 0.5f, 0.75f, 1.0f, 1.5f, 2.0f })
+        {
+            panel->setSize (juce::roundToInt (229 * scale), juce::roundToInt (415 * scale));
+
+            for (auto* label : labels)
+            {
+                const auto trace =
+                    face + " \"" + label->getText().toStdString() + "\" at " + juce::String (scale).toStdString();
+                EXPECT_TRUE (panel->getLocalBounds().contains (label->getBounds())) << trace;
+                EXPECT_NEAR (label->getFont().getHeight(), designFontHeights[label] * scale, 0.5f) << trace;
+
+                // The label squeezes a text so far and no further; beyond that it would cut it short.
+                const auto area = label->getBorderSize().subtractedFrom (label->getLocalBounds());
+                EXPECT_LE (getTextWidth (label->getFont(), label->getText()) * label->getMinimumHorizontalScale(),
+                           (float) area.getWidth())
+                    << trace;
+
+                for (auto* other : labels)
+                    EXPECT_FALSE (other != label && label->getBounds().intersects (other->getBounds()))
+                        << trace << " covers \"" << other->getText() << "\"";
+            }
+
+            support::renderToPng (
+                *panel,
+                juce::File::createLegalFileName (juce::String ("value-labels " + face) + " " + juce::String (scale))
+                    .replaceCharacter (' ', '-'),
+                scale < 1.0f ? 2.0f : 1.0f);
         }
     }
 }

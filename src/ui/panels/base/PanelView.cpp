@@ -21,6 +21,7 @@ constexpr int captionBelowKnob = 35;
 
 constexpr int valueLabelWidth = 64;
 constexpr int valueLabelHeight = 24;
+const juce::BorderSize<int> valueLabelBorder { 1, 5, 1, 5 };
 constexpr int readoutWidth = 60;
 constexpr float readoutFontProportion = 12.5f / valueLabelHeight;
 
@@ -61,12 +62,6 @@ void PanelView::layoutComponents()
         switch (scaling)
         {
             case Scaling::sizeAndPosition: helper.setScaledBounds (*component, centre.x, centre.y); break;
-
-            case Scaling::positionOnly:
-                helper.setScaledPosition (*component, centre.x, centre.y);
-                component->setBounds (component->getBounds().constrainedWithin (getLocalBounds()));
-                break;
-
             case Scaling::wholePanel: component->setBounds (getLocalBounds()); break;
         }
     }
@@ -101,7 +96,7 @@ FilmStripKnob& PanelView::addKnob (const PanelLayout::Knob& row)
     bindKnob (knob, row);
 
     if (row.labelY > 0)
-        addValueLabel (knob, row, Scaling::positionOnly);
+        addValueLabel (knob, row);
 
     return knob;
 }
@@ -111,7 +106,7 @@ FilmStripDetentKnob& PanelView::addDetentKnob (const PanelLayout::Knob& row)
     auto& knob = add (std::make_unique<FilmStripDetentKnob> (getStrip (row)), row.x, row.y);
     knob.setDetentRange (row.range->minimum, row.range->maximum);
     bindKnob (knob, row);
-    addValueLabel (knob, row, Scaling::positionOnly);
+    addValueLabel (knob, row);
     return knob;
 }
 
@@ -142,10 +137,11 @@ FilmStripKnob& PanelView::addKnobWithReadout (const PanelLayout::Knob& row, cons
     auto& knob = add (std::make_unique<FilmStripKnob> (getStrip (row)), row.x, row.y);
     bindKnob (knob, row);
 
-    auto& readout = addValueLabel (knob, row, Scaling::sizeAndPosition);
+    auto& readout = addValueLabel (knob, row);
     readout.setSize (readoutWidth, valueLabelHeight);
-    readout.setBorderSize ({});
+    readout.setBorderScaled ({});
     readout.setKeepVisible (true);
+    readout.setVisible (true);
     readout.setFontScaled (makeFont (typeface), readoutFontProportion);
     readout.setTextColour (PanelColours::readout);
     readout.setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
@@ -163,11 +159,12 @@ void PanelView::bindKnob (FilmStripKnob& knob, const PanelLayout::Knob& row)
         addCaption ({ row.caption, row.x, row.y + captionBelowKnob, row.captionWidth });
 }
 
-KnobListeningValueLabel& PanelView::addValueLabel (FilmStripKnob& knob, const PanelLayout::Knob& row, Scaling scaling)
+KnobListeningValueLabel& PanelView::addValueLabel (FilmStripKnob& knob, const PanelLayout::Knob& row)
 {
     auto owned = std::make_unique<KnobListeningValueLabel>();
     auto& label = *owned;
     label.setSize (valueLabelWidth, valueLabelHeight);
+    label.setBorderScaled (valueLabelBorder);
     label.setAlwaysOnTop (true);
 
     if (const auto& range = row.range)
@@ -176,7 +173,9 @@ KnobListeningValueLabel& PanelView::addValueLabel (FilmStripKnob& knob, const Pa
     else
         knob.attachValueLabel (&label);
 
-    adopt (std::move (owned), { row.x, row.labelY }, scaling);
+    // Scaled as the knobs are, so that neighbours stay apart and the text keeps its room. It shows while it is used.
+    adopt (std::move (owned), { row.x, row.labelY }, Scaling::sizeAndPosition);
+    label.setVisible (false);
     return label;
 }
 

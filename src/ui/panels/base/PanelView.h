@@ -109,7 +109,6 @@ private:
     enum class Scaling
     {
         sizeAndPosition,
-        positionOnly,
         wholePanel
     };
 
@@ -123,7 +122,7 @@ private:
     void adopt (std::unique_ptr<juce::Component>, juce::Point<int> centre, Scaling);
     void adoptLayer (std::unique_ptr<PanelView>);
     void bindKnob (FilmStripKnob&, const PanelLayout::Knob&);
-    KnobListeningValueLabel& addValueLabel (FilmStripKnob&, const PanelLayout::Knob&, Scaling);
+    KnobListeningValueLabel& addValueLabel (FilmStripKnob&, const PanelLayout::Knob&);
 
     const PanelForm form;
     std::vector<Child> children;
