@@ -1,6 +1,7 @@
 #include "korvex/product/ParameterIndex.h"
 #include "ui/editor/EditorTest.h"
 #include "ui/editor/levels/LevelTexts.h"
+#include "ui/look/Fonts.h"
 
 using namespace support;
 
@@ -137,4 +138,57 @@ TEST_F (LevelsStrip, FoldsOutTheGlobalControlsForTheSession)
 
     click (strip(), juce::Point (117, 324));
     EXPECT_EQ (parameter (ParameterIndex::phaseInvert).getValue(), 1.0f);
+}
+
+TEST_F (LevelsStrip, TheKnobsValueLabelsScaleWithTheStrip)
+{
+    processor.setSessionMetadata (SessionKeys::showGlobalControls, true);
+
+    // Each balance is widest in the middle, and the mix at its end.
+    parameter (ParameterIndex::stereoBalance).setValueNotifyingHost (0.5f);
+    parameter (ParameterIndex::midSideBalance).setValueNotifyingHost (0.5f);
+    parameter (ParameterIndex::mixLevel).setValueNotifyingHost (1.0f);
+
+    for (const bool midSide : { false, true })
+    {
+        parameter (ParameterIndex::midSideProcessing).setValueNotifyingHost (midSide ? 1.0f : 0.0f);
+
+        for (const double scale : { 0.5, 0.75, 1.0 })
+        {
+            processor.setSessionMetadata (SessionKeys::guiScalingFactor, scale);
+            open();
+            const auto trace = juce::String (scale) + (midSide ? " mid/side" : " left/right");
+
+            // The labels that show above the knobs while they are dragged, all at once.
+            std::vector<KnobListeningValueLabel*> labels;
+
+            for (auto* knob : findChildren<FilmStripKnob> (strip()))
+            {
+                auto* label = knob->getValueLabel();
+                ASSERT_NE (label, nullptr) << trace;
+                label->refresh();
+                label->setVisible (true);
+                labels.push_back (label);
+            }
+
+            ASSERT_EQ (labels.size(), 2u) << trace;
+            EXPECT_FALSE (labels[0]->getBounds().intersects (labels[1]->getBounds())) << trace;
+
+            for (auto* label : labels)
+            {
+                EXPECT_TRUE (strip().getLocalBounds().contains (label->getBounds()))
+                    << trace << " " << label->getText();
+                EXPECT_NEAR (label->getFont().getHeight(), 12.0 * scale, 0.5) << trace;
+
+                const auto area = label->getBorderSize().subtractedFrom (label->getLocalBounds());
+                EXPECT_LE (getTextWidth (label->getFont(), label->getText()) * label->getMinimumHorizontalScale(),
+                           (float) area.getWidth())
+                    << trace << " " << label->getText();
+            }
+
+            renderToPng (strip(),
+                         "levels-strip-labels-" + juce::File::createLegalFileName (trace).replaceCharacter (' ', '-'),
+                         2.0f);
+        }
+    }
 }

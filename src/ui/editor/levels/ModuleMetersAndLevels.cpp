@@ -78,6 +78,7 @@ ModuleMetersAndLevels::Knob::Knob() : knob (CustomImageCache::getImage ("KnobMod
     knob.setTransform (juce::AffineTransform::scale (knobScale));
     knob.attachValueLabel (&label);
     label.setSize (balanceLabelWidth, fieldHeight);
+    label.setBorderScaled (label.getBorderSize());
 }
 
 ModuleMetersAndLevels::ModuleMetersAndLevels (KorvexProfilerAudioProcessor& owner, const juce::String& name)
@@ -299,7 +300,7 @@ void ModuleMetersAndLevels::layoutGlobalControls()
     const auto layoutKnob = [&] (Knob& control, int x)
     {
         helper.setScaledBounds (control.knob, x, knobY);
-        helper.setScaledPosition (control.label, x, knobLabelY);
+        helper.setScaledBounds (control.label, x, knobLabelY);
     };
 
     layoutKnob (mix, mixX);
