@@ -655,25 +655,70 @@ TEST_P (PlayedTexts, EachRowPlaysWhatItsTextSays)
                                                                                                        : -1.0 };
     };
 
-    // The slope model's attack, with the release automatic: 1 where it plays as it does at the bottom, and where the
+    // Controls that the model or another control leaves out: 1 where one plays as it does at the bottom, and where the
     // text says so.
-    const auto loadAutomaticSlopeModel = [&]
+    const auto loadCompressor = [&] (int slot, const char* model, std::vector<std::pair<const char*, float>> settings)
     {
-        load ("ModulePositionCompressor2", { { "Compressor2Model", "SSL" } });
-        plugin->setParameter (find ("Compressor2 Status"), 1);
-        plugin->setParameter (find ("Compressor2 Threshold"), 0.25f);
-        plugin->setParameter (find ("Compressor2 AutoRelease"), 0.375f);
+        const std::string prefix = slot == 1 ? "Compressor" : "Compressor2";
+        load (slot == 1 ? "ModulePositionCompressor" : "ModulePositionCompressor2", { { prefix + "Model", model } });
+        settings.insert (settings.begin(), { { "Status", 1 }, { "Threshold", 0.25f } });
+
+        for (const auto& [name, position] : settings)
+            plugin->setParameter (find (prefix + " " + name), position);
     };
-    const auto measureUnusedAttack = [&] (const std::string& shown)
+
+    const auto loadDelay = [&] (float bpmSync)
     {
-        const auto playAttack = [&] (bool isRow)
+        load ("ModulePositionDelay");
+        plugin->setParameter (find ("Delay Status"), 1);
+        plugin->setParameter (find ("Delay Bpm Sync"), bpmSync);
+        type ("Delay Mix", "100");
+        type ("Delay Feedback", "0");
+        type ("Delay Time", "100");
+    };
+
+    const auto measureUnused = [&] (const char* parameter, const std::function<void()>& setUp,
+                                    const std::vector<float>& input, const std::string& shown)
+    {
+        const auto playAt = [&] (bool isRow)
         {
-            loadAutomaticSlopeModel();
-            isRow ? setRow ("Compressor2 Attack", shown) : plugin->setParameter (find ("Compressor2 Attack"), 0);
-            return play (loudThenQuiet);
+            setUp();
+            isRow ? setRow (parameter, shown) : plugin->setParameter (find (parameter), 0);
+            return play (input);
         };
 
-        return Reading { playAttack (true) == playAttack (false) ? 1.0 : 0.0, shown == "not used" ? 1.0 : 0.0 };
+        return Reading { playAt (true) == playAt (false) ? 1.0 : 0.0, shown == "not used" ? 1.0 : 0.0 };
+    };
+
+    struct Unused
+    {
+        const char* name;
+        const char* parameter;
+        std::function<void()> setUp;
+        std::vector<float> input;
+    };
+
+    const auto impulseInASecond = support::makeImpulse<float> ((size_t) rate);
+    const Unused unusedControls[] {
+        { "Compressor2 Attack, SSL released automatically", "Compressor2 Attack",
+          [&] {
+              loadCompressor (2, "SSL", { { "AutoRelease", 0.375f } });
+          },
+          loudThenQuiet },
+        { "Compressor Release, SSL released automatically", "Compressor Release",
+          [&] {
+              loadCompressor (1, "SSL", { { "AutoRelease", 0.875f } });
+          },
+          loudThenQuiet },
+        { "Compressor OutputLevel, with the automatic make-up", "Compressor OutputLevel",
+          [&] {
+              loadCompressor (1, "SSL", { { "AutoMakeupGain", 1 } });
+          },
+          loudThenQuiet },
+        { "Compressor2 AutoMakeupOffset, without the automatic make-up", "Compressor2 AutoMakeupOffset",
+          [&] { loadCompressor (2, "1176", {}); }, loudThenQuiet },
+        { "Delay Time, synchronised", "Delay Time", [&] { loadDelay (1); }, impulseInASecond },
+        { "Delay Tempo, not synchronised", "Delay Tempo", [&] { loadDelay (0); }, impulseInASecond },
     };
 
     // The share of the processed signal in each channel, from a module that only turns it down by 20 dB: a tone comes
@@ -730,7 +775,13 @@ TEST_P (PlayedTexts, EachRowPlaysWhatItsTextSays)
           0.5,
           false,
           { 0 } },
-        { "Delay Tempo (ms of the repeat at 120 beats a minute)", "Delay Tempo", measureNote, 0.02, true },
+        { "Delay Tempo (ms of the repeat at 120 beats a minute)",
+          "Delay Tempo",
+          measureNote,
+          0.02,
+          true,
+          {},
+          [&] { loadDelay (1); } },
         { "Compressor AutoRelease, 1176 (the choice that plays)", "Compressor AutoRelease",
           [&] (const std::string& shown) { return measureChoice ("Compressor AutoRelease", fetReleaseModes, shown); },
           0, false },
@@ -744,13 +795,6 @@ TEST_P (PlayedTexts, EachRowPlaysWhatItsTextSays)
           [&] {
               load ("ModulePositionCompressor2", { { "Compressor2Model", "SSL" } });
           } },
-        { "Compressor2 Attack, SSL released automatically (1: plays as at the bottom)",
-          "Compressor2 Attack",
-          measureUnusedAttack,
-          0,
-          false,
-          { 0 },
-          loadAutomaticSlopeModel },
         { "PreEq Band1Shape (the choice that plays)", "PreEq Band1Shape",
           [&] (const std::string& shown) { return measureChoice ("PreEq Band1Shape", bandShapes, shown); }, 0, false },
         { "MasterEq Band2Slope, band-pass (the choice that plays)", "MasterEq Band2Slope",
@@ -791,7 +835,19 @@ TEST_P (PlayedTexts, EachRowPlaysWhatItsTextSays)
           { 1 } },
     };
 
-    for (const auto& row : rows)
+    std::vector<TableRow> allRows (std::begin (rows), std::end (rows));
+
+    for (const auto& unused : unusedControls)
+        allRows.push_back ({ unused.name,
+                             unused.parameter,
+                             [&] (const std::string& shown)
+                             { return measureUnused (unused.parameter, unused.setUp, unused.input, shown); },
+                             0,
+                             false,
+                             { 0 },
+                             unused.setUp });
+
+    for (const auto& row : allRows)
     {
         for (const float position : positions)
         {

@@ -30,7 +30,7 @@ enum class Form
     trebleGain,
     wholeBits,
     releaseMode,
-    unusedTime,
+    unused,
     bandShape,
     bandSlope,
     noteValue,
@@ -92,23 +92,65 @@ bool isBandSlope (int index)
            || (index >= eq3Band1Slope && index <= eq3Band3Slope);
 }
 
-/** The slope model's release modes past the first ignore its attack and release. */
-bool isAutomaticRelease (CompressorKind kind, const PlayedTextContext& context, int autoReleaseIndex)
+bool isSwitchOn (const PlayedTextContext& context, int index)
 {
-    return kind == CompressorKind::vca
-           && getSlice (context.values.getParameterValue (autoReleaseIndex), ValueNames::slopeReleaseModes.size()) > 0;
+    return context.values.getParameterValue (index) >= 0.5f;
 }
 
-std::optional<Form> findForm (int index, const PlayedTextContext& context)
+/** One compressor slot: the model that it plays, and its stock controls from the input level on. */
+struct CompressorSlot
+{
+    CompressorKind kind;
+    int inputLevel;
+};
+
+constexpr int attackOffset = 3, releaseOffset = 4, autoReleaseOffset = 6, outputLevelOffset = 8, autoMakeupOffset = 9,
+              makeupOffsetOffset = 10;
+
+/** Whether a control of the model that the slot plays does nothing while another of its controls stands where it
+    does. The traced models' own controls, and the stock ones beside a traced model, keep the texts of their models. */
+bool isUnusedInSlot (int index, const CompressorSlot& slot, const PlayedTextContext& context)
+{
+    switch (index - slot.inputLevel)
+    {
+        // The slope model's release modes past the first ignore its attack and release.
+        case attackOffset:
+        case releaseOffset:
+            return slot.kind == CompressorKind::vca
+                   && getSlice (context.values.getParameterValue (slot.inputLevel + autoReleaseOffset),
+                                ValueNames::slopeReleaseModes.size())
+                          > 0;
+
+        // The automatic make-up takes the place of the output level, and leaves its offset out when it is off.
+        case outputLevelOffset: return isSwitchOn (context, slot.inputLevel + autoMakeupOffset);
+        case makeupOffsetOffset: return ! isSwitchOn (context, slot.inputLevel + autoMakeupOffset);
+        default: return false;
+    }
+}
+
+/** Whether a control plays nothing where the others stand. */
+bool isUnused (int index, const PlayedTextContext& context)
+{
+    const CompressorSlot slots[] {
+        { context.compressor, compressorInputLevel },
+        { context.compressor2, compressor2InputLevel },
+    };
+
+    // The delay plays its time, or with the tempo the note.
+    if (index == delayTime || index == delayTempo)
+        return isSwitchOn (context, delayBpmSync) == (index == delayTime);
+
+    return std::ranges::any_of (slots, [&] (const auto& slot) { return isUnusedInSlot (index, slot, context); });
+}
+
+/** The form of a text where the control plays. */
+std::optional<Form> findActiveForm (int index, const PlayedTextContext& context)
 {
     if (isBandShape (index))
         return Form::bandShape;
 
     if (isBandSlope (index))
         return Form::bandSlope;
-
-    const auto whenAutomatic = [&] (CompressorKind kind, int autoReleaseIndex)
-    { return isAutomaticRelease (kind, context, autoReleaseIndex) ? std::optional (Form::unusedTime) : std::nullopt; };
 
     const auto whenFet = [] (CompressorKind kind, Form form)
     { return kind == CompressorKind::fet ? std::optional (form) : std::nullopt; };
@@ -125,16 +167,8 @@ std::optional<Form> findForm (int index, const PlayedTextContext& context)
         case compressor2TraceModelRatio: return Form::slopeRatio;
         case compressorKnee: return whenFet (context.compressor, Form::ignoredKnee);
         case compressor2Knee: return whenFet (context.compressor2, Form::ignoredKnee);
-        case compressorAttack: return whenAutomatic (context.compressor, compressorAutoRelease);
-        case compressor2Attack: return whenAutomatic (context.compressor2, compressor2AutoRelease);
-        case compressorRelease:
-            return context.compressor == CompressorKind::fet
-                       ? Form::fetRelease
-                       : whenAutomatic (context.compressor, compressorAutoRelease);
-        case compressor2Release:
-            return context.compressor2 == CompressorKind::fet
-                       ? Form::fetRelease
-                       : whenAutomatic (context.compressor2, compressor2AutoRelease);
+        case compressorRelease: return whenFet (context.compressor, Form::fetRelease);
+        case compressor2Release: return whenFet (context.compressor2, Form::fetRelease);
         case compressorAutoRelease:
         case compressor2AutoRelease: return Form::releaseMode;
         case delayTempo: return Form::noteValue;
@@ -152,6 +186,11 @@ std::optional<Form> findForm (int index, const PlayedTextContext& context)
         case lofiBits: return Form::wholeBits;
         default: return std::nullopt;
     }
+}
+
+std::optional<Form> findForm (int index, const PlayedTextContext& context)
+{
+    return isUnused (index, context) ? std::optional (Form::unused) : findActiveForm (index, context);
 }
 
 std::string format (const char* pattern, double value)
@@ -406,7 +445,7 @@ std::string getPlayedText (int index, float position, const PlayedTextContext& c
             return modes.empty() ? notUsed : modes[getSlice (position, modes.size())];
         }
 
-        case Form::unusedTime: return notUsed;
+        case Form::unused: return notUsed;
         case Form::bandShape: return ValueNames::bandShapes[getSlice (position, ValueNames::bandShapes.size())];
         case Form::bandSlope: return ValueNames::sixSlopes[getSlice (position, ValueNames::sixSlopes.size())];
         case Form::noteValue: return ValueNames::getNoteDivision (position);
@@ -430,16 +469,13 @@ std::string getPlayedText (int index, float position, const PlayedTextContext& c
     return position >= 1 ? "On" : "Off";
 }
 
-std::optional<float> readPlayedText (int index, std::string_view typed, const PlayedTextContext& context)
+namespace
 {
-    const auto form = findForm (index, context);
-
-    if (! form)
-        return std::nullopt;
-
+std::optional<float> readForm (Form form, int index, std::string_view typed, const PlayedTextContext& context)
+{
     const auto words = Halden::withoutUnits (std::string (typed), "");
 
-    switch (*form)
+    switch (form)
     {
         case Form::slopeRatio:
         {
@@ -498,7 +534,7 @@ std::optional<float> readPlayedText (int index, std::string_view typed, const Pl
         case Form::bassGain:
         case Form::trebleGain:
         {
-            const bool bass = *form == Form::bassGain;
+            const bool bass = form == Form::bassGain;
             auto decibels = readNumber (typed, bass ? bassUnits : trebleUnits);
 
             if (! decibels)
@@ -537,20 +573,24 @@ std::optional<float> readPlayedText (int index, std::string_view typed, const Pl
             return modes.size() == 2 ? static_cast<float> (*mode) : getSliceMiddle (*mode, modes.size());
         }
 
-        case Form::unusedTime:
+        case Form::unused:
         {
-            const auto ms = readNumber (typed, "ms");
-            return ms ? std::optional (getPosition (context, index, *ms)) : std::nullopt;
+            // What plays nothing still takes a value, read as where it plays, for when it does again.
+            if (const auto active = findActiveForm (index, context))
+                return readForm (*active, index, typed, context);
+
+            const auto value = readNumber (typed, context.layout.getParameterDescriptor (index).units);
+            return value ? std::optional (getPosition (context, index, *value)) : std::nullopt;
         }
 
         case Form::bandShape:
         case Form::bandSlope:
         case Form::noteValue:
         {
-            const Names names = *form == Form::bandShape   ? Names (ValueNames::bandShapes)
-                                : *form == Form::bandSlope ? Names (ValueNames::sixSlopes)
-                                                           : Names (ValueNames::noteDivisions);
-            const auto choice = findName (typed, names, *form == Form::bandSlope ? "dB/oct" : "");
+            const Names names = form == Form::bandShape   ? Names (ValueNames::bandShapes)
+                                : form == Form::bandSlope ? Names (ValueNames::sixSlopes)
+                                                          : Names (ValueNames::noteDivisions);
+            const auto choice = findName (typed, names, form == Form::bandSlope ? "dB/oct" : "");
             return choice ? std::optional (getSliceMiddle (*choice, names.size())) : std::nullopt;
         }
 
@@ -584,4 +624,11 @@ std::optional<float> readPlayedText (int index, std::string_view typed, const Pl
         return 1.0f;
 
     return words == "off" ? std::optional (0.0f) : std::nullopt;
+}
+} // namespace
+
+std::optional<float> readPlayedText (int index, std::string_view typed, const PlayedTextContext& context)
+{
+    const auto form = findForm (index, context);
+    return form ? readForm (*form, index, typed, context) : std::nullopt;
 }
