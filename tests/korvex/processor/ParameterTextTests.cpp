@@ -768,6 +768,8 @@ TEST (HostParameters, ATypedTextNamesAValueWithOrWithoutItsUnitInAnyCaseOrLeaves
         { limiterCeiling, "-3", "-12DB", "-12.0 dB" },
         { limiterCeiling, "-3", "loud", "-3.0 dB" },
         { limiterCeiling, "-3", "", "-3.0 dB" },
+        { gateThreshold, "-3", "0 dB", "0.0 dB" },
+        { limiterThreshold, "-3", "-0.01", "0.0 dB" },
         { gateInSidechainHighPassCutoff, "100", "off", "Off" },
         { gateRange, "6 dB", "INF db", "inf dB" },
         { compressorTracerRatio, "2", "4:1", "4.0 : 1" },

@@ -21,11 +21,16 @@ int toWholeNumber (float plainValue)
     return static_cast<int> (plainValue + plainValue * 8 * std::numeric_limits<float>::epsilon());
 }
 
-// Hosts have always been given these texts: truncated at no decimals, and with the blank even without units.
+// Hosts have always been given these texts: truncated at no decimals, and with the blank even without units. A zero,
+// and what rounds to one, has no sign.
 juce::String formatValue (float plainValue, int decimals, const juce::String& units, int maximumLength)
 {
-    const auto number = decimals > 0 ? juce::String (static_cast<double> (plainValue), decimals)
-                                     : juce::String (toWholeNumber (plainValue));
+    auto number = decimals > 0 ? juce::String (static_cast<double> (plainValue), decimals)
+                               : juce::String (toWholeNumber (plainValue));
+
+    if (number.startsWithChar ('-') && number.getDoubleValue() == 0)
+        number = number.substring (1);
+
     const auto text = number + " " + units;
 
     if (maximumLength <= 0 || text.length() <= maximumLength)
