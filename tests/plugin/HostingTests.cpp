@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P (Formats, Hosted, testing::Values (PluginFormat::vst3, 
 TEST_P (Hosted, ShowsEveryParameterWithItsNameDefaultAndText)
 {
     const std::tuple<int, const char*, float, const char*> rows[] = {
-        { 0, "Input Level", 0.5f, "0.50" },
+        { 0, "Input Level", 0.5f, "0.0 dB" },
         { 4, "TransientDesigner Status", 0, "Off" },
         { 12, "Limiter Status", 1, "On" },
         { 15, "PreEq HPFrequency", 0, "20 Hz" },
