@@ -459,6 +459,36 @@ TEST_F (Panels, TheSlopeRatioShowsTheRatioThatPlaysAndRunsOnToTheNegativeOnes)
     }
 }
 
+TEST_F (Panels, TheSlopeModelsTimesSayThatTheyAreNotUsedWhileItReleasesAutomatically)
+{
+    processor.setProgramMetadata (ProgramKeys::compressorModel, "SSL");
+    open (ModuleId::compressor);
+    set (compressorAttack, 1.0f);
+    set (compressorRelease, 0.25f);
+
+    for (const float mode : { 0.125f, 0.375f, 0.625f, 0.875f })
+    {
+        set (compressorAutoRelease, mode);
+
+        for (const auto& [centre, parameter] :
+             { std::pair (juce::Point (45, 185), compressorAttack), { juce::Point (184, 185), compressorRelease } })
+        {
+            auto& label = *getKnobAt (centre.x, centre.y).getValueLabel();
+            label.refresh();
+            label.setVisible (true);
+            EXPECT_EQ (label.getText(),
+                       mode < 0.25f ? processor.getParameters()[parameter]->getCurrentValueAsText() : "not used")
+                << mode;
+        }
+    }
+
+    for (const float scale : { 1.0f, 0.75f, 0.5f })
+    {
+        panel->setSize ((int) (229 * scale), (int) (415 * scale));
+        support::renderToPng (*panel, "panel-slope-model-released-automatically-" + juce::String (scale), 2.0f);
+    }
+}
+
 TEST_F (Panels, TheDelaysTimeRowShowsMillisecondsOrStepsThroughTheNotes)
 {
     set (delayBpmSync, 0.0f);

@@ -69,7 +69,7 @@ CompressorPanel::CompressorPanel (KorvexProfilerAudioProcessor& owner, PanelForm
 
     addKnob (boundTo (slot.map (inputRow.parameter), inputRow));
     addKnob (boundTo (slot.map (thresholdRow.parameter), thresholdRow));
-    addKnob (boundTo (curve.attack, attackRow));
+    attackKnob = &addKnob (boundTo (curve.attack, attackRow));
     releaseKnob = &addKnob (boundTo (curve.release, releaseRow));
     showHostTexts (addKnob (boundTo (curve.sideChainFilter, sideChainRow)), curve.sideChainFilter);
     addKnob (boundTo (curve.mix, mixRow));
@@ -146,6 +146,10 @@ ModuleCompressorSSLComponent::ModuleCompressorSSLComponent (KorvexProfilerAudioP
     : CompressorPanel (owner, panelForm, slotToShow, "ModuleVCACompressor", getBuiltInCurve (slotToShow), builtInTitle)
 {
     addKneeAndSlope (getBuiltInCurve (slotToShow));
+
+    // Its automatic release modes leave the attack and the release out.
+    showHostTexts (*attackKnob, getBuiltInCurve (slotToShow).attack);
+    showHostTexts (*releaseKnob, getBuiltInCurve (slotToShow).release);
     addReleaseModes (toStringArray (ValueNames::slopeReleaseModes), ChoiceCoding::midSlice);
     finishConstruction();
 }

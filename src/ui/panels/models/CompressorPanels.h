@@ -28,6 +28,7 @@ protected:
     void addReleaseModes (const juce::StringArray& modes, ChoiceCoding);
 
     FilmStripKnob& ratioKnob;
+    FilmStripKnob* attackKnob = nullptr;
     FilmStripKnob* releaseKnob = nullptr;
 
 private:
