@@ -785,3 +785,23 @@ TEST (HostParameters, ATypedTextNamesAValueWithOrWithoutItsUnitInAnyCaseOrLeaves
             << index << ": \"" << typed << "\" after \"" << before << "\"";
     }
 }
+
+// A text that a host shows, typed back, shows itself again: at every 400th of each parameter's range, so that a text
+// cut short of a whole number or a sign on a zero shows.
+TEST (HostParameters, EveryTextShownTypesBackToItself)
+{
+    constexpr int steps = 400;
+    const PlayingProcessor plugin (rate);
+    const auto parameters = plugin.processor.getParameters().size();
+    ASSERT_EQ (parameters, 233);
+
+    for (int index = 0; index < parameters; ++index)
+    {
+        for (int step = 0; step <= steps; ++step)
+        {
+            const auto shown = showText (plugin, index, (float) step / steps);
+            const auto again = plugin.processor.getParameters()[index]->getText (readText (plugin, index, shown), 0);
+            EXPECT_EQ (again, shown) << index << " at " << step << "/" << steps;
+        }
+    }
+}

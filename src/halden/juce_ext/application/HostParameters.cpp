@@ -4,6 +4,7 @@
 #include "halden/juce_ext/Conversions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace Halden::juce_ext
@@ -14,19 +15,21 @@ using Descriptor = ParametricComponent::ParameterDescriptor;
 
 constexpr int versionHint = 1;
 
-/** A number cut short to a whole one: a value a few float steps short of a whole number, as a typed one comes back
-    from a curved range, is that number. */
-int toWholeNumber (float plainValue)
+/** A number cut short to a whole one. A value a few float steps short of a whole number is that number, as a typed
+    one comes back: steps of the value itself, or of its position, whose rounding the range widens. */
+int toWholeNumber (float plainValue, float positionStep)
 {
-    return static_cast<int> (plainValue + plainValue * 8 * std::numeric_limits<float>::epsilon());
+    const auto margin = 8 * std::max (std::abs (plainValue) * std::numeric_limits<float>::epsilon(), positionStep);
+    return static_cast<int> (plainValue + std::copysign (margin, plainValue));
 }
 
 // Hosts have always been given these texts: truncated at no decimals, and with the blank even without units. A zero,
 // and what rounds to one, has no sign.
-juce::String formatValue (float plainValue, int decimals, const juce::String& units, int maximumLength)
+juce::String formatValue (float plainValue, float positionStep, int decimals, const juce::String& units,
+                          int maximumLength)
 {
     auto number = decimals > 0 ? juce::String (static_cast<double> (plainValue), decimals)
-                               : juce::String (toWholeNumber (plainValue));
+                               : juce::String (toWholeNumber (plainValue, positionStep));
 
     if (number.startsWithChar ('-') && number.getDoubleValue() == 0)
         number = number.substring (1);
@@ -146,7 +149,10 @@ private:
         if (const auto text = played.findPlayedText (index, position))
             return fitText (*text, length);
 
-        return formatValue (convertFrom0to1 (position), decimals, units, length);
+        // How far the value moves with the smallest step of its position there.
+        const auto neighbour = std::nextafter (position, position < 0.5f ? 1.0f : 0.0f);
+        const auto plain = convertFrom0to1 (position);
+        return formatValue (plain, std::abs (convertFrom0to1 (neighbour) - plain), decimals, units, length);
     }
 
     float getValueForText (const juce::String& text) const override
