@@ -97,20 +97,14 @@ TEST_F (WindowsEditor, OpensInAWindowAndLooksAsOnLinux)
         ASSERT_TRUE (platform::replaceFile (preset, makePreset (scale)));
 
         const auto linuxPicture = folder / "linux.png", windowsPicture = folder / "windows.png";
-        const auto linux =
-            runNative ({ (support::getBuildFolder() / "bin/korvex-host").string(),
-                         (support::getBuildFolder() / "plugins/VST3/Quillon Korvex.vst3").string(), "picture",
-                         linuxPicture.string(), (folder / "silence.wav").string(), preset.string() },
-                       hostTimeoutMs);
+        const auto linux = runHost ({ support::getBuildFolder() / "plugins/VST3/Quillon Korvex.vst3" }, { "picture" },
+                                    { linuxPicture, folder / "silence.wav", preset }, hostTimeoutMs);
         ASSERT_EQ (linux.exitCode, 0) << label << ": " << linux.output;
         const auto reference = readPicture (linuxPicture);
         ASSERT_TRUE (reference.isValid()) << label;
 
-        const auto windows = runUnderWine (windowsBuild / "bin/korvex-host.exe",
-                                           { toWindowsPath (windowsBuild / "plugins" / windowsVst3), "picture",
-                                             toWindowsPath (windowsPicture), toWindowsPath (folder / "silence.wav"),
-                                             toWindowsPath (preset) },
-                                           hostTimeoutMs);
+        const auto windows = runHost ({ windowsBuild / "plugins" / windowsVst3, true }, { "picture" },
+                                      { windowsPicture, folder / "silence.wav", preset }, hostTimeoutMs);
         ASSERT_EQ (windows.exitCode, 0) << label << ": " << windows.output;
         const auto own = readPicture (windowsPicture);
         ASSERT_TRUE (own.isValid()) << label;

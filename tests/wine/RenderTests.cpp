@@ -83,28 +83,21 @@ protected:
     /** Renders the input through the Linux VST3, or under Wine through a plug-in of the Windows build. */
     platform::AudioFile<float> render (const Chain& chain, const std::string& windowsPlugin = {})
     {
-        const bool underWine = ! windowsPlugin.empty();
-        const auto name = [underWine] (const platform::Path& file)
-        { return underWine ? toWindowsPath (file) : juce::String (file.string()); };
+        const auto plugin = windowsPlugin.empty()
+                                ? PluginFile { support::getBuildFolder() / "plugins/VST3/Quillon Korvex.vst3" }
+                                : PluginFile { windowsBuild / "plugins" / windowsPlugin, true };
 
         const auto output = folder / (std::to_string (++renders) + ".wav");
-        juce::StringArray words { underWine ? name (windowsBuild / "plugins" / windowsPlugin)
-                                            : name (support::getBuildFolder() / "plugins/VST3/Quillon Korvex.vst3"),
-                                  "render", name (folder / "in.wav"), name (output) };
+        std::vector<platform::Path> files { folder / "in.wav", output };
 
         if (chain.modules)
         {
             const auto preset = folder / (std::to_string (renders) + ".kxup");
             EXPECT_TRUE (platform::replaceFile (preset, makePreset (*chain.modules)));
-            words.add (name (preset));
+            files.push_back (preset);
         }
 
-        if (! underWine)
-            words.insert (0, (support::getBuildFolder() / "bin/korvex-host").string());
-
-        const auto outcome = underWine ? runUnderWine (windowsBuild / "bin/korvex-host.exe", words, renderTimeoutMs)
-                                       : runNative (words, renderTimeoutMs);
-
+        const auto outcome = runHost (plugin, { "render" }, files, renderTimeoutMs);
         EXPECT_EQ (outcome.exitCode, 0) << chain.name << ": " << outcome.output;
         return platform::readAudioFile<float> (output).value_or (platform::AudioFile<float> {});
     }

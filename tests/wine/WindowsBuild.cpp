@@ -92,6 +92,27 @@ Outcome runUnderWine (const platform::Path& program, const juce::StringArray& ar
     return runNative (getWineCommand (program, arguments), timeoutMs);
 }
 
+Outcome runHost (const PluginFile& plugin, const std::vector<std::string>& command,
+                 const std::vector<platform::Path>& files, int timeoutMs)
+{
+    const auto name = [&] (const platform::Path& file)
+    { return plugin.underWine ? toWindowsPath (file) : juce::String (file.string()); };
+
+    juce::StringArray words { name (plugin.file) };
+
+    for (const auto& word : command)
+        words.add (word);
+
+    for (const auto& file : files)
+        words.add (name (file));
+
+    if (plugin.underWine)
+        return runUnderWine (getWindowsBuildFolder() / "bin/korvex-host.exe", words, timeoutMs);
+
+    words.insert (0, (support::getBuildFolder() / "bin/korvex-host").string());
+    return runNative (words, timeoutMs);
+}
+
 juce::String toWindowsPath (const platform::Path& path)
 {
     return "Z:" + juce::String (platform::toUtf8 (std::filesystem::absolute (path))).replaceCharacter ('/', '\\');

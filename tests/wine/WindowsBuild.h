@@ -37,6 +37,19 @@ Outcome runUnderWine (const platform::Path& program, const juce::StringArray& ar
 /** The name under which a program under Wine sees a file of this system. */
 juce::String toWindowsPath (const platform::Path& path);
 
+/** A plug-in's file for korvex-host: this system's host loads one of this build, and the Windows build's host, under
+    Wine, one of that build. */
+struct PluginFile
+{
+    platform::Path file;
+    bool underWine = false;
+};
+
+/** Runs korvex-host on a plug-in with a command's words, then the files that it takes, named as the host's system names
+    them. */
+Outcome runHost (const PluginFile& plugin, const std::vector<std::string>& command,
+                 const std::vector<platform::Path>& files, int timeoutMs);
+
 /** How far apart two renders of the same input are. */
 struct Difference
 {

@@ -19,6 +19,9 @@ constexpr double initialSampleRate = 48000;
 // How JUCE's VST3 host wraps a plug-in's state.
 constexpr auto stateTag = "VST3PluginState", componentTag = "IComponent";
 
+// The VST2 opcode by which a host hands a typed text to the plug-in. JUCE's own VST2 host reads the number itself.
+constexpr int vst2StringToParameter = 27;
+
 /** A folder's name may come with a separator after it. */
 platform::Path getNamed (const platform::Path& file)
 {
@@ -179,6 +182,21 @@ void HostedPlugin::setState (std::string_view state)
     juce::MemoryBlock wrapped;
     juce::AudioProcessor::copyXmlToBinary (xml, wrapped);
     instance->setStateInformation (wrapped.getData(), (int) wrapped.getSize());
+}
+
+void HostedPlugin::typeParameterText (int index, const std::string& text)
+{
+#if JUCE_PLUGINHOST_VST
+    if (isVst2())
+    {
+        std::string typed = text;
+        juce::VSTPluginFormat::dispatcher (instance.get(), vst2StringToParameter, index, 0, typed.data(), 0);
+        return;
+    }
+#endif
+
+    auto& parameter = *instance->getParameters()[index];
+    parameter.setValue (parameter.getValueForText (juce::String::fromUTF8 (text.c_str())));
 }
 
 Audio HostedPlugin::render (const Audio& input, const std::function<void (double)>& reportProgress)

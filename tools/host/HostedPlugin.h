@@ -33,6 +33,9 @@ public:
     std::string getState();
     void setState (std::string_view state);
 
+    /** Sets a parameter by a text that a user typed, as a host does: the plug-in itself reads the text. */
+    void typeParameterText (int index, const std::string& text);
+
     /** Plays mono or stereo audio through the plug-in. The result is stereo, as long as the input and aligned with it.
      */
     Audio render (const Audio& input, const std::function<void (double fraction)>& reportProgress = {});
