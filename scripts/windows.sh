@@ -5,11 +5,12 @@
 
 # The test programs that scripts/build-windows builds and scripts/test --windows runs: those of the libraries with no
 # view, the processor's, and those of the look, the widgets, the formatted text, the panels, the settings views, the
-# analyser, the capture views, the assistant, the exchange views, the browsers and the editor, and the plug-ins played
-# as a host's audio thread plays them.
+# analyser, the capture views, the assistant, the exchange views, the browsers and the editor, the plug-ins played
+# as a host's audio thread plays them, and what the plug-ins' texts play.
 windows_tests=(platform halden_core halden_dsp ml_lib_runtime ml_lib_tensor ml_lib_training korvex_product lumen
     korvex_modules korvex_engine korvex_presets korvex_settings korvex_tracing korvex_processor ui_look ui_widgets
-    ui_markup ui_panels ui_settings ui_analyser ui_capture ui_assistant ui_exchange ui_browsers ui_editor realtime)
+    ui_markup ui_panels ui_settings ui_analyser ui_capture ui_assistant ui_exchange ui_browsers ui_editor realtime
+    plugin)
 windows_tests+=(wine_script) # scripts/wine's own: a crash fails, an exit code comes through
 
 # The Linux test programs that scripts/test --windows runs after them, which hold the Windows build against this one:

@@ -4,9 +4,39 @@
 #include "host/HostedPlugin.h"
 #include "plugin/BuiltPlugins.h"
 #include "plugin/Vst2Plugin.h"
+#include "support/Wine.h"
+
+#include <cstdlib>
 
 namespace
 {
+/** The Windows plug-in finds its archives in the system's shared application data, which this program's home does
+    not replace for it. Under Wine, whose prefix is this run's own, they are put there; the files are new ones, as the
+    prefix may share its files with others. */
+void installResourcesUnderWine()
+{
+    static const bool installed = []
+    {
+        const char* shared = std::getenv ("ProgramData");
+
+        if (! support::isUnderWine() || shared == nullptr)
+            return false;
+
+        const auto folder = platform::toPath (shared) / "Quillon" / "Korvex" / "Resources";
+        std::filesystem::create_directories (folder);
+
+        for (const auto& entry : std::filesystem::directory_iterator (support::getBuildFolder() / "resources"))
+        {
+            std::filesystem::remove (folder / entry.path().filename());
+            std::filesystem::copy_file (entry.path(), folder / entry.path().filename());
+        }
+
+        return true;
+    }();
+
+    static_cast<void> (installed);
+}
+
 class Vst3UnderTest final : public PluginUnderTest
 {
 public:
@@ -57,6 +87,8 @@ private:
 
 std::unique_ptr<PluginUnderTest> PluginUnderTest::load (PluginFormat format)
 {
+    installResourcesUnderWine();
+
     if (format == PluginFormat::vst3)
         return std::make_unique<Vst3UnderTest>();
 

@@ -4,7 +4,11 @@
 #include "plugin/PluginUnderTest.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#if __has_include(<pluginterfaces/fst/aeffectx.h>)
 #include <pluginterfaces/fst/aeffectx.h>
+#else // the copy of the free headers that the Windows build makes
+#include <pluginterfaces/vst2.x/aeffectx.h>
+#endif
 
 #include <map>
 #include <mutex>
