@@ -482,10 +482,47 @@ TEST_F (Panels, TheSlopeModelsTimesSayThatTheyAreNotUsedWhileItReleasesAutomatic
         }
     }
 
+    // The release mode's button follows the host on the panel's refreshes.
+    settle();
+
     for (const float scale : { 1.0f, 0.75f, 0.5f })
     {
         panel->setSize ((int) (229 * scale), (int) (415 * scale));
         support::renderToPng (*panel, "panel-slope-model-released-automatically-" + juce::String (scale), 2.0f);
+    }
+}
+
+TEST_F (Panels, TheSlopeModelsReleaseModeButtonFollowsTheHost)
+{
+    // Each mode set from outside, by a host's automation and by a typed text, shows on the button as the host says it.
+    processor.setProgramMetadata (ProgramKeys::compressorModel, "SSL");
+    open (ModuleId::compressor);
+    settle();
+    auto& parameter = *processor.getParameters()[compressorAutoRelease];
+    auto& button = support::findChild<ParameterMenu> (*panel)->getButton();
+
+    for (const auto& [position, typed] :
+         { std::pair (0.875f, "fast"), { 0.625f, "Slow" }, { 0.375f, "AUTO" }, { 0.125f, "manual" } })
+    {
+        set (compressorAutoRelease, position);
+        settle();
+        EXPECT_EQ (button.getButtonText(), parameter.getCurrentValueAsText()) << position;
+
+        set (compressorAutoRelease, position < 0.5f ? 1.0f : 0.0f);
+        settle();
+        parameter.setValueNotifyingHost (parameter.getValueForText (typed));
+        settle();
+        EXPECT_FLOAT_EQ (get (compressorAutoRelease), position) << typed;
+        EXPECT_EQ (button.getButtonText(), parameter.getCurrentValueAsText()) << typed;
+    }
+
+    set (compressorAutoRelease, 0.875f);
+    settle();
+
+    for (const float scale : { 0.5f, 1.0f, 2.0f })
+    {
+        panel->setSize ((int) (229 * scale), (int) (415 * scale));
+        support::renderToPng (*panel, "panel-slope-model-release-mode-" + juce::String (scale), 2.0f);
     }
 }
 
