@@ -171,51 +171,139 @@ TEST_P (PlayedTexts, TheSlopeModelPlaysTheRatioThatItsTextSays)
 TEST_P (PlayedTexts, TheFetModelReleasesOnTheTimeThatItsTextSays)
 {
     // The release's time constant takes a share of the attack: a little of the shortest one, and much of a long one.
-    const std::pair<const Compressor&, const char*> rows[] { { compressors[0], "0.5" }, { compressors[1], "100" } };
+    // Released automatically, the gain first moves toward what a slow envelope holds and then goes back with it: the
+    // text names the time of each of the two stages.
+    struct Row
+    {
+        const Compressor& compressor;
+        const char* attack;
+        bool isAutomatic;
+    };
 
-    for (const auto& [compressor, attack] : rows)
+    const Row rows[] {
+        { compressors[0], "0.5", false },
+        { compressors[1], "100", false },
+        { compressors[0], "0.5", true },
+        { compressors[1], "100", true },
+    };
+
+    // The times of the stages that a text names, in ms.
+    const auto readStages = [] (const std::string& shown)
+    {
+        std::vector<double> stages;
+
+        for (auto stage : juce::StringArray::fromTokens (shown, ",", ""))
+        {
+            stage = stage.trim();
+            const auto time = stage.startsWith ("then") ? stage.substring (4).trim() : stage;
+            stages.push_back (readNumber (time.toStdString()) * (time.endsWith (" s") ? 1000 : 1));
+        }
+
+        return stages;
+    };
+
+    constexpr double loudSecondsBeforeStages = 0.25;
+
+    for (const auto& [compressor, attack, isAutomatic] : rows)
     {
         for (const float position : positions)
         {
             load (compressor, "1176");
             type (compressor.prefix + "Threshold", "-30");
             type (compressor.prefix + "Attack", attack);
+            type (compressor.prefix + "AutoRelease", isAutomatic ? "Auto" : "Manual");
             const auto shown = typeBackAt (compressor.prefix + "Release", position);
-            const double tauMs = readNumber (shown);
+            const auto stages = readStages (shown);
+            ASSERT_EQ (stages.size(), isAutomatic ? 2u : 1u) << shown;
+            const double firstMs = stages.front(), lastMs = stages.back();
 
-            // Held down by a loud tone, the gain in dB falls back as e^(-t/tau) over a quiet one.
-            // The quiet part runs on past the plug-in's latency, and for a second at least, so that the whole recovery
-            // comes out, even of a release longer than its text.
+            // Held down by a loud tone, the gain in dB falls back as e^(-t/tau) over a quiet one, or with two stages
+            // as the sum of two such. The quiet part runs on past the plug-in's latency, and for a second at least, so
+            // that the whole recovery comes out, even of a release longer than its text. A short loud part leaves the
+            // slow envelope well apart from the main one, so that the first stage stands out.
             const auto latency = (size_t) plugin->getLatency();
-            const auto quiet = (size_t) (std::max (3 * tauMs / 1000, 1.0) * rate);
-            const auto loud = (size_t) rate, length = loud + latency + quiet;
+            const auto quietMs = isAutomatic ? 8 * firstMs + lastMs : 3 * lastMs;
+            const auto quiet = (size_t) (std::max (quietMs / 1000, 1.0) * rate);
+            const auto loud = (size_t) (rate * (isAutomatic ? loudSecondsBeforeStages : 1.0));
+            const auto length = loud + latency + quiet;
             auto tone = support::makeSine<float> (toneHz, rate, length);
 
             for (size_t i = loud; i < length; ++i)
                 tone[i] *= 0.001f;
 
             const auto output = play (tone);
-            std::vector<std::pair<double, double>> gains; // ms, dB
+            std::vector<std::pair<double, double>> gains; // ms from the start of the quiet part, dB
 
             for (size_t n = latency + loud; n < length; ++n)
                 if (std::abs (std::sin (2 * std::numbers::pi * toneHz * (double) (n - latency) / rate)) > 0.2)
-                    gains.emplace_back (1000 * (double) n / rate,
+                    gains.emplace_back (1000 * (double) (n - latency - loud) / rate,
                                         support::toDecibels (std::abs (output[n] / tone[n - latency])));
 
             ASSERT_FALSE (gains.empty());
-            const double held = gains.front().second;
-            std::vector<std::pair<double, double>> recovery; // ln(-gain) on a straight line through the middle
+            const double held = -gains.front().second;
 
-            for (const auto& [ms, gainDb] : gains)
-                if (gainDb > 0.8 * held && gainDb < 0.2 * held)
-                    recovery.emplace_back (ms, std::log (-gainDb));
+            // The time constant of the reduction in dB, or of what is left of it beside the later stage, on a straight
+            // line of its logarithm through the points picked by their time and their share of the start.
+            const auto fit = [&] (double start, const auto& getLater, auto isPicked)
+            {
+                std::vector<std::pair<double, double>> points;
 
-            ASSERT_GT (recovery.size(), 50u) << shown; // the shortest release gives about ninety points
-            const double measured = -1 / support::getFittedSlope (recovery);
-            print ((compressor.prefix + "Release, 1176, attack " + attack + " ms (ms)").c_str(), position, shown,
-                   juce::String (measured, 1).toStdString());
-            // A release of a millisecond or two is read off a few cycles of the tone: a tenth of a millisecond more.
-            EXPECT_NEAR (measured, tauMs, std::max (0.02 * tauMs, 0.15)) << compressor.prefix << shown;
+                for (const auto& [ms, gainDb] : gains)
+                    if (const double share = (-gainDb - getLater (ms)) / start; isPicked (ms, share))
+                        points.emplace_back (ms, std::log (share));
+
+                EXPECT_GE (points.size(), 8u) << shown; // the shortest first stage gives nine points
+                const double slope = support::getFittedSlope (points);
+                double meanMs = 0, meanLog = 0;
+
+                for (const auto& [ms, log] : points)
+                {
+                    meanMs += ms / (double) points.size();
+                    meanLog += log / (double) points.size();
+                }
+
+                return std::pair { -1 / slope,
+                                   std::function ([=] (double ms)
+                                                  { return start * std::exp (meanLog + slope * (ms - meanMs)); }) };
+            };
+
+            const auto none = [] (double) { return 0.0; };
+            std::vector<double> measured;
+
+            if (isAutomatic)
+            {
+                // The later stage alone once the first has all but ended; the first from what stands beside it, which
+                // may take the gain down further before it rises.
+                const double from = 8 * firstMs;
+                const auto [slowMs, slow] =
+                    fit (held, none, [&] (double ms, double) { return ms > from && ms < from + lastMs / 2; });
+                const auto [fastMs, fast] =
+                    fit (held - slow (0), slow, [] (double, double share) { return share < 0.8 && share > 0.05; });
+                measured = { fastMs, slowMs };
+            }
+            else
+            {
+                measured = { fit (held, none, [] (double, double share) { return share < 0.8 && share > 0.2; }).first };
+            }
+
+            juce::StringArray measuredTexts;
+
+            for (const double ms : measured)
+                measuredTexts.add (juce::String (ms, 3));
+
+            print ((compressor.prefix + "Release, 1176, attack " + attack + " ms, " + (isAutomatic ? "auto" : "manual")
+                    + " (ms)")
+                       .c_str(),
+                   position, shown, measuredTexts.joinIntoString (", then ").toStdString());
+
+            for (size_t stage = 0; stage < stages.size(); ++stage)
+            {
+                // A release of a millisecond or two, or a first stage of a fraction of one, is read off a few cycles of
+                // the tone: a tenth of a millisecond more.
+                const double tolerance = std::max (0.02 * stages[stage], 0.15);
+                EXPECT_NEAR (measured[stage], stages[stage], tolerance)
+                    << compressor.prefix << shown << " stage " << stage;
+            }
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "korvex/product/keys/ValueNames.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@ enum class Form
     slopeRatio,
     ignoredKnee,
     fetRelease,
+    fetAutoRelease,
     gateAttenuation,
     gateSideChain,
     topSwitch,
@@ -48,6 +50,11 @@ constexpr float lowestGateCutoffHz = 10.0f;
 
 // The fet model's release runs on a time constant of the release and this share of the attack.
 constexpr float attackShareOfRelease = 1.2f;
+
+// Released automatically, it recovers in two stages: first this much faster, toward what a second envelope charged
+// during the attacks, and then as that envelope decays, this much slower.
+constexpr double autoReleaseSpeedUp = 8.2, slowEnvelopeSlowDown = 14.5;
+constexpr auto stagesSeparator = ", then ";
 
 // The tone stack's gains are told at these frequencies, toward the ends of what each pot shapes.
 constexpr double bassHz = 20, trebleHz = 16000;
@@ -167,8 +174,11 @@ std::optional<Form> findActiveForm (int index, const PlayedTextContext& context)
         case compressor2TraceModelRatio: return Form::slopeRatio;
         case compressorKnee: return whenFet (context.compressor, Form::ignoredKnee);
         case compressor2Knee: return whenFet (context.compressor2, Form::ignoredKnee);
-        case compressorRelease: return whenFet (context.compressor, Form::fetRelease);
-        case compressor2Release: return whenFet (context.compressor2, Form::fetRelease);
+        case compressorRelease:
+        case compressor2Release:
+            return whenFet (index == compressorRelease ? context.compressor : context.compressor2,
+                            isSwitchOn (context, index - releaseOffset + autoReleaseOffset) ? Form::fetAutoRelease
+                                                                                            : Form::fetRelease);
         case compressorAutoRelease:
         case compressor2AutoRelease: return Form::releaseMode;
         case delayTempo: return Form::noteValue;
@@ -249,6 +259,99 @@ float getAttackShareMs (const PlayedTextContext& context, int releaseIndex)
 {
     const int attackIndex = releaseIndex - 1;
     return attackShareOfRelease * getPlain (context, attackIndex, context.values.getParameterValue (attackIndex));
+}
+
+/** The fet model's release time constant, of the release and a share of the attack, in milliseconds. */
+double getFetTimeConstantMs (const PlayedTextContext& context, int releaseIndex, float position)
+{
+    return getPlain (context, releaseIndex, position) + getAttackShareMs (context, releaseIndex);
+}
+
+/** The fet model's two stages of the automatic release take these shares of the time constant. */
+constexpr double autoReleaseShares[] { 1 / autoReleaseSpeedUp, slowEnvelopeSlowDown };
+
+/** An envelope that moves by 1 / (ms x rate) of its distance in each sample closes to 1/e of it in this time. */
+double getSampledTimeMs (double ms, double rate)
+{
+    return -1000 / (rate * std::log1p (-1000 / (ms * rate)));
+}
+
+/** The inverse of the one above. */
+double getSteppedTimeMs (double sampledMs, double rate)
+{
+    return -1000 / (rate * std::expm1 (-1000 / (sampledMs * rate)));
+}
+
+/** A time with three significant digits, in seconds from one second on. */
+std::string formatTime (double ms)
+{
+    if (ms >= 1000)
+        return format (ms >= 10000 ? "%.1f s" : "%.2f s", ms / 1000);
+
+    return format (ms >= 100 ? "%.0f ms" : ms >= 10 ? "%.1f ms" : ms >= 1 ? "%.2f ms" : "%.3f ms", ms);
+}
+
+/** Half a unit of a time's last digit as formatTime writes it, in milliseconds. */
+double getHalfLastDigitMs (std::string_view text)
+{
+    const auto units = text.ends_with ("ms") ? 1.0 : 1000.0;
+    const auto point = text.find ('.');
+    std::size_t digits = 0;
+
+    while (point != std::string_view::npos && point + digits + 1 < text.size()
+           && std::isdigit (static_cast<unsigned char> (text[point + digits + 1])))
+        ++digits;
+
+    return 0.5 * units * std::pow (10.0, -static_cast<double> (digits));
+}
+
+/** The milliseconds of a typed time, in "ms" or "s", or in milliseconds without units. */
+std::optional<double> readTimeMs (std::string_view typed)
+{
+    if (const auto ms = readNumber (typed, "ms"))
+        return ms;
+
+    const auto seconds = readNumber (typed, "s");
+    return seconds ? std::optional (*seconds * 1000) : std::nullopt;
+}
+
+std::string getAutoReleaseText (double timeConstantMs, double rate)
+{
+    return formatTime (getSampledTimeMs (timeConstantMs * autoReleaseShares[0], rate)) + stagesSeparator
+           + formatTime (getSampledTimeMs (timeConstantMs * autoReleaseShares[1], rate));
+}
+
+/** The time constant that a typed text of the two stages names: the middle of the constants that both stages' times
+    show, or of the first stage's time alone. */
+std::optional<double> readAutoReleaseMs (std::string_view typed, double rate)
+{
+    const auto stages = Halden::splitText (typed, ',');
+
+    if (stages.size() > std::size (autoReleaseShares))
+        return std::nullopt;
+
+    double low = 0, high = INFINITY;
+
+    for (std::size_t stage = 0; stage < stages.size(); ++stage)
+    {
+        auto stageText = Halden::withoutUnits (stages[stage], "");
+
+        if (stageText.starts_with ("then"))
+            stageText = Halden::withoutUnits (stageText.substr (4), "");
+
+        const auto ms = readTimeMs (stageText);
+
+        if (! ms || *ms <= 0)
+            return std::nullopt;
+
+        // Where the text was written here, its last digit was rounded.
+        const double half = stages.size() > 1 ? getHalfLastDigitMs (stageText) : 0;
+        const auto share = autoReleaseShares[stage];
+        low = std::max (low, getSteppedTimeMs (std::max (*ms - half, 1e-3), rate) / share);
+        high = std::min (high, getSteppedTimeMs (*ms + half, rate) / share);
+    }
+
+    return low <= high ? std::optional ((low + high) / 2) : std::nullopt;
 }
 
 /** The gate scales what it closes on by this gain. */
@@ -419,8 +522,9 @@ std::string getPlayedText (int index, float position, const PlayedTextContext& c
     {
         case Form::slopeRatio: return format ("%.1f : 1", getSlopeRatio (position));
         case Form::ignoredKnee: return notUsed;
-        case Form::fetRelease:
-            return format ("%.2f ms", getPlain (context, index, position) + getAttackShareMs (context, index));
+        case Form::fetRelease: return format ("%.2f ms", getFetTimeConstantMs (context, index, position));
+        case Form::fetAutoRelease:
+            return getAutoReleaseText (getFetTimeConstantMs (context, index, position), context.chainRate);
 
         case Form::gateAttenuation:
         {
@@ -486,6 +590,13 @@ std::optional<float> readForm (Form form, int index, std::string_view typed, con
                 ratio = readNumber (typed, ":1");
 
             return ratio ? getRatioPosition (*ratio) : std::nullopt;
+        }
+
+        case Form::fetAutoRelease:
+        {
+            const auto ms = readAutoReleaseMs (typed, context.chainRate);
+            return ms ? std::optional (getPosition (context, index, *ms - getAttackShareMs (context, index)))
+                      : std::nullopt;
         }
 
         case Form::ignoredKnee:

@@ -622,6 +622,49 @@ TEST (HostParameters, TheFetModelsReleaseIsTheTimeConstantThatItsTextSays)
     }
 }
 
+TEST (HostParameters, TheFetModelsAutomaticReleaseNamesItsTwoStagesAndTypesBack)
+{
+    // Released automatically, the text names the time of each stage and follows the attack; every text, typed back,
+    // stands where it was shown.
+    PlayingProcessor plugin (rate);
+    playCompressor (plugin, compressors[0], ProgramValues::model1176);
+    using namespace ParameterIndex;
+    setByText (plugin, { { compressorAttack, "0.5" }, { compressorAutoRelease, "Auto" } });
+    EXPECT_EQ (showText (plugin, compressorRelease, 0), "0.190 ms, then 23.2 ms");
+    EXPECT_EQ (showText (plugin, compressorRelease, 1), "244 ms, then 29.0 s");
+
+    for (const char* attack : { "0.5", "100", "400" })
+    {
+        setByText (plugin, { { compressorAttack, attack } });
+
+        for (int step = 0; step <= 200; ++step)
+        {
+            const auto shown = showText (plugin, compressorRelease, (float) step / 200);
+            EXPECT_EQ (showText (plugin, compressorRelease, readText (plugin, compressorRelease, shown)), shown)
+                << "attack " << attack;
+        }
+    }
+
+    // A stage alone is the first; a text whose stages disagree, or that names no time, leaves the release as it was.
+    setByText (plugin, { { compressorAttack, "0.5" } });
+
+    for (const auto& [typed, shown] : { std::pair ("61.1MS,THEN 7.27S", "61.1 ms, then 7.27 s"),
+                                        { "61.1", "61.1 ms, then 7.27 s" },
+                                        { "0.0611 s", "61.1 ms, then 7.27 s" },
+                                        { "61.1 ms, then 1 s", "122 ms, then 14.5 s" },
+                                        { "auto", "122 ms, then 14.5 s" },
+                                        { "", "122 ms, then 14.5 s" } })
+    {
+        setByText (plugin, { { compressorRelease, "122 ms, then 14.5 s" } });
+        setByText (plugin, { { compressorRelease, typed } });
+        EXPECT_EQ (plugin.processor.getParameters()[compressorRelease]->getCurrentValueAsText(), shown) << typed;
+    }
+
+    // In the manual mode it is the time constant again.
+    setByText (plugin, { { compressorAutoRelease, "Manual" } });
+    EXPECT_EQ (showText (plugin, compressorRelease, 0), "1.60 ms");
+}
+
 TEST (HostParameters, TheFetModelsKneeSaysThatItIsNotUsed)
 {
     for (const auto& compressor : compressors)

@@ -302,6 +302,7 @@ TEST_F (Panels, ValueLabelsFitTheirLongestTextsAndKeepApartAtEveryScale)
         ModuleId module;
         const char* modelKey = nullptr;
         const char* model = nullptr;
+        bool releasesAutomatically = false;
     };
 
     std::vector<Face> faces;
@@ -316,6 +317,10 @@ TEST_F (Panels, ValueLabelsFitTheirLongestTextsAndKeepApartAtEveryScale)
 
     for (const auto* model : { "Tracer", "Ref|Bank|Name" })
         faces.push_back ({ ModuleId::color, ProgramKeys::saturationModel, model });
+
+    // The fet model's release names two stages while it releases automatically.
+    for (const auto module : { ModuleId::compressor, ModuleId::compressor2 })
+        faces.push_back ({ module, nullptr, nullptr, true });
 
     // The widest text that the label shows anywhere on its knob's travel.
     const auto setLongestText = [] (KnobListeningValueLabel& label)
@@ -337,9 +342,11 @@ TEST_F (Panels, ValueLabelsFitTheirLongestTextsAndKeepApartAtEveryScale)
         label.setText (longest, juce::dontSendNotification);
     };
 
-    for (const auto& [module, modelKey, model] : faces)
+    for (const auto& [module, modelKey, model, releasesAutomatically] : faces)
     {
         processor.loadDefaultProgram();
+        set (compressorAutoRelease, releasesAutomatically ? 1.0f : 0.0f);
+        set (compressor2AutoRelease, releasesAutomatically ? 1.0f : 0.0f);
 
         // Texts that depend on another knob are longest where these stand.
         set (compressorAttack, 1.0f);
@@ -367,7 +374,8 @@ TEST_F (Panels, ValueLabelsFitTheirLongestTextsAndKeepApartAtEveryScale)
             designFontHeights[label] = label->getFont().getHeight();
         }
 
-        const auto face = ModuleDescriptions::get (module).name + (model ? " " + std::string (model) : "");
+        const auto face = ModuleDescriptions::get (module).name + (model ? " " + std::string (model) : "")
+                          + (releasesAutomatically ? " auto release" : "");
         ASSERT_FALSE (labels.empty()) << face;
 
         for (const float scale : { 0.5f, 0.75f, 1.0f, 1.5f, 2.0f })
