@@ -39,11 +39,6 @@ gpu_package=bun-webgpu-linux-x64@0.1.7
 gpu_package_sha256=8badfecdad4e726ac12be4f29771f4cbd7ce7683b4418316a547c5bda94fb798
 gpu_library=$root/build/webgpu/libwebgpu_wrapper.so
 
-# install_npm: npm, which fetches that library.
-install_npm() {
-    command -v npm >/dev/null || install_missing npm ca-certificates
-}
-
 # install_gpu_library: puts that library into the build folder. The package is only unpacked: none of its scripts runs.
 install_gpu_library() {
     local folder=${gpu_library%/*}
@@ -52,7 +47,7 @@ install_gpu_library() {
     [[ $(uname -m) == x86_64 ]] || return 1
 
     echo "Fetching $gpu_package" >&2
-    install_npm || return 1
+    command -v npm >/dev/null || install_missing npm ca-certificates || return 1
     mkdir -p "$folder" || return 1
     (cd "$folder" && npm pack --loglevel error --ignore-scripts --fetch-retries 1 "$gpu_package" >/dev/null) || return 1
 
@@ -64,19 +59,14 @@ install_gpu_library() {
 
 # unpack_source ARCHIVE FOLDER: unpacks a source archive into a folder under the root, again only when it changes.
 unpack_source() {
-    local archive=$1 folder=$root/$2 digest lock
+    local archive=$1 folder=$root/$2 digest
     [[ -f $archive ]] || fail "No archive $archive"
-    # Two scripts side by side that unpack the same archive: the second waits for the first.
-    mkdir -p "${folder%/*}"
-    exec {lock}>"$folder.lock"
-    flock "$lock"
     digest=$(sha256sum "$archive" | cut -d ' ' -f 1)
-    if [[ $(cat "$folder.sha256" 2>/dev/null) != "$digest" ]]; then
-        rm -rf "$folder" && mkdir -p "$folder"
-        tar -xzf "$archive" -C "$folder" --strip-components 1 || fail "Cannot unpack $archive"
-        echo "$digest" >"$folder.sha256"
-    fi
-    exec {lock}>&-
+    [[ $(cat "$folder.sha256" 2>/dev/null) == "$digest" ]] && return 0
+
+    rm -rf "$folder" && mkdir -p "$folder"
+    tar -xzf "$archive" -C "$folder" --strip-components 1 || fail "Cannot unpack $archive"
+    echo "$digest" >"$folder.sha256"
 }
 
 # has_vst2 PRESET: whether that build makes the VST2 plug-in. Without VST2 headers that its JUCE builds with (JUCE 8

@@ -326,12 +326,7 @@ build_dependency() {
 
 # build_dependencies: every package, BLIS beside the others since it takes longest.
 build_dependencies() {
-    local name blis_job lock
-    # One build at a time in the folder: a second waits, and then finds the libraries built.
-    mkdir -p "$deps_folder"
-    exec {lock}>"$deps_folder/lock"
-    flock "$lock"
-
+    local name blis_job
     build_dependency blis &
     blis_job=$!
 
