@@ -151,12 +151,16 @@ TEST_P (Hosted, ReadsNoStateTooLargeForAProgramAndTheLargestThatCouldBeOne)
         return elapsed.count();
     };
 
-    // The quicker of two interleaved rounds of each, and a margin that grows with the handing over, so that a busy
+    // The quickest of three interleaved rounds of each, and a margin that grows with the handing over, so that a busy
     // machine's scatter over seconds of it is not taken for the second that reading the document takes.
-    auto garbledMs = timeRestore (garbled);
-    auto tooLargeMs = timeRestore (tooLarge);
-    garbledMs = std::min (garbledMs, timeRestore (garbled));
-    tooLargeMs = std::min (tooLargeMs, timeRestore (tooLarge));
+    double garbledMs = INFINITY, tooLargeMs = INFINITY;
+
+    for (int round = 0; round < 3; ++round)
+    {
+        garbledMs = std::min (garbledMs, timeRestore (garbled));
+        tooLargeMs = std::min (tooLargeMs, timeRestore (tooLarge));
+    }
+
     EXPECT_LT (tooLargeMs, garbledMs * 1.1 + 250);
 }
 
